@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Every modal interaction of the program goes through this interface: the window uses the Qt
+// implementation, tests a scripted one, the command line a console one.
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+
+    // A modal message box with an OK button.
+    virtual void Message(const QString &text) = 0;
+    // A Yes/No question box; true for Yes.
+    virtual bool Question(const QString &title, const QString &text) = 0;
+    // An input box; returns the answer, or defaultText when the box is cancelled.
+    virtual QString InputBox(const QString &title, const QString &prompt,
+                             const QString &defaultText) = 0;
+    // File and folder dialogs; each returns the chosen path, or an empty text when cancelled.
+    virtual QString OpenFile(const QString &startDir) = 0;
+    virtual QString SaveFile(const QString &startDir, const QString &initialName,
+                             const QString &defaultSuffix) = 0;
+    virtual QString SelectFolder(const QString &startDir) = 0;
+    // Opens a document, folder, web page or mailto: URL with the system; false on failure.
+    virtual bool OpenUrl(const QUrl &url) = 0;
+    // Plain-text clipboard.
+    virtual void SetClipboardText(const QString &text) = 0;
+    virtual QString ClipboardText() = 0;
+    virtual void ClearClipboard() = 0;
+};

@@ -1,0 +1,75 @@
+#include "ScriptedDialogs.h"
+
+QString TScriptedDialogs::NextAnswer(const QString &fallback) {
+    if (Answers.empty())
+        return fallback;
+    QString a = Answers.front();
+    Answers.pop_front();
+    return a;
+}
+
+void TScriptedDialogs::Message(const QString &text) {
+    Messages << text;
+    Log << QStringLiteral("Message: ") + text;
+}
+
+bool TScriptedDialogs::Question(const QString &title, const QString &text) {
+    Questions << title + QLatin1Char('|') + text;
+    const bool yes = NextAnswer(QStringLiteral("No")) == QLatin1String("Yes");
+    Log << QStringLiteral("Question: ") + title + QLatin1Char('|') + text +
+               (yes ? QStringLiteral(" -> Yes") : QStringLiteral(" -> No"));
+    return yes;
+}
+
+QString TScriptedDialogs::InputBox(const QString &title, const QString &prompt,
+                                   const QString &defaultText) {
+    const QString a = NextAnswer(defaultText);
+    Log << QStringLiteral("Input: ") + title + QLatin1Char('|') + prompt + QStringLiteral(" -> ") + a;
+    return a.isNull() ? defaultText : a;
+}
+
+QString TScriptedDialogs::OpenFile(const QString &startDir) {
+    const QString a = NextAnswer(QString());
+    Log << QStringLiteral("OpenFile: ") + startDir + QStringLiteral(" -> ") + a;
+    return a;
+}
+
+QString TScriptedDialogs::SaveFile(const QString &startDir, const QString &initialName,
+                                   const QString &defaultSuffix) {
+    const QString a = NextAnswer(QString());
+    Log << QStringLiteral("SaveFile: ") + startDir + QLatin1Char('|') + initialName +
+               QLatin1Char('|') + defaultSuffix + QStringLiteral(" -> ") + a;
+    return a;
+}
+
+QString TScriptedDialogs::SelectFolder(const QString &startDir) {
+    const QString a = NextAnswer(QString());
+    Log << QStringLiteral("SelectFolder: ") + startDir + QStringLiteral(" -> ") + a;
+    return a;
+}
+
+bool TScriptedDialogs::OpenUrl(const QUrl &url) {
+    OpenedUrls.push_back(url);
+    Log << QStringLiteral("OpenUrl: ") + url.toString();
+    return UrlOpenSucceeds;
+}
+
+void TScriptedDialogs::SetClipboardText(const QString &text) {
+    Clipboard = text;
+    Log << QStringLiteral("Clipboard: ") + text;
+}
+
+QString TScriptedDialogs::ClipboardText() { return Clipboard; }
+
+void TScriptedDialogs::ClearClipboard() {
+    Clipboard.clear();
+    Log << QStringLiteral("ClipboardClear");
+}
+
+void TScriptedDialogs::Clear() {
+    Messages.clear();
+    Questions.clear();
+    Log.clear();
+    OpenedUrls.clear();
+    Answers.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+// Dialogs for tests: answers are queued beforehand, every interaction is recorded in order.
+// An empty answer queue gives "No" to questions, the default to input boxes and an empty path
+// (cancel) to file dialogs.
+class TScriptedDialogs : public IDialogs {
+public:
+    void Message(const QString &text) override;
+    bool Question(const QString &title, const QString &text) override;
+    QString InputBox(const QString &title, const QString &prompt,
+                     const QString &defaultText) override;
+    QString OpenFile(const QString &startDir) override;
+    QString SaveFile(const QString &startDir, const QString &initialName,
+                     const QString &defaultSuffix) override;
+    QString SelectFolder(const QString &startDir) override;
+    bool OpenUrl(const QUrl &url) override;
+    void SetClipboardText(const QString &text) override;
+    QString ClipboardText() override;
+    void ClearClipboard() override;
+
+    // Queue the answers.
+    void AnswerQuestion(bool yes) { Answers.push_back(yes ? QStringLiteral("Yes") : QStringLiteral("No")); }
+    void AnswerText(const QString &text) { Answers.push_back(text); }
+    void Cancel() { Answers.push_back(QString()); }
+    bool UrlOpenSucceeds = true;
+
+    // What happened, in order.
+    QStringList Messages;      // texts of message boxes
+    QStringList Questions;     // "title|text" of question boxes
+    QStringList Log;           // every interaction, "Kind: details"
+    std::vector<QUrl> OpenedUrls;
+    QString Clipboard;
+    std::deque<QString> Answers;
+
+    void Clear();
+
+private:
+    QString NextAnswer(const QString &fallback);
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "MessageSink.h"
+#include "StrLine.h"
+
+#include <QString>
+#include <array>
+
+constexpr int CHORDSEQ_LINE_START = 7;
+constexpr int CHORDSEQ_VAL_NUM = 106;
+constexpr int MAX_SECTIONS = 7; // highest song-structure index
+constexpr int MAX_CHANGES = 5;  // highest chord-change index
+constexpr int SEC_BEAT = 0, SEC_DEGREE = 1, SEC_TYPE = 2, SEC_KEY = 3, SEC_MODE = 4;
+// "<CSeq1-" .. "<CSeq5-"
+extern const char *const SSEQHEAD[5];
+// Minimum and maximum of each of the 106 values, and their span.
+extern const int SEQDATAMINMAX[CHORDSEQ_VAL_NUM][2];
+extern const int SEQDATARANGE[CHORDSEQ_VAL_NUM];
+
+struct TChordChange {
+    explicit TChordChange(int Index = 0) : Index(Index) {}
+    int Index;
+    int Beat = 0, Degree = 0, ChordType = 0, Key = 0, Mode = 0;
+};
+
+struct TSection {
+    explicit TSection(int Index = 0);
+    int Index;
+    std::array<TChordChange, MAX_CHANGES + 1> Changes;
+};
+
+struct TSectionRepeat {
+    explicit TSectionRepeat(int Index = 0) : Index(Index) {}
+    int Index;
+    int Section = 0, Repeat = 0;
+};
+
+class TChordSeq {
+public:
+    explicit TChordSeq(int Index); // factory chord sequence for slot Index (0..4)
+
+    TStrLine Line;
+    int Index;
+    QString Name;
+    QString DumpHeader;
+    std::array<TSectionRepeat, MAX_SECTIONS + 1> Repeats;
+    std::array<TSection, 3> Sections;
+    bool ErrChk = false;
+    TMessageSink Sink;
+
+    void BuildName();
+    void BuildValList(bool Silent);
+    void BuildValString(bool Flag = false);
+    // Copies 30 values from Start on into the section's changes; returns Start + 30.
+    int BuildSection(int Start, TSection &Section);
+    // Copies the section's changes into the 30 values from Start on; returns Start + 30.
+    int SendSection(int Start, const TSection &Section);
+    bool CheckDataRange(bool Silent);
+    void ReHeadString();
+};

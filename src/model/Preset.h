@@ -1,0 +1,70 @@
+#pragma once
+
+#include "MessageSink.h"
+#include "PresetParam.h"
+#include "StrLine.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+struct TDrone {
+    int MidiChan = 0, OnOff = 0, Position = 0, DroneType = 0, Trig = 0;
+};
+
+struct TPad {
+    int MidiChan = 0, OnOff = 0, Position = 0, Strum = 0, Range = 0, Spread = 0, PolyChain = 0,
+        ChordInvert = 0, Quantize = 0, Velocity = 0;
+};
+
+struct TMotif {
+    int MidiChan = 0, OnOff = 0, Position = 0, Velocity = 0, MinVelocity = 0, PatNum = 0,
+        Variation = 0, PatLength = 0, RhyNum = 0, RhyLength = 0, ClockDiv = 0, Accent = 0,
+        Humanise = 0, Offset = 0;
+};
+
+struct TLFO {
+    int Shape = 0, Rate = 0, Prob = 0;
+};
+
+struct TMod {
+    int Source = 0, Dest = 0, Offset = 0, Amount = 0;
+};
+
+// One preset: ten value lines and the layer objects that mirror 81 of their values.
+// Layer arrays keep the device's numbering: Motif[1..2], Mods[1..8], LFO[1..3]; entry 0 is unused.
+class TPreset {
+public:
+    explicit TPreset(int Index); // factory preset for slot Index (0..7)
+
+    std::vector<TStrLine> Lines; // 10 lines, index 0..9
+    int Index;
+    QString Name;
+    QString DumpHeader;
+    TDrone Drone;
+    TPad Pad;
+    std::array<TMotif, 3> Motif;
+    std::array<TMod, 9> Mods;
+    std::array<TLFO, 4> LFO;
+    bool ErrChk = false;
+    TMessageSink Sink; // receives range messages
+
+    void BuildName();
+    void ReHeadString();
+    void BuildValList(bool Silent);
+    void BuildValString(bool Flag = false);
+    void GetPreVar();
+    void SetPreVar();
+    void GetDrone();
+    void SetDrone();
+    void GetPad();
+    void SetPad();
+    void GetMotif(int n);
+    void SetMotif(int n);
+    void GetMod(int m);
+    void SetMod(int m);
+    void GetLFO(int n);
+    void SetLFO(int n);
+    bool CheckDataRange(bool Silent);
+    int GetModDestMax(int ModNum, bool WantMax);
+};

@@ -23,6 +23,7 @@ public:
     void SetClipboardText(const QString &text) override { Clipboard = text; }
     QString ClipboardText() override { return Clipboard; }
     void ClearClipboard() override { Clipboard.clear(); }
+    int ExecModal(QDialog &) override { return 0; }
 
     int MessageCount = 0;
 

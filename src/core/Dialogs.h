@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+class QDialog; // only the window layer defines and runs dialogs
+
 // Every modal interaction of the program goes through this interface: the window uses the Qt
 // implementation, tests a scripted one, the command line a console one.
 class IDialogs {
@@ -27,4 +29,7 @@ public:
     virtual void SetClipboardText(const QString &text) = 0;
     virtual QString ClipboardText() = 0;
     virtual void ClearClipboard() = 0;
+    // Runs one of the program's own modal windows (the port dialog, the warning window);
+    // returns its result code (QDialog::Accepted is 1).
+    virtual int ExecModal(QDialog &dialog) = 0;
 };

@@ -72,4 +72,16 @@ void TScriptedDialogs::Clear() {
     Log.clear();
     OpenedUrls.clear();
     Answers.clear();
+    DialogScripts.clear();
+    ModalCount = 0;
+}
+
+int TScriptedDialogs::ExecModal(QDialog &dialog) {
+    ++ModalCount;
+    Log << QStringLiteral("Modal");
+    if (DialogScripts.empty())
+        return 0;
+    auto script = std::move(DialogScripts.front());
+    DialogScripts.pop_front();
+    return script(dialog);
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Dialogs for tests: answers are queued beforehand, every interaction is recorded in order.
@@ -23,6 +24,9 @@ public:
     void SetClipboardText(const QString &text) override;
     QString ClipboardText() override;
     void ClearClipboard() override;
+    // Runs the next queued dialog script (which may fill in the dialog's controls) and returns
+    // its result; without a script the dialog counts as cancelled.
+    int ExecModal(QDialog &dialog) override;
 
     // Queue the answers.
     void AnswerQuestion(bool yes) { Answers.push_back(yes ? QStringLiteral("Yes") : QStringLiteral("No")); }
@@ -37,6 +41,8 @@ public:
     std::vector<QUrl> OpenedUrls;
     QString Clipboard;
     std::deque<QString> Answers;
+    std::deque<std::function<int(QDialog &)>> DialogScripts;
+    int ModalCount = 0;
 
     void Clear();
 

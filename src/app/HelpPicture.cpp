@@ -1,0 +1,95 @@
+#include "HelpPicture.h"
+
+#include <QPainter>
+
+namespace {
+struct Topic {
+    const char *Heading;
+    QColor Colour;
+    const char *Lines[6];
+};
+
+// Kept short: one line per action, grouped by where the action happens.
+const Topic Topics[] = {
+    {"Keys", QColor(0, 0, 128),
+     {"Shift, Control and Alt held are shown in the window title.",
+      "Shift held: the Store buttons send to the ZYRN buffer only.",
+      "F1 / F2: the help is here, on the Setup page.", nullptr}},
+    {"Session slots (left)", QColor(0, 0, 160),
+     {"Click a slot: show and edit that element.",
+      "Type in a slot to rename it; text after // is a description.",
+      "Drag a slot onto another: swap them. Ctrl+drag: copy over.",
+      "Shift+click a number: send to the ZYRN buffer.",
+      "Shift+right-click a number: send and store in flash.", nullptr}},
+    {"Resource lists (right)", QColor(0, 110, 0),
+     {"Click an entry: view it (read only).", "Tick entries and drag them onto a slot:",
+      "  they fill the slots from there on.", "Ctrl+click a list: invert all ticks.", nullptr}},
+    {"Out numbers", QColor(128, 0, 0),
+     {"Click a pattern, rhythm or sequence number: send to that number.",
+      "Click the Out number: back to \"Selected\".", nullptr}},
+    {"Pattern and rhythm bars", QColor(160, 0, 0),
+     {"Mouse wheel, left or right click: change a value.", "Ctrl held: values jump (octave).",
+      "Shift+drag: paint values (if enabled in Settings).",
+      "^ v move all, Shift: expand / contract; < > roll, Ctrl: by 4.", nullptr}},
+    {"Rhythm value labels", QColor(0, 100, 100),
+     {"Click: Rest (0), click again: Tie (128).",
+      "Ctrl+click three times: note start, note end, gate.",
+      "Gate slider: ties and rests after every note.", nullptr}},
+    {"Preset and chord grids", QColor(90, 0, 90),
+     {"Double click a cell, then select from the drop-down list.", nullptr}},
+    {"Share page", QColor(60, 60, 60),
+     {"Click the copy button: the file's text to the clipboard.",
+      "Ctrl+click: its file name. Shift+Ctrl+click: open its folder.", nullptr}},
+};
+} // namespace
+
+QPixmap DrawKeyActionsPicture(const QSize &Size) {
+    QPixmap picture(Size);
+    picture.fill(QColor(250, 248, 235));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QFont title = p.font();
+    title.setPixelSize(22);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(QRect(0, 8, Size.width(), 34), Qt::AlignCenter, QStringLiteral("Mouse + Key Actions"));
+
+    QFont heading = p.font();
+    heading.setPixelSize(15);
+    QFont body = heading;
+    body.setBold(false);
+    body.setPixelSize(13);
+
+    const int columnWidth = (Size.width() - 48) / 2;
+    const int top = 52;
+    int x = 16, y = top;
+    int index = 0;
+    for (const Topic &topic : Topics) {
+        int lineCount = 0;
+        while (lineCount < 6 && topic.Lines[lineCount])
+            ++lineCount;
+        const int blockHeight = 26 + lineCount * 18 + 10;
+        if (index == 4) { // second column
+            x = 32 + columnWidth;
+            y = top;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(topic.Colour.lighter(185));
+        p.drawRoundedRect(QRect(x, y, columnWidth, blockHeight - 6), 6, 6);
+        p.setPen(topic.Colour);
+        p.setFont(heading);
+        p.drawText(QRect(x + 10, y + 4, columnWidth - 20, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromUtf8(topic.Heading));
+        p.setFont(body);
+        p.setPen(Qt::black);
+        for (int i = 0; i < lineCount; ++i)
+            p.drawText(QRect(x + 14, y + 26 + i * 18, columnWidth - 24, 18),
+                       Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(topic.Lines[i]));
+        y += blockHeight;
+        ++index;
+    }
+    p.end();
+    return picture;
+}

@@ -1,0 +1,28 @@
+#include "HelpWindow.h"
+
+#include "HelpPicture.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TfHelp::TfHelp(QWidget *parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("fHelp"));
+    setWindowTitle(QStringLiteral("Mouse + Key Actions"));
+    resize(809, 623);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("imgHelp"));
+    picture->setPixmap(DrawKeyActionsPicture(QSize(809, 623)));
+    layout->addWidget(picture);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfHelp::keyReleaseEvent(QKeyEvent *event) {
+    if (event->key() == 72) // H
+        hide();
+    QWidget::keyReleaseEvent(event);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+#include <array>
+
+// The modifier keys held while the main window has the focus, and what the window shows for them:
+// the title suffixes and the captions of the four store buttons.
+class TModifierKeys {
+public:
+    bool ShiftDown = false;
+    bool ControlDown = false;
+    bool AltDown = false;
+
+    // A key press sets the flags of the modifiers present; it never clears one.
+    void KeyDown(Qt::KeyboardModifiers Mods);
+    // A key release clears the flags of the modifiers no longer present.
+    void KeyUp(Qt::KeyboardModifiers Mods);
+    void Clear();
+
+    QString Caption(const QString &BaseCaption) const;
+    // Captions of the preset, pattern, rhythm and chord sequence store buttons.
+    std::array<QString, 4> StoreCaptions() const;
+};

@@ -1,0 +1,61 @@
+#include "QtDialogs.h"
+
+#include "AppConstants.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+void TQtDialogs::Message(const QString &text) {
+    QMessageBox box(QMessageBox::NoIcon, APP_TITLE, text, QMessageBox::Ok, Parent);
+    box.exec();
+}
+
+bool TQtDialogs::Question(const QString &title, const QString &text) {
+    return QMessageBox::question(Parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString TQtDialogs::InputBox(const QString &title, const QString &prompt,
+                             const QString &defaultText) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(Parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : defaultText;
+}
+
+QString TQtDialogs::OpenFile(const QString &startDir) {
+    return QFileDialog::getOpenFileName(Parent, QString(), startDir);
+}
+
+QString TQtDialogs::SaveFile(const QString &startDir, const QString &initialName,
+                             const QString &defaultSuffix) {
+    QFileDialog dialog(Parent, QString(), startDir);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix.startsWith(QLatin1Char('.')) ? defaultSuffix.mid(1)
+                                                                        : defaultSuffix);
+    dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString TQtDialogs::SelectFolder(const QString &startDir) {
+    return QFileDialog::getExistingDirectory(Parent, QString(), startDir);
+}
+
+bool TQtDialogs::OpenUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
+void TQtDialogs::SetClipboardText(const QString &text) {
+    QApplication::clipboard()->setText(text);
+}
+
+QString TQtDialogs::ClipboardText() { return QApplication::clipboard()->text(); }
+
+void TQtDialogs::ClearClipboard() { QApplication::clipboard()->clear(); }
+
+int TQtDialogs::ExecModal(QDialog &dialog) { return dialog.exec(); }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// An up-down control: two arrow buttons that move a position by a fixed step within a range and
+// show it in an associated label.
+class TUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit TUpDown(QWidget *parent = nullptr);
+
+    void SetRange(int Min, int Max) { MinPos = Min, MaxPos = Max; }
+    void SetIncrement(int Step) { Increment = Step; }
+    void SetAssociate(QLabel *Label) { Associate = Label; }
+    void SetPosition(int Position, bool ShowInAssociate = true);
+    int Position() const { return Pos; }
+    // Moves by one step up or down, as a click on an arrow does, then emits Clicked.
+    void Click(bool Up);
+
+signals:
+    void Clicked(bool Up);
+
+private:
+    int MinPos = 0, MaxPos = 100, Increment = 1, Pos = 0;
+    QLabel *Associate = nullptr;
+};

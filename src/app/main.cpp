@@ -1,0 +1,31 @@
+#include "AppConstants.h"
+#include "HelpWindow.h"
+#include "MainWindow.h"
+#include "QtDialogs.h"
+
+#include <QApplication>
+#include <QSettings>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(APP_TITLE);
+    QApplication::setApplicationDisplayName(APP_TITLE);
+    QApplication::setOrganizationName(QStringLiteral("ZYRN"));
+
+    QSettings settings;
+    TAppEnvironment environment;
+    environment.DocumentsFolder = qEnvironmentVariable("ZYRN_DOCUMENTS");
+    environment.DonationUrl =
+        settings.value(QStringLiteral("Links/Donation"), DEFAULT_DONATION_URL).toString();
+    environment.ForumUrl = settings.value(QStringLiteral("Links/Forum"), DEFAULT_FORUM_URL).toString();
+
+    TQtDialogs dialogs;
+    TfMain window(dialogs, environment);
+    dialogs.SetParent(&window);
+    QObject::connect(&window, &TfMain::TerminateRequested, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    TfHelp help;
+    help.hide();
+    window.show();
+    return app.exec();
+}

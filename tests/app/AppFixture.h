@@ -1,0 +1,51 @@
+#pragma once
+
+#include "MainWindow.h"
+#include "QtPrinters.h"
+#include "ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A main window over a temporary Documents folder with scripted dialogs.
+class AppFixture : public ::testing::Test {
+protected:
+    QTemporaryDir Documents;
+    TScriptedDialogs Dialogs;
+    std::unique_ptr<TfMain> Window;
+
+    QString DocsPath = Documents.path();
+
+    QString DataFolder() const { return DocsPath + QStringLiteral("/ZYRN_Files/"); }
+    QString ConfigPath() const { return DataFolder() + QStringLiteral("Config.xml"); }
+
+    void MakeDataFolder() { QDir().mkpath(DataFolder() + QStringLiteral("Sessions")); }
+
+    void WriteFile(const QString &path, const QByteArray &data) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+
+    static QByteArray ReadFile(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TfMain &MakeWindow() {
+        TAppEnvironment env;
+        env.DocumentsFolder = DocsPath;
+        env.DonationUrl = QStringLiteral("https://donate.invalid/");
+        env.ForumUrl = QStringLiteral("https://forum.invalid/");
+        Window = std::make_unique<TfMain>(Dialogs, env);
+        return *Window;
+    }
+
+    TfMain &StartWindow() {
+        MakeWindow().FormActivate();
+        return *Window;
+    }
+};

@@ -1,0 +1,88 @@
+#include "AppFixture.h"
+#include "ErrorGuard.h"
+#include "ModifierKeys.h"
+#include "TextFit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+TEST(ModifierKeys, TitleSuffixesFollowHeldKeysInFixedOrder) {
+    TModifierKeys k;
+    k.KeyDown(Qt::ShiftModifier);
+    EXPECT_EQ(k.Caption("T"), "T - Shift");
+    k.KeyDown(Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(k.Caption("T"), "T - Shift - Control - Alt");
+    k.KeyDown(Qt::NoModifier); // a press never clears a flag
+    EXPECT_TRUE(k.ShiftDown && k.ControlDown && k.AltDown);
+    k.KeyUp(Qt::ShiftModifier); // Control and Alt released, Shift still held
+    EXPECT_EQ(k.Caption("T"), "T - Shift");
+    EXPECT_EQ(k.StoreCaptions()[1], "Send Pattns to Buf");
+    k.KeyUp(Qt::NoModifier);
+    EXPECT_EQ(k.StoreCaptions()[2], "Store All Rhythms ");
+}
+
+TEST(TextFit, ShortensOnlyWhenTheTextIsNotNarrowerThanTheLimit) {
+    const auto width = [](const QString &t) { return int(t.size()) * 10; };
+    const QString text = QStringLiteral("/home/user/Documents/ZYRN_Files/Sessions/Default.ses");
+    EXPECT_EQ(ShortenToWidth(text, text.size() * 10 + 1, width), text) << "below the limit";
+    const QString atLimit = ShortenToWidth(text, text.size() * 10, width);
+    EXPECT_NE(atLimit, text) << "a text exactly as wide as the limit is shortened";
+    EXPECT_TRUE(atLimit.startsWith("/home/..."));
+    EXPECT_LE(atLimit.size() * 10 + 5, text.size() * 10);
+    EXPECT_TRUE(text.endsWith(atLimit.mid(9)));
+
+    const QString narrow = ShortenToWidth(text, 200, width); // 20 characters fit
+    EXPECT_EQ(narrow, "/home/..." + text.right(10));
+    EXPECT_EQ(ShortenToWidth(text, 30, width), "/home/...") << "nothing of the tail fits";
+}
+
+TEST(ErrorGuard, ConversionAndOtherErrorsAreShownAndSwallowed) {
+    TScriptedDialogs d;
+    EXPECT_FALSE(Guarded(d, [] { throw EConvertError("12a"); }));
+    EXPECT_FALSE(Guarded(d, [] { throw std::runtime_error("disk full"); }));
+    EXPECT_TRUE(Guarded(d, [] {}));
+    EXPECT_EQ(d.Messages, (QStringList{"\"12a\" is not a valid integer", "disk full"}));
+}
+
+namespace {
+// A key event as the system delivers it: the modifiers held at that moment.
+void SendKey(QWidget &w, QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent event(type, key, mods);
+    QApplication::sendEvent(&w, &event);
+}
+} // namespace
+
+TEST_F(AppFixture, ShiftChangesTitleAndStoreCaptions) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    SendKey(w, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption + " - Shift");
+    EXPECT_EQ(w.Control<QPushButton>("bStorePresets")->text(), "Send this Pre to Buf");
+    EXPECT_EQ(w.Control<QPushButton>("bStoreSequences")->text(), "Send this Seq to Buf");
+    SendKey(w, QEvent::KeyPress, Qt::Key_Control, Qt::ShiftModifier);
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption + " - Shift - Control");
+    SendKey(w, QEvent::KeyRelease, Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption + " - Shift");
+    EXPECT_EQ(w.Control<QPushButton>("bStorePatterns")->text(), "Send Pattns to Buf");
+    SendKey(w, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption);
+    EXPECT_EQ(w.Control<QPushButton>("bStoreRhythms")->text(), "Store All Rhythms ");
+
+    Dialogs.Clear();
+    QTest::keyPress(&w, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(Dialogs.Messages, QStringList{"The Help page has been moved to the Settings Page"});
+}
+
+TEST_F(AppFixture, LeavingTheEditPageResetsItsHintLine) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    w.pcMain->setCurrentIndex(1);
+    w.pcEdit->setCurrentIndex(1);
+    w.stInfo2->setText("something else");
+    w.pcMain->setCurrentIndex(3);
+    EXPECT_EQ(w.stInfo2->text(), " Click any Pattern Editbox to display Pattern data.");
+}

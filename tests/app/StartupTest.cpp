@@ -1,0 +1,176 @@
+#include "AppFixture.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
+#include "UpDown.h"
+
+namespace {
+QByteArray ConfigWith(const QByteArray &children) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n" + children +
+           "</ZYRN_Config>\n";
+}
+} // namespace
+
+TEST_F(AppFixture, MissingDataFolderShowsMessageEndsAndCreatesNothing) {
+    TfMain &w = StartWindow();
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_EQ(Dialogs.Messages[0],
+              "Error: Please create folder \"/ZYRN_Files\" in your home directory's "
+              "\"Documents\" folder\nAdd the \"Config.xml\" file and the \"Sessions\" folder with "
+              "the \"Default.ses\" file to that directory.\n\n             Closing application now.");
+    EXPECT_TRUE(w.TerminationRequested);
+    EXPECT_EQ(Dialogs.ModalCount, 0);
+    QDirIterator it(DocsPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    EXPECT_FALSE(it.hasNext()) << "created " << it.next().toStdString();
+}
+
+TEST_F(AppFixture, FirstRunCreatesDesignedConfigShowsWarningAndTitle) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    EXPECT_FALSE(w.TerminationRequested);
+    EXPECT_EQ(Dialogs.ModalCount, 1) << "the firmware warning";
+    EXPECT_EQ(w.windowTitle(), "The ZYRN Session Librarian - Version 1.0.3b");
+    EXPECT_EQ(w.BaseCaption, w.windowTitle());
+
+    const QString config = QString::fromUtf8(ReadFile(ConfigPath()));
+    ASSERT_FALSE(config.isEmpty());
+    for (const char *box : {"AutoSave", "Start_Load_Resource", "EditBoxSend", "ErrNote",
+                            "BreakOnSendError", "SessionRangeCheck", "Randomise", "Extras",
+                            "HideWarning", "Hints"})
+        EXPECT_TRUE(config.contains(QStringLiteral("<%1>No</%1>").arg(QLatin1String(box)))) << box;
+    EXPECT_TRUE(config.contains("<LastResourceFile>No_File</LastResourceFile>"));
+    EXPECT_TRUE(config.contains("<MouseWheelDivisor>120</MouseWheelDivisor>"));
+    EXPECT_TRUE(config.contains("<SleepTimeGet__20>20</SleepTimeGet__20>"));
+    EXPECT_TRUE(config.contains("<SleepTimeGSend__40>40</SleepTimeGSend__40>"));
+    EXPECT_FALSE(config.contains("SessionDir"));
+    EXPECT_EQ(w.Control<QLabel>("lSessionDir")->text(), DataFolder() + "Sessions");
+    EXPECT_EQ(w.pcMain->currentIndex(), 0);
+    EXPECT_EQ(w.pgSetupPlus->currentIndex(), 0);
+}
+
+TEST_F(AppFixture, SecondActivationChangesNothing) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    const QByteArray config = ReadFile(ConfigPath());
+    const int modals = Dialogs.ModalCount;
+    const int messages = Dialogs.Messages.size();
+    w.Control<QCheckBox>("cbHideWarning")->setChecked(false);
+    w.FormActivate();
+    EXPECT_EQ(Dialogs.ModalCount, modals);
+    EXPECT_EQ(Dialogs.Messages.size(), messages);
+    EXPECT_EQ(ReadFile(ConfigPath()), config);
+}
+
+TEST_F(AppFixture, HiddenWarningIsNotShown) {
+    MakeDataFolder();
+    WriteFile(ConfigPath(), ConfigWith("  <HideWarning>Yes</HideWarning>\n"));
+    StartWindow();
+    EXPECT_EQ(Dialogs.ModalCount, 0);
+}
+
+TEST_F(AppFixture, ReadingAppliesTheStoredTextsAndNeverRewritesTheFile) {
+    struct Case {
+        const char *Name;
+        QByteArray Children;
+        bool HintsOff;
+        int Divisor;
+    };
+    const Case cases[] = {
+        {"hints yes", "  <Hints>Yes</Hints>\n", true, 120},
+        {"hints lower-case yes", "  <Hints>yes</Hints>\n", false, 120},
+        {"divisor above range", "  <MouseWheelDivisor>1000</MouseWheelDivisor>\n", false, 400},
+        {"divisor not a number", "  <MouseWheelDivisor>fast</MouseWheelDivisor>\n", false, 120},
+        {"divisor in range", "  <MouseWheelDivisor>40</MouseWheelDivisor>\n", false, 40},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        DocsPath = Documents.path() + QStringLiteral("/case%1").arg(++n);
+        MakeDataFolder();
+        const QByteArray config = ConfigWith("  <HideWarning>Yes</HideWarning>\n" + c.Children);
+        WriteFile(ConfigPath(), config);
+        TfMain &w = StartWindow();
+        EXPECT_EQ(w.Control<QCheckBox>("cbHintsOff")->isChecked(), c.HintsOff);
+        EXPECT_EQ(w.HintsShown, !c.HintsOff);
+        EXPECT_EQ(w.MouseWheelDivisor(), c.Divisor);
+        EXPECT_EQ(ReadFile(ConfigPath()), config);
+    }
+}
+
+TEST_F(AppFixture, NonNumericPausesKeepTheirValues) {
+    MakeDataFolder();
+    WriteFile(ConfigPath(), ConfigWith("  <HideWarning>Yes</HideWarning>\n"
+                                       "  <SleepTimeGet__20>abc</SleepTimeGet__20>\n"
+                                       "  <SleepTimeGSend__40>75</SleepTimeGSend__40>\n"));
+    TfMain &w = StartWindow();
+    EXPECT_EQ(w.SleepTimeGet, 20);
+    EXPECT_EQ(w.SleepTimeSend, 75);
+}
+
+TEST_F(AppFixture, SettingChangesRewriteTheFile) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    const QString before = QString::fromUtf8(ReadFile(ConfigPath()));
+    EXPECT_FALSE(before.contains("SessionDir"));
+
+    w.Control<QCheckBox>("cbShowErrors")->setChecked(true);
+    QString after = QString::fromUtf8(ReadFile(ConfigPath()));
+    EXPECT_TRUE(after.contains("<ErrNote>Yes</ErrNote>"));
+    EXPECT_TRUE(after.contains("<SessionDir>" + DataFolder() + "Sessions</SessionDir>"));
+
+    w.udMouseWheel->Click(true);
+    after = QString::fromUtf8(ReadFile(ConfigPath()));
+    EXPECT_TRUE(after.contains("<MouseWheelDivisor>130</MouseWheelDivisor>"));
+
+    w.Control<QCheckBox>("cbSessionErrorCheck")->setChecked(true);
+    EXPECT_TRUE(w.DeviceSession->Presets[0].ErrChk);
+    EXPECT_TRUE(w.ResourceSession->Patterns[19].ErrChk);
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(ConfigPath())).contains("<SessionRangeCheck>Yes<"));
+}
+
+TEST_F(AppFixture, ReloadBoxRecordsTheWorkingSessionFile) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    w.SessionFileName = DataFolder() + "Sessions/Mine.ses";
+    w.Control<QCheckBox>("cbReloadFiles")->setChecked(true);
+    EXPECT_EQ(w.LastResourceFile, w.SessionFileName);
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(ConfigPath()))
+                    .contains("<LastResourceFile>" + w.SessionFileName + "</LastResourceFile>"));
+}
+
+TEST_F(AppFixture, MissingManualIsReported) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    Dialogs.Clear();
+    w.bReadManualClick();
+    EXPECT_EQ(Dialogs.Messages, QStringList{"Could not open help pdf"});
+    EXPECT_TRUE(Dialogs.OpenedUrls.empty());
+
+    WriteFile(DataFolder() + "ZYRN Library OSX.pdf", "%PDF-1.4\n");
+    Dialogs.Clear();
+    w.bReadManualClick();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
+    EXPECT_EQ(Dialogs.OpenedUrls[0].toLocalFile(), DataFolder() + "ZYRN Library OSX.pdf");
+}
+
+TEST_F(AppFixture, DonationAndForumLinks) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    Dialogs.Clear();
+    w.sbDonateClick();
+    ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
+    EXPECT_EQ(Dialogs.OpenedUrls[0].toString(), "https://donate.invalid/");
+    EXPECT_EQ(Dialogs.Messages, QStringList{"Thank you.\nPlease wait for donation URL to load"});
+
+    Dialogs.Clear();
+    w.SessionFileName = "/tmp/x.ses";
+    w.bbZYRNForumClick();
+    EXPECT_EQ(Dialogs.Clipboard, "/tmp/x.ses");
+    ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
+    EXPECT_EQ(Dialogs.OpenedUrls[0].toString(), "https://forum.invalid/");
+}

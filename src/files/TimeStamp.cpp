@@ -1,0 +1,17 @@
+#include "TimeStamp.h"
+
+#include <QLocale>
+
+QString TimeStamp(const QDateTime &When) {
+    // The C locale carries the English month names.
+    const QLocale english = QLocale::c();
+    QString text = english.toString(When.date(), QStringLiteral("dd MMMM yyyy"));
+    const QTime time = When.time();
+    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
+        text += QLatin1Char(' ') + english.toString(time, QStringLiteral("HH:mm:ss"));
+    return text;
+}
+
+QString TimeStamp() {
+    return TimeStamp(QDateTime::currentDateTime());
+}

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FailingWrite.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -173,4 +174,23 @@ TEST_F(AppFixture, DonationAndForumLinks) {
     EXPECT_EQ(Dialogs.Clipboard, "/tmp/x.ses");
     ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
     EXPECT_EQ(Dialogs.OpenedUrls[0].toString(), "https://forum.invalid/");
+}
+
+TEST_F(AppFixture, FailedConfigWriteIsShownAndKeepsTheOldFile) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    const QByteArray before = ReadFile(ConfigPath());
+    ASSERT_FALSE(before.isEmpty());
+    Dialogs.Clear();
+    {
+        // The folder turns unwritable; as root only a file-size limit makes writes fail.
+        QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::ExeOwner);
+        TFileSizeLimit limit(16);
+        w.Control<QCheckBox>("cbExtras")->setChecked(true);
+        QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ASSERT_EQ(Dialogs.Messages.size(), 1) << "the write error is shown";
+    EXPECT_TRUE(Dialogs.Messages[0].contains("Config.xml"));
+    EXPECT_EQ(ReadFile(ConfigPath()), before);
+    EXPECT_FALSE(w.TerminationRequested);
 }

@@ -1,0 +1,160 @@
+#include "AppFixture.h"
+#include "AtomicWrite.h"
+#include "SessionFile.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+const char *const WORKING_LABELS[] = {"lEditZYRNFileName", "lShareZYRNFileName",
+                                      "lBackupZYRNFileName"};
+
+class SessionCommands : public AppFixture {
+protected:
+    QString DefaultPath() const { return DataFolder() + "Sessions/Default.ses"; }
+
+    // A session file of the factory session, with the first preset renamed.
+    void WriteSession(const QString &path, const QString &firstPresetName,
+                      const QString &patternLine = QString()) {
+        TSession s;
+        s.Presets[0].Name = firstPresetName;
+        if (!patternLine.isEmpty())
+            s.Patterns[0].Line.Text = patternLine;
+        WriteFileAtomically(path, SessionDocument(s, QString(), QString(), QDateTime::currentDateTime()));
+    }
+
+    TfMain &StartWithDefault() {
+        MakeDataFolder();
+        WriteSession(DefaultPath(), "Default preset");
+        WriteFile(ConfigPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
+                                "  <HideWarning>Yes</HideWarning>\n</ZYRN_Config>\n");
+        TfMain &w = StartWindow();
+        Dialogs.Clear();
+        return w;
+    }
+
+    QAbstractButton *Button(const char *name) {
+        return Window->Control<QAbstractButton>(QLatin1String(name));
+    }
+};
+} // namespace
+
+TEST_F(SessionCommands, StartUpLoadsDefaultSessionAndShowsItsPath) {
+    TfMain &w = StartWithDefault();
+    EXPECT_EQ(w.SessionFileName, DefaultPath());
+    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "Default preset");
+    EXPECT_EQ(w.Control<QLineEdit>("lePre01")->text(), "Default preset");
+    for (const char *label : WORKING_LABELS) {
+        const QString text = w.Control<QLabel>(label)->text();
+        EXPECT_TRUE(text == DefaultPath() || (text.contains("...") && DefaultPath().endsWith(text.mid(9))))
+            << label << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(Button("bSendZYRNSession")->isEnabled());
+    EXPECT_TRUE(Button("bEditSendZYRN")->isEnabled());
+    EXPECT_EQ(w.Control<QLabel>("lFileType")->text(), "Type: ZYRN_Session_v1.0");
+}
+
+TEST_F(SessionCommands, OpeningAFileThatIsNotASessionChangesNothing) {
+    TfMain &w = StartWithDefault();
+    const QString text = Documents.path() + "/notes.txt";
+    WriteFile(text, "just some notes\n");
+    Dialogs.AnswerText(text);
+    Button("bOpenZYRNSession")->click();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    EXPECT_EQ(w.SessionFileName, DefaultPath());
+    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "Default preset");
+}
+
+TEST_F(SessionCommands, ConversionErrorInAHandlerIsShownAndTheWindowCarriesOn) {
+    TfMain &w = StartWithDefault();
+    const QString bad = DataFolder() + "Sessions/Bad.ses";
+    WriteSession(bad, "Bad", "<Patt21-20,1,12a,3>");
+    Dialogs.AnswerText(bad);
+    Button("bEditOpenZYRNFile")->click();
+    EXPECT_EQ(Dialogs.Messages, QStringList{"\"12a\" is not a valid integer"});
+
+    Dialogs.Clear();
+    Dialogs.AnswerText(DefaultPath());
+    Button("bOpenZYRNSession")->click(); // the window still works
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "Default preset");
+}
+
+TEST_F(SessionCommands, CancelledSaveShowsTheAutoSaveText) {
+    TfMain &w = StartWithDefault();
+    Dialogs.Cancel();
+    Button("bSaveZYRNSession")->click();
+    EXPECT_EQ(w.Control<QLabel>("lBackupZYRNFileName")->text(),
+              " ZYRN Session fetched, file not saved. Auto Save is ON. ");
+    EXPECT_EQ(w.SessionFileName, DefaultPath());
+}
+
+TEST_F(SessionCommands, SavingToANewNameReloadsTheWrittenFile) {
+    TfMain &w = StartWithDefault();
+    w.DeviceSession->Patterns[3].Name = "   ";
+    w.DeviceSession->Patterns[0].Steps[0] = 7;
+    const QString file = DataFolder() + "Sessions/New.ses";
+    Dialogs.AnswerText(file);
+    Button("bEditSaveZYRNSession")->click();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+    EXPECT_EQ(w.SessionFileName, file);
+    EXPECT_EQ(w.DeviceSession->Patterns[3].Name, "Pattern 24");
+    EXPECT_EQ(w.Control<QLineEdit>("lePat04")->text(), "Pattern 24");
+    EXPECT_EQ(w.DeviceSession->Patterns[0].Steps[0], 7) << "edited values are saved";
+    EXPECT_EQ(CheckXMLFile(file), 0);
+    EXPECT_EQ(Dialogs.Log.filter("SaveFile:").value(0),
+              "SaveFile: " + DataFolder() + "Sessions|Session|.ses -> " + file);
+}
+
+TEST_F(SessionCommands, ClearSessionAsksAndReloadsTheDefault) {
+    TfMain &w = StartWithDefault();
+    w.DeviceSession->Presets[0].Name = "edited";
+    Dialogs.AnswerQuestion(false);
+    Button("bEditClearZYRNSession")->click();
+    EXPECT_EQ(Dialogs.Questions,
+              QStringList{"Overwriting the ZYRN data|Warning: Do you want to load the Default file?"});
+    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "edited");
+
+    Dialogs.AnswerQuestion(true);
+    Button("bEditClearZYRNSession")->click();
+    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "Default preset");
+
+    QFile::remove(DefaultPath());
+    Dialogs.Clear();
+    Dialogs.AnswerQuestion(true);
+    Button("bEditClearZYRNSession")->click();
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith("Cannot find the \"Default.ses\" file. \n"));
+}
+
+TEST_F(SessionCommands, ResourceFileIsLoadedListedAndRecorded) {
+    TfMain &w = StartWithDefault();
+    const QString resource = DataFolder() + "Sessions/Resource.ses";
+    WriteSession(resource, "From resource");
+    Dialogs.AnswerText(resource);
+    Button("bEditOpenResourceFile")->click();
+    EXPECT_TRUE(w.ResourceLoaded);
+    EXPECT_EQ(w.ResourceFileName, resource);
+    EXPECT_EQ(w.ResourceSession->Presets[0].Name, "From resource");
+    EXPECT_EQ(w.Control<QListWidget>("lbResPresets")->item(0)->text(), "From resource");
+    EXPECT_FALSE(w.Control<QLabel>("lEditResourceFileName")->isHidden());
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(ConfigPath()))
+                    .contains("<LastResourceFile>" + resource + "</LastResourceFile>"));
+}
+
+TEST_F(SessionCommands, LastResourceIsReloadedAtStartUpWhenAsked) {
+    MakeDataFolder();
+    const QString resource = DataFolder() + "Sessions/Resource.ses";
+    WriteSession(resource, "From resource");
+    WriteFile(ConfigPath(), ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
+                             "  <HideWarning>Yes</HideWarning>\n"
+                             "  <Start_Load_Resource>Yes</Start_Load_Resource>\n"
+                             "  <LastResourceFile>" + resource + "</LastResourceFile>\n"
+                             "</ZYRN_Config>\n").toUtf8());
+    TfMain &w = StartWindow();
+    EXPECT_EQ(w.ResourceFileName, resource);
+    EXPECT_EQ(w.ResourceSession->Presets[0].Name, "From resource");
+}

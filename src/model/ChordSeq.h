@@ -37,7 +37,9 @@ struct TSectionRepeat {
 
 class TChordSeq {
 public:
-    explicit TChordSeq(int Index); // factory chord sequence for slot Index (0..4)
+    // Factory chord sequence for slot Index (0..4), text headed "<CSeq1-" whatever the slot;
+    // another Index throws std::out_of_range.
+    explicit TChordSeq(int Index);
 
     TStrLine Line;
     int Index;
@@ -52,9 +54,12 @@ public:
     void BuildValList(bool Silent);
     void BuildValString(bool Flag = false);
     // Copies 30 values from Start on into the section's changes; returns Start + 30.
+    // A Start that leaves no room for 30 values throws std::out_of_range.
     int BuildSection(int Start, TSection &Section);
     // Copies the section's changes into the 30 values from Start on; returns Start + 30.
     int SendSection(int Start, const TSection &Section);
     bool CheckDataRange(bool Silent);
+    // Puts the slot's header in place of everything up to the first "-" (in front of a text
+    // without one).
     void ReHeadString();
 };

@@ -16,7 +16,8 @@ constexpr int UDJUMPSIZE[4] = {0, 3, 7, 12};
 
 class TPattern {
 public:
-    explicit TPattern(int Index); // factory pattern for slot Index (0..19)
+    // Factory pattern for slot Index (0..19); another Index throws std::out_of_range.
+    explicit TPattern(int Index);
 
     TStrLine Line;
     int Index;
@@ -32,6 +33,8 @@ public:
     void BuildValList(bool Silent);
     void BuildValString(bool Flag = false);
     bool CheckDataRange(bool Silent);
+    // Puts the slot's header in place of everything up to the first "-" (in front of a text
+    // without one).
     void ReHeadString();
     void SetMid();
 };

@@ -59,12 +59,22 @@ public:
     void SetDrone();
     void GetPad();
     void SetPad();
+    // The per-layer variants throw std::out_of_range for a layer number outside its range.
     void GetMotif(int n);
     void SetMotif(int n);
     void GetMod(int m);
     void SetMod(int m);
     void GetLFO(int n);
     void SetLFO(int n);
+    // Repairs out-of-range values (messages to Sink unless Silent); true when the general
+    // rule repaired something. A modulation offset whose destination is a device parameter
+    // (0..31) is clamped silently into that parameter's range and does not count.
     bool CheckDataRange(bool Silent);
+    // Limit of the parameter that slot ModNum (1..8) modulates; a slot outside 1..8 sends a
+    // message to Sink and gives 1.
     int GetModDestMax(int ModNum, bool WantMax);
+
+private:
+    int &Val(int Line, int Pos); // checked access to Lines[Line].Values[Pos]
+    void RebuildTexts();         // every line text from its values, with the line headers
 };

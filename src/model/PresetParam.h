@@ -17,7 +17,7 @@ struct PreParam {
     int Min;
     int Max;
     int Default;
-    int Span;
+    int Span; // Max - Min, except "Seq Chord Attr" and "Seq: Edit Song" (one less)
 };
 
 // [line 0..9][position 0..19]; positions 12..19 of lines 8 and 9 are "N/A Small Line", all 0.

@@ -15,7 +15,8 @@ extern const char *const SRHYHEAD[20];
 
 class TRhythm {
 public:
-    explicit TRhythm(int Index); // factory rhythm for slot Index (0..19)
+    // Factory rhythm for slot Index (0..19); another Index throws std::out_of_range.
+    explicit TRhythm(int Index);
 
     TStrLine Line;
     int Index;
@@ -30,6 +31,8 @@ public:
     void BuildValList(bool Silent);
     void BuildValString(bool Flag = false);
     bool CheckDataRange(bool Silent);
+    // Puts the slot's header in place of everything up to the first "-" (in front of a text
+    // without one).
     void ReHeadString();
     void SetMid();
 };

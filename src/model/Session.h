@@ -37,13 +37,15 @@ public:
 
     void BuildNames();
     void SetErrChk(bool On);
-    // Range messages of every slot element go to Sink.
+    // Range messages of every slot element go to Sink. The scratch elements and edit copies
+    // never check, so they need none.
     void SetMessageSink(const TMessageSink &Sink);
 
     void CopyTo(const TPreset &Src, TPreset &Dst);
     void CopyTo(const TPattern &Src, TPattern &Dst);
     void CopyTo(const TRhythm &Src, TRhythm &Dst);
     void CopyTo(const TChordSeq &Src, TChordSeq &Dst);
+    // Text, LineNum, ValNum and LineStart; Values are only resized to the new ValNum.
     static void CopyLine(const TStrLine &Src, TStrLine &Dst);
     void SwapTo(TPreset &A, TPreset &B);
     void SwapTo(TPattern &A, TPattern &B);

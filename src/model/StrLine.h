@@ -4,10 +4,14 @@
 #include <vector>
 
 // One value line: a header such as "<Patt21-", comma-separated decimal integers and ">".
+//
+// A token counts as a decimal integer only when it is an optional '-' followed by one or more
+// ASCII digits and lies within the signed 32-bit range: no '+', no blanks, no other digit
+// scripts. Leading zeros are accepted ("007" is 7, "-0" is 0).
 class TStrLine {
 public:
-    // Create: Text "Line", ValNum zeros.
-    TStrLine(int LineNum, int ValNum, int LineStart);
+    // Create: Text "Line", ValNum zeros. A negative ValNum counts as 0.
+    explicit TStrLine(int LineNum, int ValNum, int LineStart);
 
     QString Text;
     int LineNum;
@@ -16,10 +20,22 @@ public:
     std::vector<int> Values;
 
     // Parses Text into Values. Throws EConvertError on a malformed token; values converted
-    // before it stay.
+    // before it stay. Reads at most ValNum values; fewer leave the remaining entries as they
+    // were. Characters before LineStart, the one at LineStart and anything after the first
+    // ">" are ignored. A text without ">" after LineStart fails with an empty token.
     void BuildValList();
     // Text := Header + values joined by "," + ">".
     void BuildValString(const QString &Header);
     // Values[Index]; throws std::out_of_range outside 0..ValNum-1.
     int GetVal(int Index) const;
+    // Values[Index] for writing; throws std::out_of_range outside 0..ValNum-1.
+    int &ValAt(int Index);
+
+    // Replaces everything up to and including the first "-" of Text by Header. A text without
+    // "-" has no header to replace and gets Header put in front of it.
+    void ReHead(const QString &Header);
+
+    // Brings Values to ValNum entries (after ValNum was changed from outside, e.g. by a copy);
+    // kept entries stay, new ones are 0.
+    void FitValues();
 };

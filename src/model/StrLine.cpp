@@ -1,0 +1,117 @@
+#include "StrLine.h"
+
+#include "ConvertError.h"
+
+#include <QStringView>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Strict decimal conversion: optional '-', then ASCII digits, within the signed 32-bit range.
+bool ParseDecimal(QStringView token, int &out) {
+    qsizetype i = 0;
+    const bool negative = !token.isEmpty() && token.front() == QLatin1Char('-');
+    if (negative)
+        i = 1;
+    if (i >= token.size())
+        return false;
+    // Magnitude limit: 2147483648 for negative values, 2147483647 otherwise.
+    const std::int64_t limit =
+        static_cast<std::int64_t>(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
+    std::int64_t magnitude = 0;
+    for (; i < token.size(); ++i) {
+        const char16_t c = token.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > limit) // stops before the 64-bit accumulator could overflow
+            return false;
+    }
+    out = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+std::out_of_range IndexError(int Index, int ValNum) {
+    return std::out_of_range("TStrLine: value index " + std::to_string(Index) + " outside 0.." +
+                             std::to_string(ValNum - 1));
+}
+
+} // namespace
+
+TStrLine::TStrLine(int LineNum, int ValNum, int LineStart)
+    : Text(QStringLiteral("Line")), LineNum(LineNum), ValNum(std::max(ValNum, 0)),
+      LineStart(LineStart), Values(static_cast<std::size_t>(this->ValNum), 0) {}
+
+void TStrLine::FitValues() {
+    const auto wanted = static_cast<std::size_t>(std::max(ValNum, 0));
+    if (Values.size() != wanted)
+        Values.resize(wanted, 0);
+}
+
+void TStrLine::BuildValList() {
+    FitValues();
+    if (ValNum <= 0)
+        return; // nothing to read, nothing to fail on
+
+    // The rest starts at LineStart (1-based; positions before 1 count as 1). Its first
+    // character is the header's "-" and is skipped whatever it is.
+    const QStringView text(Text);
+    const qsizetype start = std::max<qsizetype>(LineStart, 1) - 1;
+    const QStringView rest = start < text.size() ? text.mid(start) : QStringView();
+    const qsizetype close = rest.indexOf(QLatin1Char('>'));
+
+    // Without ">" nothing is retained, and the lone appended comma yields an empty token.
+    QStringView body;
+    if (close > 0)
+        body = rest.mid(1, close - 1);
+
+    qsizetype pos = 0;
+    for (int i = 0;; ++i) {
+        qsizetype comma = body.indexOf(QLatin1Char(','), pos);
+        const bool lastToken = comma < 0; // the token before the appended comma
+        if (lastToken)
+            comma = body.size();
+        const QStringView token = body.mid(pos, comma - pos);
+        int value = 0;
+        if (!ParseDecimal(token, value))
+            throw EConvertError(token.toString());
+        Values[static_cast<std::size_t>(i)] = value;
+        if (lastToken || i >= ValNum - 1)
+            break;
+        pos = comma + 1;
+    }
+}
+
+void TStrLine::BuildValString(const QString &Header) {
+    FitValues();
+    QString out = Header;
+    out.reserve(Header.size() + static_cast<qsizetype>(Values.size()) * 4 + 1);
+    for (std::size_t i = 0; i < Values.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += QString::number(Values[i]);
+    }
+    out += QLatin1Char('>');
+    Text = out;
+}
+
+int TStrLine::GetVal(int Index) const {
+    if (Index < 0 || Index >= ValNum || static_cast<std::size_t>(Index) >= Values.size())
+        throw IndexError(Index, ValNum);
+    return Values[static_cast<std::size_t>(Index)];
+}
+
+int &TStrLine::ValAt(int Index) {
+    if (Index < 0 || Index >= ValNum || static_cast<std::size_t>(Index) >= Values.size())
+        throw IndexError(Index, ValNum);
+    return Values[static_cast<std::size_t>(Index)];
+}
+
+void TStrLine::ReHead(const QString &Header) {
+    const qsizetype dash = Text.indexOf(QLatin1Char('-'));
+    Text = Header + Text.mid(dash + 1); // dash + 1 is 0 when there is no "-"
+}

@@ -1,0 +1,85 @@
+#include "FakeTransport.h"
+
+#include <QThread>
+#include <algorithm>
+
+TFakeTransport::TFakeTransport() {
+    Clock.start();
+}
+
+TFakeTransport::TReply TFakeTransport::Pieces(const QByteArray &bytes, int pieceSize, int gapMs,
+                                              int firstDelayMs) {
+    TReply reply;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += pieceSize)
+        reply.push_back({pos == 0 ? firstDelayMs : gapMs, bytes.mid(pos, pieceSize)});
+    return reply;
+}
+
+void TFakeTransport::InjectPending(const QByteArray &bytes, int delayMs) {
+    Schedule({{delayMs, bytes}});
+}
+
+void TFakeTransport::Open() {
+    ++OpenCount;
+    IsOpen = OpenSucceeds;
+    LastError = OpenSucceeds ? QString() : OpenErrorText;
+}
+
+void TFakeTransport::Close() {
+    IsOpen = false;
+    Pending.clear();
+}
+
+bool TFakeTransport::WriteData(const QByteArray &data) {
+    if (!IsOpen)
+        return false;
+    Written.push_back(data);
+    if (Responder) {
+        Schedule(Responder(data));
+    } else if (!Replies.empty()) {
+        Schedule(Replies.front());
+        Replies.pop_front();
+    }
+    return true;
+}
+
+void TFakeTransport::Schedule(const TReply &reply) {
+    qint64 due = Clock.elapsed();
+    for (const TFragment &f : reply) {
+        due += f.DelayMs;
+        Pending.push_back({due, f.Bytes});
+    }
+    std::stable_sort(Pending.begin(), Pending.end(),
+                     [](const TPending &a, const TPending &b) { return a.DueMs < b.DueMs; });
+}
+
+bool TFakeTransport::DataAvailable() {
+    return IsOpen && !Pending.empty() && Pending.front().DueMs <= Clock.elapsed();
+}
+
+QByteArray TFakeTransport::ReadData() {
+    QByteArray out;
+    const qint64 now = Clock.elapsed();
+    while (IsOpen && !Pending.empty() && Pending.front().DueMs <= now) {
+        out += Pending.front().Bytes;
+        Pending.erase(Pending.begin());
+    }
+    return out;
+}
+
+bool TFakeTransport::WaitForData(int ms) {
+    if (!IsOpen)
+        return false;
+    if (!DataAvailable() && ms > 0) {
+        qint64 wait = ms;
+        if (!Pending.empty())
+            wait = std::min<qint64>(wait,
+                                    std::max<qint64>(0, Pending.front().DueMs - Clock.elapsed()));
+        if (wait > 0)
+            QThread::msleep(static_cast<unsigned long>(wait));
+    }
+    const bool available = DataAvailable();
+    if (available)
+        NotifyReceived(); // like a port that delivers its receive event while it waits
+    return available;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "SerialTransport.h"
+
+#include <QByteArrayList>
+#include <QElapsedTimer>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// A transport with scripted replies for tests. Each write takes the next queued reply (or asks
+// the responder); a reply is a list of fragments, each arriving its delay after the one before
+// it (the first: after the write). An empty reply is silence.
+class TFakeTransport : public ISerialTransport {
+public:
+    struct TFragment {
+        int DelayMs = 0;
+        QByteArray Bytes;
+    };
+    using TReply = std::vector<TFragment>;
+
+    TFakeTransport();
+
+    // One fragment arriving at once.
+    static TReply Now(const QByteArray &bytes) { return {{0, bytes}}; }
+    // The bytes cut into pieces of pieceSize, gapMs apart.
+    static TReply Pieces(const QByteArray &bytes, int pieceSize, int gapMs, int firstDelayMs = 0);
+
+    void QueueReply(TReply reply) { Replies.push_back(std::move(reply)); }
+    void QueueReply(const QByteArray &bytes) { QueueReply(Now(bytes)); }
+    // When set, decides the reply to each write instead of the queue.
+    std::function<TReply(const QByteArray &written)> Responder;
+    // Bytes that are already waiting, as if left over from an earlier reply.
+    void InjectPending(const QByteArray &bytes, int delayMs = 0);
+
+    bool OpenSucceeds = true;
+    QString OpenErrorText = QStringLiteral("Permission denied");
+    QByteArrayList Written; // every write, in order
+    int OpenCount = 0;
+
+    void SetDevice(const QString &path) override { Path = path; }
+    QString Device() const override { return Path; }
+    void Open() override;
+    void Close() override;
+    bool Active() const override { return IsOpen; }
+    QString ErrorText() const override { return LastError; }
+    bool WriteData(const QByteArray &data) override;
+    bool DataAvailable() override;
+    QByteArray ReadData() override;
+    bool WaitForData(int ms) override;
+
+private:
+    struct TPending {
+        qint64 DueMs;
+        QByteArray Bytes;
+    };
+    void Schedule(const TReply &reply);
+
+    QElapsedTimer Clock;
+    std::deque<TReply> Replies;
+    std::vector<TPending> Pending; // sorted by due time
+    QString Path;
+    QString LastError;
+    bool IsOpen = false;
+};

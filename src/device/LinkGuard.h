@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ZyrnLink.h"
+
+// Marks an operation of the link as running. An operation asked for while control is with the
+// host or a dialog during another one is refused; operations that the running one calls
+// itself nest freely.
+class TZyrnLink::TGuard {
+public:
+    explicit TGuard(TZyrnLink &link) : Link(link) {
+        if (Link.Depth > 0 && Link.Yielding > 0) {
+            Refused = true;
+            return;
+        }
+        if (++Link.Depth == 1) {
+            Link.Cancelled = false;
+            Link.ProgressSet = false;
+            emit Link.BusyChanged(true);
+        }
+    }
+    ~TGuard() {
+        if (!Refused && --Link.Depth == 0)
+            emit Link.BusyChanged(false);
+    }
+    TGuard(const TGuard &) = delete;
+    TGuard &operator=(const TGuard &) = delete;
+
+    bool Refused = false;
+
+private:
+    TZyrnLink &Link;
+};
+
+// Control passes to the host or a dialog, which may run the event loop.
+class TZyrnLink::TYield {
+public:
+    explicit TYield(TZyrnLink &link) : Link(link) { ++Link.Yielding; }
+    ~TYield() { --Link.Yielding; }
+    TYield(const TYield &) = delete;
+    TYield &operator=(const TYield &) = delete;
+
+private:
+    TZyrnLink &Link;
+};

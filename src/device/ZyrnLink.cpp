@@ -1,0 +1,284 @@
+#include "ZyrnLink.h"
+
+#include "LinkGuard.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+// Longest single wait for data; between waits the host may process events.
+constexpr int WAIT_SLICE_MS = 25;
+} // namespace
+
+QString KindName(TElementKind kind) {
+    switch (kind) {
+    case TElementKind::Preset:
+        return QStringLiteral("Preset");
+    case TElementKind::Pattern:
+        return QStringLiteral("Pattern");
+    case TElementKind::Rhythm:
+        return QStringLiteral("Rhythm");
+    case TElementKind::ChordSeq:
+        return QStringLiteral("Sequence");
+    }
+    return {};
+}
+
+TZyrnLink::TZyrnLink(std::unique_ptr<ISerialTransport> transport, IDialogs &dialogs,
+                     IDeviceHost &host, QObject *parent)
+    : QObject(parent), Port(std::move(transport)), Dialogs(dialogs), Host(host) {
+    LastRx.start();
+    Port->SetReceiveHandler([this] { RxData(); });
+}
+
+TZyrnLink::~TZyrnLink() {
+    Port->SetReceiveHandler({});
+    Port->Close();
+}
+
+QString TZyrnLink::ErrorLogPath() const {
+    return QDir(Config.DataFolder).filePath(QStringLiteral("ERROR.LOG"));
+}
+
+void TZyrnLink::SetConnected(bool on) {
+    if (IsConnected == on)
+        return;
+    IsConnected = on;
+    emit ConnectedChanged(on);
+}
+
+void TZyrnLink::RxData() {
+    const QByteArray chunk = Port->ReadData();
+    if (chunk.isEmpty())
+        return;
+    RxBuffer += chunk;
+    BytesRead += chunk.size();
+    LastRx.start();
+}
+
+void TZyrnLink::Show(const QString &text) {
+    TYield yield(*this);
+    Dialogs.Message(text);
+}
+
+void TZyrnLink::Info(const QString &text) {
+    TYield yield(*this);
+    Host.WriteInfo(text);
+}
+
+void TZyrnLink::ProcessEvents() {
+    TYield yield(*this);
+    Host.ProcessEvents();
+}
+
+void TZyrnLink::BeginProgress(int total) {
+    if (ProgressSet)
+        return;
+    ProgressSet = true;
+    ProgressDone = 0;
+    ProgressTotal = total;
+}
+
+bool TZyrnLink::ReportProgress(const QString &element) {
+    ++ProgressDone;
+    bool go = true;
+    {
+        TYield yield(*this);
+        Host.ProcessEvents();
+        go = Host.Progress(element, ProgressDone, std::max(ProgressTotal, ProgressDone));
+    }
+    if (!go) {
+        Cancelled = true;
+        const QString text = QStringLiteral("Stopped by the user after %1.").arg(element);
+        Log.Append(text);
+        Info(text);
+    }
+    return go;
+}
+
+void TZyrnLink::DiscardStaleInput(const QString &command) {
+    RxData();
+    // Whatever came after the last reply belongs to an earlier exchange (or to none); it must
+    // not count for this one.
+    const QByteArray rest = RxBuffer.mid(ReplyBytes);
+    RxBuffer.clear();
+    ReplyBytes = 0;
+    if (rest.trimmed().isEmpty())
+        return;
+    const QStringList stale = ReplyLines(rest);
+    for (const QString &line : stale)
+        if (!line.trimmed().isEmpty())
+            Log.Append(QStringLiteral("Discarded before %1: %2").arg(command, line));
+}
+
+int TZyrnLink::WriteCommand(const QString &command) {
+    DiscardStaleInput(command);
+    const QByteArray bytes = command.toLatin1();
+    if (Port->WriteData(bytes))
+        BytesWritten += bytes.size();
+    // Ten bits a byte at 57600 baud, rounded up.
+    return static_cast<int>((bytes.size() * 10 * 1000 + 57599) / 57600);
+}
+
+TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shape) {
+    QElapsedTimer total;
+    total.start();
+    RxData();
+    while (RxBuffer.isEmpty()) {
+        const qint64 left = firstByteMs - total.elapsed();
+        if (left <= 0 || !Port->Active())
+            break;
+        Port->WaitForData(static_cast<int>(std::min<qint64>(left, WAIT_SLICE_MS)));
+        RxData();
+        if (RxBuffer.isEmpty())
+            ProcessEvents();
+    }
+    if (!Port->Active() && IsConnected) {
+        // The device went away (unplugged); every further exchange is refused at once.
+        Log.Append(QStringLiteral("The serial port closed: %1").arg(Port->ErrorText()));
+        SetConnected(false);
+    }
+    if (RxBuffer.isEmpty())
+        return TCollectEnd::Nothing;
+
+    qsizetype checkedSize = -1;
+    for (;;) {
+        ReplyBytes = RxBuffer.size();
+        if (RxBuffer.size() != checkedSize) {
+            checkedSize = RxBuffer.size();
+            if (ReplyComplete(shape, RxBuffer))
+                return TCollectEnd::Complete;
+        }
+        const qint64 capLeft = Config.ReplyCapMs - total.elapsed();
+        const qint64 quietLeft = Config.QuietMs - LastRx.elapsed();
+        if (capLeft <= 0)
+            return TCollectEnd::Cap;
+        if (quietLeft <= 0 || !Port->Active())
+            return TCollectEnd::Quiet;
+        Port->WaitForData(static_cast<int>(std::min({capLeft, quietLeft, qint64(WAIT_SLICE_MS)})));
+        RxData();
+        ProcessEvents();
+    }
+}
+
+int TZyrnLink::SendZYRNData(const QString &command) {
+    TGuard guard(*this);
+    if (guard.Refused)
+        return LINK_BUSY;
+    if (!IsConnected)
+        return 100;
+    const int wireMs = WriteCommand(command);
+    if (CollectReply(Config.SleepTimeSend + wireMs, TReplyShape::Confirm) == TCollectEnd::Nothing) {
+        if (Config.ShowErrors)
+            Show(QStringLiteral("ERROR: ZYRN Failed to answer. No data sent."));
+        return 100;
+    }
+    QString line;
+    const int decision = DecideReply(ReceiveLines(), &line);
+    if (decision != 1)
+        Log.Append(line);
+    return decision;
+}
+
+int TZyrnLink::SendZYRN(const QString &command) {
+    TGuard guard(*this);
+    if (guard.Refused)
+        return LINK_BUSY;
+    if (!IsConnected)
+        return -1;
+    Log.Append(command);
+    int refusals = 0;
+    int silences = 0;
+    for (int attempt = 0; attempt < MAXSENDERR; ++attempt) {
+        const int result = SendZYRNData(command);
+        if (result == 0)
+            return 0;
+        if (result == 2)
+            ++refusals;
+        else
+            ++silences;
+    }
+    SendFailed = true;
+    if (refusals > 0) {
+        const QString text =
+            QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message for ") + command +
+            QStringLiteral("\nTried ") + QString::number(refusals) +
+            QStringLiteral(" times : giving up on this data");
+        if (Config.ShowErrors)
+            Show(text);
+        Log.Append(text);
+    }
+    if (silences > 0) {
+        const QString text = QStringLiteral("ZYRN did not respond to ") + command +
+                             QLatin1Char(' ') + QString::number(silences) +
+                             QStringLiteral(" times.");
+        if (Config.ShowErrors)
+            Show(text);
+        Log.Append(text);
+    }
+    return MAXSENDERR;
+}
+
+int TZyrnLink::GetStdData(const QString &command, const QString &what) {
+    TGuard guard(*this);
+    if (guard.Refused)
+        return LINK_BUSY;
+    if (!IsConnected)
+        return 0;
+    const int wireMs = WriteCommand(command);
+    if (CollectReply(Config.SleepTimeGet + wireMs, ShapeOfRequest(command)) ==
+        TCollectEnd::Nothing) {
+        Show(QStringLiteral("There has been an error trying to get the ") + what);
+        return 1;
+    }
+    Log.SetLines(ReceiveLines());
+    return 0;
+}
+
+void TZyrnLink::MonitorRequest(int item) {
+    TGuard guard(*this);
+    if (guard.Refused || !IsConnected)
+        return;
+    struct TRequest {
+        const char *Command;
+        const char *What;
+    };
+    static const TRequest REQUESTS[] = {{"b", " ZYRN Boot status"},
+                                        {"<a>", " ZYRN Presets"},
+                                        {"<b>", " ZYRN Patterns"},
+                                        {"<c>", " ZYRN Rhythms"},
+                                        {"<d>", " ZYRN Chord Sequences"}};
+    if (item == 0) {
+        GetVersion();
+    } else if (item >= 1 && item <= 5) {
+        const TRequest &r = REQUESTS[item - 1];
+        GetStdData(QString::fromLatin1(r.Command), QString::fromLatin1(r.What));
+    }
+}
+
+void TZyrnLink::ClearDisplay() {
+    TGuard guard(*this);
+    if (guard.Refused)
+        return; // the running exchange still needs its buffer
+    Log.Clear();
+    RxData();
+    RxBuffer.clear();
+    ReplyBytes = 0;
+}
+
+void TZyrnLink::AppendErrorLog(const QString &text) {
+    QFile file(ErrorLogPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        throw std::runtime_error(QStringLiteral("Can not open the error log \"%1\": %2")
+                                     .arg(file.fileName(), file.errorString())
+                                     .toStdString());
+    }
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        throw std::runtime_error(QStringLiteral("Can not write the error log \"%1\": %2")
+                                     .arg(file.fileName(), file.errorString())
+                                     .toStdString());
+    }
+}

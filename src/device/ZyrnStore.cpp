@@ -1,0 +1,263 @@
+#include "ZyrnLink.h"
+
+#include "LinkGuard.h"
+#include "Session.h"
+#include "TimeStamp.h"
+
+namespace {
+
+QString TwoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+int CountOf(TElementKind kind) {
+    switch (kind) {
+    case TElementKind::Preset:
+        return PRESET_NUM;
+    case TElementKind::Pattern:
+        return PATTERN_NUM;
+    case TElementKind::Rhythm:
+        return RHYTHM_NUM;
+    case TElementKind::ChordSeq:
+        return CHORDSEQ_NUM;
+    }
+    return 0;
+}
+
+// The element's device number and its line, rebuilt from its values.
+struct TElementData {
+    int Number;
+    QString Line;
+    QString StoreCommand;
+};
+
+TElementData Rebuild(TSession &session, TElementKind kind, int slot) {
+    const auto i = static_cast<std::size_t>(slot);
+    switch (kind) {
+    case TElementKind::Pattern: {
+        TPattern &p = session.Patterns[i];
+        p.BuildValString();
+        return {slot + 21, p.Line.Text,
+                QStringLiteral("<STRPatt") + TwoDigits(slot + 21) + QLatin1Char('>')};
+    }
+    case TElementKind::Rhythm: {
+        TRhythm &r = session.Rhythms[i];
+        r.BuildValString();
+        return {slot + 21, r.Line.Text,
+                QStringLiteral("<STRRhym") + TwoDigits(slot + 21) + QLatin1Char('>')};
+    }
+    case TElementKind::ChordSeq: {
+        TChordSeq &c = session.ChordSeqs[i];
+        c.BuildValString();
+        return {slot + 1, c.Line.Text,
+                QStringLiteral("<STRCSeq") + QString::number(slot + 1) + QLatin1Char('>')};
+    }
+    case TElementKind::Preset:
+        break;
+    }
+    return {0, {}, {}};
+}
+
+} // namespace
+
+bool TZyrnLink::SendSinglePre(TSession &session, int n, bool store) {
+    TGuard guard(*this);
+    if (guard.Refused || !IsConnected || n < 1 || n > PRESET_NUM)
+        return false;
+    const QString storeCommand = QStringLiteral("<STRPre") + QString::number(n) + QLatin1Char('>');
+    Log.Append(QString());
+    Log.Append(QStringLiteral("Send Preset ") + QString::number(n));
+    TPreset &preset = session.Presets[static_cast<std::size_t>(n - 1)];
+    preset.BuildValString();
+    for (const TStrLine &line : preset.Lines) {
+        SendFailed = false;
+        SendZYRN(line.Text);
+        if (SendFailed) {
+            const QString entry = QStringLiteral("\nERROR: Preset ") + QString::number(n) +
+                                  QStringLiteral(" NOT saved ");
+            Log.Append(entry);
+            if (Config.ShowErrors)
+                Show(entry);
+            return false;
+        }
+    }
+    if (store && SendZYRN(storeCommand) == MAXSENDERR) {
+        const QString entry = QStringLiteral("\nERROR: Preset") + TwoDigits(n) +
+                              QStringLiteral(" Could not save Preset");
+        Log.Append(entry);
+        if (Config.ShowErrors)
+            Show(entry);
+        return false;
+    }
+    return true;
+}
+
+TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curPreset) {
+    TStoreResult result;
+    TGuard guard(*this);
+    if (guard.Refused) {
+        result.Status = TRunStatus::Busy;
+        return result;
+    }
+    Log.Append(QStringLiteral(" "));
+    if (!IsConnected) {
+        result.Status = TRunStatus::NotConnected;
+        return result;
+    }
+    RxData();
+    RxBuffer.clear();
+    ReplyBytes = 0;
+    if (shiftDown) {
+        BeginProgress(1);
+        if (curPreset < 0 || curPreset >= PRESET_NUM)
+            return result;
+        if (!SendSinglePre(session, curPreset + 1, false))
+            ++result.Errors;
+        Info(QStringLiteral("Current Preset in ZYRN buffer"));
+        if (!ReportProgress(QStringLiteral("Preset ") + QString::number(curPreset + 1)))
+            result.Status = TRunStatus::Cancelled;
+        return result;
+    }
+    BeginProgress(PRESET_NUM);
+    for (int n = 1; n <= PRESET_NUM; ++n) {
+        Info(QStringLiteral("Saving Preset ") + QString::number(n) + QStringLiteral(" to ZYRN"));
+        if (!SendSinglePre(session, n, true))
+            ++result.Errors;
+        if (!ReportProgress(QStringLiteral("Preset ") + QString::number(n))) {
+            result.Status = TRunStatus::Cancelled;
+            return result;
+        }
+    }
+    Info(QStringLiteral("Saving to ZYRN complete for Presets"));
+    return result;
+}
+
+TStoreResult TZyrnLink::StoreClick(TSession &session, TElementKind kind, bool shiftDown,
+                                   int curChordSeq) {
+    TStoreResult result;
+    TGuard guard(*this);
+    if (guard.Refused) {
+        result.Status = TRunStatus::Busy;
+        return result;
+    }
+    if (!IsConnected) {
+        Show(QStringLiteral("Error: The serial port is not connected."));
+        result.Status = TRunStatus::NotConnected;
+        return result;
+    }
+    return StoreMD(session, kind, !shiftDown, curChordSeq);
+}
+
+TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store, int curChordSeq) {
+    TStoreResult result;
+    TGuard guard(*this);
+    if (guard.Refused) {
+        result.Status = TRunStatus::Busy;
+        return result;
+    }
+    if (kind == TElementKind::Preset)
+        return result; // presets have their own run (StorePresets)
+    Log.Append(QStringLiteral(" "));
+    if (!IsConnected) {
+        result.Status = TRunStatus::NotConnected;
+        return result;
+    }
+    const QString name = KindName(kind);
+
+    if (kind == TElementKind::ChordSeq && !store) {
+        // Only the sequence under edit goes to the device's buffer.
+        if (curChordSeq >= 0 && curChordSeq < CHORDSEQ_NUM)
+            SendZYRN(Rebuild(session, kind, curChordSeq).Line);
+        return result;
+    }
+
+    const int count = CountOf(kind);
+    BeginProgress(count);
+    QString stoppedAfter;
+    for (int slot = 0; slot < count; ++slot) {
+        const TElementData data = Rebuild(session, kind, slot);
+        Info(QStringLiteral("Saving ") + name + QLatin1Char(' ') + QString::number(data.Number) +
+             QStringLiteral(" to ZYRN."));
+        QString entry;
+        if (SendZYRN(data.Line) == MAXSENDERR) {
+            ++result.Errors;
+            entry = QStringLiteral("ERROR: ") + name + TwoDigits(data.Number) +
+                    QStringLiteral(" returned ERR 3 times ") + name +
+                    QStringLiteral(" NOT saved ") + QStringLiteral("\nSent ") + data.Line;
+        } else if (store && result.Errors == 0 && SendZYRN(data.StoreCommand) == MAXSENDERR) {
+            ++result.Errors;
+            entry = QStringLiteral("\nERROR: ") + name + TwoDigits(data.Number) +
+                    QStringLiteral(" returned message ") + QStringLiteral("\nSave Sent Failed") +
+                    data.Line;
+        }
+        if (!entry.isEmpty()) {
+            Log.Append(entry);
+            if (Config.BreakOnSendError) {
+                Show(entry);
+                result.Status = TRunStatus::Broken;
+                return result;
+            }
+            AppendErrorLog(entry);
+        }
+        if (!ReportProgress(name + QLatin1Char(' ') + QString::number(data.Number))) {
+            result.Status = TRunStatus::Cancelled;
+            break;
+        }
+    }
+    if (result.Status == TRunStatus::Done)
+        Info(QStringLiteral("Saving to ZYRN complete for ") + name + QLatin1Char('s'));
+    if (result.Errors > 0) {
+        const QString rule(75, QLatin1Char('='));
+        QString fileName;
+        {
+            TYield yield(*this);
+            fileName = Host.SessionFileName();
+        }
+        AppendErrorLog(rule);
+        AppendErrorLog(name + QStringLiteral(" Error List above. Time : ") + TimeStamp());
+        AppendErrorLog(QStringLiteral("In File : ") + fileName);
+        AppendErrorLog(rule);
+        Show(QString::number(result.Errors) + QStringLiteral(" Errors have occured.") +
+             QStringLiteral("\nPlease check the ERROR.LOG in the program directory"));
+    }
+    return result;
+}
+
+TStoreResult TZyrnLink::SendSession(TSession &session, bool shiftDown, int curPreset) {
+    TStoreResult result;
+    TGuard guard(*this);
+    if (guard.Refused) {
+        result.Status = TRunStatus::Busy;
+        return result;
+    }
+    if (!IsConnected) {
+        result.Status = TRunStatus::NotConnected;
+        return result;
+    }
+    BeginProgress((shiftDown ? 1 : PRESET_NUM) + PATTERN_NUM + RHYTHM_NUM + CHORDSEQ_NUM);
+    auto labels = [this](const QString &text) {
+        TYield yield(*this);
+        Host.ShowSessionLabels(text);
+    };
+    labels(QStringLiteral(" Please wait while ZYRN data is sent and saved."));
+
+    const TStoreResult presets = StorePresets(session, shiftDown, curPreset);
+    result.Errors += presets.Errors;
+    for (const TElementKind kind :
+         {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq}) {
+        if (Cancelled || !IsConnected)
+            break;
+        const TStoreResult run = StoreMD(session, kind, true, 0);
+        result.Errors += run.Errors;
+        if (run.Status == TRunStatus::Broken)
+            result.Status = TRunStatus::Broken;
+    }
+    if (Cancelled) {
+        result.Status = TRunStatus::Cancelled;
+        labels(QStringLiteral(" ZYRN Session send stopped before its end. "));
+        return result;
+    }
+    Info(QStringLiteral("All data sent to ZYRN"));
+    labels(QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
+    return result;
+}

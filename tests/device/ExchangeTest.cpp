@@ -1,0 +1,237 @@
+#include "FakeLinkFixture.h"
+
+#include "Session.h"
+
+#include <QThread>
+
+namespace {
+
+const QString CMD = QStringLiteral("<Patt21-20,1,2,3,5,7,9,10,12,14,17,18,8,10,9,20,0>");
+
+struct DecisionCase {
+    const char *Name;
+    QByteArray Reply; // empty: silence
+    int Expected;
+    const char *LoggedLine; // the reply line added to the traffic log, if any
+};
+
+class DecisionTest : public FakeLinkTest, public ::testing::WithParamInterface<DecisionCase> {};
+
+} // namespace
+
+TEST_P(DecisionTest, FirstDecisiveLineDecides) {
+    const DecisionCase &c = GetParam();
+    Open();
+    if (!c.Reply.isEmpty())
+        Fake->QueueReply(c.Reply);
+    EXPECT_EQ(Link->SendZYRNData(CMD), c.Expected);
+    EXPECT_EQ(Written(), QStringList{CMD});
+    if (c.LoggedLine)
+        EXPECT_EQ(Link->TrafficLog().Lines(), QStringList{QString::fromLatin1(c.LoggedLine)});
+    else
+        EXPECT_TRUE(Link->TrafficLog().Lines().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, DecisionTest,
+    ::testing::Values(DecisionCase{"ErrThenSuccess", "ERR 1\r\nSUCCESS\r\n", 2, "ERR 1"},
+                      DecisionCase{"BothWordsInOneLine", "ERR SUCCESS\r\n", 0, "ERR SUCCESS"},
+                      DecisionCase{"ErrorCountsAsRefusal", "ERROR: bad line\r\n", 2,
+                                   "ERROR: bad line"},
+                      DecisionCase{"NoiseBeforeSuccess", "echo\r\nok SUCCESS\r\n", 0, "ok SUCCESS"},
+                      DecisionCase{"NeitherWord", "hello\r\n", 1, nullptr},
+                      DecisionCase{"LastLineWithoutLineEnd", "SUCCESS", 0, "SUCCESS"},
+                      DecisionCase{"Silence", "", 100, nullptr}),
+    [](const ::testing::TestParamInfo<DecisionCase> &info) { return info.param.Name; });
+
+TEST_F(FakeLinkTest, FiveRefusalsGiveOneSummary) {
+    Open();
+    Fake->Responder = [](const QByteArray &) { return TFakeTransport::Now("ERR\r\n"); };
+    EXPECT_EQ(Link->SendZYRN(CMD), MAXSENDERR);
+    EXPECT_TRUE(Link->SendFailed);
+    EXPECT_EQ(Fake->Written.size(), MAXSENDERR);
+
+    const QString summary =
+        QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message for ") + CMD +
+        QStringLiteral("\nTried 5 times : giving up on this data");
+    EXPECT_EQ(Dialogs.Messages, QStringList{summary});
+    const QStringList expectedLog =
+        QStringList{CMD, "ERR", "ERR", "ERR", "ERR", "ERR"} + summary.split(QLatin1Char('\n'));
+    EXPECT_EQ(Link->TrafficLog().Lines(), expectedLog);
+}
+
+TEST_F(FakeLinkTest, RefusalsAndSilencesGiveBothSummaries) {
+    for (const bool showErrors : {true, false}) {
+        SCOPED_TRACE(showErrors);
+        SetUp();
+        Open();
+        Link->Settings().ShowErrors = showErrors;
+        for (const char *reply : {"ERR\r\n", "", "ERR\r\n", "", "ERR\r\n"})
+            Fake->QueueReply(TFakeTransport::TReply(*reply ? TFakeTransport::Now(reply)
+                                                           : TFakeTransport::TReply{}));
+        EXPECT_EQ(Link->SendZYRN(CMD), MAXSENDERR);
+
+        const QString refused = QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message "
+                                               "for ") +
+                                CMD + QStringLiteral("\nTried 3 times : giving up on this data");
+        const QString silent =
+            QStringLiteral("ZYRN did not respond to ") + CMD + QStringLiteral(" 2 times.");
+        const QString noAnswer = QStringLiteral("ERROR: ZYRN Failed to answer. No data sent.");
+        if (showErrors)
+            EXPECT_EQ(Dialogs.Messages, (QStringList{noAnswer, noAnswer, refused, silent}));
+        else
+            EXPECT_TRUE(Dialogs.Messages.isEmpty());
+        const QString log = Link->TrafficLog().Text();
+        EXPECT_LT(log.indexOf(refused), log.indexOf(silent));
+        EXPECT_GE(log.indexOf(refused), 0);
+        EXPECT_FALSE(log.contains(noAnswer)); // only ever a message box
+    }
+}
+
+TEST_F(FakeLinkTest, NotConnectedWritesNothing) {
+    Fake->QueueReply("SUCCESS\r\n");
+    EXPECT_EQ(Link->SendZYRN(CMD), -1);
+    EXPECT_EQ(Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns")), 0);
+    EXPECT_EQ(Link->GetVersion(), 0);
+    EXPECT_TRUE(Fake->Written.isEmpty());
+    EXPECT_TRUE(Link->TrafficLog().Lines().isEmpty());
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    EXPECT_FALSE(Link->SendFailed);
+}
+
+TEST_F(FakeLinkTest, ReplySplitOverManyFragmentsIsJoined) {
+    Open();
+    QByteArray dump = "Dump Patterns:\r\n";
+    for (int n = 21; n <= 40; ++n)
+        dump += "<Patt" + QByteArray::number(n) + "-40,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15," +
+                QByteArray::number(n) + ">\r\n";
+    // 3-byte pieces, so line ends are cut too; the gaps stay below the quiet interval.
+    Fake->QueueReply(TFakeTransport::Pieces(dump, 3, 1));
+    TSession session;
+    const TKindFetch got = Link->GetPatterns(session);
+    EXPECT_EQ(got.Received, 20);
+    EXPECT_EQ(session.Patterns[19].Line.Text,
+              QStringLiteral("<Patt40-40,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,40>"));
+    EXPECT_EQ(Link->TrafficLog().Count(), 21);
+}
+
+TEST_F(FakeLinkTest, ConfirmationSplitInPiecesIsRecognised) {
+    Open();
+    Fake->QueueReply({{0, "SUC"}, {10, "CESS"}, {10, "\r"}, {10, "\n"}});
+    EXPECT_EQ(Link->SendZYRN(CMD), 0);
+    EXPECT_FALSE(Link->SendFailed);
+}
+
+TEST_F(FakeLinkTest, QuietIntervalRestartsWithEveryFragment) {
+    Open();
+    Link->Settings().QuietMs = 80;
+    // Gaps of 30 ms: each under the quiet interval, together far over it.
+    Fake->QueueReply(TFakeTransport::Pieces("Boot Menu Settings\r\nA\r\nB\r\nC\r\nD\r\n", 4, 30));
+    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")), 0);
+    EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"Boot Menu Settings", "A", "B", "C", "D"}));
+}
+
+TEST_F(FakeLinkTest, LongSilenceInsideAReplyEndsIt) {
+    Open();
+    Link->Settings().QuietMs = 40;
+    Fake->QueueReply({{0, "first\r\n"}, {1000, "second\r\n"}});
+    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")), 0);
+    EXPECT_EQ(Link->TrafficLog().Lines(), QStringList{"first"});
+}
+
+TEST_F(FakeLinkTest, CompleteReplyEndsAtOnceAndLateInputIsDiscarded) {
+    Open();
+    Link->Settings().QuietMs = 2000; // a link that waited for quiet would take "late" in
+    Fake->QueueReply({{0, "SUCCESS\r\n"}, {300, "late\r\n"}});
+    Fake->QueueReply("ERR\r\n");
+    EXPECT_EQ(Link->SendZYRNData(CMD), 0);
+    QThread::msleep(350);
+    EXPECT_EQ(Link->SendZYRNData(QStringLiteral("<STRPatt21>")), 2);
+    EXPECT_TRUE(
+        Link->TrafficLog().Lines().contains(QStringLiteral("Discarded before <STRPatt21>: late")));
+}
+
+TEST_F(FakeLinkTest, StaleInputIsNeverTakenForTheReply) {
+    Open();
+    Fake->InjectPending("SUCCESS\r\n"); // left over from an earlier exchange
+    Fake->QueueReply("ERR\r\n");
+    EXPECT_EQ(Link->SendZYRNData(CMD), 2);
+    EXPECT_EQ(Link->TrafficLog().Lines(),
+              (QStringList{QStringLiteral("Discarded before ") + CMD + ": SUCCESS", "ERR"}));
+}
+
+TEST_F(FakeLinkTest, ReplyAfterTheFirstByteWaitIsASilence) {
+    Open();
+    Fake->QueueReply({{1000, "SUCCESS\r\n"}});
+    EXPECT_EQ(Link->SendZYRNData(CMD), 100);
+    EXPECT_EQ(Dialogs.Messages,
+              QStringList{QStringLiteral("ERROR: ZYRN Failed to answer. No data sent.")});
+}
+
+namespace {
+
+// A host whose event processing tries to start a second exchange.
+class MeddlingHost : public TConsoleDeviceHost {
+public:
+    TZyrnLink *Link = nullptr;
+    QList<int> Results;
+    bool BusySeen = false;
+    void ProcessEvents() override {
+        BusySeen = BusySeen || Link->Busy();
+        Results << Link->SendZYRN(QStringLiteral("<STRPatt22>"));
+        Results << Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns"));
+    }
+};
+
+} // namespace
+
+TEST_F(FakeLinkTest, SecondExchangeIsRefusedWhileOneRuns) {
+    MeddlingHost host;
+    auto transport = std::make_unique<TFakeTransport>();
+    TFakeTransport *fake = transport.get();
+    TZyrnLink link(std::move(transport), Dialogs, host);
+    host.Link = &link;
+    link.Settings() = Link->Settings();
+    link.PortLister = [this] { return Ports; };
+    link.Connect(MAKE_ZYRN);
+    ASSERT_TRUE(link.Connected());
+
+    link.Settings().SleepTimeSend = 200;
+    fake->QueueReply({{60, "SUCCESS\r\n"}});
+    EXPECT_EQ(link.SendZYRN(CMD), 0);
+    ASSERT_FALSE(host.Results.isEmpty());
+    for (const int r : host.Results)
+        EXPECT_EQ(r, LINK_BUSY);
+    EXPECT_TRUE(host.BusySeen);
+    EXPECT_EQ(fake->Written, QByteArrayList{CMD.toLatin1()});
+    EXPECT_FALSE(link.Busy());
+    // Once it is over, the next exchange runs.
+    fake->QueueReply("SUCCESS\r\n");
+    host.Link = nullptr;
+    EXPECT_EQ(link.SendZYRNData(QStringLiteral("<STRPatt21>")), 0);
+}
+
+TEST(TrafficLogTest, TrimsTheOldestLinesPastTheLimit) {
+    TTrafficLog log;
+    QStringList lines;
+    for (int i = 1; i <= 5000; ++i)
+        lines << QString::number(i);
+    log.SetLines(lines);
+    EXPECT_EQ(log.Count(), 5000);
+    int trimmed = 0;
+    QObject::connect(&log, &TTrafficLog::Trimmed, [&](int n) { trimmed += n; });
+    log.Append(QStringLiteral("5001"));
+    EXPECT_EQ(log.Count(), 4850);
+    EXPECT_EQ(log.Lines().first(), QStringLiteral("152"));
+    EXPECT_EQ(log.Lines().last(), QStringLiteral("5001"));
+    EXPECT_EQ(trimmed, 151);
+}
+
+TEST(TrafficLogTest, AnEntryWithLineBreaksMakesSeveralLines) {
+    TTrafficLog log;
+    QStringList appended;
+    QObject::connect(&log, &TTrafficLog::Appended, [&](const QStringList &l) { appended += l; });
+    log.Append(QStringLiteral("\nERROR: Preset 3 NOT saved "));
+    EXPECT_EQ(log.Lines(), (QStringList{"", "ERROR: Preset 3 NOT saved "}));
+    EXPECT_EQ(appended, log.Lines());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FakeTransport.h"
+#include "QtTestApp.h"
+#include "ScriptedDialogs.h"
+#include "ZyrnLink.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A link on a scripted transport, connected to "/dev/ttyFAKE0", with short waits.
+class FakeLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApp();
+        auto transport = std::make_unique<TFakeTransport>();
+        Fake = transport.get();
+        Link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        TLinkSettings &s = Link->Settings();
+        s.ComPort = QStringLiteral("/dev/ttyFAKE0");
+        s.PortCaption = s.ComPort;
+        s.SleepTimeGet = 15;
+        s.SleepTimeSend = 15;
+        s.QuietMs = 60;
+        s.ReplyCapMs = 3000;
+        s.ShowErrors = true;
+        ASSERT_TRUE(Folder.isValid());
+        s.DataFolder = Folder.path();
+        Link->PortLister = [this] { return Ports; };
+    }
+
+    // Opens the port without the identity check.
+    void Open() {
+        Link->Connect(MAKE_ZYRN);
+        ASSERT_TRUE(Link->Connected());
+        Dialogs.Clear();
+    }
+
+    QStringList Written() const {
+        QStringList out;
+        for (const QByteArray &w : Fake->Written)
+            out << QString::fromLatin1(w);
+        return out;
+    }
+
+    QStringList Ports{QStringLiteral("/dev/ttyFAKE0")};
+    TScriptedDialogs Dialogs;
+    TConsoleDeviceHost Host;
+    QTemporaryDir Folder;
+    TFakeTransport *Fake = nullptr; // owned by Link
+    std::unique_ptr<TZyrnLink> Link;
+};

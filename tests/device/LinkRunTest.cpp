@@ -1,0 +1,335 @@
+// Identity, fetch, store runs and connection on a scripted transport.
+
+#include "FakeLinkFixture.h"
+#include "Session.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray Lines(const QStringList &lines) {
+    QByteArray out;
+    for (const QString &l : lines)
+        out += l.toLatin1() + "\r\n";
+    return out;
+}
+
+// Answers like a device: SUCCESS to everything except commands starting with a refused prefix.
+TFakeTransport::TReply Accepting(const QByteArray &command, const QStringList &refused) {
+    for (const QString &prefix : refused)
+        if (command.startsWith(prefix.toLatin1()))
+            return TFakeTransport::Now("ERR\r\n");
+    return TFakeTransport::Now("SUCCESS\r\n");
+}
+
+QString ReadFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+TEST_F(FakeLinkTest, VersionWithoutVersionLineKeepsTheOldOneAndReadsTheSerial) {
+    Open();
+    Link->DeviceVersion = QStringLiteral("old");
+    Fake->QueueReply(Lines({"ZYRN booting", "ready"}));
+    Fake->QueueReply(Lines({"<SN Number: ABC>"})); // shorter than 25 characters
+    EXPECT_EQ(Link->GetVersion(), 0);
+    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("old"));
+    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ABC>"));
+    EXPECT_EQ(Host.SerialLabel, Link->DeviceSerial);
+    EXPECT_EQ(Written(), (QStringList{"a", "<n>"}));
+    EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"ZYRN booting", "ready"}));
+}
+
+TEST_F(FakeLinkTest, HxrtWinsOverZyrnAndLeavesTheLogAlone) {
+    Open();
+    Link->TrafficLog().Append(QStringLiteral("before"));
+    Fake->QueueReply(Lines({"ZYRN ver 9", "HXRT ver 2"}));
+    EXPECT_EQ(Link->GetVersion(), 1);
+    EXPECT_EQ(Dialogs.Messages,
+              QStringList{QStringLiteral("SERIAL PORT ERROR:\nLooks like you are connected to the "
+                                         "HXRT on serial port /dev/ttyFAKE0\nTry selecting "
+                                         "another serial port.")});
+    EXPECT_EQ(Link->TrafficLog().Lines(), QStringList{"before"});
+    EXPECT_TRUE(Link->DeviceVersion.isEmpty());
+}
+
+TEST_F(FakeLinkTest, FetchStoresEveryKindAndReportsAShortDump) {
+    Open();
+    TSession device;
+    device.Patterns[5].Steps[0] = 7;
+    device.Patterns[5].BuildValString();
+    QStringList presets;
+    for (int n = 1; n <= 8; ++n) {
+        presets << QStringLiteral("Dump RAW Preset:%1").arg(n);
+        for (const TStrLine &l : device.Presets[static_cast<std::size_t>(n - 1)].Lines)
+            presets << l.Text;
+    }
+    QStringList patterns{"Dump Patterns:"};
+    for (int i = 0; i < 17; ++i) // three patterns missing
+        patterns << device.Patterns[static_cast<std::size_t>(i)].Line.Text;
+    QStringList rhythms{"Dump Rhythm:"};
+    for (const TRhythm &r : device.Rhythms)
+        rhythms << r.Line.Text;
+    QStringList chords{"Dump Chord Sequence:"};
+    for (int i = 0; i < 5; ++i)
+        chords << QStringLiteral("<CSeq%1-").arg(i + 1) + device.ChordSeqs[0].Line.Text.mid(7);
+    for (const QStringList *reply : {&presets, &patterns, &rhythms, &chords})
+        Fake->QueueReply(Lines(*reply));
+
+    TSession session;
+    session.Patterns[19].Line.Text = QStringLiteral("<Patt40-60,1>"); // kept: not sent
+    const TFetchResult result = Link->FetchSession(session);
+    EXPECT_FALSE(result.Complete());
+    EXPECT_EQ(result.Status, TRunStatus::Done);
+    EXPECT_EQ(result.ShortfallText(), QStringLiteral("Patterns: 17 of 20 received"));
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].contains(QStringLiteral("Patterns: 17 of 20 received")));
+    EXPECT_EQ(Written(), (QStringList{"<a>", "<b>", "<c>", "<d>"}));
+    EXPECT_EQ(Host.InfoHistory,
+              (QStringList{"Getting Presets", "Getting Patterns", "Getting Rhythms",
+                           "Getting Sequences", "Session Received."}));
+    EXPECT_EQ(session.Patterns[5].Steps[0], 7);
+    EXPECT_EQ(session.Patterns[19].Line.Text, QStringLiteral("<Patt40-60,1>"));
+    EXPECT_EQ(session.ChordSeqs[4].Line.Text.left(7), QStringLiteral("<CSeq5-"));
+    EXPECT_EQ(Link->TrafficLog().Lines(), chords);
+}
+
+TEST_F(FakeLinkTest, PatternRunFollowsTheShiftKey) {
+    Open();
+    Fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
+    TSession session;
+    // Shift held: the twenty lines, no store command.
+    EXPECT_TRUE(Link->StoreClick(session, TElementKind::Pattern, true, 0).Ok());
+    QStringList lines;
+    for (const TPattern &p : session.Patterns)
+        lines << p.Line.Text;
+    EXPECT_EQ(Written(), lines);
+    // Shift released: line, store, line, store, ...
+    Fake->Written.clear();
+    EXPECT_TRUE(Link->StoreClick(session, TElementKind::Pattern, false, 0).Ok());
+    QStringList both;
+    for (int i = 0; i < 20; ++i)
+        both << lines[i] << QStringLiteral("<STRPatt%1>").arg(i + 21);
+    EXPECT_EQ(Written(), both);
+    EXPECT_EQ(Host.Info, QStringLiteral("Saving to ZYRN complete for Patterns"));
+}
+
+TEST_F(FakeLinkTest, ChordRunWithShiftSendsOnlyTheCurrentSequence) {
+    Open();
+    Fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
+    TSession session;
+    EXPECT_TRUE(Link->StoreClick(session, TElementKind::ChordSeq, true, 2).Ok());
+    ASSERT_EQ(Fake->Written.size(), 1);
+    EXPECT_TRUE(Written()[0].startsWith(QStringLiteral("<CSeq3-")));
+    EXPECT_TRUE(Host.InfoHistory.isEmpty());
+}
+
+TEST_F(FakeLinkTest, StoreRunWithoutConnectionIsReported) {
+    TSession session;
+    EXPECT_EQ(Link->StoreClick(session, TElementKind::Rhythm, false, 0).Status,
+              TRunStatus::NotConnected);
+    EXPECT_EQ(Dialogs.Messages,
+              QStringList{QStringLiteral("Error: The serial port is not connected.")});
+    EXPECT_EQ(Link->StorePresets(session, false, 0).Status, TRunStatus::NotConnected);
+    EXPECT_EQ(Link->SendSession(session, false, 0).Status, TRunStatus::NotConnected);
+    EXPECT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Fake->Written.isEmpty());
+}
+
+TEST_F(FakeLinkTest, FailedPresetLineAbandonsOnlyThatPreset) {
+    Open();
+    Link->Settings().ShowErrors = false;
+    TSession session;
+    // Preset 2's third line carries a value no other preset has; the device refuses it.
+    session.Presets[1].Drone.Position = 5;
+    session.Presets[1].BuildValString();
+    const QByteArray bad = session.Presets[1].Lines[2].Text.toLatin1();
+    Fake->Responder = [bad](const QByteArray &c) {
+        return TFakeTransport::Now(c == bad ? "ERR\r\n" : "SUCCESS\r\n");
+    };
+    const TStoreResult result = Link->StorePresets(session, false, 0);
+    EXPECT_EQ(result.Errors, 1);
+    const QStringList written = Written();
+    EXPECT_FALSE(written.contains(QStringLiteral("<STRPre2>")));
+    EXPECT_TRUE(written.contains(QStringLiteral("<STRPre1>")));
+    EXPECT_TRUE(written.contains(QStringLiteral("<STRPre3>")));
+    // Preset 1: 10 lines + store; preset 2: 2 lines + 5 tries; presets 3..8: 11 each.
+    EXPECT_EQ(written.size(), 11 + 2 + 5 + 6 * 11);
+    EXPECT_TRUE(Link->TrafficLog().Lines().contains(QStringLiteral("ERROR: Preset 2 NOT saved ")));
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(Link->ErrorLogPath())); // presets never touch the error log
+}
+
+TEST_F(FakeLinkTest, CancelStopsTheRunAfterTheElementInFlight) {
+    class CancellingHost : public TConsoleDeviceHost {
+    public:
+        bool Progress(const QString &element, int done, int total) override {
+            Reports << QStringLiteral("%1 %2/%3").arg(element).arg(done).arg(total);
+            return done < 3;
+        }
+        QStringList Reports;
+    } host;
+    auto transport = std::make_unique<TFakeTransport>();
+    TFakeTransport *fake = transport.get();
+    TZyrnLink link(std::move(transport), Dialogs, host);
+    link.Settings() = Link->Settings();
+    link.PortLister = [this] { return Ports; };
+    link.Connect(MAKE_ZYRN);
+    fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
+
+    TSession session;
+    const TStoreResult result = link.SendSession(session, false, 0);
+    EXPECT_EQ(result.Status, TRunStatus::Cancelled);
+    EXPECT_EQ(host.Reports, (QStringList{"Preset 1 1/53", "Preset 2 2/53", "Preset 3 3/53"}));
+    EXPECT_EQ(fake->Written.size(), 3 * 11);
+    EXPECT_EQ(host.Info, QStringLiteral("Stopped by the user after Preset 3."));
+    EXPECT_TRUE(
+        link.TrafficLog().Lines().contains(QStringLiteral("Stopped by the user after Preset 3.")));
+}
+
+TEST_F(FakeLinkTest, ErrorLogIsOnlyAppendedTo) {
+    Open();
+    Link->Settings().ShowErrors = false;
+    Host.SessionFile = QStringLiteral("/music/live.ses");
+    {
+        QFile f(Link->ErrorLogPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier run\n");
+    }
+    Fake->Responder = [](const QByteArray &c) { return Accepting(c, {"<Rhym25-"}); };
+    TSession session;
+    const TStoreResult result = Link->StoreMD(session, TElementKind::Rhythm, true, 0);
+    EXPECT_EQ(result.Errors, 1);
+    const QString log = ReadFile(Link->ErrorLogPath());
+    const QString rule(75, QLatin1Char('='));
+    EXPECT_TRUE(log.startsWith(QStringLiteral("earlier run\nERROR: Rhythm25 returned ERR 3 times "
+                                              "Rhythm NOT saved \nSent <Rhym25-")));
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[lines.size() - 5], rule);
+    EXPECT_TRUE(
+        lines[lines.size() - 4].startsWith(QStringLiteral("Rhythm Error List above. Time : ")));
+    EXPECT_EQ(lines[lines.size() - 3], QStringLiteral("In File : /music/live.ses"));
+    EXPECT_EQ(lines[lines.size() - 2], rule);
+    EXPECT_EQ(Dialogs.Messages, QStringList{QStringLiteral("1 Errors have occured.\nPlease check "
+                                                           "the ERROR.LOG in the program "
+                                                           "directory")});
+    // After the failure lines still go out, store commands no longer.
+    const QStringList written = Written();
+    EXPECT_TRUE(written.contains(QStringLiteral("<STRRhym24>")));
+    EXPECT_FALSE(written.contains(QStringLiteral("<STRRhym26>")));
+    EXPECT_TRUE(written.last().startsWith(QStringLiteral("<Rhym40-")));
+}
+
+namespace {
+
+struct ConnectCase {
+    const char *Name;
+    QString Caption;
+    QStringList Ports;
+    bool OpenSucceeds;
+    QStringList Messages;
+    bool Connected;
+    bool Quit;
+    int Opens;
+};
+
+class ConnectTest : public FakeLinkTest, public ::testing::WithParamInterface<ConnectCase> {};
+
+const QString FAIL_TEXT = QStringLiteral(
+    "The program failed to connect to the ZYRN on /dev/ttyFAKE0\nYou might have the wrong "
+    "serial port \n Check in Settings\nDo you have the ZYRN connected \n and is it powered "
+    "up?\nThis error is sometimes caused by the \n ZYRN serial being locked to another "
+    "process. You may need to reboot.");
+const QString NO_MATCH =
+    QStringLiteral("No Serial Devices match /dev/ttyFAKE0\nGo to Setup and select an new port.");
+
+} // namespace
+
+TEST_P(ConnectTest, OpensOnlyAChosenListedPort) {
+    const ConnectCase &c = GetParam();
+    Link->Settings().PortCaption = c.Caption;
+    Ports = c.Ports;
+    Fake->OpenSucceeds = c.OpenSucceeds;
+    Host.Title = QStringLiteral("ZYRN Librarian");
+    Link->Connect(MAKE_ZYRN);
+    EXPECT_EQ(Dialogs.Messages, c.Messages);
+    EXPECT_EQ(Link->Connected(), c.Connected);
+    EXPECT_EQ(Host.QuitRequested, c.Quit);
+    EXPECT_EQ(Fake->OpenCount, c.Opens);
+    EXPECT_EQ(Host.Title, QStringLiteral("ZYRN Librarian"));
+    if (!c.OpenSucceeds && c.Opens > 0) {
+        EXPECT_TRUE(Link->OpenError().contains(QStringLiteral("Permission denied")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectTest,
+    ::testing::Values(
+        ConnectCase{"NotSelected",
+                    QStringLiteral("Please Select"),
+                    {"/dev/ttyFAKE0"},
+                    true,
+                    {QStringLiteral("Serial Device is not selected.\nGoto the Setup page and "
+                                    "select the ZYRN serial port.")},
+                    false,
+                    false,
+                    0},
+        ConnectCase{
+            "NotListed", "/dev/ttyFAKE0", {"/dev/ttyACM0"}, true, {NO_MATCH}, false, false, 0},
+        ConnectCase{"NoPortsAtAll",
+                    "/dev/ttyFAKE0",
+                    {},
+                    true,
+                    {QStringLiteral("No Serial Devices found\nPlug in the ZYRN and make sure the "
+                                    "serial port has been set up."),
+                     NO_MATCH},
+                    false,
+                    true,
+                    0},
+        ConnectCase{
+            "OpenFails", "/dev/ttyFAKE0", {"/dev/ttyFAKE0"}, false, {FAIL_TEXT}, false, false, 1},
+        ConnectCase{"Opens", "/dev/ttyFAKE0", {"/dev/ttyFAKE0"}, true, {}, true, false, 1}),
+    [](const ::testing::TestParamInfo<ConnectCase> &info) { return info.param.Name; });
+
+TEST_F(FakeLinkTest, ReconnectingChecksIdentityAndSavesTheConfiguration) {
+    Link->StartupConnect = true;
+    Fake->Responder = [](const QByteArray &c) {
+        if (c == "a")
+            return TFakeTransport::Now("ZYRN ver 1.0\r\n");
+        return TFakeTransport::Now("<SN Number: ZYRN-00000001>\r\n");
+    };
+    EXPECT_TRUE(Link->TryNewComPort());
+    EXPECT_TRUE(Host.InfoHistory.isEmpty()); // no note for the start-up connection
+    EXPECT_EQ(Host.ConfigSaves, 1);
+    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("ZYRN ver 1.0"));
+    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ZYRN-00000001"));
+
+    Host.IsReadingConfig = true;
+    EXPECT_TRUE(Link->TryNewComPort());
+    EXPECT_EQ(Host.Info, QStringLiteral("You are connected to /dev/ttyFAKE0"));
+    EXPECT_EQ(Host.ConfigSaves, 1);
+    EXPECT_EQ(Fake->OpenCount, 2);
+
+    // Another device: the port is closed again.
+    Fake->Responder = [](const QByteArray &) { return TFakeTransport::Now("HXRT ver 2\r\n"); };
+    EXPECT_FALSE(Link->TryNewComPort());
+    EXPECT_FALSE(Link->Connected());
+    EXPECT_FALSE(Fake->Active());
+}
+
+TEST_F(FakeLinkTest, MonitorDumpShowsTheReplyWithoutTouchingASession) {
+    Open();
+    Fake->QueueReply(Lines({"Dump Patterns:", "<Patt21-1>"}));
+    Link->MonitorRequest(3);
+    EXPECT_EQ(Written(), QStringList{"<b>"});
+    EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"Dump Patterns:", "<Patt21-1>"}));
+    Link->MonitorRequest(4); // no reply
+    EXPECT_EQ(Dialogs.Messages, QStringList{QStringLiteral(
+                                    "There has been an error trying to get the  ZYRN Rhythms")});
+    Link->ClearDisplay();
+    EXPECT_TRUE(Link->TrafficLog().Lines().isEmpty());
+    EXPECT_TRUE(Link->ReceiveBuffer().isEmpty());
+}

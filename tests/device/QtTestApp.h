@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <memory>
+#include <ostream>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray &bytes, std::ostream *os) {
+    *os << '"' << bytes.toStdString() << '"';
+}
+
+// The serial port and child processes want a QCoreApplication; one is made on first use and
+// kept for the whole test program.
+inline void EnsureQtApp() {
+    static int argc = 1;
+    static char name[] = "device_tests";
+    static char *argv[] = {name, nullptr};
+    static std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+}

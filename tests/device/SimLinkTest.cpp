@@ -1,0 +1,306 @@
+// The link against the simulator on a pseudo-terminal, through the real serial port class and
+// the same port listing users go through.
+
+#include "AtomicWrite.h"
+#include "QtSerialTransport.h"
+#include "QtTestApp.h"
+#include "ScriptedDialogs.h"
+#include "SessionFile.h"
+#include "SimProcess.h"
+#include "ZyrnLink.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A session unlike the factory one in every kind.
+TSession CustomSession() {
+    TSession s;
+    for (int i = 0; i < PRESET_NUM; ++i) {
+        TPreset &p = s.Presets[static_cast<std::size_t>(i)];
+        p.Pad.Position = 10 + i;
+        p.Drone.Trig = 2 + i;
+        p.BuildValString();
+    }
+    for (int i = 0; i < PATTERN_NUM; ++i) {
+        TPattern &p = s.Patterns[static_cast<std::size_t>(i)];
+        p.PatType = 3;
+        p.Steps[static_cast<std::size_t>(i % 16)] = 40 + i;
+        p.BuildValString();
+    }
+    for (int i = 0; i < RHYTHM_NUM; ++i) {
+        TRhythm &r = s.Rhythms[static_cast<std::size_t>(i)];
+        r.Beats[static_cast<std::size_t>(i)] = 128;
+        r.Beats[31] = i;
+        r.BuildValString();
+    }
+    for (int i = 0; i < CHORDSEQ_NUM; ++i) {
+        TChordSeq &c = s.ChordSeqs[static_cast<std::size_t>(i)];
+        c.Sections[1].Changes[static_cast<std::size_t>(i)].Key = 1 + i;
+        c.Repeats[7].Repeat = i;
+        c.BuildValString();
+    }
+    return s;
+}
+
+QStringList AllLines(const TSession &s) {
+    QStringList out;
+    for (const TPreset &p : s.Presets)
+        for (const TStrLine &l : p.Lines)
+            out << l.Text;
+    for (const TPattern &p : s.Patterns)
+        out << p.Line.Text;
+    for (const TRhythm &r : s.Rhythms)
+        out << r.Line.Text;
+    for (const TChordSeq &c : s.ChordSeqs)
+        out << c.Line.Text;
+    return out;
+}
+
+QString ReadFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class SimLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApp();
+        ASSERT_TRUE(Dir.isValid());
+        PortLink = Dir.filePath(QStringLiteral("zyrn-sim-port"));
+        FlashFile = Dir.filePath(QStringLiteral("flash.ses"));
+        qputenv("ZYRN_PORT_DIRS", Dir.filePath(QStringLiteral("zyrn-sim*")).toLocal8Bit());
+    }
+
+    // Starts the simulator and connects a link to it; false when the identity check failed.
+    bool Start(const QStringList &args) {
+        Link.reset();
+        Sim.reset();
+        Sim = std::make_unique<TSimProcess>(args +
+                                            QStringList{"--link", PortLink, "--save", FlashFile});
+        if (!Sim->Started()) {
+            ADD_FAILURE() << Sim->Error().toStdString();
+            return false;
+        }
+        Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>(), Dialogs, Host);
+        TLinkSettings &s = Link->Settings();
+        s.ComPort = PortLink;
+        s.PortCaption = PortLink;
+        s.DataFolder = Dir.path();
+        s.ShowErrors = false;
+        // Generous waits: they cost nothing when the simulator answers, and keep a busy
+        // machine from turning a slow answer into a silence.
+        s.SleepTimeGet = 500;
+        s.SleepTimeSend = 500;
+        s.QuietMs = 250;
+        return Link->TryNewComPort();
+    }
+
+    void WriteSessionFile(const QString &file, const TSession &session) {
+        WriteFileAtomically(file, SessionDocument(session, {}, {}, QDateTime::currentDateTime()));
+    }
+
+    TSession Flash() {
+        TSession flash;
+        EXPECT_TRUE(Sim->SaveFlash());
+        EXPECT_TRUE(LoadSessionFile(FlashFile, flash, Dialogs).has_value());
+        return flash;
+    }
+
+    QTemporaryDir Dir;
+    QString PortLink;
+    QString FlashFile;
+    TScriptedDialogs Dialogs;
+    TConsoleDeviceHost Host;
+    std::unique_ptr<TSimProcess> Sim;
+    std::unique_ptr<TZyrnLink> Link;
+};
+
+struct IdentityCase {
+    const char *Name;
+    QStringList Args;
+    bool Connected;
+    QStringList Messages;
+    const char *Version;
+};
+
+class SimIdentityTest : public SimLinkTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+} // namespace
+
+TEST_P(SimIdentityTest, OnlyAZyrnKeepsThePortOpen) {
+    const IdentityCase &c = GetParam();
+    const bool connected = Start(c.Args);
+    EXPECT_EQ(connected, c.Connected);
+    EXPECT_EQ(Link->Connected(), c.Connected);
+    QStringList expected;
+    for (QString m : c.Messages)
+        expected << m.replace(QStringLiteral("{port}"), PortLink);
+    EXPECT_EQ(Dialogs.Messages, expected);
+    EXPECT_EQ(Link->DeviceVersion, QString::fromLatin1(c.Version));
+    EXPECT_TRUE(Link->PortList().contains(PortLink));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SimIdentityTest,
+    ::testing::Values(
+        IdentityCase{"Zyrn", {"--version-text", "ZYRN ver 2.0.1"}, true, {}, "ZYRN ver 2.0.1"},
+        IdentityCase{"Hxrt",
+                     {"--identity", "hxrt"},
+                     false,
+                     {"SERIAL PORT ERROR:\nLooks like you are connected to the HXRT on serial "
+                      "port {port}\nTry selecting another serial port."},
+                     ""},
+        IdentityCase{"Foreign",
+                     {"--identity", "foreign"},
+                     false,
+                     {"SERIAL PORT ERROR:\nLooks like you are connected, but NOT to the ZYRN on "
+                      "serial port {port}\nTry selecting another serial port."},
+                     ""},
+        IdentityCase{"Silent",
+                     {"--silent"},
+                     true,
+                     {"SERIAL PORT ERROR: There has been an error trying to get the Version Info"},
+                     ""}),
+    [](const ::testing::TestParamInfo<IdentityCase> &info) { return info.param.Name; });
+
+TEST_F(SimLinkTest, IdentityReadsTheSerialNumber) {
+    ASSERT_TRUE(Start({"--serial", "ZY-2026-00042"}));
+    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("ZYRN ver 1.0.3"));
+    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ZY-2026-00042"));
+    EXPECT_EQ(Host.SerialLabel, Link->DeviceSerial);
+    EXPECT_EQ(Host.Info, QStringLiteral("You are connected to ") + PortLink);
+}
+
+namespace {
+
+struct FetchCase {
+    const char *Name;
+    QStringList Args;
+};
+
+class SimFetchTest : public SimLinkTest, public ::testing::WithParamInterface<FetchCase> {};
+
+} // namespace
+
+TEST_P(SimFetchTest, FetchEqualsTheDeviceSession) {
+    const TSession device = CustomSession();
+    const QString file = Dir.filePath(QStringLiteral("device.ses"));
+    WriteSessionFile(file, device);
+    ASSERT_TRUE(Start(GetParam().Args + QStringList{"--session", file}));
+
+    TSession fetched;
+    const TFetchResult result = Link->FetchSession(fetched);
+    EXPECT_TRUE(result.Complete()) << result.ShortfallText().toStdString();
+    EXPECT_EQ(AllLines(fetched), AllLines(device));
+    for (int i = 0; i < PRESET_NUM; ++i)
+        EXPECT_EQ(fetched.Presets[static_cast<std::size_t>(i)].DumpHeader,
+                  QStringLiteral("Dump RAW Preset:%1").arg(i + 1));
+    EXPECT_EQ(fetched.Patterns[4].Steps[4], 44); // values derived from the lines
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timings, SimFetchTest,
+    ::testing::Values(FetchCase{"Plain", {"--latency", "1"}},
+                      FetchCase{"SmallFragmentsLf",
+                                {"--fragment", "11", "--gap", "1", "--line-end", "lf"}},
+                      FetchCase{"CrLineEnds", {"--line-end", "cr", "--fragment", "64"}},
+                      FetchCase{"PauseInTheMiddleOfEachDump", {"--dump-pause", "50"}}),
+    [](const ::testing::TestParamInfo<FetchCase> &info) { return info.param.Name; });
+
+TEST_F(SimLinkTest, ShortDumpIsReportedByKindAndCount) {
+    ASSERT_TRUE(Start({"--omit", "patterns:3", "--omit", "rhythms:1"}));
+    TSession session = CustomSession();
+    const QString kept = session.Patterns[19].Line.Text;
+    const TFetchResult result = Link->FetchSession(session);
+    EXPECT_FALSE(result.Complete());
+    EXPECT_EQ(result.ShortfallText(),
+              QStringLiteral("Patterns: 17 of 20 received\nRhythms: 19 of 20 received"));
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].contains(result.ShortfallText()));
+    EXPECT_EQ(session.Patterns[19].Line.Text, kept);
+    EXPECT_EQ(session.Patterns[0].Line.Text, TSession().Patterns[0].Line.Text);
+}
+
+TEST_F(SimLinkTest, SessionSendLeavesTheFlashEqualToTheSession) {
+    ASSERT_TRUE(Start({"--latency", "1"}));
+    TSession session = CustomSession();
+    ASSERT_NE(AllLines(session), AllLines(TSession()));
+    const TStoreResult result = Link->SendSession(session, false, 0);
+    EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(AllLines(Flash()), AllLines(session));
+    EXPECT_EQ(Host.Info, QStringLiteral("All data sent to ZYRN"));
+    EXPECT_EQ(Host.SessionLabels, QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
+    EXPECT_FALSE(QFile::exists(Link->ErrorLogPath()));
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+}
+
+TEST_F(SimLinkTest, FailingPatternLineIsLoggedAndStopsTheStores) {
+    for (const bool breakOnError : {false, true}) {
+        SCOPED_TRACE(breakOnError);
+        QFile::remove(Dir.filePath(QStringLiteral("ERROR.LOG")));
+        Dialogs.Clear();
+        ASSERT_TRUE(Start({"--refuse", "<Patt23-"}));
+        Link->Settings().BreakOnSendError = breakOnError;
+        Host.SessionFile = QStringLiteral("/sessions/gig.ses");
+        TSession session = CustomSession();
+        const TStoreResult result = Link->StoreMD(session, TElementKind::Pattern, true, 0);
+
+        const QString entry = QStringLiteral("ERROR: Pattern23 returned ERR 3 times Pattern NOT "
+                                             "saved \nSent ") +
+                              session.Patterns[2].Line.Text;
+        const QString log = ReadFile(Link->ErrorLogPath());
+        const TSession flash = Flash();
+        const TSession factory;
+        EXPECT_EQ(flash.Patterns[1].Line.Text, session.Patterns[1].Line.Text);
+        for (int i = 2; i < PATTERN_NUM; ++i)
+            EXPECT_EQ(flash.Patterns[static_cast<std::size_t>(i)].Line.Text,
+                      factory.Patterns[static_cast<std::size_t>(i)].Line.Text);
+        EXPECT_EQ(result.Errors, 1);
+        if (breakOnError) {
+            EXPECT_EQ(result.Status, TRunStatus::Broken);
+            EXPECT_EQ(Dialogs.Messages, QStringList{entry});
+            EXPECT_FALSE(QFile::exists(Link->ErrorLogPath()));
+            EXPECT_FALSE(Link->TrafficLog().Text().contains(QStringLiteral("<Patt24-")));
+        } else {
+            EXPECT_EQ(result.Status, TRunStatus::Done);
+            EXPECT_TRUE(log.startsWith(entry + QLatin1Char('\n')));
+            EXPECT_TRUE(log.contains(QString(75, QLatin1Char('=')) +
+                                     QStringLiteral("\nPattern Error List above. Time : ")));
+            EXPECT_TRUE(log.endsWith(QStringLiteral("In File : /sessions/gig.ses\n") +
+                                     QString(75, QLatin1Char('=')) + QLatin1Char('\n')));
+            EXPECT_EQ(Dialogs.Messages,
+                      QStringList{QStringLiteral("1 Errors have occured.\nPlease check the "
+                                                 "ERROR.LOG in the program directory")});
+            // The remaining patterns were still loaded into the working memory.
+            EXPECT_TRUE(Link->TrafficLog().Text().contains(session.Patterns[19].Line.Text));
+        }
+    }
+}
+
+TEST_F(SimLinkTest, RefusedChordStoresAreCountedAndLogged) {
+    ASSERT_TRUE(Start({"--refuse-chord-store"}));
+    TSession session = CustomSession();
+    const TStoreResult result = Link->SendSession(session, false, 0);
+    EXPECT_EQ(result.Status, TRunStatus::Done);
+    EXPECT_EQ(result.Errors, 1); // after the first refusal no store is tried
+    const TSession flash = Flash();
+    const TSession factory;
+    EXPECT_EQ(flash.Patterns[19].Line.Text, session.Patterns[19].Line.Text);
+    for (int i = 0; i < CHORDSEQ_NUM; ++i)
+        EXPECT_NE(flash.ChordSeqs[static_cast<std::size_t>(i)].Line.Text,
+                  session.ChordSeqs[static_cast<std::size_t>(i)].Line.Text);
+    const QString log = ReadFile(Link->ErrorLogPath());
+    EXPECT_TRUE(log.startsWith(QStringLiteral("\nERROR: Sequence01 returned message \nSave Sent "
+                                              "Failed") +
+                               session.ChordSeqs[0].Line.Text));
+    EXPECT_TRUE(log.contains(QStringLiteral("Sequence Error List above. Time : ")));
+    EXPECT_EQ(Dialogs.Messages,
+              QStringList{QStringLiteral("1 Errors have occured.\nPlease check the ERROR.LOG in "
+                                         "the program directory")});
+}

@@ -1,0 +1,554 @@
+#include "CliCommands.h"
+
+#include "ConfigFile.h"
+#include "ConvertError.h"
+#include "DeviceHost.h"
+#include "ErrorGuard.h"
+#include "Manual.h"
+#include "PortList.h"
+#include "QtSerialTransport.h"
+#include "Session.h"
+#include "SessionFile.h"
+#include "ZyrnLink.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr char DATA_FOLDER_NAME[] = "/ZYRN_Files/";
+constexpr char MANUAL_FILE[] = "ZYRN Library OSX.pdf";
+
+void Write(FILE *stream, const QString &text) {
+    if (!stream)
+        return;
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// Every element in the order a whole-session send handles it, named as the link reports them.
+QStringList SendOrder() {
+    QStringList names;
+    for (int n = 1; n <= PRESET_NUM; ++n)
+        names << QStringLiteral("Preset %1").arg(n);
+    for (int n = 21; n < 21 + PATTERN_NUM; ++n)
+        names << QStringLiteral("Pattern %1").arg(n);
+    for (int n = 21; n < 21 + RHYTHM_NUM; ++n)
+        names << QStringLiteral("Rhythm %1").arg(n);
+    for (int n = 1; n <= CHORDSEQ_NUM; ++n)
+        names << QStringLiteral("Sequence %1").arg(n);
+    return names;
+}
+
+QString KindOf(const QString &element) {
+    return element.section(QLatin1Char(' '), 0, 0);
+}
+int NumberOf(const QString &element) {
+    return element.section(QLatin1Char(' '), 1).toInt();
+}
+
+// "Pattern 24-40, Sequence 2" from a list in send order: runs of one kind are joined.
+QString Compact(const QStringList &elements) {
+    QStringList parts;
+    for (qsizetype i = 0; i < elements.size();) {
+        qsizetype j = i;
+        while (j + 1 < elements.size() && KindOf(elements[j + 1]) == KindOf(elements[i]) &&
+               NumberOf(elements[j + 1]) == NumberOf(elements[j]) + 1)
+            ++j;
+        parts << (j == i ? elements[i]
+                         : QStringLiteral("%1-%2").arg(elements[i]).arg(NumberOf(elements[j])));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// The link opens only ports that the port list shows. A port named on the command line is put
+// on the list's extra places for this process, as an exact name (each character in a bracket
+// set, so that the entry counts as a pattern and matches only itself).
+void ListPortForThisRun(const QString &path) {
+    const QFileInfo info(path);
+    QString pattern;
+    for (const QChar c : info.fileName())
+        pattern += QLatin1Char('[') + c + QLatin1Char(']');
+    QString dirs = qEnvironmentVariable(PORT_DIRS_ENV);
+    if (!dirs.isEmpty())
+        dirs += QLatin1Char(':');
+    dirs += info.path() + QLatin1Char('/') + pattern;
+    qputenv(PORT_DIRS_ENV, dirs.toLocal8Bit());
+}
+
+// A file name without an extension gets ".ses", as the save dialog does.
+QString WithSessionSuffix(const QString &file) {
+    return QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".ses") : file;
+}
+
+// Which element of session a conversion error of BuildSessionValues came from: the first one,
+// in the same order, whose lines do not parse.
+QString MalformedElement(const TSession &session) {
+    auto fails = [](auto element) {
+        element.Sink = {};
+        element.ErrChk = false;
+        try {
+            element.BuildValList(true);
+        } catch (const std::exception &) {
+            return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < session.Presets.size(); ++i)
+        if (fails(session.Presets[i]))
+            return QStringLiteral("Preset %1").arg(i + 1);
+    for (std::size_t i = 0; i < session.Patterns.size(); ++i)
+        if (fails(session.Patterns[i]))
+            return QStringLiteral("Pattern %1").arg(i + 21);
+    for (std::size_t i = 0; i < session.Rhythms.size(); ++i)
+        if (fails(session.Rhythms[i]))
+            return QStringLiteral("Rhythm %1").arg(i + 21);
+    for (std::size_t i = 0; i < session.ChordSeqs.size(); ++i)
+        if (fails(session.ChordSeqs[i]))
+            return QStringLiteral("Chord sequence %1").arg(i + 1);
+    return {};
+}
+
+} // namespace
+
+// The device host of one command: status lines and progress go to a stream when verbose, and
+// every element a store run finishes is recorded with whether the device refused it.
+class TCliCommands::THost : public TConsoleDeviceHost {
+public:
+    explicit THost(FILE *out) : TConsoleDeviceHost(out) {}
+
+    void WriteInfo(const QString &text) override {
+        // A run announces each element before sending it ("Saving Pattern 23 to ZYRN.").
+        static const QRegularExpression saving(
+            QStringLiteral("^Saving (Preset|Pattern|Rhythm|Sequence) (\\d+) to ZYRN"));
+        const QRegularExpressionMatch match = saving.match(text);
+        if (match.hasMatch()) {
+            NoteFailure(Current);
+            Current = match.captured(1) + QLatin1Char(' ') + match.captured(2);
+        }
+        TConsoleDeviceHost::WriteInfo(text);
+    }
+
+    bool Progress(const QString &element, int done, int total) override {
+        Finished << element;
+        NoteFailure(element);
+        return TConsoleDeviceHost::Progress(element, done, total);
+    }
+
+    // A failed send not yet put down belongs to element: a run that stops at a refusal
+    // reports no progress for it.
+    void NoteFailure(const QString &element) {
+        if (!Link || !Link->SendFailed)
+            return;
+        Link->SendFailed = false;
+        if (!element.isEmpty() && !Refused.contains(element))
+            Refused << element;
+    }
+
+    TZyrnLink *Link = nullptr;
+    QString Current; // the element being sent
+    QStringList Finished;
+    QStringList Refused;
+};
+
+TCliCommands::TCliCommands(IDialogs &dialogs, FILE *out, FILE *err)
+    : Dialogs(dialogs), Out(out), Err(err) {}
+
+void TCliCommands::Say(const QString &text) {
+    Write(Err, text);
+}
+void TCliCommands::Print(const QString &text) {
+    Write(Out, text);
+}
+
+QString TCliCommands::DefaultDocumentsFolder() {
+    // The same override as the window's.
+    const QString chosen = qEnvironmentVariable("ZYRN_DOCUMENTS");
+    if (!chosen.isEmpty())
+        return chosen;
+    return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+}
+
+QString TCliCommands::DataFolderOf(const QString &documentsDir) {
+    return documentsDir + QLatin1String(DATA_FOLDER_NAME);
+}
+
+QString TCliCommands::CheckCodeText(int code) {
+    switch (code) {
+    case 0:
+        return QStringLiteral("looks like a session file");
+    case -2:
+        return QStringLiteral("the file does not exist");
+    case 1:
+        return QStringLiteral("line 1 lacks the XML declaration");
+    case 2:
+        return QStringLiteral("line 2 lacks \"<%1>\" (another version or no session file)")
+            .arg(QLatin1String(FILE_VERSION));
+    case 3:
+        return QStringLiteral("line 3 lacks \"<ZYRN_Info>\"");
+    }
+    return QStringLiteral("unknown check result");
+}
+
+int TCliCommands::Ports() {
+    const QStringList ports = ListSerialPorts();
+    for (const QString &port : ports)
+        Print(port);
+    if (ports.isEmpty())
+        Say(QStringLiteral("No serial ports found."));
+    return CliExit::Ok;
+}
+
+int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
+    if (options.Port.isEmpty()) {
+        Say(QStringLiteral("No serial port given: use --port PATH."));
+        return CliExit::Usage;
+    }
+    const QFileInfo info(options.Port);
+    if (!info.exists()) {
+        Say(QStringLiteral("Can not open %1: No such file or directory").arg(options.Port));
+        return CliExit::Port;
+    }
+    const QString path = info.absoluteFilePath();
+    ListPortForThisRun(path);
+
+    TLinkSettings &settings = link.Settings();
+    settings.ComPort = path;
+    settings.PortCaption = path;
+    settings.SleepTimeGet = options.PauseGetMs;
+    settings.SleepTimeSend = options.PauseSendMs;
+    settings.QuietMs = options.QuietMs;
+    settings.BreakOnSendError = options.BreakOnSendError;
+    settings.ShowErrors = true;
+    settings.DataFolder = options.ErrorLogDir;
+
+    // TryNewComPort closes the port again when the identity check fails; whether it was open
+    // at all tells a port problem from a device problem.
+    bool opened = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&link, &TZyrnLink::ConnectedChanged, &link, [&opened](bool on) {
+            if (on)
+                opened = true;
+        });
+    const bool zyrn = link.TryNewComPort();
+    QObject::disconnect(watch);
+
+    if (!opened) {
+        const QString reason = link.OpenError();
+        Say(QStringLiteral("Can not open %1: %2")
+                .arg(path,
+                     reason.isEmpty() ? QStringLiteral("the port is not available") : reason));
+        return CliExit::Port;
+    }
+    if (!zyrn) {
+        Say(QStringLiteral("The device on %1 is not a ZYRN.").arg(path));
+        return CliExit::Device;
+    }
+    if (link.DeviceVersion.isEmpty()) {
+        // The identity check lets a silent port pass; a job needs a device that answers.
+        link.Connect(BREAK_ZYRN);
+        Say(QStringLiteral("No ZYRN answered on %1.").arg(path));
+        return CliExit::Device;
+    }
+    return CliExit::Ok;
+}
+
+int TCliCommands::Identify(const TPortOptions &options) {
+    THost host(Verbose ? Err : nullptr);
+    TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Link = &link;
+    const int opened = OpenDevice(link, options);
+    if (opened != CliExit::Ok)
+        return opened;
+    Print(link.Settings().ComPort);
+    Print(link.DeviceVersion);
+    Print(link.DeviceSerial);
+    if (link.DeviceSerial.isEmpty()) {
+        Say(QStringLiteral("The ZYRN did not send its serial number."));
+        return CliExit::Failed;
+    }
+    return CliExit::Ok;
+}
+
+int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
+    if (fileArg.isEmpty()) {
+        Say(QStringLiteral("fetch needs the name of the session file to write."));
+        return CliExit::Usage;
+    }
+    const QString file = WithSessionSuffix(fileArg);
+
+    TSession session;
+    session.SetErrChk(options.RangeCheck);
+    session.SetMessageSink([this](const QString &text) { Say(text); });
+
+    THost host(Verbose ? Err : nullptr);
+    TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Link = &link;
+    const int opened = OpenDevice(link, options);
+    if (opened != CliExit::Ok)
+        return opened;
+
+    TFetchResult result;
+    if (!Guarded(Dialogs, [&] { result = link.FetchSession(session); })) {
+        Say(QStringLiteral("The fetch stopped at a malformed line; %1 was not written.").arg(file));
+        return CliExit::Failed;
+    }
+    if (!result.Complete()) {
+        // A partial dump is not the device's session: the previous backup stays as it is.
+        QString why = result.ShortfallText();
+        if (result.Status == TRunStatus::NotConnected)
+            why = QStringLiteral("the connection to the ZYRN was lost");
+        Say(QStringLiteral("Incomplete session (%1); %2 was not written.").arg(why, file));
+        return CliExit::Failed;
+    }
+
+    session.BuildSessionStrings(true);
+    const bool existed = QFileInfo::exists(file);
+    TSaveResult saved = TSaveResult::Declined;
+    if (!Guarded(Dialogs, [&] {
+            saved = CreateXML(file, session, Dialogs, link.DeviceVersion, link.DeviceSerial);
+        }))
+        return CliExit::WriteFile;
+    if (saved != TSaveResult::Written) {
+        Say(QStringLiteral("%1 was not written.").arg(file));
+        return CliExit::WriteFile;
+    }
+    Print(QStringLiteral("Saved %1").arg(file));
+    if (existed)
+        Print(QStringLiteral("Previous file kept as %1").arg(BackupFileName(file)));
+    return CliExit::Ok;
+}
+
+int TCliCommands::LoadForSend(const QString &file, TSession &session) {
+    if (file.isEmpty()) {
+        Say(QStringLiteral("send needs the name of the session file to send."));
+        return CliExit::Usage;
+    }
+    const int code = CheckXMLFile(file);
+    if (code != 0) {
+        Say(QStringLiteral("%1 is refused: %2.").arg(file, CheckCodeText(code)));
+        return CliExit::BadFile;
+    }
+    const TSessionFileInfo info = ReadXMLToMemo(file, session, Dialogs);
+    if (!info.InfoRead || !info.Complete) {
+        Say(QStringLiteral("%1 is refused: it does not hold a whole session.").arg(file));
+        return CliExit::BadFile;
+    }
+    if (!Guarded(Dialogs, [&] { session.BuildSessionValues(false); })) {
+        Say(QStringLiteral("%1 is refused: %2 has a malformed value line.")
+                .arg(file, MalformedElement(session)));
+        return CliExit::BadFile;
+    }
+    return CliExit::Ok;
+}
+
+int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bufferOnly) {
+    TSession session;
+    session.SetErrChk(options.RangeCheck);
+    session.SetMessageSink([this](const QString &text) { Say(text); });
+    const int loaded = LoadForSend(file, session);
+    if (loaded != CliExit::Ok)
+        return loaded;
+
+    THost host(Verbose ? Err : nullptr);
+    host.SessionFile = QFileInfo(file).absoluteFilePath();
+    TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Link = &link;
+    const int opened = OpenDevice(link, options);
+    if (opened != CliExit::Ok)
+        return opened;
+
+    // Into the buffer only: every value line, no store command. Presets and chord sequences are
+    // sent one by one because their buffer runs handle a single element.
+    auto sendToBuffer = [&] {
+        TStoreResult result;
+        for (int n = 1; n <= PRESET_NUM && link.Connected(); ++n) {
+            const QString element = QStringLiteral("Preset %1").arg(n);
+            host.Finished << element;
+            if (!link.SendSinglePre(session, n, false))
+                host.Refused << element;
+            link.SendFailed = false;
+        }
+        for (const TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm}) {
+            if (!link.Connected())
+                break;
+            const TStoreResult run = link.StoreMD(session, kind, false, 0);
+            if (run.Status == TRunStatus::Broken)
+                result.Status = TRunStatus::Broken;
+        }
+        for (int slot = 0; slot < CHORDSEQ_NUM && link.Connected(); ++slot) {
+            const QString element = QStringLiteral("Sequence %1").arg(slot + 1);
+            link.SendFailed = false;
+            link.StoreMD(session, TElementKind::ChordSeq, false, slot);
+            host.Finished << element;
+            if (link.SendFailed)
+                host.Refused << element;
+        }
+        link.SendFailed = false;
+        result.Errors = static_cast<int>(host.Refused.size());
+        return result;
+    };
+
+    TStoreResult result;
+    const bool ran = Guarded(Dialogs, [&] {
+        result = bufferOnly ? sendToBuffer() : link.SendSession(session, false, 0);
+    });
+
+    // What did not get where it should: refused elements, everything not reached, and in a
+    // store run the rest of a kind after its first refusal (the run still loads those elements
+    // but stores none of them).
+    const QStringList order = SendOrder();
+    host.NoteFailure(host.Current);
+    const QStringList refused = host.Refused;
+    QStringList missed;
+    QStringList kindsWithRefusal;
+    for (const QString &element : order) {
+        const bool done = host.Finished.contains(element) && !refused.contains(element);
+        const bool afterRefusal = !bufferOnly && KindOf(element) != QLatin1String("Preset") &&
+                                  kindsWithRefusal.contains(KindOf(element));
+        if (refused.contains(element))
+            kindsWithRefusal << KindOf(element);
+        if (!done || afterRefusal)
+            missed << element;
+    }
+
+    if (!ran)
+        Say(QStringLiteral("The send stopped before its end."));
+    if (ran && result.Status == TRunStatus::NotConnected)
+        Say(QStringLiteral("The connection to the ZYRN was lost."));
+    if (!refused.isEmpty())
+        Say(QStringLiteral("Refused by the ZYRN: %1").arg(Compact(refused)));
+    if (!missed.isEmpty()) {
+        Say((bufferOnly ? QStringLiteral("Not loaded into the ZYRN's buffer: %1")
+                        : QStringLiteral("Not stored in the ZYRN: %1"))
+                .arg(Compact(missed)));
+        return CliExit::Failed;
+    }
+    if (!ran || !result.Ok())
+        return CliExit::Failed;
+    Print(bufferOnly ? QStringLiteral("Sent %1 to the ZYRN's buffer").arg(file)
+                     : QStringLiteral("Sent %1 and stored it in the ZYRN").arg(file));
+    return CliExit::Ok;
+}
+
+int TCliCommands::Check(const QString &file, bool strict) {
+    if (file.isEmpty()) {
+        Say(QStringLiteral("check needs the name of the session file to check."));
+        return CliExit::Usage;
+    }
+    const int code = CheckXMLFile(file);
+    Print(QStringLiteral("Check: %1 (%2)").arg(code).arg(CheckCodeText(code)));
+    if (code != 0) {
+        Say(QStringLiteral("%1 is not a session file: %2.").arg(file, CheckCodeText(code)));
+        return CliExit::BadFile;
+    }
+
+    TSession session;
+    session.SetErrChk(true);
+    int repairs = 0;
+    session.SetMessageSink([&](const QString &text) {
+        ++repairs;
+        Say(text);
+    });
+    const TSessionFileInfo info = ReadXMLToMemo(file, session, Dialogs);
+    if (!info.InfoRead || !info.Complete) {
+        Say(QStringLiteral("%1 does not hold a whole session.").arg(file));
+        return CliExit::BadFile;
+    }
+
+    // The texts as the file holds them: range repairs below rewrite them.
+    for (const QString &label : {info.Name, info.Type, info.Version, info.Serial, info.Date})
+        Print(label);
+    for (std::size_t i = 0; i < session.Presets.size(); ++i) {
+        const TPreset &preset = session.Presets[i];
+        Print(QStringLiteral("Preset %1: %2").arg(i + 1).arg(preset.Name));
+        Print(QStringLiteral("  ") + preset.DumpHeader);
+        for (const TStrLine &line : preset.Lines)
+            Print(QStringLiteral("  ") + line.Text);
+    }
+    auto printKind = [this](const auto &elements, const QString &kind, int first) {
+        if (!elements.empty())
+            Print(QStringLiteral("%1s: %2").arg(kind, elements.front().DumpHeader));
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            Print(QStringLiteral("%1 %2: %3")
+                      .arg(kind)
+                      .arg(static_cast<int>(i) + first)
+                      .arg(elements[i].Name));
+            Print(QStringLiteral("  ") + elements[i].Line.Text);
+        }
+    };
+    printKind(session.Patterns, QStringLiteral("Pattern"), 21);
+    printKind(session.Rhythms, QStringLiteral("Rhythm"), 21);
+    printKind(session.ChordSeqs, QStringLiteral("Chord sequence"), 1);
+
+    if (!Guarded(Dialogs, [&] { session.BuildSessionValues(false); })) {
+        Say(QStringLiteral("%1 fails its parse: %2 has a malformed value line.")
+                .arg(file, MalformedElement(session)));
+        return CliExit::BadFile;
+    }
+    if (repairs > 0) {
+        Say(QStringLiteral("%1 out-of-range value(s) in %2.").arg(repairs).arg(file));
+        if (strict)
+            return CliExit::BadFile;
+    }
+    Print(QStringLiteral("OK"));
+    return CliExit::Ok;
+}
+
+int TCliCommands::Init(const QString &documentsDir) {
+    const QString documents = documentsDir.isEmpty() ? DefaultDocumentsFolder() : documentsDir;
+    if (documents.isEmpty()) {
+        Say(QStringLiteral("The system reports no Documents folder: use --documents DIR."));
+        return CliExit::Usage;
+    }
+    const QString data = DataFolderOf(documents);
+    const QString sessions = data + QStringLiteral("Sessions");
+    if (!QDir().mkpath(sessions)) {
+        Say(QStringLiteral("Can not create the folder %1.").arg(sessions));
+        return CliExit::WriteFile;
+    }
+
+    struct TItem {
+        QString Path;
+        std::function<void(const QString &)> Create;
+    };
+    const std::vector<TItem> items = {
+        {data + QLatin1String(CONFIG_FILE_NAME),
+         [](const QString &path) {
+             TConfigSettings designed;
+             WriteConfigFile(path, designed);
+         }},
+        {sessions + QStringLiteral("/Default.ses"),
+         [this](const QString &path) {
+             TSession factory;
+             factory.BuildSessionStrings(true);
+             if (CreateXML(path, factory, Dialogs, QString(), QString()) != TSaveResult::Written)
+                 throw std::runtime_error("the session file was not written");
+         }},
+        {data + QLatin1String(MANUAL_FILE), [](const QString &path) { WriteManualPdf(path); }},
+    };
+
+    int failures = 0;
+    for (const TItem &item : items) {
+        if (QFileInfo::exists(item.Path)) {
+            Print(QStringLiteral("Kept (exists): %1").arg(item.Path));
+            continue;
+        }
+        try {
+            item.Create(item.Path);
+            Print(QStringLiteral("Created: %1").arg(item.Path));
+        } catch (const std::exception &e) {
+            ++failures;
+            Say(QStringLiteral("Can not create %1: %2")
+                    .arg(item.Path, QString::fromUtf8(e.what())));
+        }
+    }
+    return failures > 0 ? CliExit::WriteFile : CliExit::Ok;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+class TSession;
+class TZyrnLink;
+
+// Exit status of zyrn-cli: 0 only when the whole job succeeded.
+namespace CliExit {
+constexpr int Ok = 0;
+constexpr int Failed = 1;    // the device refused elements, sent a short dump, ...
+constexpr int Usage = 2;     // bad command line
+constexpr int Port = 3;      // the serial port can not be opened
+constexpr int Device = 4;    // the device on the port is not a ZYRN, or nothing answered
+constexpr int BadFile = 5;   // a session file fails its check or its parse
+constexpr int WriteFile = 6; // a file could not be written
+} // namespace CliExit
+
+// How to reach the device.
+struct TPortOptions {
+    QString Port;         // path of the serial device
+    int PauseGetMs = 20;  // wait for the first byte of a request's reply
+    int PauseSendMs = 40; // wait for the first byte of a confirmed send's reply
+    int QuietMs = 150;    // a reply ends when the port has been quiet this long
+    bool BreakOnSendError = false;
+    bool RangeCheck = false; // repair out-of-range values and report each repair
+    QString ErrorLogDir;     // folder of "ERROR.LOG"; empty: the working directory
+};
+
+// The subcommands of zyrn-cli. Results go to Out, messages and reasons to Err; the messages the
+// window shows in boxes come through Dialogs. Each command returns a CliExit code.
+class TCliCommands {
+public:
+    TCliCommands(IDialogs &dialogs, FILE *out, FILE *err);
+
+    // Status lines and progress of device runs go to Err as well.
+    bool Verbose = false;
+
+    // Lists the serial ports, one path per line.
+    int Ports();
+    // Prints the version line and the serial text of the ZYRN on the port.
+    int Identify(const TPortOptions &options);
+    // Fetches the whole session and saves it to File; an existing file is kept as its backup.
+    int Fetch(const TPortOptions &options, const QString &file);
+    // Sends File to the device: every element stored, or with bufferOnly only the value lines.
+    int Send(const TPortOptions &options, const QString &file, bool bufferOnly);
+    // Checks File and prints its information, names and line texts. With strict, repaired
+    // out-of-range values make the check fail.
+    int Check(const QString &file, bool strict);
+    // Creates the data folder under documentsDir with the configuration, the default session
+    // and the manual; existing files are left alone. The manual needs a QGuiApplication.
+    int Init(const QString &documentsDir);
+
+    // The Documents folder the librarian uses: $ZYRN_DOCUMENTS, else the system's first
+    // documents location.
+    static QString DefaultDocumentsFolder();
+    // documentsDir + "/ZYRN_Files/".
+    static QString DataFolderOf(const QString &documentsDir);
+    // The text for a CheckXMLFile code.
+    static QString CheckCodeText(int code);
+
+private:
+    class THost;
+
+    void Say(const QString &text);   // to Err
+    void Print(const QString &text); // to Out
+    // Opens the port and checks that a ZYRN answers.
+    int OpenDevice(TZyrnLink &link, const TPortOptions &options);
+    // Reads File into session for sending; reasons go to Err.
+    int LoadForSend(const QString &file, TSession &session);
+
+    IDialogs &Dialogs;
+    FILE *Out;
+    FILE *Err;
+};

@@ -1,0 +1,241 @@
+#include "CliRun.h"
+
+#include "CliCommands.h"
+#include "ConfigFile.h"
+#include "ConsoleDialogs.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QSet>
+#include <optional>
+
+#ifndef ZYRN_CLI_VERSION
+#define ZYRN_CLI_VERSION "unknown"
+#endif
+
+namespace {
+
+struct TCommandInfo {
+    const char *Name;
+    int Files;             // positional arguments after the command
+    QSet<QString> Options; // options it accepts besides help and verbose
+};
+
+const QSet<QString> PORT_OPTIONS = {QStringLiteral("port"), QStringLiteral("documents"),
+                                    QStringLiteral("pause-get"), QStringLiteral("pause-send"),
+                                    QStringLiteral("quiet-interval")};
+
+const TCommandInfo *FindCommand(const QString &name) {
+    static const TCommandInfo COMMANDS[] = {
+        {"ports", 0, {}},
+        {"identify", 0, PORT_OPTIONS},
+        {"fetch", 1, PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check")}},
+        {"send", 1,
+         PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check"), QStringLiteral("buffer"),
+                                      QStringLiteral("break-on-error")}},
+        {"check", 1, {QStringLiteral("strict")}},
+        {"init", 0, {QStringLiteral("documents")}},
+    };
+    for (const TCommandInfo &entry : COMMANDS)
+        if (name == QLatin1String(entry.Name))
+            return &entry;
+    return nullptr;
+}
+
+void Define(QCommandLineParser &parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({
+        {{QStringLiteral("h"), QStringLiteral("help")}, QString()},
+        {QStringLiteral("version"), QString()},
+        {{QStringLiteral("v"), QStringLiteral("verbose")}, QString()},
+        {{QStringLiteral("p"), QStringLiteral("port")}, QString(), QStringLiteral("path")},
+        {QStringLiteral("documents"), QString(), QStringLiteral("dir")},
+        {QStringLiteral("pause-get"), QString(), QStringLiteral("ms")},
+        {QStringLiteral("pause-send"), QString(), QStringLiteral("ms")},
+        {QStringLiteral("quiet-interval"), QString(), QStringLiteral("ms")},
+        {QStringLiteral("range-check"), QString()},
+        {QStringLiteral("buffer"), QString()},
+        {QStringLiteral("break-on-error"), QString()},
+        {QStringLiteral("strict"), QString()},
+    });
+}
+
+void Write(FILE *stream, const QString &text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+int UsageError(FILE *err, const QString &text) {
+    Write(err, text);
+    Write(err, QStringLiteral("Try 'zyrn-cli --help'."));
+    return CliExit::Usage;
+}
+
+// A number of milliseconds from an option, or nothing when it is not a whole number >= 0.
+std::optional<int> Milliseconds(const QCommandLineParser &parser, const QString &name,
+                                int fallback) {
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// The port the librarian is set up for: "ComPort" of its configuration file, if any.
+QString ConfiguredPort(const QString &dataFolder) {
+    const QString file = dataFolder + QLatin1String(CONFIG_FILE_NAME);
+    if (!QFileInfo::exists(file))
+        return {};
+    try {
+        return ReadConfigFile(file).ComPort.value_or(QString());
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace
+
+QString CliHelpText() {
+    return QStringLiteral(
+        R"(Usage: zyrn-cli <command> [arguments] [options]
+
+The ZYRN Session Librarian without a window: scripted backups of the ZYRN and checks of
+session files. Results go to standard output, messages to standard error.
+
+Commands:
+  ports                 List the serial ports, one path per line.
+  identify              Print the port, the version line and the serial text of the ZYRN.
+  fetch FILE            Fetch the whole session from the ZYRN and save it to FILE (".ses" is
+                        added to a name without extension). An existing FILE is first kept as
+                        its backup (its last three characters replaced by "bak"). Nothing is
+                        written when the ZYRN does not send the whole session.
+  send FILE             Send the session file FILE to the ZYRN and store every element in its
+                        flash. The file is checked and parsed before the port is opened.
+    --buffer            Only load the value lines into the ZYRN's buffer; store nothing.
+    --break-on-error    Stop a store run at the first refused pattern, rhythm or sequence.
+  check FILE            Check FILE (the first three lines, with the check's code), parse it
+                        with range checking on, print range repairs, its information, and the
+                        names and line texts of its elements.
+    --strict            Count repaired out-of-range values as a failure.
+  init                  Create the data folder "ZYRN_Files" in the Documents folder with
+                        "Config.xml" (designed settings), "Sessions/Default.ses" (the factory
+                        session) and the manual "ZYRN Library OSX.pdf". Files that exist are
+                        reported and left as they are.
+
+Options:
+  -p, --port PATH       Serial device of the ZYRN (identify, fetch, send). Default: the
+                        "ComPort" of Config.xml in the data folder.
+  --documents DIR       Documents folder holding "ZYRN_Files". Default: $ZYRN_DOCUMENTS, else
+                        the system's Documents folder. "ERROR.LOG" of a send goes into its
+                        "ZYRN_Files" when that exists, else into the working directory.
+  --pause-get MS        Wait for the first byte of a request's reply (default 20).
+  --pause-send MS       Wait for the first byte of a confirmed send's reply (default 40).
+  --quiet-interval MS   A reply ends when the port has been quiet this long (default 150).
+  --range-check         fetch, send: repair out-of-range values and report each repair.
+  -v, --verbose         Status lines and progress of device runs on standard error.
+  -h, --help            This text.
+  --version             The program's version.
+
+Exit status:
+  0  the whole job succeeded
+  1  the job did not fully succeed: the ZYRN refused an element, sent an incomplete session or
+     went away, or the ZYRN did not send its serial number
+  2  bad command line
+  3  the serial port can not be opened (the system's reason is printed)
+  4  the device on the port is not a ZYRN, or nothing answered
+  5  the session file fails its check or its parse
+  6  a file could not be written
+)");
+}
+
+QString CliSubcommand(const QStringList &args) {
+    QCommandLineParser parser;
+    Define(parser);
+    if (!parser.parse(args))
+        return {};
+    return parser.positionalArguments().value(0);
+}
+
+bool CliNeedsGui(const QStringList &args) {
+    return CliSubcommand(args) == QLatin1String("init");
+}
+
+int RunCli(const QStringList &args, FILE *out, FILE *err) {
+    QCommandLineParser parser;
+    Define(parser);
+    if (!parser.parse(args))
+        return UsageError(err, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(CliHelpText().toLocal8Bit().constData(), out);
+        return CliExit::Ok;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        Write(out, QStringLiteral("zyrn-cli " ZYRN_CLI_VERSION));
+        return CliExit::Ok;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    const QString command = positional.value(0);
+    if (command.isEmpty())
+        return UsageError(err, QStringLiteral("No command given."));
+    if (command == QLatin1String("help")) {
+        std::fputs(CliHelpText().toLocal8Bit().constData(), out);
+        return CliExit::Ok;
+    }
+    const TCommandInfo *info = FindCommand(command);
+    if (!info)
+        return UsageError(err, QStringLiteral("Unknown command '%1'.").arg(command));
+    if (positional.size() - 1 != info->Files)
+        return UsageError(err, info->Files == 0
+                                   ? QStringLiteral("%1 takes no file.").arg(command)
+                                   : QStringLiteral("%1 needs one file.").arg(command));
+    const QStringList names = parser.optionNames();
+    for (const QString &name : names) {
+        const QString longName = name == QLatin1String("p") ? QStringLiteral("port") : name;
+        if (longName != QLatin1String("verbose") && longName != QLatin1String("v") &&
+            !info->Options.contains(longName))
+            return UsageError(err, QStringLiteral("%1 does not take --%2.").arg(command, longName));
+    }
+
+    const QString documents = parser.isSet(QStringLiteral("documents"))
+                                  ? parser.value(QStringLiteral("documents"))
+                                  : TCliCommands::DefaultDocumentsFolder();
+    const QString dataFolder = TCliCommands::DataFolderOf(documents);
+
+    TPortOptions port;
+    port.Port =
+        parser.isSet(QStringLiteral("port")) ? parser.value(QStringLiteral("port")) : QString();
+    const auto pauseGet = Milliseconds(parser, QStringLiteral("pause-get"), port.PauseGetMs);
+    const auto pauseSend = Milliseconds(parser, QStringLiteral("pause-send"), port.PauseSendMs);
+    const auto quiet = Milliseconds(parser, QStringLiteral("quiet-interval"), port.QuietMs);
+    if (!pauseGet || !pauseSend || !quiet)
+        return UsageError(err, QStringLiteral("A time must be a whole number of milliseconds."));
+    port.PauseGetMs = *pauseGet;
+    port.PauseSendMs = *pauseSend;
+    port.QuietMs = *quiet;
+    port.RangeCheck = parser.isSet(QStringLiteral("range-check"));
+    port.BreakOnSendError = parser.isSet(QStringLiteral("break-on-error"));
+    port.ErrorLogDir = QFileInfo(dataFolder).isDir() ? dataFolder : QString();
+    if (info->Options.contains(QStringLiteral("port")) && port.Port.isEmpty())
+        port.Port = ConfiguredPort(dataFolder);
+
+    TConsoleDialogs dialogs(true, err);
+    TCliCommands commands(dialogs, out, err);
+    commands.Verbose = parser.isSet(QStringLiteral("verbose"));
+    const QString file = positional.value(1);
+
+    if (command == QLatin1String("ports"))
+        return commands.Ports();
+    if (command == QLatin1String("identify"))
+        return commands.Identify(port);
+    if (command == QLatin1String("fetch"))
+        return commands.Fetch(port, file);
+    if (command == QLatin1String("send"))
+        return commands.Send(port, file, parser.isSet(QStringLiteral("buffer")));
+    if (command == QLatin1String("check"))
+        return commands.Check(file, parser.isSet(QStringLiteral("strict")));
+    return commands.Init(documents);
+}

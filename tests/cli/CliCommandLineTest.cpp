@@ -1,0 +1,123 @@
+// zyrn-cli as a program: its command line, init and check.
+
+#include "CliCommands.h"
+#include "CliTestSupport.h"
+#include "ConfigFile.h"
+#include "SessionFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_FALSE(qEnvironmentVariable("ZYRN_CLI").isEmpty());
+    }
+
+    QString File(const QString &name) const { return Dir.filePath(name); }
+    TCliRun Cli(const QStringList &args) { return RunCliProcess(args, Dir.path()); }
+
+    QTemporaryDir Dir;
+};
+
+struct TUsage {
+    const char *Name;
+    QStringList Args;
+};
+
+void PrintTo(const TUsage &item, std::ostream *os) {
+    *os << item.Name;
+}
+
+class CliUsageErrors : public CliProgram, public ::testing::WithParamInterface<TUsage> {};
+
+TEST_P(CliUsageErrors, ExitWithStatus2) {
+    const TCliRun run = Cli(GetParam().Args);
+    EXPECT_EQ(run.Exit, CliExit::Usage) << qPrintable(run.Err);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("zyrn-cli --help"))) << qPrintable(run.Err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageErrors,
+    ::testing::Values(TUsage{"NoCommand", {}}, TUsage{"UnknownCommand", {"backup"}},
+                      TUsage{"FetchWithoutFile", {"fetch", "-p", "/dev/null"}},
+                      TUsage{"CheckWithTwoFiles", {"check", "a.ses", "b.ses"}},
+                      TUsage{"OptionOfAnotherCommand", {"fetch", "a.ses", "--buffer"}},
+                      TUsage{"BadTime", {"identify", "-p", "/dev/null", "--pause-get", "soon"}},
+                      TUsage{"UnknownOption", {"ports", "--colour"}}),
+    [](const ::testing::TestParamInfo<TUsage> &info) { return std::string(info.param.Name); });
+
+TEST_F(CliProgram, HelpDocumentsCommandsAndExitStatus) {
+    const TCliRun run = Cli({QStringLiteral("--help")});
+    EXPECT_EQ(run.Exit, CliExit::Ok);
+    for (const char *word : {"ports", "identify", "fetch", "send", "--buffer", "check", "init",
+                             "--documents", "--port", "Exit status"})
+        EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
+}
+
+TEST_F(CliProgram, InitCreatesTheDataFolderAndNeverOverwrites) {
+    const QString documents = File(QStringLiteral("Documents"));
+    const QString data = documents + QStringLiteral("/ZYRN_Files/");
+    const QString config = data + QStringLiteral("Config.xml");
+    const QString session = data + QStringLiteral("Sessions/Default.ses");
+    const QString manual = data + QStringLiteral("ZYRN Library OSX.pdf");
+
+    const TCliRun first = Cli({QStringLiteral("init"), QStringLiteral("--documents"), documents});
+    ASSERT_EQ(first.Exit, CliExit::Ok) << qPrintable(first.Err);
+
+    // The designed settings, the factory session, a real PDF.
+    const TConfigFileValues values = ReadConfigFile(config);
+    EXPECT_EQ(values.AutoSave, QStringLiteral("No"));
+    EXPECT_EQ(values.LastResourceFile, QStringLiteral("No_File"));
+    EXPECT_EQ(values.SleepTimeGet, QStringLiteral("20"));
+    EXPECT_EQ(values.SleepTimeSend, QStringLiteral("40"));
+    EXPECT_EQ(CheckXMLFile(session), 0);
+    EXPECT_EQ(LineTexts(session), LineTexts(FactorySession()));
+    EXPECT_TRUE(ReadAll(manual).startsWith("%PDF"));
+    EXPECT_GT(QFileInfo(manual).size(), 10000);
+
+    // A second run, with one file changed by the user and one removed: only the missing one is
+    // made again.
+    WriteAll(config, "mine");
+    const QByteArray sessionBefore = ReadAll(session);
+    ASSERT_TRUE(QFile::remove(manual));
+    const TCliRun second = Cli({QStringLiteral("init"), QStringLiteral("--documents"), documents});
+    EXPECT_EQ(second.Exit, CliExit::Ok) << qPrintable(second.Err);
+    EXPECT_EQ(ReadAll(config), QByteArray("mine"));
+    EXPECT_EQ(ReadAll(session), sessionBefore);
+    EXPECT_TRUE(ReadAll(manual).startsWith("%PDF"));
+    EXPECT_TRUE(second.Out.contains(QStringLiteral("Kept (exists): ") + config));
+    EXPECT_TRUE(second.Out.contains(QStringLiteral("Kept (exists): ") + session));
+    EXPECT_TRUE(second.Out.contains(QStringLiteral("Created: ") + manual));
+    EXPECT_EQ(QDir(data + QStringLiteral("Sessions")).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(CliProgram, PortsListsTheExtraPlacesToo) {
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("ports")));
+    const QString port = File(QStringLiteral("ports/zyrn-test0"));
+    WriteAll(port, "");
+
+    const TCliRun run =
+        RunCliProcess({QStringLiteral("ports")}, Dir.path(),
+                      {QStringLiteral("ZYRN_PORT_DIRS=") + File(QStringLiteral("ports"))});
+
+    EXPECT_EQ(run.Exit, CliExit::Ok);
+    EXPECT_TRUE(run.Out.split(QLatin1Char('\n')).contains(port)) << qPrintable(run.Out);
+}
+
+TEST_F(CliProgram, CheckOnAGoodFileExitsZero) {
+    const QString file = File(QStringLiteral("good.ses"));
+    WriteSession(file, DistinctSession());
+
+    const TCliRun run = Cli({QStringLiteral("check"), file});
+
+    EXPECT_EQ(run.Exit, CliExit::Ok) << qPrintable(run.Err);
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("Preset 8: Preset 8\n")));
+}
+
+} // namespace

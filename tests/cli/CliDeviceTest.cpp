@@ -1,0 +1,221 @@
+// zyrn-cli against zyrn-sim on a pseudo-terminal.
+
+#include "CliCommands.h"
+#include "CliTestSupport.h"
+#include "ConfigFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliWithSim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_FALSE(qEnvironmentVariable("ZYRN_CLI").isEmpty());
+        ASSERT_FALSE(qEnvironmentVariable("ZYRN_SIM").isEmpty());
+        Distinct = File(QStringLiteral("distinct.ses"));
+        WriteSession(Distinct, DistinctSession());
+        FactoryFile = File(QStringLiteral("factory.ses"));
+        WriteSession(FactoryFile, FactorySession());
+        Factory = LineTexts(FactoryFile);
+        ASSERT_NE(LineTexts(Distinct), Factory);
+        // One malformed number in rhythm 25.
+        QByteArray bad = ReadAll(Distinct);
+        const qsizetype at = bad.indexOf("&lt;Rhym25-") + 11;
+        bad.insert(at, "x");
+        WriteAll(File(QStringLiteral("bad.ses")), bad);
+    }
+
+    QString File(const QString &name) const { return Dir.filePath(name); }
+
+    // A simulator whose flash is written to flashName on request; it starts with the factory
+    // session unless args name another.
+    std::unique_ptr<TSim> StartSim(const QString &flashName, QStringList args = {}) {
+        if (!args.contains(QStringLiteral("--session")))
+            args << QStringLiteral("--session") << FactoryFile;
+        auto sim = std::make_unique<TSim>(File(flashName), args);
+        EXPECT_TRUE(sim->Started()) << qPrintable(sim->Problem);
+        return sim;
+    }
+
+    QStringList Flash(TSim &sim, const QString &flashName) {
+        EXPECT_TRUE(sim.SaveFlash());
+        return LineTexts(File(flashName));
+    }
+
+    TCliRun Cli(const QStringList &args) { return RunCliProcess(args, Dir.path()); }
+
+    QTemporaryDir Dir;
+    QString Distinct;    // a session file unlike the factory session in every element
+    QString FactoryFile; // the factory session
+    QStringList Factory; // its line texts
+};
+
+TEST_F(CliWithSim, FetchThenSendCarriesTheWholeSession) {
+    // Fetch from a device holding the distinct session ...
+    auto source = StartSim(QStringLiteral("source.ses"), {QStringLiteral("--session"), Distinct});
+    const QString backup = File(QStringLiteral("backup.ses"));
+    const TCliRun fetch =
+        Cli({QStringLiteral("fetch"), backup, QStringLiteral("--port"), source->Port});
+    ASSERT_EQ(fetch.Exit, CliExit::Ok) << qPrintable(fetch.Err);
+    EXPECT_EQ(LineTexts(backup), LineTexts(Distinct));
+
+    // ... send it to a device holding the factory session: its flash then holds the same session
+    // ...
+    auto target = StartSim(QStringLiteral("target.ses"));
+    const TCliRun send = Cli({QStringLiteral("send"), backup, QStringLiteral("-p"), target->Port});
+    ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+    EXPECT_EQ(Flash(*target, QStringLiteral("target.ses")), LineTexts(Distinct));
+
+    // ... and sending it back to where it came from leaves that flash as it started.
+    ASSERT_EQ(Cli({QStringLiteral("send"), backup, QStringLiteral("-p"), source->Port}).Exit,
+              CliExit::Ok);
+    EXPECT_EQ(Flash(*source, QStringLiteral("source.ses")), LineTexts(Distinct));
+}
+
+TEST_F(CliWithSim, FetchOverAnExistingFileKeepsItAsBackup) {
+    auto sim = StartSim(QStringLiteral("flash.ses"));
+    const QString file = File(QStringLiteral("device.ses"));
+    WriteAll(file, ReadAll(Distinct));
+
+    const TCliRun fetch = Cli({QStringLiteral("fetch"), file, QStringLiteral("-p"), sim->Port});
+
+    ASSERT_EQ(fetch.Exit, CliExit::Ok) << qPrintable(fetch.Err);
+    EXPECT_EQ(ReadAll(File(QStringLiteral("device.bak"))), ReadAll(Distinct));
+    EXPECT_EQ(LineTexts(file), Factory);
+}
+
+TEST_F(CliWithSim, RefusedChordSequenceStoresFailNamingThem) {
+    auto sim = StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--refuse-chord-store")});
+
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Port});
+
+    EXPECT_EQ(send.Exit, CliExit::Failed);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Sequence 1\n")))
+        << qPrintable(send.Err);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral("Not stored in the ZYRN: Sequence 1-5\n")))
+        << qPrintable(send.Err);
+    // Everything else was stored; the chord sequences kept their factory content.
+    const QStringList flash = Flash(*sim, QStringLiteral("flash.ses"));
+    const QStringList wanted = LineTexts(Distinct);
+    ASSERT_EQ(flash.size(), wanted.size());
+    EXPECT_EQ(flash.mid(0, flash.size() - 5), wanted.mid(0, wanted.size() - 5));
+    EXPECT_EQ(flash.mid(flash.size() - 5), Factory.mid(Factory.size() - 5));
+    EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("ERROR.LOG"))));
+}
+
+TEST_F(CliWithSim, BufferOnlySendStoresNothing) {
+    auto sim = StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--refuse-chord-store")});
+
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--buffer"),
+                              QStringLiteral("-p"), sim->Port});
+
+    EXPECT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+    EXPECT_EQ(Flash(*sim, QStringLiteral("flash.ses")), Factory);
+}
+
+TEST_F(CliWithSim, RefusedValueLineFailsAndLaterElementsOfItsKindAreNotStored) {
+    auto sim = StartSim(QStringLiteral("flash.ses"),
+                        {QStringLiteral("--refuse"), QStringLiteral("<Patt23-")});
+
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Port});
+
+    EXPECT_EQ(send.Exit, CliExit::Failed);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Pattern 23\n")))
+        << qPrintable(send.Err);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral("Not stored in the ZYRN: Pattern 23-40\n")))
+        << qPrintable(send.Err);
+}
+
+struct TDeviceProblem {
+    const char *Name;
+    QStringList SimArgs;
+    QStringList CliArgs; // the port follows
+    int Exit;
+    const char *Reason;
+};
+
+void PrintTo(const TDeviceProblem &item, std::ostream *os) {
+    *os << item.Name;
+}
+
+class CliDeviceProblems : public CliWithSim,
+                          public ::testing::WithParamInterface<TDeviceProblem> {};
+
+TEST_P(CliDeviceProblems, GiveTheirStatusAndReason) {
+    const TDeviceProblem &problem = GetParam();
+    auto sim = StartSim(QStringLiteral("flash.ses"), problem.SimArgs);
+
+    const TCliRun run = Cli(problem.CliArgs + QStringList{QStringLiteral("--port"), sim->Port});
+
+    EXPECT_EQ(run.Exit, problem.Exit) << qPrintable(run.Err);
+    EXPECT_TRUE(run.Err.contains(QString::fromLatin1(problem.Reason))) << qPrintable(run.Err);
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("out.ses"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliDeviceProblems,
+    ::testing::Values(
+        TDeviceProblem{
+            "Hxrt", {"--identity", "hxrt"}, {"identify"}, CliExit::Device, "is not a ZYRN"},
+        TDeviceProblem{"Foreign",
+                       {"--identity", "foreign"},
+                       {"fetch", "out.ses"},
+                       CliExit::Device,
+                       "is not a ZYRN"},
+        TDeviceProblem{
+            "Silent", {"--silent"}, {"fetch", "out.ses"}, CliExit::Device, "No ZYRN answered"},
+        TDeviceProblem{"ShortDump",
+                       {"--omit", "patterns:3"},
+                       {"fetch", "out.ses"},
+                       CliExit::Failed,
+                       "Patterns: 17 of 20 received"},
+        TDeviceProblem{
+            "MalformedFile", {}, {"send", "bad.ses"}, CliExit::BadFile, "bad.ses is refused"}),
+    [](const ::testing::TestParamInfo<TDeviceProblem> &info) {
+        return std::string(info.param.Name);
+    });
+
+TEST_F(CliWithSim, IdentifyPrintsVersionAndSerial) {
+    auto sim = StartSim(QStringLiteral("flash.ses"),
+                        {QStringLiteral("--version-text"), QStringLiteral("ZYRN ver 9.9.9"),
+                         QStringLiteral("--serial"), QStringLiteral("ZYRN-77771234")});
+
+    const TCliRun run = Cli({QStringLiteral("identify"), QStringLiteral("-p"), sim->Port});
+
+    EXPECT_EQ(run.Exit, CliExit::Ok) << qPrintable(run.Err);
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("ZYRN ver 9.9.9\n")));
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("The ZYRN serial# = ZYRN-77771234\n")));
+}
+
+TEST_F(CliWithSim, WithoutPortOptionTheConfiguredPortIsUsed) {
+    auto sim = StartSim(QStringLiteral("flash.ses"));
+    const QString data = File(QStringLiteral("Documents/ZYRN_Files/"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    TConfigSettings settings;
+    settings.ComPort = sim->Port;
+    WriteConfigFile(data + QStringLiteral("Config.xml"), settings);
+
+    const TCliRun run = Cli({QStringLiteral("identify")});
+
+    EXPECT_EQ(run.Exit, CliExit::Ok) << qPrintable(run.Err);
+    EXPECT_TRUE(run.Out.startsWith(sim->Port + QLatin1Char('\n'))) << qPrintable(run.Out);
+}
+
+TEST_F(CliWithSim, PortThatCanNotBeOpenedGivesTheSystemsReason) {
+    const TCliRun missing =
+        Cli({QStringLiteral("identify"), QStringLiteral("-p"), File(QStringLiteral("nothing"))});
+    EXPECT_EQ(missing.Exit, CliExit::Port);
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("No such file or directory")));
+
+    // A plain file is no serial port: the system refuses to set it up.
+    const TCliRun notTty = Cli({QStringLiteral("identify"), QStringLiteral("-p"), Distinct});
+    EXPECT_EQ(notTty.Exit, CliExit::Port);
+    EXPECT_TRUE(notTty.Err.contains(QStringLiteral("Can not open ")));
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 #include "TextFit.h"
 #include "UpDown.h"
 #include "WarnDialog.h"
+#include "WindowDeviceHost.h"
+#include "QtSerialTransport.h"
+#include "ZyrnLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +27,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -96,7 +100,6 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     SetBackground(this, QColor(192, 192, 192));
 
     Activated = false;
-    Connected = false;
     ResourceLoaded = false;
     DeviceSession = std::make_unique<TSession>();
     ResourceSession = std::make_unique<TSession>();
@@ -135,8 +138,15 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     connect(pcEdit, &QTabWidget::currentChanged, this, [this] { Guard([&] { pcEditChange(); }); });
     ConnectFileCommands();
 
-    // The serial port the component would open before any configuration is read.
-    ComPort.clear();
+    DeviceHost = std::make_unique<TWindowDeviceHost>(*this);
+    Link = std::make_unique<TZyrnLink>(Environment.MakeTransport
+                                           ? Environment.MakeTransport()
+                                           : std::make_unique<TQtSerialTransport>(),
+                                       Dialogs, *DeviceHost);
+    // The serial port the component opens until the configuration names one.
+    Link->Transport().SetDevice(lSerialPort->text());
+    ConnectDeviceCommands();
+    MirrorTrafficLog();
     setFocusPolicy(Qt::StrongFocus);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -481,7 +491,7 @@ void TfMain::FormActivate() {
         RequestTermination();
         return;
     }
-    StartupConnect = true;
+    Link->StartupConnect = true;
     BaseCaption = MAIN_TITLE + QStringLiteral(" - ") + PROG_VERSION;
     setWindowTitle(BaseCaption);
     for (QListWidget *list : ResourceLists)
@@ -585,9 +595,10 @@ void TfMain::CreateXMLConfig() {
     s.MouseWheelDivisor = stMWval->text();
     s.SleepTimeGet = SleepTimeGet;
     s.SleepTimeSend = SleepTimeSend;
-    s.DeviceSerial = DeviceSerial;
-    s.DeviceVersion = DeviceVersion;
+    s.DeviceSerial = Link->DeviceSerial;
+    s.DeviceVersion = Link->DeviceVersion;
     WriteConfigFile(DataFolder + QLatin1String(CONFIG_FILE_NAME), s);
+    ++ConfigWrites;
     LastResourceFile = s.LastResourceFile;
 }
 
@@ -682,6 +693,16 @@ void TfMain::bSelDirClick() {
 void TfMain::WriteInfo(const QString &Text) {
     stInfo->setText(Text);
     lInfo2->setText(Text);
+    if (ProgressDialog)
+        ProgressDialog->setLabelText(ProgressText(Text));
+}
+
+QString TfMain::ProgressText(const QString &Status) const {
+    if (!ProgressDialog || ProgressDialog->maximum() <= 0)
+        return Status;
+    return Status + QStringLiteral("\n%1 of %2 done")
+                        .arg(ProgressDialog->value())
+                        .arg(ProgressDialog->maximum());
 }
 
 bool TfMain::eventFilter(QObject *watched, QEvent *e) {

@@ -11,6 +11,11 @@
 #include <optional>
 
 class IDialogs;
+class ISerialTransport;
+class QProgressDialog;
+class TWindowDeviceHost;
+class TZyrnLink;
+enum class TElementKind;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +33,8 @@ struct TAppEnvironment {
     QString DocumentsFolder;
     QString DonationUrl;
     QString ForumUrl;
+    // The serial port; empty: the real one.
+    std::function<std::unique_ptr<ISerialTransport>()> MakeTransport;
 };
 
 // The main window: owns both sessions and every setting for the whole run.
@@ -43,11 +50,10 @@ public:
     TSession *ShownSession = nullptr;
     QString DataFolder;
     bool Activated = false;
-    bool Connected = false;
     bool ResourceLoaded = false;
-    bool StartupConnect = false;
     bool ReadingConfig = false;
     bool TerminationRequested = false;
+    int ConfigWrites = 0; // configuration writes this run, for diagnostics
     QString BaseCaption;
     QString ComPort;
     int SleepTimeGet = 20;
@@ -55,8 +61,6 @@ public:
     QString LastResourceFile;
     QString SessionFileName;
     QString ResourceFileName;
-    QString DeviceVersion;
-    QString DeviceSerial;
     TModifierKeys Keys;
     int CurPreset = 0, CurPattern = 0, CurRhythm = 0, CurChordSeq = 0;
     bool EditLocked = false;
@@ -111,8 +115,21 @@ public:
     QString CheckFileType();
     void FileNameToClipboard();
 
-    // The connection attempt of the stored port; the device link provides it.
+    // The device: port choice, connection, fetch and store (the link does the exchanges).
+    std::unique_ptr<TWindowDeviceHost> DeviceHost;
+    std::unique_ptr<TZyrnLink> Link;
+    bool Connected() const;
+    void SyncLinkSettings();
     void TryNewComPort();
+    void lbListSerialPortClick();
+    void bFetchSessionClick();
+    void bSendZYRNSessionClick();
+    void bStorePresetsClick();
+    void bStoreClick(TElementKind Kind);
+    // Progress of a fetch or store run; false once the user pressed Cancel.
+    bool ShowProgress(const QString &Element, int Done, int Total);
+    QString ProgressText(const QString &Status) const;
+    void RequestTermination();
 
     template <class T> T *Control(const QString &Name) const {
         return findChild<T *>(Name);
@@ -148,7 +165,10 @@ private:
     void BuildSettingsTab(QWidget *Tab);
     QCheckBox *AddBox(QWidget *Parent, const char *Name, const QString &Caption);
     void Guard(const std::function<void()> &Action);
-    void RequestTermination();
+    // Runs one fetch or store run with the progress dialog shown.
+    void RunWithProgress(const QString &Title, const std::function<void()> &Run);
+    void ConnectDeviceCommands();
+    void MirrorTrafficLog();
     void ApplyBox(QCheckBox *Box, const std::optional<QString> &Text);
     void ShowFileInformation(const struct TSessionFileInfo &Info);
     void ConnectFileCommands();
@@ -186,4 +206,5 @@ public:
     QRadioButton *rgFileTypeSession = nullptr;
     QRadioButton *rgFileTypeResource = nullptr;
     QLabel *lFileInClip = nullptr;
+    QProgressDialog *ProgressDialog = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "SessionFile.h"
 #include "TextFit.h"
+#include "ZyrnLink.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -111,7 +112,7 @@ void TfMain::bSaveZYRNSessionClick() {
         return;
     }
     DeviceSession->BuildSessionStrings(true);
-    if (CreateXML(file, *DeviceSession, Dialogs, DeviceVersion, DeviceSerial) ==
+    if (CreateXML(file, *DeviceSession, Dialogs, Link->DeviceVersion, Link->DeviceSerial) ==
         TSaveResult::Written) {
         SessionFileName = file;
         SilentFileLoad(SessionFileName);

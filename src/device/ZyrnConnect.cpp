@@ -58,15 +58,19 @@ void TZyrnLink::Connect(int mode) {
     SetConnected(Port->Active());
     if (!Port->Active()) {
         Log.Append(QStringLiteral("Can not open %1: %2").arg(Config.ComPort, Port->ErrorText()));
-        Show(QStringList{
+        // The system's reason goes on a line of its own: on Linux it is mostly a missing
+        // "dialout" membership or another program holding the port.
+        QStringList text{
             QStringLiteral("The program failed to connect to the ZYRN on ") + Config.ComPort,
             QStringLiteral("You might have the wrong serial port "),
             QStringLiteral(" Check in Settings"), QStringLiteral("Do you have the ZYRN connected "),
             QStringLiteral(" and is it powered up?"),
             QStringLiteral("This error is sometimes caused by the "),
             QStringLiteral(" ZYRN serial being locked to another process. You may "
-                           "need to reboot.")}
-                 .join(QLatin1Char('\n')));
+                           "need to reboot.")};
+        if (!Port->ErrorText().isEmpty())
+            text << Port->ErrorText();
+        Show(text.join(QLatin1Char('\n')));
     } else {
         // Nothing received before this moment belongs to a reply of ours.
         RxBuffer.clear();

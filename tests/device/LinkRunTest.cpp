@@ -242,7 +242,7 @@ const QString FAIL_TEXT = QStringLiteral(
     "The program failed to connect to the ZYRN on /dev/ttyFAKE0\nYou might have the wrong "
     "serial port \n Check in Settings\nDo you have the ZYRN connected \n and is it powered "
     "up?\nThis error is sometimes caused by the \n ZYRN serial being locked to another "
-    "process. You may need to reboot.");
+    "process. You may need to reboot.\nPermission denied");
 const QString NO_MATCH =
     QStringLiteral("No Serial Devices match /dev/ttyFAKE0\nGo to Setup and select an new port.");
 

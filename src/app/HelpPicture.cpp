@@ -12,35 +12,40 @@ struct Topic {
 // Kept short: one line per action, grouped by where the action happens.
 const Topic Topics[] = {
     {"Keys", QColor(0, 0, 128),
-     {"Shift, Control and Alt held are shown in the window title.",
-      "Shift held: the Store buttons send to the ZYRN buffer only.",
+     {"Shift, Control and Alt held show in the title.",
+      "Shift held: Store buttons send to the buffer only.",
       "F1 / F2: the help is here, on the Setup page.", nullptr}},
     {"Session slots (left)", QColor(0, 0, 160),
      {"Click a slot: show and edit that element.",
-      "Type in a slot to rename it; text after // is a description.",
-      "Drag a slot onto another: swap them. Ctrl+drag: copy over.",
+      "Type to rename; text after // is a description.",
+      "Drag onto another slot: swap. Ctrl+drag: copy.",
       "Shift+click a number: send to the ZYRN buffer.",
       "Shift+right-click a number: send and store in flash.", nullptr}},
     {"Resource lists (right)", QColor(0, 110, 0),
      {"Click an entry: view it (read only).", "Tick entries and drag them onto a slot:",
       "  they fill the slots from there on.", "Ctrl+click a list: invert all ticks.", nullptr}},
     {"Out numbers", QColor(128, 0, 0),
-     {"Click a pattern, rhythm or sequence number: send to that number.",
-      "Click the Out number: back to \"Selected\".", nullptr}},
+     {"Click a pattern, rhythm or sequence number:",
+      "  send to that number. Click the Out number:", "  back to \"Selected\".", nullptr}},
     {"Pattern and rhythm bars", QColor(160, 0, 0),
      {"Mouse wheel, left or right click: change a value.", "Ctrl held: values jump (octave).",
       "Shift+drag: paint values (if enabled in Settings).",
-      "^ v move all, Shift: expand / contract; < > roll, Ctrl: by 4.", nullptr}},
+      "^ v: move all; with Shift: expand / contract.", "< >: roll; with Ctrl: by 4.", nullptr}},
     {"Rhythm value labels", QColor(0, 100, 100),
      {"Click: Rest (0), click again: Tie (128).",
       "Ctrl+click three times: note start, note end, gate.",
       "Gate slider: ties and rests after every note.", nullptr}},
     {"Preset and chord grids", QColor(90, 0, 90),
-     {"Double click a cell, then select from the drop-down list.", nullptr}},
+     {"Double click a cell, then pick from the list.", nullptr}},
     {"Share page", QColor(60, 60, 60),
-     {"Click the copy button: the file's text to the clipboard.",
-      "Ctrl+click: its file name. Shift+Ctrl+click: open its folder.", nullptr}},
+     {"Copy button: the file's text to the clipboard.",
+      "Ctrl+click: its name. Shift+Ctrl+click: its folder.", nullptr}},
 };
+// The topic's colour mixed with a lot of white, as the background of its block.
+QColor Pastel(const QColor &c) {
+    const auto mix = [](int v) { return v + (255 - v) * 85 / 100; };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
 } // namespace
 
 QPixmap DrawKeyActionsPicture(const QSize &Size) {
@@ -60,7 +65,7 @@ QPixmap DrawKeyActionsPicture(const QSize &Size) {
     heading.setPixelSize(15);
     QFont body = heading;
     body.setBold(false);
-    body.setPixelSize(13);
+    body.setPixelSize(12);
 
     const int columnWidth = (Size.width() - 48) / 2;
     const int top = 52;
@@ -76,7 +81,7 @@ QPixmap DrawKeyActionsPicture(const QSize &Size) {
             y = top;
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(topic.Colour.lighter(185));
+        p.setBrush(Pastel(topic.Colour));
         p.drawRoundedRect(QRect(x, y, columnWidth, blockHeight - 6), 6, 6);
         p.setPen(topic.Colour);
         p.setFont(heading);

@@ -1,13 +1,13 @@
 #include "AppConstants.h"
+#include "GuardedApplication.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
 #include "QtDialogs.h"
 
-#include <QApplication>
 #include <QSettings>
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(APP_TITLE);
     QApplication::setApplicationDisplayName(APP_TITLE);
     QApplication::setOrganizationName(QStringLiteral("ZYRN"));
@@ -22,6 +22,7 @@ int main(int argc, char *argv[]) {
     TQtDialogs dialogs;
     TfMain window(dialogs, environment);
     dialogs.SetParent(&window);
+    app.SetDialogs(&dialogs);
     QObject::connect(&window, &TfMain::TerminateRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     TfHelp help;

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "ErrorGuard.h"
+#include "GuardedApplication.h"
 #include "ModifierKeys.h"
 #include "TextFit.h"
 
@@ -85,4 +86,24 @@ TEST_F(AppFixture, LeavingTheEditPageResetsItsHintLine) {
     w.stInfo2->setText("something else");
     w.pcMain->setCurrentIndex(3);
     EXPECT_EQ(w.stInfo2->text(), " Click any Pattern Editbox to display Pattern data.");
+}
+
+namespace {
+// An object whose event handler fails the way a handler without its own guard would.
+class TThrowingObject : public QObject {
+public:
+    bool event(QEvent *) override { throw EConvertError("7x"); }
+};
+} // namespace
+
+TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsShown) {
+    auto *app = qobject_cast<TGuardedApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    TScriptedDialogs d;
+    app->SetDialogs(&d);
+    TThrowingObject target;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&target, &event);
+    app->SetDialogs(nullptr);
+    EXPECT_EQ(d.Messages, QStringList{"\"7x\" is not a valid integer"});
 }

@@ -13,11 +13,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -119,43 +119,17 @@ QString MalformedElement(const TSession &session) {
 } // namespace
 
 // The device host of one command: status lines and progress go to a stream when verbose, and
-// every element a store run finishes is recorded with whether the device refused it.
+// every element a run reports as finished is recorded.
 class TCliCommands::THost : public TConsoleDeviceHost {
 public:
     explicit THost(FILE *out) : TConsoleDeviceHost(out) {}
 
-    void WriteInfo(const QString &text) override {
-        // A run announces each element before sending it ("Saving Pattern 23 to ZYRN.").
-        static const QRegularExpression saving(
-            QStringLiteral("^Saving (Preset|Pattern|Rhythm|Sequence) (\\d+) to ZYRN"));
-        const QRegularExpressionMatch match = saving.match(text);
-        if (match.hasMatch()) {
-            NoteFailure(Current);
-            Current = match.captured(1) + QLatin1Char(' ') + match.captured(2);
-        }
-        TConsoleDeviceHost::WriteInfo(text);
-    }
-
     bool Progress(const QString &element, int done, int total) override {
         Finished << element;
-        NoteFailure(element);
         return TConsoleDeviceHost::Progress(element, done, total);
     }
 
-    // A failed send not yet put down belongs to element: a run that stops at a refusal
-    // reports no progress for it.
-    void NoteFailure(const QString &element) {
-        if (!Link || !Link->SendFailed)
-            return;
-        Link->SendFailed = false;
-        if (!element.isEmpty() && !Refused.contains(element))
-            Refused << element;
-    }
-
-    TZyrnLink *Link = nullptr;
-    QString Current; // the element being sent
     QStringList Finished;
-    QStringList Refused;
 };
 
 TCliCommands::TCliCommands(IDialogs &dialogs, FILE *out, FILE *err)
@@ -263,7 +237,6 @@ int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
 int TCliCommands::Identify(const TPortOptions &options) {
     THost host(Verbose ? Err : nullptr);
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
-    host.Link = &link;
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
@@ -290,7 +263,6 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
 
     THost host(Verbose ? Err : nullptr);
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
-    host.Link = &link;
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
@@ -360,7 +332,6 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     THost host(Verbose ? Err : nullptr);
     host.SessionFile = QFileInfo(file).absoluteFilePath();
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
-    host.Link = &link;
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
@@ -369,30 +340,27 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     // sent one by one because their buffer runs handle a single element.
     auto sendToBuffer = [&] {
         TStoreResult result;
+        auto add = [&result](const TStoreResult &run) {
+            result.Errors += run.Errors;
+            result.Failed += run.Failed;
+            if (run.Status == TRunStatus::Broken)
+                result.Status = TRunStatus::Broken;
+        };
         for (int n = 1; n <= PRESET_NUM && link.Connected(); ++n) {
             const QString element = QStringLiteral("Preset %1").arg(n);
             host.Finished << element;
-            if (!link.SendSinglePre(session, n, false))
-                host.Refused << element;
-            link.SendFailed = false;
+            if (!link.SendSinglePre(session, n, false)) {
+                ++result.Errors;
+                result.Failed << element;
+            }
         }
-        for (const TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm}) {
-            if (!link.Connected())
-                break;
-            const TStoreResult run = link.StoreMD(session, kind, false, 0);
-            if (run.Status == TRunStatus::Broken)
-                result.Status = TRunStatus::Broken;
-        }
+        for (const TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm})
+            if (link.Connected())
+                add(link.StoreMD(session, kind, false, 0));
         for (int slot = 0; slot < CHORDSEQ_NUM && link.Connected(); ++slot) {
-            const QString element = QStringLiteral("Sequence %1").arg(slot + 1);
-            link.SendFailed = false;
-            link.StoreMD(session, TElementKind::ChordSeq, false, slot);
-            host.Finished << element;
-            if (link.SendFailed)
-                host.Refused << element;
+            add(link.StoreMD(session, TElementKind::ChordSeq, false, slot));
+            host.Finished << QStringLiteral("Sequence %1").arg(slot + 1);
         }
-        link.SendFailed = false;
-        result.Errors = static_cast<int>(host.Refused.size());
         return result;
     };
 
@@ -404,12 +372,13 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     // What did not get where it should: refused elements, everything not reached, and in a
     // store run the rest of a kind after its first refusal (the run still loads those elements
     // but stores none of them).
-    const QStringList order = SendOrder();
-    host.NoteFailure(host.Current);
-    const QStringList refused = host.Refused;
+    QStringList refused;
+    for (const QString &element : std::as_const(result.Failed))
+        if (!refused.contains(element))
+            refused << element;
     QStringList missed;
     QStringList kindsWithRefusal;
-    for (const QString &element : order) {
+    for (const QString &element : SendOrder()) {
         const bool done = host.Finished.contains(element) && !refused.contains(element);
         const bool afterRefusal = !bufferOnly && KindOf(element) != QLatin1String("Preset") &&
                                   kindsWithRefusal.contains(KindOf(element));
@@ -502,13 +471,17 @@ int TCliCommands::Check(const QString &file, bool strict) {
     return CliExit::Ok;
 }
 
-int TCliCommands::Init(const QString &documentsDir) {
+int TCliCommands::Init(const QString &documentsDir, const TInitOptions &options) {
     const QString documents = documentsDir.isEmpty() ? DefaultDocumentsFolder() : documentsDir;
     if (documents.isEmpty()) {
         Say(QStringLiteral("The system reports no Documents folder: use --documents DIR."));
         return CliExit::Usage;
     }
     const QString data = DataFolderOf(documents);
+    if (options.IfMissing && QFileInfo(data).isDir()) {
+        Say(QStringLiteral("The data folder %1 exists; nothing was changed.").arg(data));
+        return CliExit::Ok;
+    }
     const QString sessions = data + QStringLiteral("Sessions");
     if (!QDir().mkpath(sessions)) {
         Say(QStringLiteral("Can not create the folder %1.").arg(sessions));
@@ -521,8 +494,10 @@ int TCliCommands::Init(const QString &documentsDir) {
     };
     const std::vector<TItem> items = {
         {data + QLatin1String(CONFIG_FILE_NAME),
-         [](const QString &path) {
+         [&options](const QString &path) {
              TConfigSettings designed;
+             if (!options.Port.isEmpty())
+                 designed.ComPort = QFileInfo(options.Port).absoluteFilePath();
              WriteConfigFile(path, designed);
          }},
         {sessions + QStringLiteral("/Default.ses"),

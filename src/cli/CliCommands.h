@@ -31,6 +31,12 @@ struct TPortOptions {
     QString ErrorLogDir;     // folder of "ERROR.LOG"; empty: the working directory
 };
 
+// How init makes the data folder.
+struct TInitOptions {
+    bool IfMissing = false; // an existing data folder is left alone entirely
+    QString Port;           // "ComPort" of a newly written Config.xml; empty: none
+};
+
 // The subcommands of zyrn-cli. Results go to Out, messages and reasons to Err; the messages the
 // window shows in boxes come through Dialogs. Each command returns a CliExit code.
 class TCliCommands {
@@ -53,7 +59,7 @@ public:
     int Check(const QString &file, bool strict);
     // Creates the data folder under documentsDir with the configuration, the default session
     // and the manual; existing files are left alone. The manual needs a QGuiApplication.
-    int Init(const QString &documentsDir);
+    int Init(const QString &documentsDir, const TInitOptions &options = {});
 
     // The Documents folder the librarian uses: $ZYRN_DOCUMENTS, else the system's first
     // documents location.

@@ -34,7 +34,9 @@ const TCommandInfo *FindCommand(const QString &name) {
          PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check"), QStringLiteral("buffer"),
                                       QStringLiteral("break-on-error")}},
         {"check", 1, {QStringLiteral("strict")}},
-        {"init", 0, {QStringLiteral("documents")}},
+        {"init",
+         0,
+         {QStringLiteral("documents"), QStringLiteral("port"), QStringLiteral("if-missing")}},
     };
     for (const TCommandInfo &entry : COMMANDS)
         if (name == QLatin1String(entry.Name))
@@ -57,6 +59,7 @@ void Define(QCommandLineParser &parser) {
         {QStringLiteral("buffer"), QString()},
         {QStringLiteral("break-on-error"), QString()},
         {QStringLiteral("strict"), QString()},
+        {QStringLiteral("if-missing"), QString()},
     });
 }
 
@@ -124,6 +127,9 @@ Commands:
                         "Config.xml" (designed settings), "Sessions/Default.ses" (the factory
                         session) and the manual "ZYRN Library OSX.pdf". Files that exist are
                         reported and left as they are.
+    --if-missing        Do nothing when "ZYRN_Files" exists already (exit status 0).
+    -p, --port PATH     A new Config.xml records PATH as its "ComPort"; an existing one is
+                        never changed.
 
 Options:
   -p, --port PATH       Serial device of the ZYRN (identify, fetch, send). Default: the
@@ -219,7 +225,8 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
     port.RangeCheck = parser.isSet(QStringLiteral("range-check"));
     port.BreakOnSendError = parser.isSet(QStringLiteral("break-on-error"));
     port.ErrorLogDir = QFileInfo(dataFolder).isDir() ? dataFolder : QString();
-    if (info->Options.contains(QStringLiteral("port")) && port.Port.isEmpty())
+    if (command != QLatin1String("init") && info->Options.contains(QStringLiteral("port")) &&
+        port.Port.isEmpty())
         port.Port = ConfiguredPort(dataFolder);
 
     TConsoleDialogs dialogs(true, err);
@@ -237,5 +244,8 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return commands.Send(port, file, parser.isSet(QStringLiteral("buffer")));
     if (command == QLatin1String("check"))
         return commands.Check(file, parser.isSet(QStringLiteral("strict")));
-    return commands.Init(documents);
+    TInitOptions init;
+    init.IfMissing = parser.isSet(QStringLiteral("if-missing"));
+    init.Port = port.Port;
+    return commands.Init(documents, init);
 }

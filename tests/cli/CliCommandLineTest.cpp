@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TUsage{"FetchWithoutFile", {"fetch", "-p", "/dev/null"}},
                       TUsage{"CheckWithTwoFiles", {"check", "a.ses", "b.ses"}},
                       TUsage{"OptionOfAnotherCommand", {"fetch", "a.ses", "--buffer"}},
+                      TUsage{"InitOptionElsewhere", {"check", "a.ses", "--if-missing"}},
                       TUsage{"BadTime", {"identify", "-p", "/dev/null", "--pause-get", "soon"}},
                       TUsage{"UnknownOption", {"ports", "--colour"}}),
     [](const ::testing::TestParamInfo<TUsage> &info) { return std::string(info.param.Name); });
@@ -56,7 +57,7 @@ TEST_F(CliProgram, HelpDocumentsCommandsAndExitStatus) {
     const TCliRun run = Cli({QStringLiteral("--help")});
     EXPECT_EQ(run.Exit, CliExit::Ok);
     for (const char *word : {"ports", "identify", "fetch", "send", "--buffer", "check", "init",
-                             "--documents", "--port", "Exit status"})
+                             "--documents", "--port", "--if-missing", "Exit status"})
         EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
 }
 
@@ -82,11 +83,12 @@ TEST_F(CliProgram, InitCreatesTheDataFolderAndNeverOverwrites) {
     EXPECT_GT(QFileInfo(manual).size(), 10000);
 
     // A second run, with one file changed by the user and one removed: only the missing one is
-    // made again.
+    // made again. A port given then does not reach the existing configuration.
     WriteAll(config, "mine");
     const QByteArray sessionBefore = ReadAll(session);
     ASSERT_TRUE(QFile::remove(manual));
-    const TCliRun second = Cli({QStringLiteral("init"), QStringLiteral("--documents"), documents});
+    const TCliRun second = Cli({QStringLiteral("init"), QStringLiteral("--documents"), documents,
+                                QStringLiteral("--port"), QStringLiteral("/dev/ttyACM7")});
     EXPECT_EQ(second.Exit, CliExit::Ok) << qPrintable(second.Err);
     EXPECT_EQ(ReadAll(config), QByteArray("mine"));
     EXPECT_EQ(ReadAll(session), sessionBefore);
@@ -95,6 +97,27 @@ TEST_F(CliProgram, InitCreatesTheDataFolderAndNeverOverwrites) {
     EXPECT_TRUE(second.Out.contains(QStringLiteral("Kept (exists): ") + session));
     EXPECT_TRUE(second.Out.contains(QStringLiteral("Created: ") + manual));
     EXPECT_EQ(QDir(data + QStringLiteral("Sessions")).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(CliProgram, InitIfMissingMakesOnlyAMissingDataFolderWithTheGivenPort) {
+    const QString data = File(QStringLiteral("Documents/ZYRN_Files/"));
+    const QString port = File(QStringLiteral("ports/ZYRN-sim"));
+    const QString manual = data + QStringLiteral("ZYRN Library OSX.pdf");
+    const QStringList args = {QStringLiteral("init"), QStringLiteral("--if-missing"),
+                              QStringLiteral("-p"), port};
+
+    const TCliRun first = Cli(args);
+    ASSERT_EQ(first.Exit, CliExit::Ok) << qPrintable(first.Err);
+    EXPECT_EQ(ReadConfigFile(data + QStringLiteral("Config.xml")).ComPort, port);
+    EXPECT_EQ(CheckXMLFile(data + QStringLiteral("Sessions/Default.ses")), 0);
+
+    // The folder exists now: even a missing file is not made again.
+    ASSERT_TRUE(QFile::remove(manual));
+    const TCliRun second = Cli(args);
+    EXPECT_EQ(second.Exit, CliExit::Ok) << qPrintable(second.Err);
+    EXPECT_TRUE(second.Err.contains(QStringLiteral("exists"))) << qPrintable(second.Err);
+    EXPECT_TRUE(second.Out.isEmpty()) << qPrintable(second.Out);
+    EXPECT_FALSE(QFileInfo::exists(manual));
 }
 
 TEST_F(CliProgram, PortsListsTheExtraPlacesToo) {

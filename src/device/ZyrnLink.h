@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -56,6 +57,9 @@ struct TFetchResult {
 struct TStoreResult {
     TRunStatus Status = TRunStatus::Done;
     int Errors = 0; // elements the device did not take
+    // Those elements in the order they were sent, named as the progress reports name them
+    // ("Preset 2", "Pattern 23", "Sequence 1"); one entry per error.
+    QStringList Failed;
     bool Ok() const { return Status == TRunStatus::Done && Errors == 0; }
 };
 

@@ -111,8 +111,10 @@ TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curP
         BeginProgress(1);
         if (curPreset < 0 || curPreset >= PRESET_NUM)
             return result;
-        if (!SendSinglePre(session, curPreset + 1, false))
+        if (!SendSinglePre(session, curPreset + 1, false)) {
             ++result.Errors;
+            result.Failed << QStringLiteral("Preset ") + QString::number(curPreset + 1);
+        }
         Info(QStringLiteral("Current Preset in ZYRN buffer"));
         if (!ReportProgress(QStringLiteral("Preset ") + QString::number(curPreset + 1)))
             result.Status = TRunStatus::Cancelled;
@@ -121,8 +123,10 @@ TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curP
     BeginProgress(PRESET_NUM);
     for (int n = 1; n <= PRESET_NUM; ++n) {
         Info(QStringLiteral("Saving Preset ") + QString::number(n) + QStringLiteral(" to ZYRN"));
-        if (!SendSinglePre(session, n, true))
+        if (!SendSinglePre(session, n, true)) {
             ++result.Errors;
+            result.Failed << QStringLiteral("Preset ") + QString::number(n);
+        }
         if (!ReportProgress(QStringLiteral("Preset ") + QString::number(n))) {
             result.Status = TRunStatus::Cancelled;
             return result;
@@ -166,8 +170,11 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
 
     if (kind == TElementKind::ChordSeq && !store) {
         // Only the sequence under edit goes to the device's buffer.
-        if (curChordSeq >= 0 && curChordSeq < CHORDSEQ_NUM)
-            SendZYRN(Rebuild(session, kind, curChordSeq).Line);
+        if (curChordSeq >= 0 && curChordSeq < CHORDSEQ_NUM &&
+            SendZYRN(Rebuild(session, kind, curChordSeq).Line) == MAXSENDERR) {
+            ++result.Errors;
+            result.Failed << name + QLatin1Char(' ') + QString::number(curChordSeq + 1);
+        }
         return result;
     }
 
@@ -191,6 +198,7 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
                     data.Line;
         }
         if (!entry.isEmpty()) {
+            result.Failed << name + QLatin1Char(' ') + QString::number(data.Number);
             Log.Append(entry);
             if (Config.BreakOnSendError) {
                 Show(entry);
@@ -243,12 +251,14 @@ TStoreResult TZyrnLink::SendSession(TSession &session, bool shiftDown, int curPr
 
     const TStoreResult presets = StorePresets(session, shiftDown, curPreset);
     result.Errors += presets.Errors;
+    result.Failed += presets.Failed;
     for (const TElementKind kind :
          {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq}) {
         if (Cancelled || !IsConnected)
             break;
         const TStoreResult run = StoreMD(session, kind, true, 0);
         result.Errors += run.Errors;
+        result.Failed += run.Failed;
         if (run.Status == TRunStatus::Broken)
             result.Status = TRunStatus::Broken;
     }

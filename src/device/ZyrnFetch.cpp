@@ -26,6 +26,9 @@ TKindInfo InfoOf(TElementKind kind) {
     return {"", "", "", 0};
 }
 
+// Progress of a fetch counts elements: every kind adds all of its own when its dump is in.
+constexpr int SESSION_ELEMENT_COUNT = PRESET_NUM + PATTERN_NUM + RHYTHM_NUM + CHORDSEQ_NUM;
+
 } // namespace
 
 bool TFetchResult::Complete() const {
@@ -172,12 +175,12 @@ TFetchResult TZyrnLink::GetZYRNSession(TSession &session) {
         result.Status = TRunStatus::NotConnected;
         return result;
     }
-    BeginProgress(4);
+    BeginProgress(SESSION_ELEMENT_COUNT);
     for (const TElementKind kind : {TElementKind::Preset, TElementKind::Pattern,
                                     TElementKind::Rhythm, TElementKind::ChordSeq}) {
         Info(QString::fromLatin1(InfoOf(kind).Status));
         result.Kinds.push_back(FetchKind(session, kind));
-        if (!ReportProgress(QString::fromLatin1(InfoOf(kind).What))) {
+        if (!ReportProgress(QString::fromLatin1(InfoOf(kind).What), InfoOf(kind).Count)) {
             result.Status = TRunStatus::Cancelled;
             return result;
         }
@@ -199,7 +202,7 @@ TFetchResult TZyrnLink::FetchSession(TSession &session) {
         result.Status = TRunStatus::Busy;
         return result;
     }
-    BeginProgress(4);
+    BeginProgress(SESSION_ELEMENT_COUNT);
     if (!IsConnected)
         Connect(MAKE_ZYRN);
     if (!IsConnected) {

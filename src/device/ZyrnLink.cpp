@@ -81,8 +81,8 @@ void TZyrnLink::BeginProgress(int total) {
     ProgressTotal = total;
 }
 
-bool TZyrnLink::ReportProgress(const QString &element) {
-    ++ProgressDone;
+bool TZyrnLink::ReportProgress(const QString &element, int steps) {
+    ProgressDone += steps;
     bool go = true;
     {
         TYield yield(*this);

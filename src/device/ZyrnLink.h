@@ -183,7 +183,8 @@ private:
     void Info(const QString &text);
     // The outermost run that calls this sets the total of the progress reports.
     void BeginProgress(int total);
-    bool ReportProgress(const QString &element);
+    // Counts steps elements as done (a fetched kind counts all its elements).
+    bool ReportProgress(const QString &element, int steps = 1);
     void ProcessEvents();
     void AppendErrorLog(const QString &text);
     TKindFetch FetchKind(TSession &session, TElementKind kind);

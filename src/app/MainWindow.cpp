@@ -500,17 +500,20 @@ void TfMain::FormActivate() {
     pcEdit->setCurrentIndex(0);
     pgSetupPlus->setCurrentIndex(0);
 
+    // A step that fails on a damaged file shows its error; the start-up goes on with the rest.
     // The default session is loaded before the configuration, so its range-check setting does
     // not apply to it yet.
-    bEditClearZYRNSessionClick(this);
+    Guard([&] { bEditClearZYRNSessionClick(this); });
     LastPresetEdit = Control<QLineEdit>(QStringLiteral("lePre01"));
     LastPatternEdit = Control<QLineEdit>(QStringLiteral("lePat01"));
     LastRhythmEdit = Control<QLineEdit>(QStringLiteral("leRhy01"));
     LastChordSeqEdit = Control<QLineEdit>(QStringLiteral("leChd01"));
 
-    if (!QFileInfo::exists(DataFolder + QLatin1String(CONFIG_FILE_NAME)))
-        CreateXMLConfig();
-    ReadXMLConfig();
+    Guard([&] {
+        if (!QFileInfo::exists(DataFolder + QLatin1String(CONFIG_FILE_NAME)))
+            CreateXMLConfig();
+        ReadXMLConfig();
+    });
 
     if (!cbHideWarning->isChecked()) {
         TfWarn warning(this);
@@ -518,7 +521,7 @@ void TfMain::FormActivate() {
     }
     if (cbReloadFiles->isChecked() && !LastResourceFile.isEmpty() &&
         LastResourceFile != QLatin1String(NO_FILE))
-        SilentResourceLoad(LastResourceFile);
+        Guard([&] { SilentResourceLoad(LastResourceFile); });
 
     ShownSession = DeviceSession.get();
     CanIEdit(false);

@@ -158,3 +158,17 @@ TEST_F(SessionCommands, LastResourceIsReloadedAtStartUpWhenAsked) {
     EXPECT_EQ(w.ResourceFileName, resource);
     EXPECT_EQ(w.ResourceSession->Presets[0].Name, "From resource");
 }
+
+TEST_F(SessionCommands, DamagedFilesAtStartUpAreReportedAndStartUpGoesOn) {
+    MakeDataFolder();
+    WriteSession(DefaultPath(), "Default preset", "<Patt21-20,1,x,3>");
+    WriteFile(ConfigPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n  <Hints>");
+    TfMain &w = StartWindow();
+    ASSERT_EQ(Dialogs.Messages.size(), 2) << Dialogs.Messages.join('|').toStdString();
+    EXPECT_EQ(Dialogs.Messages[0], "\"x\" is not a valid integer");
+    EXPECT_TRUE(Dialogs.Messages[1].contains("Config.xml"));
+    EXPECT_EQ(Dialogs.ModalCount, 1) << "the warning window still comes";
+    EXPECT_EQ(w.windowTitle(), "The ZYRN Session Librarian - Version 1.0.3b");
+    EXPECT_EQ(w.Control<QLabel>("lSessionDir")->text(), "AppDir/Session") << "nothing was applied";
+    EXPECT_FALSE(w.EditLocked);
+}

@@ -16,7 +16,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-bool TfMain::Connected() const { return Link->Connected(); }
+bool TfMain::Connected() const {
+    return Link->Connected();
+}
 
 void TfMain::SyncLinkSettings() {
     TLinkSettings &s = Link->Settings();
@@ -34,7 +36,8 @@ void TfMain::ConnectDeviceCommands() {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler = std::move(handler)] { Guard(handler); });
     };
-    bind(Control<QAbstractButton>(QStringLiteral("bFetchSession")), [this] { bFetchSessionClick(); });
+    bind(Control<QAbstractButton>(QStringLiteral("bFetchSession")),
+         [this] { bFetchSessionClick(); });
     for (const char *send : {"bSendZYRNSession", "bEditSendZYRN"})
         bind(Control<QAbstractButton>(QLatin1String(send)), [this] { bSendZYRNSessionClick(); });
     bind(StoreButtons[0], [this] { bStorePresetsClick(); });
@@ -47,8 +50,9 @@ void TfMain::ConnectDeviceCommands() {
 
 void TfMain::MirrorTrafficLog() {
     TTrafficLog &log = Link->TrafficLog();
-    connect(&log, &TTrafficLog::Appended, mComIn,
-            [this](const QStringList &lines) { mComIn->appendPlainText(lines.join(QLatin1Char('\n'))); });
+    connect(&log, &TTrafficLog::Appended, mComIn, [this](const QStringList &lines) {
+        mComIn->appendPlainText(lines.join(QLatin1Char('\n')));
+    });
     connect(&log, &TTrafficLog::Trimmed, mComIn, [this](int count) {
         QTextCursor cursor(mComIn->document()->firstBlock());
         cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
@@ -58,7 +62,9 @@ void TfMain::MirrorTrafficLog() {
             [this, &log] { mComIn->setPlainText(log.Lines().join(QLatin1Char('\n'))); });
 }
 
-void TfMain::bListSerialPortClick() { Link->RefreshPortList(); }
+void TfMain::bListSerialPortClick() {
+    Link->RefreshPortList();
+}
 
 void TfMain::TryNewComPort() {
     SyncLinkSettings();
@@ -150,7 +156,6 @@ void TfMain::bStorePresetsClick() {
 
 void TfMain::bStoreClick(TElementKind Kind) {
     SyncLinkSettings();
-    RunWithProgress(QStringLiteral("Storing in the ZYRN"), [&] {
-        Link->StoreClick(*DeviceSession, Kind, Keys.ShiftDown, CurChordSeq);
-    });
+    RunWithProgress(QStringLiteral("Storing in the ZYRN"),
+                    [&] { Link->StoreClick(*DeviceSession, Kind, Keys.ShiftDown, CurChordSeq); });
 }

@@ -11,33 +11,41 @@ struct Topic {
 
 // Kept short: one line per action, grouped by where the action happens.
 const Topic Topics[] = {
-    {"Keys", QColor(0, 0, 128),
+    {"Keys",
+     QColor(0, 0, 128),
      {"Shift, Control and Alt held show in the title.",
       "Shift held: Store buttons send to the buffer only.",
       "F1 / F2: the help is here, on the Setup page.", nullptr}},
-    {"Session slots (left)", QColor(0, 0, 160),
+    {"Session slots (left)",
+     QColor(0, 0, 160),
      {"Click a slot: show and edit that element.",
       "Type to rename; text after // is a description.",
       "Drag onto another slot: swap. Ctrl+drag: copy.",
       "Shift+click a number: send to the ZYRN buffer.",
       "Shift+right-click a number: send and store in flash.", nullptr}},
-    {"Resource lists (right)", QColor(0, 110, 0),
+    {"Resource lists (right)",
+     QColor(0, 110, 0),
      {"Click an entry: view it (read only).", "Tick entries and drag them onto a slot:",
       "  they fill the slots from there on.", "Ctrl+click a list: invert all ticks.", nullptr}},
-    {"Out numbers", QColor(128, 0, 0),
-     {"Click a pattern, rhythm or sequence number:",
-      "  send to that number. Click the Out number:", "  back to \"Selected\".", nullptr}},
-    {"Pattern and rhythm bars", QColor(160, 0, 0),
+    {"Out numbers",
+     QColor(128, 0, 0),
+     {"Click a pattern, rhythm or sequence number:", "  send to that number. Click the Out number:",
+      "  back to \"Selected\".", nullptr}},
+    {"Pattern and rhythm bars",
+     QColor(160, 0, 0),
      {"Mouse wheel, left or right click: change a value.", "Ctrl held: values jump (octave).",
       "Shift+drag: paint values (if enabled in Settings).",
       "^ v: move all; with Shift: expand / contract.", "< >: roll; with Ctrl: by 4.", nullptr}},
-    {"Rhythm value labels", QColor(0, 100, 100),
+    {"Rhythm value labels",
+     QColor(0, 100, 100),
      {"Click: Rest (0), click again: Tie (128).",
       "Ctrl+click three times: note start, note end, gate.",
       "Gate slider: ties and rests after every note.", nullptr}},
-    {"Preset and chord grids", QColor(90, 0, 90),
+    {"Preset and chord grids",
+     QColor(90, 0, 90),
      {"Double click a cell, then pick from the list.", nullptr}},
-    {"Share page", QColor(60, 60, 60),
+    {"Share page",
+     QColor(60, 60, 60),
      {"Copy button: the file's text to the clipboard.",
       "Ctrl+click: its name. Shift+Ctrl+click: its folder.", nullptr}},
 };
@@ -59,7 +67,8 @@ QPixmap DrawKeyActionsPicture(const QSize &Size) {
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRect(0, 8, Size.width(), 34), Qt::AlignCenter, QStringLiteral("Mouse + Key Actions"));
+    p.drawText(QRect(0, 8, Size.width(), 34), Qt::AlignCenter,
+               QStringLiteral("Mouse + Key Actions"));
 
     QFont heading = p.font();
     heading.setPixelSize(15);

@@ -5,11 +5,11 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "HelpPicture.h"
+#include "QtSerialTransport.h"
 #include "TextFit.h"
 #include "UpDown.h"
 #include "WarnDialog.h"
 #include "WindowDeviceHost.h"
-#include "QtSerialTransport.h"
 #include "ZyrnLink.h"
 
 #include <QApplication>
@@ -154,7 +154,9 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
 
 TfMain::~TfMain() = default;
 
-void TfMain::Guard(const std::function<void()> &Action) { Guarded(Dialogs, Action); }
+void TfMain::Guard(const std::function<void()> &Action) {
+    Guarded(Dialogs, Action);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Pages
@@ -162,26 +164,28 @@ void TfMain::Guard(const std::function<void()> &Action) { Guarded(Dialogs, Actio
 void TfMain::BuildBackupPage(QWidget *Page) {
     auto *layout = new QVBoxLayout(Page);
     auto *image = MakeLabel(Page, "Image1", QString());
-    image->setPixmap(BackupGlyph(QStringLiteral("ZYRN\nSession\nLibrarian"), QColor(0, 0, 128))
-                         .pixmap(96, 96));
+    image->setPixmap(
+        BackupGlyph(QStringLiteral("ZYRN\nSession\nLibrarian"), QColor(0, 0, 128)).pixmap(96, 96));
     image->setAlignment(Qt::AlignCenter);
     layout->addWidget(image);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *save = BigButton(Page, "bSaveZYRNSession", QStringLiteral("Save\nto File"),
-                           QColor(0, 110, 0),
-                           QStringLiteral("Save the complete Session from the \r\nZYRN Session area to disk."));
-    auto *open = BigButton(Page, "bOpenZYRNSession", QStringLiteral("Open\nFile"),
-                           QColor(0, 90, 160),
-                           QStringLiteral("Open a file and load it into the ZYRN  Session"));
-    auto *send = BigButton(Page, "bSendZYRNSession", QStringLiteral("Send\nto ZYRN"),
-                           QColor(170, 0, 0),
-                           QStringLiteral("Send a complete Session and \r\nOVER WRITE all the data currently in the ZYRN "));
+    auto *save = BigButton(
+        Page, "bSaveZYRNSession", QStringLiteral("Save\nto File"), QColor(0, 110, 0),
+        QStringLiteral("Save the complete Session from the \r\nZYRN Session area to disk."));
+    auto *open =
+        BigButton(Page, "bOpenZYRNSession", QStringLiteral("Open\nFile"), QColor(0, 90, 160),
+                  QStringLiteral("Open a file and load it into the ZYRN  Session"));
+    auto *send = BigButton(
+        Page, "bSendZYRNSession", QStringLiteral("Send\nto ZYRN"), QColor(170, 0, 0),
+        QStringLiteral(
+            "Send a complete Session and \r\nOVER WRITE all the data currently in the ZYRN "));
     send->setEnabled(false);
-    auto *fetch = BigButton(Page, "bFetchSession", QStringLiteral("Fetch\nfrom ZYRN"),
-                            QColor(128, 0, 128),
-                            QStringLiteral("Get all the data (a complete Session) \r\nfrom the ZYRN and put it in the ZYRN Session"));
+    auto *fetch =
+        BigButton(Page, "bFetchSession", QStringLiteral("Fetch\nfrom ZYRN"), QColor(128, 0, 128),
+                  QStringLiteral("Get all the data (a complete Session) \r\nfrom the ZYRN and put "
+                                 "it in the ZYRN Session"));
     for (QToolButton *b : {save, open, send, fetch})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -214,12 +218,17 @@ void TfMain::BuildEditPage(QWidget *Page) {
     auto *zyrn = Named(new QGroupBox(QStringLiteral("ZYRN"), Page), "pZYRNPanel");
     SetBackground(zyrn, QColor(170, 200, 255));
     auto *zl = new QGridLayout(zyrn);
-    auto *sendSession = Named(new QPushButton(QStringLiteral("Send Session"), zyrn), "bEditSendZYRN");
+    auto *sendSession =
+        Named(new QPushButton(QStringLiteral("Send Session"), zyrn), "bEditSendZYRN");
     sendSession->setEnabled(false);
     zl->addWidget(sendSession, 0, 0);
-    zl->addWidget(Named(new QPushButton(QStringLiteral("Save to File"), zyrn), "bEditSaveZYRNSession"), 0, 1);
-    zl->addWidget(Named(new QPushButton(QStringLiteral("Open  File"), zyrn), "bEditOpenZYRNFile"), 0, 2);
-    zl->addWidget(Named(new QPushButton(QStringLiteral("Clear Session"), zyrn), "bEditClearZYRNSession"), 0, 3);
+    zl->addWidget(
+        Named(new QPushButton(QStringLiteral("Save to File"), zyrn), "bEditSaveZYRNSession"), 0, 1);
+    zl->addWidget(Named(new QPushButton(QStringLiteral("Open  File"), zyrn), "bEditOpenZYRNFile"),
+                  0, 2);
+    zl->addWidget(
+        Named(new QPushButton(QStringLiteral("Clear Session"), zyrn), "bEditClearZYRNSession"), 0,
+        3);
     auto *editName = MakeLabel(zyrn, "lEditZYRNFileName", QStringLiteral("File"));
     editName->setFixedWidth(440);
     zl->addWidget(editName, 1, 0, 1, 4);
@@ -228,7 +237,9 @@ void TfMain::BuildEditPage(QWidget *Page) {
     auto *resource = Named(new QGroupBox(QStringLiteral("Resource"), Page), "pResoursePanel");
     SetBackground(resource, QColor(170, 230, 170));
     auto *rl = new QGridLayout(resource);
-    rl->addWidget(Named(new QPushButton(QStringLiteral("Open File"), resource), "bEditOpenResourceFile"), 0, 0);
+    rl->addWidget(
+        Named(new QPushButton(QStringLiteral("Open File"), resource), "bEditOpenResourceFile"), 0,
+        0);
     auto *resourceName = MakeLabel(resource, "lEditResourceFileName", QStringLiteral("File"));
     resourceName->setFixedWidth(340);
     resourceName->setVisible(false);
@@ -246,9 +257,11 @@ void TfMain::BuildEditPage(QWidget *Page) {
     };
     const KindDef kinds[] = {
         {"tsPresets", " Presets ", "lePre", "lbResPresets", "Preset %1", "bStorePresets", 8, 1},
-        {"tsPatterns", " Patterns ", "lePat", "lbResPatterns", "Pattern %1", "bStorePatterns", 20, 21},
+        {"tsPatterns", " Patterns ", "lePat", "lbResPatterns", "Pattern %1", "bStorePatterns", 20,
+         21},
         {"tsRhythms", " Rhythms ", "leRhy", "lbResRhythms", "Rhythm %1", "bStoreRhythms", 20, 21},
-        {"tsChrdSeq", " Chord Sequences ", "leChd", "lbResChord", "Sequence %1", "bStoreSequences", 5, 1}};
+        {"tsChrdSeq", " Chord Sequences ", "leChd", "lbResChord", "Sequence %1", "bStoreSequences",
+         5, 1}};
     const auto captions = Keys.StoreCaptions();
     for (int k = 0; k < 4; ++k) {
         const KindDef &kind = kinds[k];
@@ -259,10 +272,12 @@ void TfMain::BuildEditPage(QWidget *Page) {
         for (int i = 0; i < kind.Count; ++i) {
             const QString suffix = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
             auto *label = new QLabel(QString::number(kind.FirstNumber + i), tab);
-            label->setObjectName(QLatin1String("l") + QLatin1String(kind.EditPrefix).mid(2) + suffix);
+            label->setObjectName(QLatin1String("l") + QLatin1String(kind.EditPrefix).mid(2) +
+                                 suffix);
             auto *edit = new QLineEdit(tab);
             edit->setObjectName(QLatin1String(kind.EditPrefix) + suffix);
-            edit->setToolTip(QStringLiteral("Click Select Element - Display and edit that element's data and name"));
+            edit->setToolTip(QStringLiteral(
+                "Click Select Element - Display and edit that element's data and name"));
             edit->setReadOnly(true);
             slotGrid->addWidget(label, i % 10, (i / 10) * 2);
             slotGrid->addWidget(edit, i % 10, (i / 10) * 2 + 1);
@@ -274,7 +289,8 @@ void TfMain::BuildEditPage(QWidget *Page) {
         auto *list = new QListWidget(tab);
         list->setObjectName(QLatin1String(kind.List));
         for (int i = 0; i < kind.Count; ++i) {
-            auto *item = new QListWidgetItem(QString::fromLatin1(kind.ListEntry).arg(kind.FirstNumber + i), list);
+            auto *item = new QListWidgetItem(
+                QString::fromLatin1(kind.ListEntry).arg(kind.FirstNumber + i), list);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
@@ -301,14 +317,20 @@ void TfMain::BuildSharePage(QWidget *Page) {
     auto *shareResource = MakeLabel(Page, "lShareResourceFileName", QStringLiteral("  File  "));
     shareResource->setFixedWidth(900);
     layout->addWidget(shareResource, 1, 0, 1, 2);
-    layout->addWidget(Named(new QPushButton(QStringLiteral("Open File - ZYRN Session"), Page), "bShareOpenZYRNSession"), 2, 0);
-    layout->addWidget(Named(new QPushButton(QStringLiteral("Open File - Resource Session"), Page), "bShareOpenResourceFile"), 2, 1);
+    layout->addWidget(Named(new QPushButton(QStringLiteral("Open File - ZYRN Session"), Page),
+                            "bShareOpenZYRNSession"),
+                      2, 0);
+    layout->addWidget(Named(new QPushButton(QStringLiteral("Open File - Resource Session"), Page),
+                            "bShareOpenResourceFile"),
+                      2, 1);
 
     auto *group = Named(new QGroupBox(QStringLiteral("Use..."), Page), "rgFileType");
     group->setToolTip(QStringLiteral("Select which Session to use"));
     auto *gl = new QVBoxLayout(group);
-    rgFileTypeSession = Named(new QRadioButton(QStringLiteral("Current ZYRN Session------>"), group), "rgFileType0");
-    rgFileTypeResource = Named(new QRadioButton(QStringLiteral("Current Resource Session->"), group), "rgFileType1");
+    rgFileTypeSession = Named(
+        new QRadioButton(QStringLiteral("Current ZYRN Session------>"), group), "rgFileType0");
+    rgFileTypeResource =
+        Named(new QRadioButton(QStringLiteral("Current Resource Session->"), group), "rgFileType1");
     rgFileTypeSession->setChecked(true);
     gl->addWidget(rgFileTypeSession);
     gl->addWidget(rgFileTypeResource);
@@ -321,8 +343,10 @@ void TfMain::BuildSharePage(QWidget *Page) {
     layout->addWidget(forum, 3, 1);
     auto *forumText = new QVBoxLayout;
     forumText->addWidget(MakeLabel(Page, "lForum", QStringLiteral("ZYRN Forum")));
-    forumText->addWidget(MakeLabel(Page, "lForumInfo1", QStringLiteral("It also puts the Filename into the")));
-    forumText->addWidget(MakeLabel(Page, "lForumInfo2", QStringLiteral("clipboard to Paste if you need it. ")));
+    forumText->addWidget(
+        MakeLabel(Page, "lForumInfo1", QStringLiteral("It also puts the Filename into the")));
+    forumText->addWidget(
+        MakeLabel(Page, "lForumInfo2", QStringLiteral("clipboard to Paste if you need it. ")));
     layout->addLayout(forumText, 4, 1);
 
     lFileInClip = MakeLabel(Page, "lFileInClip", QStringLiteral("Filename In Clipboard : No"));
@@ -348,7 +372,8 @@ void TfMain::BuildSetupPage(QWidget *Page) {
     mComIn->setReadOnly(true);
     mComIn->setLineWrapMode(QPlainTextEdit::NoWrap);
     mComIn->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    mComIn->setToolTip(QStringLiteral("A place to see what is comming from the ZYRN\r\nYou can copy the test for use somewhere else."));
+    mComIn->setToolTip(QStringLiteral("A place to see what is comming from the ZYRN\r\nYou can "
+                                      "copy the test for use somewhere else."));
     cl->addWidget(mComIn);
     pgSetupPlus->addTab(comView, QStringLiteral("    Data Received   "));
 
@@ -373,20 +398,30 @@ QCheckBox *TfMain::AddBox(QWidget *Parent, const char *Name, const QString &Capt
 void TfMain::BuildSettingsTab(QWidget *Tab) {
     auto *layout = new QHBoxLayout(Tab);
     auto *boxes = new QVBoxLayout;
-    cbSessionAutoSave = AddBox(Tab, "cbSessionAutoSave", QStringLiteral("When fetching ZYRN session - Auto Save to file?"));
-    cbReloadFiles = AddBox(Tab, "cbReloadFiles", QStringLiteral("Reload on startup the last Resource file used"));
-    cbClkShiftSend = AddBox(Tab, "cbClkShiftSend", QStringLiteral("Allow SHIFT+ Click Editbox to Send Element to ZYRN buffer"));
-    cbShowErrors = AddBox(Tab, "cbShowErrors", QStringLiteral("Notify if there are errors sending data to ZYRN"));
-    cbBreakOnSendError = AddBox(Tab, "cbBreakOnSendError", QStringLiteral("Break when a \"Send\" error occurs"));
-    cbBreakOnSendError->setToolTip(QStringLiteral("This stops the Message dialog display\r\nafter one error. The rest are ignored."));
-    cbSessionErrorCheck = AddBox(Tab, "cbSessionErrorCheck", QStringLiteral("Allow Session range error checking"));
-    cbRandom = AddBox(Tab, "cbRandom", QStringLiteral("Enable SHIFT + drag (paint) values, randomising values"));
-    cbExtras = AddBox(Tab, "cbExtras", QStringLiteral("View and enable extra Pattern or Rhythm editing controls,"));
+    cbSessionAutoSave = AddBox(Tab, "cbSessionAutoSave",
+                               QStringLiteral("When fetching ZYRN session - Auto Save to file?"));
+    cbReloadFiles = AddBox(Tab, "cbReloadFiles",
+                           QStringLiteral("Reload on startup the last Resource file used"));
+    cbClkShiftSend =
+        AddBox(Tab, "cbClkShiftSend",
+               QStringLiteral("Allow SHIFT+ Click Editbox to Send Element to ZYRN buffer"));
+    cbShowErrors = AddBox(Tab, "cbShowErrors",
+                          QStringLiteral("Notify if there are errors sending data to ZYRN"));
+    cbBreakOnSendError =
+        AddBox(Tab, "cbBreakOnSendError", QStringLiteral("Break when a \"Send\" error occurs"));
+    cbBreakOnSendError->setToolTip(QStringLiteral(
+        "This stops the Message dialog display\r\nafter one error. The rest are ignored."));
+    cbSessionErrorCheck =
+        AddBox(Tab, "cbSessionErrorCheck", QStringLiteral("Allow Session range error checking"));
+    cbRandom = AddBox(Tab, "cbRandom",
+                      QStringLiteral("Enable SHIFT + drag (paint) values, randomising values"));
+    cbExtras = AddBox(Tab, "cbExtras",
+                      QStringLiteral("View and enable extra Pattern or Rhythm editing controls,"));
     cbHideWarning = AddBox(Tab, "cbHideWarning", QStringLiteral("Hide the Warning message"));
     cbHintsOff = AddBox(Tab, "cbHintsOff", QStringLiteral("Turn off Hints"));
-    for (QCheckBox *box : {cbSessionAutoSave, cbReloadFiles, cbClkShiftSend, cbShowErrors,
-                           cbBreakOnSendError, cbSessionErrorCheck, cbRandom, cbExtras,
-                           cbHideWarning, cbHintsOff})
+    for (QCheckBox *box :
+         {cbSessionAutoSave, cbReloadFiles, cbClkShiftSend, cbShowErrors, cbBreakOnSendError,
+          cbSessionErrorCheck, cbRandom, cbExtras, cbHideWarning, cbHintsOff})
         boxes->addWidget(box);
     for (QCheckBox *box : {cbSessionAutoSave, cbShowErrors, cbClkShiftSend, cbBreakOnSendError,
                            cbReloadFiles, cbRandom, cbExtras, cbHideWarning})
@@ -425,9 +460,10 @@ void TfMain::BuildSettingsTab(QWidget *Tab) {
     boxes->addWidget(donate, 0, Qt::AlignLeft);
 
     auto *fileInfo = new QVBoxLayout;
-    for (const auto &[name, text] : {std::pair{"lFile", "Last Loaded File:"}, std::pair{"lFileName", ""},
-                                     std::pair{"lFileType", ""}, std::pair{"lFileDate", ""},
-                                     std::pair{"lFileZYRNSerial", ""}, std::pair{"lFileZYRNver", ""}}) {
+    for (const auto &[name, text] :
+         {std::pair{"lFile", "Last Loaded File:"}, std::pair{"lFileName", ""},
+          std::pair{"lFileType", ""}, std::pair{"lFileDate", ""}, std::pair{"lFileZYRNSerial", ""},
+          std::pair{"lFileZYRNver", ""}}) {
         auto *label = MakeLabel(Tab, name, QLatin1String(text));
         label->setVisible(false);
         fileInfo->addWidget(label);
@@ -443,7 +479,8 @@ void TfMain::BuildSettingsTab(QWidget *Tab) {
     lbListSerialPort = Named(new QListWidget(Tab), "lbListSerialPort");
     lbListSerialPort->setToolTip(QStringLiteral("Cick to select."));
     port->addWidget(lbListSerialPort);
-    auto *list = Named(new QPushButton(QStringLiteral("List available ports"), Tab), "bListSerialPort");
+    auto *list =
+        Named(new QPushButton(QStringLiteral("List available ports"), Tab), "bListSerialPort");
     list->setToolTip(QStringLiteral("Usually \"/dev/cu.usbmodem111111"));
     connect(list, &QPushButton::clicked, this, [this] { Guard([&] { bListSerialPortClick(); }); });
     port->addWidget(list);
@@ -653,8 +690,7 @@ void TfMain::ReadXMLConfig() {
 }
 
 int TfMain::MouseWheelDivisor() {
-    udMouseWheel->SetPosition(MouseWheelPosition(stMWval->text(), udMouseWheel->Position()),
-                              false);
+    udMouseWheel->SetPosition(MouseWheelPosition(stMWval->text(), udMouseWheel->Position()), false);
     return udMouseWheel->Position();
 }
 
@@ -681,7 +717,9 @@ void TfMain::cbSessionErrorCheckChange() {
         CreateXMLConfig();
 }
 
-void TfMain::udMouseWheelClick() { CreateXMLConfig(); }
+void TfMain::udMouseWheelClick() {
+    CreateXMLConfig();
+}
 
 void TfMain::bSelDirClick() {
     const QString dir = Dialogs.SelectFolder(lSessionDir->text());
@@ -767,7 +805,9 @@ void TfMain::pcMainChanging(int LeavingIndex) {
     }
 }
 
-void TfMain::pcMainChange() { bListSerialPortClick(); }
+void TfMain::pcMainChange() {
+    bListSerialPortClick();
+}
 
 void TfMain::pcEditChange() {
     ReleaseListBox();
@@ -843,16 +883,15 @@ namespace {
 template <class Element>
 void FillSlots(TfMain &w, std::vector<Element> &elements, const char *prefix) {
     for (size_t i = 0; i < elements.size(); ++i) {
-        const QString name = QLatin1String(prefix) +
-                             QStringLiteral("%1").arg(int(i) + 1, 2, 10, QLatin1Char('0'));
+        const QString name =
+            QLatin1String(prefix) + QStringLiteral("%1").arg(int(i) + 1, 2, 10, QLatin1Char('0'));
         if (auto *edit = w.Control<QLineEdit>(name))
             edit->setText(elements[i].Name);
         elements[i].ReHeadString();
     }
 }
 
-template <class Element>
-void FillList(QListWidget *list, const std::vector<Element> &elements) {
+template <class Element> void FillList(QListWidget *list, const std::vector<Element> &elements) {
     list->clear();
     for (const Element &e : elements) {
         auto *item = new QListWidgetItem(e.Name, list);

@@ -131,9 +131,7 @@ public:
     QString ProgressText(const QString &Status) const;
     void RequestTermination();
 
-    template <class T> T *Control(const QString &Name) const {
-        return findChild<T *>(Name);
-    }
+    template <class T> T *Control(const QString &Name) const { return findChild<T *>(Name); }
 
 signals:
     // The start-up found no data folder: the application should end.

@@ -37,7 +37,7 @@ QString TQtDialogs::SaveFile(const QString &startDir, const QString &initialName
     QFileDialog dialog(Parent, QString(), startDir);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix.startsWith(QLatin1Char('.')) ? defaultSuffix.mid(1)
-                                                                        : defaultSuffix);
+                                                                       : defaultSuffix);
     dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -48,14 +48,22 @@ QString TQtDialogs::SelectFolder(const QString &startDir) {
     return QFileDialog::getExistingDirectory(Parent, QString(), startDir);
 }
 
-bool TQtDialogs::OpenUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+bool TQtDialogs::OpenUrl(const QUrl &url) {
+    return QDesktopServices::openUrl(url);
+}
 
 void TQtDialogs::SetClipboardText(const QString &text) {
     QApplication::clipboard()->setText(text);
 }
 
-QString TQtDialogs::ClipboardText() { return QApplication::clipboard()->text(); }
+QString TQtDialogs::ClipboardText() {
+    return QApplication::clipboard()->text();
+}
 
-void TQtDialogs::ClearClipboard() { QApplication::clipboard()->clear(); }
+void TQtDialogs::ClearClipboard() {
+    QApplication::clipboard()->clear();
+}
 
-int TQtDialogs::ExecModal(QDialog &dialog) { return dialog.exec(); }
+int TQtDialogs::ExecModal(QDialog &dialog) {
+    return dialog.exec();
+}

@@ -19,7 +19,8 @@ const char *const RESOURCE_FILE_LABELS[] = {"lEditResourceFileName", "lShareReso
 void TfMain::ConnectFileCommands() {
     const auto bind = [this](const char *name, void (TfMain::*handler)()) {
         auto *button = Control<QAbstractButton>(QLatin1String(name));
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Guard([&] { (this->*handler)(); }); });
     };
     for (const char *open : {"bOpenZYRNSession", "bEditOpenZYRNFile", "bShareOpenZYRNSession"})
         bind(open, &TfMain::bOpenZYRNSessionClick);
@@ -32,7 +33,9 @@ void TfMain::ConnectFileCommands() {
             [this, clear] { Guard([&] { bEditClearZYRNSessionClick(clear); }); });
 }
 
-QString TfMain::SessionDirectory() const { return lSessionDir->text(); }
+QString TfMain::SessionDirectory() const {
+    return lSessionDir->text();
+}
 
 void TfMain::ShowFileInformation(const TSessionFileInfo &Info) {
     if (!Info.InfoRead)
@@ -105,8 +108,8 @@ void TfMain::bOpenResourceFileClick() {
 }
 
 void TfMain::bSaveZYRNSessionClick() {
-    const QString file = Dialogs.SaveFile(SessionDirectory(), QStringLiteral("Session"),
-                                          QStringLiteral(".ses"));
+    const QString file =
+        Dialogs.SaveFile(SessionDirectory(), QStringLiteral("Session"), QStringLiteral(".ses"));
     if (file.isEmpty()) {
         ZYRNFileLoaded(QStringLiteral(" ZYRN Session fetched, file not saved. Auto Save is ON. "));
         return;

@@ -7,15 +7,25 @@
 #include <QLabel>
 #include <QListWidget>
 
-void TWindowDeviceHost::WriteInfo(const QString &text) { Window.WriteInfo(text); }
+void TWindowDeviceHost::WriteInfo(const QString &text) {
+    Window.WriteInfo(text);
+}
 
-QString TWindowDeviceHost::WindowTitle() const { return Window.windowTitle(); }
+QString TWindowDeviceHost::WindowTitle() const {
+    return Window.windowTitle();
+}
 
-void TWindowDeviceHost::SetWindowTitle(const QString &title) { Window.setWindowTitle(title); }
+void TWindowDeviceHost::SetWindowTitle(const QString &title) {
+    Window.setWindowTitle(title);
+}
 
-bool TWindowDeviceHost::ReadingConfig() const { return Window.ReadingConfig; }
+bool TWindowDeviceHost::ReadingConfig() const {
+    return Window.ReadingConfig;
+}
 
-void TWindowDeviceHost::CreateXMLConfig() { Window.CreateXMLConfig(); }
+void TWindowDeviceHost::CreateXMLConfig() {
+    Window.CreateXMLConfig();
+}
 
 void TWindowDeviceHost::ShowIdentity(const QString &version, const QString &serial) {
     Window.Control<QLabel>(QStringLiteral("lZYRNver"))->setText(version);
@@ -36,11 +46,17 @@ void TWindowDeviceHost::ShowSessionLabels(const QString &text) {
     }
 }
 
-QString TWindowDeviceHost::SessionFileName() const { return Window.SessionFileName; }
+QString TWindowDeviceHost::SessionFileName() const {
+    return Window.SessionFileName;
+}
 
-void TWindowDeviceHost::RequestQuit() { Window.RequestTermination(); }
+void TWindowDeviceHost::RequestQuit() {
+    Window.RequestTermination();
+}
 
-void TWindowDeviceHost::ProcessEvents() { QCoreApplication::processEvents(); }
+void TWindowDeviceHost::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
 
 bool TWindowDeviceHost::Progress(const QString &element, int done, int total) {
     return Window.ShowProgress(element, done, total);

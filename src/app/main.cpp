@@ -17,7 +17,8 @@ int main(int argc, char *argv[]) {
     environment.DocumentsFolder = qEnvironmentVariable("ZYRN_DOCUMENTS");
     environment.DonationUrl =
         settings.value(QStringLiteral("Links/Donation"), DEFAULT_DONATION_URL).toString();
-    environment.ForumUrl = settings.value(QStringLiteral("Links/Forum"), DEFAULT_FORUM_URL).toString();
+    environment.ForumUrl =
+        settings.value(QStringLiteral("Links/Forum"), DEFAULT_FORUM_URL).toString();
 
     TQtDialogs dialogs;
     TfMain window(dialogs, environment);

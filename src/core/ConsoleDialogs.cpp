@@ -23,13 +23,17 @@ QString TConsoleDialogs::InputBox(const QString &, const QString &, const QStrin
     return defaultText;
 }
 
-QString TConsoleDialogs::OpenFile(const QString &) { return QString(); }
+QString TConsoleDialogs::OpenFile(const QString &) {
+    return QString();
+}
 
 QString TConsoleDialogs::SaveFile(const QString &, const QString &, const QString &) {
     return QString();
 }
 
-QString TConsoleDialogs::SelectFolder(const QString &) { return QString(); }
+QString TConsoleDialogs::SelectFolder(const QString &) {
+    return QString();
+}
 
 bool TConsoleDialogs::OpenUrl(const QUrl &url) {
     Print(Out, QStringLiteral("Open: ") + url.toString());

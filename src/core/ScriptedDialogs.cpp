@@ -24,7 +24,8 @@ bool TScriptedDialogs::Question(const QString &title, const QString &text) {
 QString TScriptedDialogs::InputBox(const QString &title, const QString &prompt,
                                    const QString &defaultText) {
     const QString a = NextAnswer(defaultText);
-    Log << QStringLiteral("Input: ") + title + QLatin1Char('|') + prompt + QStringLiteral(" -> ") + a;
+    Log << QStringLiteral("Input: ") + title + QLatin1Char('|') + prompt + QStringLiteral(" -> ") +
+               a;
     return a.isNull() ? defaultText : a;
 }
 
@@ -59,7 +60,9 @@ void TScriptedDialogs::SetClipboardText(const QString &text) {
     Log << QStringLiteral("Clipboard: ") + text;
 }
 
-QString TScriptedDialogs::ClipboardText() { return Clipboard; }
+QString TScriptedDialogs::ClipboardText() {
+    return Clipboard;
+}
 
 void TScriptedDialogs::ClearClipboard() {
     Clipboard.clear();

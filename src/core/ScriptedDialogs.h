@@ -29,15 +29,17 @@ public:
     int ExecModal(QDialog &dialog) override;
 
     // Queue the answers.
-    void AnswerQuestion(bool yes) { Answers.push_back(yes ? QStringLiteral("Yes") : QStringLiteral("No")); }
+    void AnswerQuestion(bool yes) {
+        Answers.push_back(yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
     void AnswerText(const QString &text) { Answers.push_back(text); }
     void Cancel() { Answers.push_back(QString()); }
     bool UrlOpenSucceeds = true;
 
     // What happened, in order.
-    QStringList Messages;      // texts of message boxes
-    QStringList Questions;     // "title|text" of question boxes
-    QStringList Log;           // every interaction, "Kind: details"
+    QStringList Messages;  // texts of message boxes
+    QStringList Questions; // "title|text" of question boxes
+    QStringList Log;       // every interaction, "Kind: details"
     std::vector<QUrl> OpenedUrls;
     QString Clipboard;
     std::deque<QString> Answers;

@@ -60,14 +60,15 @@ void TZyrnLink::Connect(int mode) {
         Log.Append(QStringLiteral("Can not open %1: %2").arg(Config.ComPort, Port->ErrorText()));
         // The system's reason goes on a line of its own: on Linux it is mostly a missing
         // "dialout" membership or another program holding the port.
-        QStringList text{
-            QStringLiteral("The program failed to connect to the ZYRN on ") + Config.ComPort,
-            QStringLiteral("You might have the wrong serial port "),
-            QStringLiteral(" Check in Settings"), QStringLiteral("Do you have the ZYRN connected "),
-            QStringLiteral(" and is it powered up?"),
-            QStringLiteral("This error is sometimes caused by the "),
-            QStringLiteral(" ZYRN serial being locked to another process. You may "
-                           "need to reboot.")};
+        QStringList text{QStringLiteral("The program failed to connect to the ZYRN on ") +
+                             Config.ComPort,
+                         QStringLiteral("You might have the wrong serial port "),
+                         QStringLiteral(" Check in Settings"),
+                         QStringLiteral("Do you have the ZYRN connected "),
+                         QStringLiteral(" and is it powered up?"),
+                         QStringLiteral("This error is sometimes caused by the "),
+                         QStringLiteral(" ZYRN serial being locked to another process. You may "
+                                        "need to reboot.")};
         if (!Port->ErrorText().isEmpty())
             text << Port->ErrorText();
         Show(text.join(QLatin1Char('\n')));

@@ -47,7 +47,8 @@ protected:
         QByteArray config = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
                             "  <HideWarning>Yes</HideWarning>\n"
                             "  <SleepTimeGet__20>5</SleepTimeGet__20>\n"
-                            "  <SleepTimeGSend__40>5</SleepTimeGSend__40>\n" + more;
+                            "  <SleepTimeGSend__40>5</SleepTimeGSend__40>\n" +
+                            more;
         if (!port.isNull())
             config += "  <ComPort>" + port.toUtf8() + "</ComPort>\n";
         WriteFile(ConfigPath(), config + "</ZYRN_Config>\n");
@@ -61,7 +62,8 @@ protected:
     }
 
     QStringList SentLines(const QString &prefix) const {
-        return Window->Link->TrafficLog().Lines().filter(QRegularExpression("^" + QRegularExpression::escape(prefix)));
+        return Window->Link->TrafficLog().Lines().filter(
+            QRegularExpression("^" + QRegularExpression::escape(prefix)));
     }
 
     // Accepts the port dialog with its edit set to port.
@@ -113,7 +115,8 @@ TEST_F(DeviceCommands, ChoosingThePortSavesTheConfigurationTwice) {
     EXPECT_EQ(w.lSerialPort->text(), SimPort());
     EXPECT_TRUE(w.Connected());
     EXPECT_EQ(w.ConfigWrites, 2) << "once for the choice, once after the identity check";
-    EXPECT_TRUE(QString::fromUtf8(ReadFile(ConfigPath())).contains("<ComPort>" + SimPort() + "</ComPort>"));
+    EXPECT_TRUE(
+        QString::fromUtf8(ReadFile(ConfigPath())).contains("<ComPort>" + SimPort() + "</ComPort>"));
 
     Dialogs.DialogScripts.push_back([](QDialog &) { return int(QDialog::Rejected); });
     w.lbListSerialPortClick();
@@ -124,9 +127,11 @@ TEST_F(DeviceCommands, PortProblemsAreReported) {
     StartSim();
     TfMain &w = StartWith(QString());
     Button("bFetchSession")->click();
-    EXPECT_EQ(Dialogs.Messages,
-              (QStringList{"Serial Device is not selected.\nGoto the Setup page and select the ZYRN serial port.",
-                           "Error Serial port not connected.\nGo to Setup and select the ZYRN Port."}));
+    EXPECT_EQ(
+        Dialogs.Messages,
+        (QStringList{
+            "Serial Device is not selected.\nGoto the Setup page and select the ZYRN serial port.",
+            "Error Serial port not connected.\nGo to Setup and select the ZYRN Port."}));
 
     Dialogs.Clear();
     AnswerPortDialog("/dev/ttyZYRN-missing");
@@ -143,7 +148,8 @@ TEST_F(DeviceCommands, TheOtherDeviceIsRefusedAndThePortClosed) {
     AnswerPortDialog(SimPort());
     w.lbListSerialPortClick();
     ASSERT_EQ(Dialogs.Messages.size(), 1);
-    EXPECT_TRUE(Dialogs.Messages[0].startsWith("SERIAL PORT ERROR:\nLooks like you are connected to the HXRT"));
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+        "SERIAL PORT ERROR:\nLooks like you are connected to the HXRT"));
     EXPECT_FALSE(w.Connected());
     EXPECT_EQ(w.ConfigWrites, 1) << "only the choice was saved";
 }
@@ -220,7 +226,8 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     w.DeviceSession->BuildSessionStrings(true);
     for (int i = 0; i < PRESET_NUM; ++i)
         for (int l = 0; l < 10; ++l)
-            EXPECT_EQ(flash.Presets[i].Lines[l].Values, w.DeviceSession->Presets[i].Lines[l].Values);
+            EXPECT_EQ(flash.Presets[i].Lines[l].Values,
+                      w.DeviceSession->Presets[i].Lines[l].Values);
     for (int i = 0; i < PATTERN_NUM; ++i)
         EXPECT_EQ(flash.Patterns[i].Line.Values, w.DeviceSession->Patterns[i].Line.Values);
     for (int i = 0; i < RHYTHM_NUM; ++i)
@@ -248,7 +255,8 @@ TEST_F(DeviceCommands, CancelStopsAStoreRunAfterTheElementInFlight) {
     const int stored = SentLines("<STRRhym").size();
     EXPECT_GE(stored, 1);
     EXPECT_LT(stored, 20);
-    EXPECT_TRUE(w.lInfo2->text().startsWith("Stopped by the user after Rhythm ")) << w.lInfo2->text().toStdString();
+    EXPECT_TRUE(w.lInfo2->text().startsWith("Stopped by the user after Rhythm "))
+        << w.lInfo2->text().toStdString();
     EXPECT_FALSE(SentLines("Stopped by the user after Rhythm ").isEmpty());
     EXPECT_EQ(w.ProgressDialog, nullptr);
 }

@@ -23,7 +23,8 @@ protected:
         s.Presets[0].Name = firstPresetName;
         if (!patternLine.isEmpty())
             s.Patterns[0].Line.Text = patternLine;
-        WriteFileAtomically(path, SessionDocument(s, QString(), QString(), QDateTime::currentDateTime()));
+        WriteFileAtomically(path,
+                            SessionDocument(s, QString(), QString(), QDateTime::currentDateTime()));
     }
 
     TfMain &StartWithDefault() {
@@ -49,7 +50,8 @@ TEST_F(SessionCommands, StartUpLoadsDefaultSessionAndShowsItsPath) {
     EXPECT_EQ(w.Control<QLineEdit>("lePre01")->text(), "Default preset");
     for (const char *label : WORKING_LABELS) {
         const QString text = w.Control<QLabel>(label)->text();
-        EXPECT_TRUE(text == DefaultPath() || (text.contains("...") && DefaultPath().endsWith(text.mid(9))))
+        EXPECT_TRUE(text == DefaultPath() ||
+                    (text.contains("...") && DefaultPath().endsWith(text.mid(9))))
             << label << ": " << text.toStdString();
     }
     EXPECT_TRUE(Button("bSendZYRNSession")->isEnabled());
@@ -114,8 +116,9 @@ TEST_F(SessionCommands, ClearSessionAsksAndReloadsTheDefault) {
     w.DeviceSession->Presets[0].Name = "edited";
     Dialogs.AnswerQuestion(false);
     Button("bEditClearZYRNSession")->click();
-    EXPECT_EQ(Dialogs.Questions,
-              QStringList{"Overwriting the ZYRN data|Warning: Do you want to load the Default file?"});
+    EXPECT_EQ(
+        Dialogs.Questions,
+        QStringList{"Overwriting the ZYRN data|Warning: Do you want to load the Default file?"});
     EXPECT_EQ(w.DeviceSession->Presets[0].Name, "edited");
 
     Dialogs.AnswerQuestion(true);
@@ -152,8 +155,11 @@ TEST_F(SessionCommands, LastResourceIsReloadedAtStartUpWhenAsked) {
     WriteFile(ConfigPath(), ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
                              "  <HideWarning>Yes</HideWarning>\n"
                              "  <Start_Load_Resource>Yes</Start_Load_Resource>\n"
-                             "  <LastResourceFile>" + resource + "</LastResourceFile>\n"
-                             "</ZYRN_Config>\n").toUtf8());
+                             "  <LastResourceFile>" +
+                             resource +
+                             "</LastResourceFile>\n"
+                             "</ZYRN_Config>\n")
+                                .toUtf8());
     TfMain &w = StartWindow();
     EXPECT_EQ(w.ResourceFileName, resource);
     EXPECT_EQ(w.ResourceSession->Presets[0].Name, "From resource");

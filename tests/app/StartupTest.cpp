@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 #include "FailingWrite.h"
 
+#include "UpDown.h"
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
-#include "UpDown.h"
 
 namespace {
 QByteArray ConfigWith(const QByteArray &children) {
@@ -18,10 +18,11 @@ QByteArray ConfigWith(const QByteArray &children) {
 TEST_F(AppFixture, MissingDataFolderShowsMessageEndsAndCreatesNothing) {
     TfMain &w = StartWindow();
     ASSERT_EQ(Dialogs.Messages.size(), 1);
-    EXPECT_EQ(Dialogs.Messages[0],
-              "Error: Please create folder \"/ZYRN_Files\" in your home directory's "
-              "\"Documents\" folder\nAdd the \"Config.xml\" file and the \"Sessions\" folder with "
-              "the \"Default.ses\" file to that directory.\n\n             Closing application now.");
+    EXPECT_EQ(
+        Dialogs.Messages[0],
+        "Error: Please create folder \"/ZYRN_Files\" in your home directory's "
+        "\"Documents\" folder\nAdd the \"Config.xml\" file and the \"Sessions\" folder with "
+        "the \"Default.ses\" file to that directory.\n\n             Closing application now.");
     EXPECT_TRUE(w.TerminationRequested);
     EXPECT_EQ(Dialogs.ModalCount, 0);
     QDirIterator it(DocsPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -39,9 +40,9 @@ TEST_F(AppFixture, FirstRunCreatesDesignedConfigShowsWarningAndTitle) {
 
     const QString config = QString::fromUtf8(ReadFile(ConfigPath()));
     ASSERT_FALSE(config.isEmpty());
-    for (const char *box : {"AutoSave", "Start_Load_Resource", "EditBoxSend", "ErrNote",
-                            "BreakOnSendError", "SessionRangeCheck", "Randomise", "Extras",
-                            "HideWarning", "Hints"})
+    for (const char *box :
+         {"AutoSave", "Start_Load_Resource", "EditBoxSend", "ErrNote", "BreakOnSendError",
+          "SessionRangeCheck", "Randomise", "Extras", "HideWarning", "Hints"})
         EXPECT_TRUE(config.contains(QStringLiteral("<%1>No</%1>").arg(QLatin1String(box)))) << box;
     EXPECT_TRUE(config.contains("<LastResourceFile>No_File</LastResourceFile>"));
     EXPECT_TRUE(config.contains("<MouseWheelDivisor>120</MouseWheelDivisor>"));

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "ErrorGuard.h"
 #include "GuardedApplication.h"
+#include "HelpWindow.h"
 #include "ModifierKeys.h"
 #include "TextFit.h"
 
@@ -106,4 +107,16 @@ TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsShown) {
     QCoreApplication::sendEvent(&target, &event);
     app->SetDialogs(nullptr);
     EXPECT_EQ(d.Messages, QStringList{"\"7x\" is not a valid integer"});
+}
+
+TEST(HelpWindow, ReleasingHHidesIt) {
+    TfHelp help;
+    help.show();
+    QKeyEvent other(QEvent::KeyRelease, Qt::Key_J, Qt::NoModifier);
+    QApplication::sendEvent(&help, &other);
+    EXPECT_TRUE(help.isVisible());
+    QKeyEvent h(QEvent::KeyRelease, Qt::Key_H, Qt::NoModifier);
+    QApplication::sendEvent(&help, &h);
+    EXPECT_FALSE(help.isVisible());
+    EXPECT_EQ(help.windowTitle(), "Mouse + Key Actions");
 }

@@ -661,10 +661,14 @@ void TfMain::ReadXMLConfig() {
     } reset{ReadingConfig};
 
     const TConfigFileValues v = ReadConfigFile(file);
-    if (v.ComPort) {
+    // An empty stored port means none was ever chosen: the label keeps "Please Select" and no
+    // connection is tried, so a first start does not greet the user with a port error.
+    if (v.ComPort && !v.ComPort->isEmpty()) {
         ComPort = *v.ComPort;
         lSerialPort->setText(*v.ComPort);
         TryNewComPort();
+    } else if (v.ComPort) {
+        ComPort.clear();
     }
     ApplyBox(cbSessionAutoSave, v.AutoSave);
     ApplyBox(cbReloadFiles, v.StartLoadResource);

@@ -50,9 +50,10 @@ QString TWindowDeviceHost::SessionFileName() const {
     return Window.SessionFileName;
 }
 
-void TWindowDeviceHost::RequestQuit() {
-    Window.RequestTermination();
-}
+// The link asks to end the program when no serial device is present at all. The window stays:
+// ending would throw away unsaved edits of the working session, and the librarian is useful
+// without the device. The link's message has told the user what is missing.
+void TWindowDeviceHost::RequestQuit() {}
 
 void TWindowDeviceHost::ProcessEvents() {
     QCoreApplication::processEvents();

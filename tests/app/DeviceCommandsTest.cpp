@@ -260,3 +260,15 @@ TEST_F(DeviceCommands, CancelStopsAStoreRunAfterTheElementInFlight) {
     EXPECT_FALSE(SentLines("Stopped by the user after Rhythm ").isEmpty());
     EXPECT_EQ(w.ProgressDialog, nullptr);
 }
+
+TEST_F(DeviceCommands, NoSerialDeviceAtAllIsReportedAndTheWindowStays) {
+    TfMain &w = StartWith(QString());
+    w.Link->PortLister = [] { return QStringList(); };
+    AnswerPortDialog(SimPort());
+    w.lbListSerialPortClick();
+    ASSERT_GE(Dialogs.Messages.size(), 1);
+    EXPECT_EQ(Dialogs.Messages[0], "No Serial Devices found\nPlug in the ZYRN and make sure the "
+                                   "serial port has been set up.");
+    EXPECT_FALSE(w.TerminationRequested) << "unsaved edits must not be thrown away";
+    EXPECT_FALSE(w.Connected());
+}

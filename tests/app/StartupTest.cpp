@@ -35,6 +35,9 @@ TEST_F(AppFixture, FirstRunCreatesDesignedConfigShowsWarningAndTitle) {
     TfMain &w = StartWindow();
     EXPECT_FALSE(w.TerminationRequested);
     EXPECT_EQ(Dialogs.ModalCount, 1) << "the firmware warning";
+    ASSERT_EQ(Dialogs.Messages.size(), 1) << "only the missing default session, no port error";
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith("Cannot find the \"Default.ses\" file."));
+    EXPECT_EQ(w.lSerialPort->text(), "Please Select");
     EXPECT_EQ(w.windowTitle(), "The ZYRN Session Librarian - Version 1.0.3b");
     EXPECT_EQ(w.BaseCaption, w.windowTitle());
 

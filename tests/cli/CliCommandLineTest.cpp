@@ -7,23 +7,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class CliProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        ASSERT_FALSE(qEnvironmentVariable("ZYRN_CLI").isEmpty());
-    }
-
-    QString File(const QString &name) const { return Dir.filePath(name); }
-    TCliRun Cli(const QStringList &args) { return RunCliProcess(args, Dir.path()); }
-
-    QTemporaryDir Dir;
-};
+class CliProgram : public CliFixture {};
 
 struct TUsage {
     const char *Name;

@@ -3,19 +3,20 @@
 #include "CliCommands.h"
 #include "CliTestSupport.h"
 #include "ConfigFile.h"
+#include "SimProcess.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class CliWithSim : public ::testing::Test {
+class CliWithSim : public CliFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        ASSERT_FALSE(qEnvironmentVariable("ZYRN_CLI").isEmpty());
+        CliFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(qEnvironmentVariable("ZYRN_SIM").isEmpty());
         Distinct = File(QStringLiteral("distinct.ses"));
         WriteSession(Distinct, DistinctSession());
@@ -30,26 +31,22 @@ protected:
         WriteAll(File(QStringLiteral("bad.ses")), bad);
     }
 
-    QString File(const QString &name) const { return Dir.filePath(name); }
-
     // A simulator whose flash is written to flashName on request; it starts with the factory
     // session unless args name another.
-    std::unique_ptr<TSim> StartSim(const QString &flashName, QStringList args = {}) {
+    std::unique_ptr<TSimProcess> StartSim(const QString &flashName, QStringList args = {}) {
         if (!args.contains(QStringLiteral("--session")))
             args << QStringLiteral("--session") << FactoryFile;
-        auto sim = std::make_unique<TSim>(File(flashName), args);
-        EXPECT_TRUE(sim->Started()) << qPrintable(sim->Problem);
+        auto sim = std::make_unique<TSimProcess>(
+            QStringList{QStringLiteral("--save"), File(flashName)} + args);
+        EXPECT_TRUE(sim->Started()) << qPrintable(sim->Error());
         return sim;
     }
 
-    QStringList Flash(TSim &sim, const QString &flashName) {
+    QStringList Flash(TSimProcess &sim, const QString &flashName) {
         EXPECT_TRUE(sim.SaveFlash());
         return LineTexts(File(flashName));
     }
 
-    TCliRun Cli(const QStringList &args) { return RunCliProcess(args, Dir.path()); }
-
-    QTemporaryDir Dir;
     QString Distinct;    // a session file unlike the factory session in every element
     QString FactoryFile; // the factory session
     QStringList Factory; // its line texts
@@ -60,19 +57,20 @@ TEST_F(CliWithSim, FetchThenSendCarriesTheWholeSession) {
     auto source = StartSim(QStringLiteral("source.ses"), {QStringLiteral("--session"), Distinct});
     const QString backup = File(QStringLiteral("backup.ses"));
     const TCliRun fetch =
-        Cli({QStringLiteral("fetch"), backup, QStringLiteral("--port"), source->Port});
+        Cli({QStringLiteral("fetch"), backup, QStringLiteral("--port"), source->Path()});
     ASSERT_EQ(fetch.Exit, CliExit::Ok) << qPrintable(fetch.Err);
     EXPECT_EQ(LineTexts(backup), LineTexts(Distinct));
 
     // ... send it to a device holding the factory session: its flash then holds the same session
     // ...
     auto target = StartSim(QStringLiteral("target.ses"));
-    const TCliRun send = Cli({QStringLiteral("send"), backup, QStringLiteral("-p"), target->Port});
+    const TCliRun send =
+        Cli({QStringLiteral("send"), backup, QStringLiteral("-p"), target->Path()});
     ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
     EXPECT_EQ(Flash(*target, QStringLiteral("target.ses")), LineTexts(Distinct));
 
     // ... and sending it back to where it came from leaves that flash as it started.
-    ASSERT_EQ(Cli({QStringLiteral("send"), backup, QStringLiteral("-p"), source->Port}).Exit,
+    ASSERT_EQ(Cli({QStringLiteral("send"), backup, QStringLiteral("-p"), source->Path()}).Exit,
               CliExit::Ok);
     EXPECT_EQ(Flash(*source, QStringLiteral("source.ses")), LineTexts(Distinct));
 }
@@ -82,7 +80,7 @@ TEST_F(CliWithSim, FetchOverAnExistingFileKeepsItAsBackup) {
     const QString file = File(QStringLiteral("device.ses"));
     WriteAll(file, ReadAll(Distinct));
 
-    const TCliRun fetch = Cli({QStringLiteral("fetch"), file, QStringLiteral("-p"), sim->Port});
+    const TCliRun fetch = Cli({QStringLiteral("fetch"), file, QStringLiteral("-p"), sim->Path()});
 
     ASSERT_EQ(fetch.Exit, CliExit::Ok) << qPrintable(fetch.Err);
     EXPECT_EQ(ReadAll(File(QStringLiteral("device.bak"))), ReadAll(Distinct));
@@ -92,7 +90,7 @@ TEST_F(CliWithSim, FetchOverAnExistingFileKeepsItAsBackup) {
 TEST_F(CliWithSim, RefusedChordSequenceStoresFailNamingThem) {
     auto sim = StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--refuse-chord-store")});
 
-    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Port});
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(send.Exit, CliExit::Failed);
     EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Sequence 1\n")))
@@ -112,7 +110,7 @@ TEST_F(CliWithSim, BufferOnlySendStoresNothing) {
     auto sim = StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--refuse-chord-store")});
 
     const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--buffer"),
-                              QStringLiteral("-p"), sim->Port});
+                              QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
     EXPECT_EQ(Flash(*sim, QStringLiteral("flash.ses")), Factory);
@@ -122,7 +120,7 @@ TEST_F(CliWithSim, RefusedValueLineFailsAndLaterElementsOfItsKindAreNotStored) {
     auto sim = StartSim(QStringLiteral("flash.ses"),
                         {QStringLiteral("--refuse"), QStringLiteral("<Patt23-")});
 
-    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Port});
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(send.Exit, CliExit::Failed);
     EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Pattern 23\n")))
@@ -150,7 +148,7 @@ TEST_P(CliDeviceProblems, GiveTheirStatusAndReason) {
     const TDeviceProblem &problem = GetParam();
     auto sim = StartSim(QStringLiteral("flash.ses"), problem.SimArgs);
 
-    const TCliRun run = Cli(problem.CliArgs + QStringList{QStringLiteral("--port"), sim->Port});
+    const TCliRun run = Cli(problem.CliArgs + QStringList{QStringLiteral("--port"), sim->Path()});
 
     EXPECT_EQ(run.Exit, problem.Exit) << qPrintable(run.Err);
     EXPECT_TRUE(run.Err.contains(QString::fromLatin1(problem.Reason))) << qPrintable(run.Err);
@@ -185,7 +183,7 @@ TEST_F(CliWithSim, IdentifyPrintsVersionAndSerial) {
                         {QStringLiteral("--version-text"), QStringLiteral("ZYRN ver 9.9.9"),
                          QStringLiteral("--serial"), QStringLiteral("ZYRN-77771234")});
 
-    const TCliRun run = Cli({QStringLiteral("identify"), QStringLiteral("-p"), sim->Port});
+    const TCliRun run = Cli({QStringLiteral("identify"), QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(run.Exit, CliExit::Ok) << qPrintable(run.Err);
     EXPECT_TRUE(run.Out.contains(QStringLiteral("ZYRN ver 9.9.9\n")));
@@ -197,13 +195,13 @@ TEST_F(CliWithSim, WithoutPortOptionTheConfiguredPortIsUsed) {
     const QString data = File(QStringLiteral("Documents/ZYRN_Files/"));
     ASSERT_TRUE(QDir().mkpath(data));
     TConfigSettings settings;
-    settings.ComPort = sim->Port;
+    settings.ComPort = sim->Path();
     WriteConfigFile(data + QStringLiteral("Config.xml"), settings);
 
     const TCliRun run = Cli({QStringLiteral("identify")});
 
     EXPECT_EQ(run.Exit, CliExit::Ok) << qPrintable(run.Err);
-    EXPECT_TRUE(run.Out.startsWith(sim->Port + QLatin1Char('\n'))) << qPrintable(run.Out);
+    EXPECT_TRUE(run.Out.startsWith(sim->Path() + QLatin1Char('\n'))) << qPrintable(run.Out);
 }
 
 TEST_F(CliWithSim, PortThatCanNotBeOpenedGivesTheSystemsReason) {

@@ -5,9 +5,7 @@
 #include "SessionFile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QFile>
-#include <csignal>
+#include <QProcess>
 #include <cstdlib>
 
 TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env) {
@@ -34,54 +32,6 @@ TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QSt
     run.Err = QString::fromLocal8Bit(process.readAllStandardError());
     run.Exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return run;
-}
-
-TSim::TSim(const QString &flashFile, const QStringList &args)
-    : Process(std::make_unique<QProcess>()) {
-    const QString binary = qEnvironmentVariable("ZYRN_SIM");
-    if (binary.isEmpty()) {
-        Problem = QStringLiteral("ZYRN_SIM is not set");
-        return;
-    }
-    Process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    Process->start(binary, QStringList{QStringLiteral("--save"), flashFile} + args);
-    if (!Process->waitForStarted(5000)) {
-        Problem = Process->errorString();
-        return;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (!Process->canReadLine() && timer.elapsed() < 5000)
-        Process->waitForReadyRead(100);
-    if (!Process->canReadLine()) {
-        Problem = QStringLiteral("zyrn-sim printed no port");
-        return;
-    }
-    Port = QString::fromLocal8Bit(Process->readLine()).trimmed();
-}
-
-TSim::~TSim() {
-    if (Process->state() != QProcess::NotRunning) {
-        Process->terminate();
-        if (!Process->waitForFinished(3000))
-            Process->kill();
-        Process->waitForFinished(1000);
-    }
-}
-
-bool TSim::SaveFlash() {
-    if (Process->state() != QProcess::Running)
-        return false;
-    ::kill(static_cast<pid_t>(Process->processId()), SIGUSR1);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 5000) {
-        while (Process->canReadLine())
-            if (Process->readLine().startsWith("saved "))
-                return true;
-        Process->waitForReadyRead(100);
-    }
-    return false;
 }
 
 TCapture::TCapture() {
@@ -147,20 +97,6 @@ void WriteSession(const QString &file, const TSession &session) {
     WriteFileAtomically(file, SessionText(session));
 }
 
-QStringList LineTexts(const TSession &session) {
-    QStringList lines;
-    for (const TPreset &p : session.Presets)
-        for (const TStrLine &line : p.Lines)
-            lines << line.Text;
-    for (const TPattern &p : session.Patterns)
-        lines << p.Line.Text;
-    for (const TRhythm &r : session.Rhythms)
-        lines << r.Line.Text;
-    for (const TChordSeq &c : session.ChordSeqs)
-        lines << c.Line.Text;
-    return lines;
-}
-
 QStringList LineTexts(const QString &file) {
     if (CheckXMLFile(file) != 0)
         return {};
@@ -170,17 +106,4 @@ QStringList LineTexts(const QString &file) {
     if (!info.Complete)
         return {};
     return LineTexts(session);
-}
-
-QByteArray ReadAll(const QString &file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void WriteAll(const QString &file, const QByteArray &data) {
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(data);
 }

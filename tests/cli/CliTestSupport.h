@@ -1,13 +1,15 @@
 #pragma once
 
+#include "FileContent.h"
+#include "QtPrinters.h"
 #include "Session.h"
+#include "SessionLines.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdio>
-#include <memory>
-#include <ostream>
+#include <gtest/gtest.h>
 
 // What a zyrn-cli run left behind.
 struct TCliRun {
@@ -20,23 +22,18 @@ struct TCliRun {
 // Documents folder is workDir + "/Documents"; env adds variables ("NAME=value").
 TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env = {});
 
-// A zyrn-sim child (env ZYRN_SIM) on a pseudo-terminal; ended when this object goes. It is
-// started with "--save" so that its flash can be written to a session file on request.
-class TSim {
-public:
-    TSim(const QString &flashFile, const QStringList &args);
-    ~TSim();
-    TSim(const TSim &) = delete;
-    TSim &operator=(const TSim &) = delete;
+// A test running the built zyrn-cli in a temporary working folder of its own.
+class CliFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_FALSE(qEnvironmentVariable("ZYRN_CLI").isEmpty());
+    }
 
-    bool Started() const { return !Port.isEmpty(); }
-    QString Problem;
-    QString Port;
-    // Writes the flash to the flash file; true once the simulator says it has.
-    bool SaveFlash();
+    QString File(const QString &name) const { return Dir.filePath(name); }
+    TCliRun Cli(const QStringList &args) { return RunCliProcess(args, Dir.path()); }
 
-private:
-    std::unique_ptr<QProcess> Process;
+    QTemporaryDir Dir;
 };
 
 // Everything a stream written with FILE* received, for calling the commands in-process.
@@ -64,15 +61,6 @@ TSession DistinctSession();
 void WriteSession(const QString &file, const TSession &session);
 // The session file text of session.
 QByteArray SessionText(const TSession &session);
-// Every value line text of the file (presets, patterns, rhythms, chord sequences, in order);
+// Every value line text of the session file, as LineTexts gives them for a session in memory;
 // empty when it can not be read.
 QStringList LineTexts(const QString &file);
-// The same for a session in memory.
-QStringList LineTexts(const TSession &session);
-QByteArray ReadAll(const QString &file);
-void WriteAll(const QString &file, const QByteArray &data);
-
-// Readable failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) {
-    *os << '"' << text.toStdString() << '"';
-}

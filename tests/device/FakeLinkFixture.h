@@ -9,6 +9,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Answers like a device: SUCCESS to everything except commands starting with a refused prefix.
+inline TFakeTransport::TReply Accepting(const QByteArray &command, const QStringList &refused) {
+    for (const QString &prefix : refused)
+        if (command.startsWith(prefix.toLatin1()))
+            return TFakeTransport::Now("ERR\r\n");
+    return TFakeTransport::Now("SUCCESS\r\n");
+}
+
 // A link on a scripted transport, connected to "/dev/ttyFAKE0", with short waits.
 class FakeLinkTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Identity, fetch, store runs and connection on a scripted transport.
 
 #include "FakeLinkFixture.h"
+#include "FileContent.h"
 #include "Session.h"
 
 #include <QFile>
@@ -12,19 +13,6 @@ QByteArray Lines(const QStringList &lines) {
     for (const QString &l : lines)
         out += l.toLatin1() + "\r\n";
     return out;
-}
-
-// Answers like a device: SUCCESS to everything except commands starting with a refused prefix.
-TFakeTransport::TReply Accepting(const QByteArray &command, const QStringList &refused) {
-    for (const QString &prefix : refused)
-        if (command.startsWith(prefix.toLatin1()))
-            return TFakeTransport::Now("ERR\r\n");
-    return TFakeTransport::Now("SUCCESS\r\n");
-}
-
-QString ReadFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 } // namespace
@@ -202,7 +190,7 @@ TEST_F(FakeLinkTest, ErrorLogIsOnlyAppendedTo) {
     TSession session;
     const TStoreResult result = Link->StoreMD(session, TElementKind::Rhythm, true, 0);
     EXPECT_EQ(result.Errors, 1);
-    const QString log = ReadFile(Link->ErrorLogPath());
+    const QString log = ReadText(Link->ErrorLogPath());
     const QString rule(75, QLatin1Char('='));
     EXPECT_TRUE(log.startsWith(QStringLiteral("earlier run\nERROR: Rhythm25 returned ERR 3 times "
                                               "Rhythm NOT saved \nSent <Rhym25-")));

@@ -1,18 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QString>
-#include <memory>
-#include <ostream>
+#include "QtPrinters.h"
 
-// Readable failure output for Qt texts.
-inline void PrintTo(const QString &text, std::ostream *os) {
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray &bytes, std::ostream *os) {
-    *os << '"' << bytes.toStdString() << '"';
-}
+#include <QCoreApplication>
+#include <memory>
 
 // The serial port and child processes want a QCoreApplication; one is made on first use and
 // kept for the whole test program.

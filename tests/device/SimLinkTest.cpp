@@ -2,10 +2,12 @@
 // the same port listing users go through.
 
 #include "AtomicWrite.h"
+#include "FileContent.h"
 #include "QtSerialTransport.h"
 #include "QtTestApp.h"
 #include "ScriptedDialogs.h"
 #include "SessionFile.h"
+#include "SessionLines.h"
 #include "SimProcess.h"
 #include "ZyrnLink.h"
 
@@ -45,25 +47,6 @@ TSession CustomSession() {
         c.BuildValString();
     }
     return s;
-}
-
-QStringList AllLines(const TSession &s) {
-    QStringList out;
-    for (const TPreset &p : s.Presets)
-        for (const TStrLine &l : p.Lines)
-            out << l.Text;
-    for (const TPattern &p : s.Patterns)
-        out << p.Line.Text;
-    for (const TRhythm &r : s.Rhythms)
-        out << r.Line.Text;
-    for (const TChordSeq &c : s.ChordSeqs)
-        out << c.Line.Text;
-    return out;
-}
-
-QString ReadFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 class SimLinkTest : public ::testing::Test {
@@ -196,7 +179,7 @@ TEST_P(SimFetchTest, FetchEqualsTheDeviceSession) {
     TSession fetched;
     const TFetchResult result = Link->FetchSession(fetched);
     EXPECT_TRUE(result.Complete()) << result.ShortfallText().toStdString();
-    EXPECT_EQ(AllLines(fetched), AllLines(device));
+    EXPECT_EQ(LineTexts(fetched), LineTexts(device));
     for (int i = 0; i < PRESET_NUM; ++i)
         EXPECT_EQ(fetched.Presets[static_cast<std::size_t>(i)].DumpHeader,
                   QStringLiteral("Dump RAW Preset:%1").arg(i + 1));
@@ -230,10 +213,10 @@ TEST_F(SimLinkTest, ShortDumpIsReportedByKindAndCount) {
 TEST_F(SimLinkTest, SessionSendLeavesTheFlashEqualToTheSession) {
     ASSERT_TRUE(Start({"--latency", "1"}));
     TSession session = CustomSession();
-    ASSERT_NE(AllLines(session), AllLines(TSession()));
+    ASSERT_NE(LineTexts(session), LineTexts(TSession()));
     const TStoreResult result = Link->SendSession(session, false, 0);
     EXPECT_TRUE(result.Ok());
-    EXPECT_EQ(AllLines(Flash()), AllLines(session));
+    EXPECT_EQ(LineTexts(Flash()), LineTexts(session));
     EXPECT_EQ(Host.Info, QStringLiteral("All data sent to ZYRN"));
     EXPECT_EQ(Host.SessionLabels, QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
     EXPECT_FALSE(QFile::exists(Link->ErrorLogPath()));
@@ -254,7 +237,7 @@ TEST_F(SimLinkTest, FailingPatternLineIsLoggedAndStopsTheStores) {
         const QString entry = QStringLiteral("ERROR: Pattern23 returned ERR 3 times Pattern NOT "
                                              "saved \nSent ") +
                               session.Patterns[2].Line.Text;
-        const QString log = ReadFile(Link->ErrorLogPath());
+        const QString log = ReadText(Link->ErrorLogPath());
         const TSession flash = Flash();
         const TSession factory;
         EXPECT_EQ(flash.Patterns[1].Line.Text, session.Patterns[1].Line.Text);
@@ -295,7 +278,7 @@ TEST_F(SimLinkTest, RefusedChordStoresAreCountedAndLogged) {
     for (int i = 0; i < CHORDSEQ_NUM; ++i)
         EXPECT_NE(flash.ChordSeqs[static_cast<std::size_t>(i)].Line.Text,
                   session.ChordSeqs[static_cast<std::size_t>(i)].Line.Text);
-    const QString log = ReadFile(Link->ErrorLogPath());
+    const QString log = ReadText(Link->ErrorLogPath());
     EXPECT_TRUE(log.startsWith(QStringLiteral("\nERROR: Sequence01 returned message \nSave Sent "
                                               "Failed") +
                                session.ChordSeqs[0].Line.Text));

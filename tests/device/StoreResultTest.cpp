@@ -7,12 +7,7 @@ namespace {
 
 // SUCCESS to everything except commands starting with one of the refused prefixes.
 void RefuseOnly(TFakeTransport &fake, const QStringList &refused) {
-    fake.Responder = [refused](const QByteArray &command) {
-        for (const QString &prefix : refused)
-            if (command.startsWith(prefix.toLatin1()))
-                return TFakeTransport::Now("ERR\r\n");
-        return TFakeTransport::Now("SUCCESS\r\n");
-    };
+    fake.Responder = [refused](const QByteArray &command) { return Accepting(command, refused); };
 }
 
 } // namespace

@@ -1,18 +1,13 @@
 #include "AtomicWrite.h"
 #include "FailingWrite.h"
+#include "FileContent.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
-
-QByteArray ReadAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(AtomicWrite, CreatesAndReplacesTheFile) {
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "FailingWrite.h"
+#include "FileContent.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,17 +13,6 @@
 namespace {
 
 const QDateTime SAVED(QDate(2021, 3, 7), QTime(14, 5, 9));
-
-QByteArray ReadAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 class ConfigFileTest : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "SessionFile.h"
 #include "FailingWrite.h"
+#include "FileContent.h"
 #include "ScriptedDialogs.h"
 
 #include <QDir>
@@ -17,17 +18,6 @@ namespace {
 const QDateTime SAVED(QDate(2021, 3, 7), QTime(14, 5, 9));
 const QString VERSION = QStringLiteral("ZYRN Firmware: V1.07b");
 const QString SERIAL = QStringLiteral("The ZYRN serial# = 0042");
-
-QByteArray ReadAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 // Gives every name, dump header and line text of S a text of its own, marked with Tag, with
 // the characters XML has to escape, quotes, non-ASCII and surrounding blanks among them.

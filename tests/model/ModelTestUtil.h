@@ -1,16 +1,11 @@
 #pragma once
 
 #include "MessageSink.h"
+#include "QtPrinters.h"
 
 #include <QString>
 #include <QStringList>
-#include <ostream>
 #include <vector>
-
-// Readable QString values in assertion failures.
-inline void PrintTo(const QString &s, std::ostream *os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Collects the range messages an element sends to its sink.
 class TMessageLog {

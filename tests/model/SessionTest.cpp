@@ -1,24 +1,11 @@
 #include "Session.h"
 #include "ConvertError.h"
 #include "ModelTestUtil.h"
+#include "SessionLines.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList AllTexts(const TSession &s) {
-    QStringList texts;
-    for (const TPreset &p : s.Presets)
-        for (const TStrLine &l : p.Lines)
-            texts << l.Text;
-    for (const TPattern &p : s.Patterns)
-        texts << p.Line.Text;
-    for (const TRhythm &r : s.Rhythms)
-        texts << r.Line.Text;
-    for (const TChordSeq &c : s.ChordSeqs)
-        texts << c.Line.Text;
-    return texts;
-}
 
 TEST(SessionCreate, FactoryElementsInFixedSlots) {
     const TSession s;
@@ -95,7 +82,7 @@ TEST(SessionStrings, WholeSessionSurvivesBuildAndParse) {
     src.Rhythms[11].Beats[31] = 128;
     src.ChordSeqs[4].Repeats[2].Repeat = 7;
     src.BuildSessionStrings(true);
-    const QStringList texts = AllTexts(src);
+    const QStringList texts = LineTexts(src);
     EXPECT_EQ(texts.size(), 8 * 10 + 20 + 20 + 5);
     EXPECT_EQ(src.ChordSeqs[4].Line.Text.left(7), QStringLiteral("<CSeq5-"));
 
@@ -125,7 +112,7 @@ TEST(SessionStrings, WholeSessionSurvivesBuildAndParse) {
     EXPECT_EQ(dst.Presets[3].Pad.Range, 77);
     EXPECT_EQ(dst.Patterns[19].Steps[5], 33);
     dst.BuildSessionStrings(true);
-    EXPECT_EQ(AllTexts(dst), texts);
+    EXPECT_EQ(LineTexts(dst), texts);
 }
 
 TEST(SessionCopy, CopyLineTakesTextAndShapeButNotValues) {
@@ -212,12 +199,12 @@ TEST_F(SessionPair, SwapExchangesContentAndLeavesTheFormerFirstInScratch) {
     Device.Presets[0].BuildValString();
     Device.Presets[0].Name = QStringLiteral("Lead");
     Device.Presets[1].DumpHeader = QStringLiteral("Dump RAW Preset:7");
-    const auto lines0 = AllTexts(Device).mid(0, 10);
-    const auto lines1 = AllTexts(Device).mid(10, 10);
+    const auto lines0 = LineTexts(Device).mid(0, 10);
+    const auto lines1 = LineTexts(Device).mid(10, 10);
 
     Device.SwapTo(Device.Presets[0], Device.Presets[1]);
-    EXPECT_EQ(AllTexts(Device).mid(0, 10), lines1);
-    EXPECT_EQ(AllTexts(Device).mid(10, 10), lines0);
+    EXPECT_EQ(LineTexts(Device).mid(0, 10), lines1);
+    EXPECT_EQ(LineTexts(Device).mid(10, 10), lines0);
     EXPECT_EQ(Device.Presets[0].Name, QStringLiteral("Preset 2"));
     EXPECT_EQ(Device.Presets[0].DumpHeader, QStringLiteral("Dump RAW Preset:7"));
     EXPECT_EQ(Device.Presets[1].Name, QStringLiteral("Lead"));

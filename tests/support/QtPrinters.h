@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <ostream>
 
 // Readable GoogleTest output for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray &b, std::ostream *os) {
+    *os << '"' << b.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &l, std::ostream *os) {
     *os << '{';
     for (int i = 0; i < l.size(); ++i)

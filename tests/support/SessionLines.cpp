@@ -1,0 +1,15 @@
+#include "SessionLines.h"
+
+QStringList LineTexts(const TSession &session) {
+    QStringList lines;
+    for (const TPreset &p : session.Presets)
+        for (const TStrLine &line : p.Lines)
+            lines << line.Text;
+    for (const TPattern &p : session.Patterns)
+        lines << p.Line.Text;
+    for (const TRhythm &r : session.Rhythms)
+        lines << r.Line.Text;
+    for (const TChordSeq &c : session.ChordSeqs)
+        lines << c.Line.Text;
+    return lines;
+}

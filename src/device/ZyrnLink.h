@@ -3,6 +3,7 @@
 #include "DeviceHost.h"
 #include "DeviceReply.h"
 #include "Dialogs.h"
+#include "ElementKind.h"
 #include "LinkSettings.h"
 #include "SerialTransport.h"
 #include "TrafficLog.h"
@@ -25,8 +26,6 @@ constexpr int BREAK_ZYRN = 0;
 constexpr int MAXSENDERR = 5;
 // Result of an exchange asked for while another one runs: refused, nothing sent.
 constexpr int LINK_BUSY = -2;
-
-enum class TElementKind { Preset, Pattern, Rhythm, ChordSeq };
 
 // How a fetch or store run ended.
 enum class TRunStatus {

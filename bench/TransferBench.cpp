@@ -74,7 +74,6 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), dialogs, host);
     TLinkSettings &s = link.Settings();
     s.ComPort = port;
-    s.PortCaption = port;
     s.DataFolder = dir.path();
     if (!link.TryNewComPort()) {
         std::fprintf(stderr, "no ZYRN on %s\n", qPrintable(port));

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "EditSerial.h"
+#include "TextFit.h"
 #include "WindowDeviceHost.h"
 #include "ZyrnLink.h"
 
@@ -23,12 +24,51 @@ bool TfMain::Connected() const {
 void TfMain::SyncLinkSettings() {
     TLinkSettings &s = Link->Settings();
     s.ComPort = ComPort;
-    s.PortCaption = lSerialPort->text();
     s.ShowErrors = cbShowErrors->isChecked();
     s.BreakOnSendError = cbBreakOnSendError->isChecked();
     s.SleepTimeGet = SleepTimeGet;
     s.SleepTimeSend = SleepTimeSend;
     s.DataFolder = DataFolder;
+    s.SessionFileName = SessionFileName;
+}
+
+void TfMain::FollowLink() {
+    connect(Link.get(), &TZyrnLink::StatusText, this,
+            [this](const QString &text) { WriteInfo(text); });
+    connect(Link.get(), &TZyrnLink::IdentityChanged, this,
+            [this](const QString &version, const QString &serial) {
+                Control<QLabel>(QStringLiteral("lZYRNver"))->setText(version);
+                Control<QLabel>(QStringLiteral("lZYRNSerial"))->setText(serial);
+            });
+    connect(Link.get(), &TZyrnLink::PortListRefreshed, this, [this](const QStringList &ports) {
+        lbListSerialPort->clear();
+        lbListSerialPort->addItems(ports);
+        lbListSerialPort->setCurrentRow(-1);
+    });
+    connect(Link.get(), &TZyrnLink::LookingForPort, this, [this](bool looking) {
+        if (looking) {
+            TitleBeforeLooking = windowTitle();
+            setWindowTitle(QStringLiteral("Looking for the Serial Port..."));
+        } else {
+            setWindowTitle(TitleBeforeLooking);
+        }
+    });
+    // A connection found while the configuration is read does not rewrite it.
+    connect(Link.get(), &TZyrnLink::DeviceFound, this, [this] {
+        if (!ReadingConfig)
+            CreateXMLConfig();
+    });
+    // The link asks to end the program when no serial device is present at all. The window
+    // stays: ending would throw away unsaved edits of the working session, and the librarian is
+    // useful without the device. The link's message has told the user what is missing.
+    connect(Link.get(), &TZyrnLink::QuitRequested, this, [] {});
+}
+
+void TfMain::ShowSessionLabels(const QString &Text) {
+    for (const char *name : {"lEditZYRNFileName", "lShareZYRNFileName", "lBackupZYRNFileName"}) {
+        auto *label = Control<QLabel>(QLatin1String(name));
+        SetLabelLength(label, Text, label->width());
+    }
 }
 
 void TfMain::ConnectDeviceCommands() {
@@ -144,8 +184,14 @@ void TfMain::bSendZYRNSessionClick() {
     SyncLinkSettings();
     if (!Connected())
         return;
+    ShowSessionLabels(QStringLiteral(" Please wait while ZYRN data is sent and saved."));
+    TStoreResult result;
     RunWithProgress(QStringLiteral("Sending the session to the ZYRN"),
-                    [&] { Link->SendSession(*DeviceSession, Keys.ShiftDown, CurPreset); });
+                    [&] { result = Link->SendSession(*DeviceSession, Keys.ShiftDown, CurPreset); });
+    if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
+        ShowSessionLabels(QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
+    else
+        ShowSessionLabels(QStringLiteral(" ZYRN Session send stopped before its end. "));
 }
 
 void TfMain::bStorePresetsClick() {

@@ -146,6 +146,7 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     // The serial port the component opens until the configuration names one.
     Link->Transport().SetDevice(lSerialPort->text());
     ConnectDeviceCommands();
+    FollowLink();
     MirrorTrafficLog();
     setFocusPolicy(Qt::StrongFocus);
     if (const QScreen *screen = this->screen())

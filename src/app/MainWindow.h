@@ -166,7 +166,12 @@ private:
     // Runs one fetch or store run with the progress dialog shown.
     void RunWithProgress(const QString &Title, const std::function<void()> &Run);
     void ConnectDeviceCommands();
+    // Shows what the link reports (status, identity, ports, title) in the window.
+    void FollowLink();
     void MirrorTrafficLog();
+    // The three session-file labels (Edit, Share, Backup pages).
+    void ShowSessionLabels(const QString &Text);
+    QString TitleBeforeLooking; // the title while the link looks for the port
     void ApplyBox(QCheckBox *Box, const std::optional<QString> &Text);
     void ShowFileInformation(const struct TSessionFileInfo &Info);
     void ConnectFileCommands();

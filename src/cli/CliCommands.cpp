@@ -118,18 +118,27 @@ QString MalformedElement(const TSession &session) {
 
 } // namespace
 
-// The device host of one command: status lines and progress go to a stream when verbose, and
-// every element a run reports as finished is recorded.
+// The device host of one command: progress goes to a stream when verbose, and every element a
+// run reports as finished is recorded.
 class TCliCommands::THost : public TConsoleDeviceHost {
 public:
-    explicit THost(FILE *out) : TConsoleDeviceHost(out) {}
+    explicit THost(FILE *out) : TConsoleDeviceHost(out), Out(out) {}
 
     bool Progress(const QString &element, int done, int total) override {
         Finished << element;
         return TConsoleDeviceHost::Progress(element, done, total);
     }
+    // The link's status lines go to the same stream.
+    void Follow(TZyrnLink &link) {
+        if (Out)
+            QObject::connect(&link, &TZyrnLink::StatusText, &link,
+                             [this](const QString &text) { Write(Out, text); });
+    }
 
     QStringList Finished;
+
+private:
+    FILE *Out;
 };
 
 TCliCommands::TCliCommands(IDialogs &dialogs, FILE *out, FILE *err)
@@ -195,7 +204,6 @@ int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
 
     TLinkSettings &settings = link.Settings();
     settings.ComPort = path;
-    settings.PortCaption = path;
     settings.SleepTimeGet = options.PauseGetMs;
     settings.SleepTimeSend = options.PauseSendMs;
     settings.QuietMs = options.QuietMs;
@@ -237,6 +245,7 @@ int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
 int TCliCommands::Identify(const TPortOptions &options) {
     THost host(Verbose ? Err : nullptr);
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Follow(link);
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
@@ -263,6 +272,7 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
 
     THost host(Verbose ? Err : nullptr);
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Follow(link);
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
@@ -330,11 +340,12 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         return loaded;
 
     THost host(Verbose ? Err : nullptr);
-    host.SessionFile = QFileInfo(file).absoluteFilePath();
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Follow(link);
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
+    link.Settings().SessionFileName = QFileInfo(file).absoluteFilePath();
 
     // Into the buffer only: every value line, no store command. Presets and chord sequences are
     // sent one by one because their buffer runs handle a single element.

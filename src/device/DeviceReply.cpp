@@ -133,16 +133,16 @@ QStringList ClosedReplyLines(const QByteArray &bytes) {
     return SplitLines(bytes, false);
 }
 
-int DecideReply(const QStringList &lines, QString *decidingLine) {
+TAttemptResult DecideReply(const QStringList &lines, QString *decidingLine) {
     for (const QString &line : lines) {
         const bool success = line.contains(QLatin1String("SUCCESS"));
         if (success || line.contains(QLatin1String("ERR"))) {
             if (decidingLine)
                 *decidingLine = line;
-            return success ? 0 : 2;
+            return success ? TAttemptResult::Success : TAttemptResult::Refused;
         }
     }
-    return 1;
+    return TAttemptResult::Undecided;
 }
 
 TReplyShape ShapeOfRequest(const QString &command) {
@@ -163,7 +163,7 @@ bool ReplyComplete(TReplyShape shape, const QByteArray &received) {
     const QStringList lines = ClosedReplyLines(received);
     switch (shape) {
     case TReplyShape::Confirm:
-        return DecideReply(lines) != 1;
+        return DecideReply(lines) != TAttemptResult::Undecided;
     case TReplyShape::Presets:
         return PresetsComplete(lines);
     case TReplyShape::Patterns:

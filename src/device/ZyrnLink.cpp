@@ -64,8 +64,7 @@ void TZyrnLink::Show(const QString &text) {
 }
 
 void TZyrnLink::Info(const QString &text) {
-    TYield yield(*this);
-    Host.WriteInfo(text);
+    Tell([&] { emit StatusText(text); });
 }
 
 void TZyrnLink::ProcessEvents() {
@@ -163,109 +162,108 @@ TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shap
     }
 }
 
-int TZyrnLink::SendZYRNData(const QString &command) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return LINK_BUSY;
-    if (!IsConnected)
-        return 100;
-    const int wireMs = WriteCommand(command);
-    if (CollectReply(Config.SleepTimeSend + wireMs, TReplyShape::Confirm) == TCollectEnd::Nothing) {
-        if (Config.ShowErrors)
-            Show(QStringLiteral("ERROR: ZYRN Failed to answer. No data sent."));
-        return 100;
-    }
-    QString line;
-    const int decision = DecideReply(ReceiveLines(), &line);
-    if (decision != 1)
-        Log.Append(line);
-    return decision;
+TAttemptResult TZyrnLink::SendZYRNData(const QString &command) {
+    return Exclusive(TAttemptResult::Busy, [&] {
+        if (!IsConnected)
+            return TAttemptResult::NoReply;
+        const int wireMs = WriteCommand(command);
+        if (CollectReply(Config.SleepTimeSend + wireMs, TReplyShape::Confirm) ==
+            TCollectEnd::Nothing) {
+            if (Config.ShowErrors)
+                Show(QStringLiteral("ERROR: ZYRN Failed to answer. No data sent."));
+            return TAttemptResult::NoReply;
+        }
+        QString line;
+        const TAttemptResult decision = DecideReply(ReceiveLines(), &line);
+        if (decision != TAttemptResult::Undecided)
+            Log.Append(line);
+        return decision;
+    });
 }
 
-int TZyrnLink::SendZYRN(const QString &command) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return LINK_BUSY;
-    if (!IsConnected)
-        return -1;
-    Log.Append(command);
-    int refusals = 0;
-    int silences = 0;
-    for (int attempt = 0; attempt < MAXSENDERR; ++attempt) {
-        const int result = SendZYRNData(command);
-        if (result == 0)
-            return 0;
-        if (result == 2)
-            ++refusals;
-        else
-            ++silences;
-    }
-    SendFailed = true;
-    if (refusals > 0) {
-        const QString text =
-            QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message for ") + command +
-            QStringLiteral("\nTried ") + QString::number(refusals) +
-            QStringLiteral(" times : giving up on this data");
-        if (Config.ShowErrors)
-            Show(text);
-        Log.Append(text);
-    }
-    if (silences > 0) {
-        const QString text = QStringLiteral("ZYRN did not respond to ") + command +
-                             QLatin1Char(' ') + QString::number(silences) +
-                             QStringLiteral(" times.");
-        if (Config.ShowErrors)
-            Show(text);
-        Log.Append(text);
-    }
-    return MAXSENDERR;
+TSendResult TZyrnLink::SendZYRN(const QString &command) {
+    return Exclusive(TSendResult::Busy, [&] {
+        if (!IsConnected)
+            return TSendResult::NotConnected;
+        Log.Append(command);
+        int refusals = 0;
+        int silences = 0;
+        for (int attempt = 0; attempt < MAXSENDERR; ++attempt) {
+            const TAttemptResult result = SendZYRNData(command);
+            if (result == TAttemptResult::Success)
+                return TSendResult::Accepted;
+            if (result == TAttemptResult::Refused)
+                ++refusals;
+            else
+                ++silences;
+        }
+        SendFailed = true;
+        if (refusals > 0) {
+            const QString text =
+                QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message for ") + command +
+                QStringLiteral("\nTried ") + QString::number(refusals) +
+                QStringLiteral(" times : giving up on this data");
+            if (Config.ShowErrors)
+                Show(text);
+            Log.Append(text);
+        }
+        if (silences > 0) {
+            const QString text = QStringLiteral("ZYRN did not respond to ") + command +
+                                 QLatin1Char(' ') + QString::number(silences) +
+                                 QStringLiteral(" times.");
+            if (Config.ShowErrors)
+                Show(text);
+            Log.Append(text);
+        }
+        return TSendResult::GaveUp;
+    });
 }
 
-int TZyrnLink::GetStdData(const QString &command, const QString &what) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return LINK_BUSY;
-    if (!IsConnected)
-        return 0;
-    const int wireMs = WriteCommand(command);
-    if (CollectReply(Config.SleepTimeGet + wireMs, ShapeOfRequest(command)) ==
-        TCollectEnd::Nothing) {
-        Show(QStringLiteral("There has been an error trying to get the ") + what);
-        return 1;
-    }
-    Log.SetLines(ReceiveLines());
-    return 0;
+TRequestResult TZyrnLink::GetStdData(const QString &command, const QString &what) {
+    return Exclusive(TRequestResult::Busy, [&] {
+        if (!IsConnected)
+            return TRequestResult::Done;
+        const int wireMs = WriteCommand(command);
+        if (CollectReply(Config.SleepTimeGet + wireMs, ShapeOfRequest(command)) ==
+            TCollectEnd::Nothing) {
+            Show(QStringLiteral("There has been an error trying to get the ") + what);
+            return TRequestResult::NoReply;
+        }
+        Log.SetLines(ReceiveLines());
+        return TRequestResult::Done;
+    });
 }
 
 void TZyrnLink::MonitorRequest(int item) {
-    TGuard guard(*this);
-    if (guard.Refused || !IsConnected)
-        return;
-    struct TRequest {
-        const char *Command;
-        const char *What;
-    };
-    static const TRequest REQUESTS[] = {{"b", " ZYRN Boot status"},
-                                        {"<a>", " ZYRN Presets"},
-                                        {"<b>", " ZYRN Patterns"},
-                                        {"<c>", " ZYRN Rhythms"},
-                                        {"<d>", " ZYRN Chord Sequences"}};
-    if (item == 0) {
-        GetVersion();
-    } else if (item >= 1 && item <= 5) {
-        const TRequest &r = REQUESTS[item - 1];
-        GetStdData(QString::fromLatin1(r.Command), QString::fromLatin1(r.What));
-    }
+    Exclusive([&] {
+        if (!IsConnected)
+            return;
+        struct TRequest {
+            const char *Command;
+            const char *What;
+        };
+        static const TRequest REQUESTS[] = {{"b", " ZYRN Boot status"},
+                                            {"<a>", " ZYRN Presets"},
+                                            {"<b>", " ZYRN Patterns"},
+                                            {"<c>", " ZYRN Rhythms"},
+                                            {"<d>", " ZYRN Chord Sequences"}};
+        if (item == 0) {
+            GetVersion();
+        } else if (item >= 1 && item <= 5) {
+            const TRequest &r = REQUESTS[item - 1];
+            GetStdData(QString::fromLatin1(r.Command), QString::fromLatin1(r.What));
+        }
+    });
 }
 
 void TZyrnLink::ClearDisplay() {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return; // the running exchange still needs its buffer
-    Log.Clear();
-    RxData();
-    RxBuffer.clear();
-    ReplyBytes = 0;
+    // Refused while an exchange runs: it still needs its buffer.
+    Exclusive([&] {
+        Log.Clear();
+        RxData();
+        RxBuffer.clear();
+        ReplyBytes = 0;
+    });
 }
 
 void TZyrnLink::AppendErrorLog(const QString &text) {

@@ -2,6 +2,7 @@
 
 #include "FakeTransport.h"
 #include "QtTestApp.h"
+#include "RecordingDeviceHost.h"
 #include "ScriptedDialogs.h"
 #include "ZyrnLink.h"
 
@@ -25,9 +26,9 @@ protected:
         auto transport = std::make_unique<TFakeTransport>();
         Fake = transport.get();
         Link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        Host.Attach(*Link);
         TLinkSettings &s = Link->Settings();
         s.ComPort = QStringLiteral("/dev/ttyFAKE0");
-        s.PortCaption = s.ComPort;
         s.SleepTimeGet = 15;
         s.SleepTimeSend = 15;
         s.QuietMs = 60;
@@ -54,7 +55,7 @@ protected:
 
     QStringList Ports{QStringLiteral("/dev/ttyFAKE0")};
     TScriptedDialogs Dialogs;
-    TConsoleDeviceHost Host;
+    TRecordingDeviceHost Host;
     QTemporaryDir Folder;
     TFakeTransport *Fake = nullptr; // owned by Link
     std::unique_ptr<TZyrnLink> Link;

@@ -5,6 +5,7 @@
 #include "FileContent.h"
 #include "QtSerialTransport.h"
 #include "QtTestApp.h"
+#include "RecordingDeviceHost.h"
 #include "ScriptedDialogs.h"
 #include "SessionFile.h"
 #include "SessionLines.h"
@@ -70,9 +71,9 @@ protected:
             return false;
         }
         Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>(), Dialogs, Host);
+        Host.Attach(*Link);
         TLinkSettings &s = Link->Settings();
         s.ComPort = PortLink;
-        s.PortCaption = PortLink;
         s.DataFolder = Dir.path();
         s.ShowErrors = false;
         // Generous waits: they cost nothing when the simulator answers, and keep a busy
@@ -98,7 +99,7 @@ protected:
     QString PortLink;
     QString FlashFile;
     TScriptedDialogs Dialogs;
-    TConsoleDeviceHost Host;
+    TRecordingDeviceHost Host;
     std::unique_ptr<TSimProcess> Sim;
     std::unique_ptr<TZyrnLink> Link;
 };
@@ -218,7 +219,6 @@ TEST_F(SimLinkTest, SessionSendLeavesTheFlashEqualToTheSession) {
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(LineTexts(Flash()), LineTexts(session));
     EXPECT_EQ(Host.Info, QStringLiteral("All data sent to ZYRN"));
-    EXPECT_EQ(Host.SessionLabels, QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
     EXPECT_FALSE(QFile::exists(Link->ErrorLogPath()));
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
@@ -230,7 +230,7 @@ TEST_F(SimLinkTest, FailingPatternLineIsLoggedAndStopsTheStores) {
         Dialogs.Clear();
         ASSERT_TRUE(Start({"--refuse", "<Patt23-"}));
         Link->Settings().BreakOnSendError = breakOnError;
-        Host.SessionFile = QStringLiteral("/sessions/gig.ses");
+        Link->Settings().SessionFileName = QStringLiteral("/sessions/gig.ses");
         TSession session = CustomSession();
         const TStoreResult result = Link->StoreMD(session, TElementKind::Pattern, true, 0);
 

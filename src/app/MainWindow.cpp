@@ -143,6 +143,8 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
                                            ? Environment.MakeTransport()
                                            : std::make_unique<TQtSerialTransport>(),
                                        Dialogs, *DeviceHost);
+    if (Environment.ReplyTimeoutMs > 0)
+        Link->Settings().ReplyTimeoutMs = Environment.ReplyTimeoutMs;
     // The serial port the component opens until the configuration names one.
     Link->Transport().SetDevice(lSerialPort->text());
     ConnectDeviceCommands();

@@ -35,6 +35,8 @@ struct TAppEnvironment {
     QString ForumUrl;
     // The serial port; empty: the real one.
     std::function<std::unique_ptr<ISerialTransport>()> MakeTransport;
+    // How long the device link awaits the first byte of a reply, in ms; 0: the link's default.
+    int ReplyTimeoutMs = 0;
 };
 
 // The main window: owns both sessions and every setting for the whole run.

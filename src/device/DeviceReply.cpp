@@ -145,6 +145,27 @@ TAttemptResult DecideReply(const QStringList &lines, QString *decidingLine) {
     return TAttemptResult::Undecided;
 }
 
+qsizetype DecidingLineEnd(const QByteArray &bytes, qsizetype from, QStringList *lines) {
+    QStringList seen;
+    qsizetype start = from;
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        const QString line = ReplyText(bytes.mid(start, i - start));
+        seen << line;
+        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+        if (DecideReply({line}) != TAttemptResult::Undecided) {
+            if (lines)
+                *lines = seen;
+            return start;
+        }
+    }
+    return -1;
+}
+
 TReplyShape ShapeOfRequest(const QString &command) {
     if (command == QLatin1String("<a>"))
         return TReplyShape::Presets;

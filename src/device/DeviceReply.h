@@ -24,6 +24,11 @@ QStringList ClosedReplyLines(const QByteArray &bytes);
 // (Refused) decides; Undecided when no line holds either. decidingLine receives that line.
 TAttemptResult DecideReply(const QStringList &lines, QString *decidingLine = nullptr);
 
+// Where the first closed line from offset from on that decides a confirmed send ends: the
+// offset just past its line end, or -1 when no such line has arrived. lines receives the lines
+// from from up to and including that line.
+qsizetype DecidingLineEnd(const QByteArray &bytes, qsizetype from, QStringList *lines = nullptr);
+
 // What a command's reply is expected to hold, so that the exchange can tell when it is over.
 enum class TReplyShape {
     Confirm,  // value lines and store commands: a line holding "SUCCESS" or "ERR"

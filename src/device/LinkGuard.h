@@ -17,6 +17,7 @@ public:
         if (++Link.Depth == 1) {
             Link.Cancelled = false;
             Link.ProgressSet = false;
+            Link.DeviceSilent = false;
             emit Link.BusyChanged(true);
         }
     }

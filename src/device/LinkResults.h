@@ -87,6 +87,8 @@ struct TStoreResult {
     // Those elements in the order they were sent, named as the progress reports name them
     // ("Preset 2", "Pattern 23", "Sequence 1"); one entry per error.
     QStringList Failed;
+    // With NoAnswer: the element that got no reply at all (also in Failed).
+    QString Unanswered;
     bool Ok() const { return Status == TRunStatus::Done && Errors == 0; }
 };
 

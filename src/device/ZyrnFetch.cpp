@@ -56,7 +56,8 @@ TIdentity TZyrnLink::GetVersion() {
         if (!IsConnected)
             return TIdentity::Zyrn;
         const int wireMs = WriteCommand(QStringLiteral("a"));
-        if (CollectReply(Config.SleepTimeGet + wireMs, TReplyShape::Free) == TCollectEnd::Nothing) {
+        if (CollectReply(ReplyTimeout(Config.SleepTimeGet) + wireMs, TReplyShape::Free) ==
+            TCollectEnd::Nothing) {
             Show(QStringLiteral("SERIAL PORT ERROR: There has been an error trying to get the "
                                 "Version Info"));
             return TIdentity::Zyrn;
@@ -96,7 +97,7 @@ void TZyrnLink::GetZYRNSerial() {
         if (!IsConnected)
             return;
         const int wireMs = WriteCommand(QStringLiteral("<n>"));
-        if (CollectReply(Config.SleepTimeGet + wireMs, TReplyShape::Serial) ==
+        if (CollectReply(ReplyTimeout(Config.SleepTimeGet) + wireMs, TReplyShape::Serial) ==
             TCollectEnd::Nothing) {
             Show(QStringLiteral("There has been an error trying to get the Serial Number"));
             return;
@@ -174,6 +175,10 @@ TFetchResult TZyrnLink::GetZYRNSession(TSession &session) {
                                         TElementKind::Rhythm, TElementKind::ChordSeq}) {
             Info(QString::fromLatin1(InfoOf(kind).Status));
             result.Kinds.push_back(FetchKind(session, kind));
+            if (!IsConnected) {
+                result.Status = TRunStatus::NotConnected; // the port went away
+                return result;
+            }
             if (!ReportProgress(QString::fromLatin1(InfoOf(kind).What), InfoOf(kind).Count)) {
                 result.Status = TRunStatus::Cancelled;
                 return result;

@@ -107,18 +107,86 @@ void TZyrnLink::DiscardStaleInput(const QString &command) {
     if (rest.trimmed().isEmpty())
         return;
     const QStringList stale = ReplyLines(rest);
-    for (const QString &line : stale)
-        if (!line.trimmed().isEmpty())
-            Log.Append(QStringLiteral("Discarded before %1: %2").arg(command, line));
+    for (const QString &line : stale) {
+        if (line.trimmed().isEmpty())
+            continue;
+        Log.Append(QStringLiteral("Discarded before %1: %2").arg(command, line));
+        if (Owed.Count > 0 && DecideReply({line}) != TAttemptResult::Undecided)
+            --Owed.Count; // the late answer to an earlier attempt
+    }
 }
 
-int TZyrnLink::WriteCommand(const QString &command) {
+int TZyrnLink::ReplyTimeout(int pause) const {
+    return std::max(Config.ReplyTimeoutMs, pause);
+}
+
+void TZyrnLink::TakeLateReplies() {
+    for (;;) {
+        QStringList lines;
+        const qsizetype end = DecidingLineEnd(RxBuffer, ReplyBytes, &lines);
+        if (end < 0)
+            return;
+        for (const QString &line : std::as_const(lines))
+            if (!line.trimmed().isEmpty())
+                Log.Append(QStringLiteral("Late reply to %1: %2").arg(Owed.Command, line));
+        ReplyBytes = end; // taken: not stale any more
+        if (--Owed.Count == 0)
+            return;
+    }
+}
+
+void TZyrnLink::SettleOwedReplies(const QString &next) {
+    if (Owed.Count <= 0 || Owed.Command == next)
+        return;
+    // A late reply is awaited for one more reply timeout, and never past twice the timeout
+    // after its command went out: a reply later than that counts as lost.
+    const qint64 timeout = ReplyTimeout(Config.SleepTimeSend);
+    const qint64 budget = std::min(timeout, 2 * timeout - Owed.LastWrite.elapsed());
+    QElapsedTimer waited;
+    waited.start();
+    RxData();
+    TakeLateReplies();
+    while (Owed.Count > 0 && Port->Active()) {
+        const qint64 left = budget - waited.elapsed();
+        if (left <= 0)
+            break;
+        Port->WaitForData(static_cast<int>(std::min<qint64>(left, WAIT_SLICE_MS)));
+        RxData();
+        TakeLateReplies();
+        if (Owed.Count > 0)
+            ProcessEvents();
+    }
+    if (Owed.Count > 0)
+        Log.Append(QStringLiteral("No late reply to %1").arg(Owed.Command));
+    Owed.Count = 0;
+    Owed.Command.clear();
+}
+
+int TZyrnLink::WriteCommand(const QString &command, bool confirmed) {
+    SettleOwedReplies(command);
     DiscardStaleInput(command);
     const QByteArray bytes = command.toLatin1();
     if (Port->WriteData(bytes))
         BytesWritten += bytes.size();
+    if (confirmed) {
+        if (Owed.Command != command) {
+            Owed.Command = command;
+            Owed.Count = 0;
+        }
+        ++Owed.Count;
+        Owed.LastWrite.start();
+    }
     // Ten bits a byte at 57600 baud, rounded up.
     return static_cast<int>((bytes.size() * 10 * 1000 + 57599) / 57600);
+}
+
+bool TZyrnLink::PollMore() {
+    const qsizetype before = RxBuffer.size();
+    if (Port->Active()) {
+        Port->WaitForData(0);
+        RxData();
+    }
+    return RxBuffer.size() != before;
 }
 
 TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shape) {
@@ -127,8 +195,11 @@ TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shap
     RxData();
     while (RxBuffer.isEmpty()) {
         const qint64 left = firstByteMs - total.elapsed();
-        if (left <= 0 || !Port->Active())
+        if (left <= 0 || !Port->Active()) {
+            // Bytes that reached the system while this process was not running count too.
+            PollMore();
             break;
+        }
         Port->WaitForData(static_cast<int>(std::min<qint64>(left, WAIT_SLICE_MS)));
         RxData();
         if (RxBuffer.isEmpty())
@@ -141,6 +212,7 @@ TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shap
     }
     if (RxBuffer.isEmpty())
         return TCollectEnd::Nothing;
+    DeviceSilent = false;
 
     qsizetype checkedSize = -1;
     for (;;) {
@@ -154,8 +226,12 @@ TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shap
         const qint64 quietLeft = Config.QuietMs - LastRx.elapsed();
         if (capLeft <= 0)
             return TCollectEnd::Cap;
-        if (quietLeft <= 0 || !Port->Active())
+        if (quietLeft <= 0 || !Port->Active()) {
+            // Quiet as far as this side has seen; on a busy machine more may be waiting.
+            if (PollMore())
+                continue;
             return TCollectEnd::Quiet;
+        }
         Port->WaitForData(static_cast<int>(std::min({capLeft, quietLeft, qint64(WAIT_SLICE_MS)})));
         RxData();
         ProcessEvents();
@@ -166,8 +242,8 @@ TAttemptResult TZyrnLink::SendZYRNData(const QString &command) {
     return Exclusive(TAttemptResult::Busy, [&] {
         if (!IsConnected)
             return TAttemptResult::NoReply;
-        const int wireMs = WriteCommand(command);
-        if (CollectReply(Config.SleepTimeSend + wireMs, TReplyShape::Confirm) ==
+        const int wireMs = WriteCommand(command, true);
+        if (CollectReply(ReplyTimeout(Config.SleepTimeSend) + wireMs, TReplyShape::Confirm) ==
             TCollectEnd::Nothing) {
             if (Config.ShowErrors)
                 Show(QStringLiteral("ERROR: ZYRN Failed to answer. No data sent."));
@@ -175,8 +251,11 @@ TAttemptResult TZyrnLink::SendZYRNData(const QString &command) {
         }
         QString line;
         const TAttemptResult decision = DecideReply(ReceiveLines(), &line);
-        if (decision != TAttemptResult::Undecided)
+        if (decision != TAttemptResult::Undecided) {
             Log.Append(line);
+            // The answer to this attempt or to an earlier one of the same command.
+            Owed.Count = std::max(0, Owed.Count - 1);
+        }
         return decision;
     });
 }
@@ -188,16 +267,22 @@ TSendResult TZyrnLink::SendZYRN(const QString &command) {
         Log.Append(command);
         int refusals = 0;
         int silences = 0;
+        bool answered = false;
         for (int attempt = 0; attempt < MAXSENDERR; ++attempt) {
             const TAttemptResult result = SendZYRNData(command);
+            if (!IsConnected)
+                return TSendResult::NotConnected; // the port went away
             if (result == TAttemptResult::Success)
                 return TSendResult::Accepted;
+            answered = answered || result != TAttemptResult::NoReply;
             if (result == TAttemptResult::Refused)
                 ++refusals;
             else
                 ++silences;
         }
         SendFailed = true;
+        // Not one attempt got a reply: the device is not answering at all.
+        DeviceSilent = !answered;
         if (refusals > 0) {
             const QString text =
                 QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message for ") + command +
@@ -224,7 +309,7 @@ TRequestResult TZyrnLink::GetStdData(const QString &command, const QString &what
         if (!IsConnected)
             return TRequestResult::Done;
         const int wireMs = WriteCommand(command);
-        if (CollectReply(Config.SleepTimeGet + wireMs, ShapeOfRequest(command)) ==
+        if (CollectReply(ReplyTimeout(Config.SleepTimeGet) + wireMs, ShapeOfRequest(command)) ==
             TCollectEnd::Nothing) {
             Show(QStringLiteral("There has been an error trying to get the ") + what);
             return TRequestResult::NoReply;

@@ -61,6 +61,8 @@ public:
     // State.
     bool Connected() const { return IsConnected; }
     bool Busy() const { return Depth > 0; }
+    // The last operation met a confirmed send that got no reply to any of its attempts.
+    bool Unanswered() const { return DeviceSilent; }
     bool SendFailed = false;      // set when a confirmed send gives up; cleared by its callers
     bool StartupConnect = false;  // set at start-up; the first good connection clears it
     QString DeviceVersion;        // the version line of the last identity check
@@ -167,11 +169,22 @@ private:
     template <class Body> void Exclusive(Body &&body);
 
     void SetConnected(bool on);
-    // Drops what is left over from an earlier reply (shown in the traffic log), then writes.
-    // Returns the time the command's bytes take on the wire at 57600 baud, 8N1, in ms: the
-    // device can not answer before they have arrived.
-    int WriteCommand(const QString &command);
+    // How long the first byte of a reply is awaited: the reply timeout, or the pause setting
+    // when that is longer.
+    int ReplyTimeout(int pause) const;
+    // Settles replies still owed to another command, drops what is left over from an earlier
+    // reply (both shown in the traffic log), then writes. A confirmed send's command counts as
+    // owed a reply until one comes. Returns the time the command's bytes take on the wire at
+    // 57600 baud, 8N1, in ms: the device can not answer before they have arrived.
+    int WriteCommand(const QString &command, bool confirmed = false);
     void DiscardStaleInput(const QString &command);
+    // Before a command other than the owed one goes out, waits (within limits) for the replies
+    // still owed to it, so that none of them is taken for the next command's answer.
+    void SettleOwedReplies(const QString &next);
+    // Takes every late "SUCCESS"/"ERR" line after ReplyBytes as the answer of one owed attempt.
+    void TakeLateReplies();
+    // Reads what is waiting without blocking; true when anything came.
+    bool PollMore();
     // Collects a reply: waits up to firstByteMs for its first byte, then until it is complete,
     // the port stays quiet for QuietMs, or ReplyCapMs has passed.
     TCollectEnd CollectReply(int firstByteMs, TReplyShape shape);
@@ -186,6 +199,10 @@ private:
     bool ReportProgress(const QString &element, int steps = 1);
     void ProcessEvents();
     void AppendErrorLog(const QString &text);
+    // After an element failed: true when the run must stop because the port went away or the
+    // device gave no reply at all (then the element counts as failed and the user is told).
+    bool StopsRun(TStoreResult &result, const QString &element);
+    void ShowNoAnswer(const QString &element);
     TKindFetch FetchKind(TSession &session, TElementKind kind);
 
     std::unique_ptr<ISerialTransport> Port;
@@ -206,4 +223,13 @@ private:
     int ProgressTotal = 0;
     bool ProgressSet = false;
     bool Cancelled = false;
+    // A confirmed send gave up without a single reply in this operation: runs stop there.
+    bool DeviceSilent = false;
+    // Attempts of the last confirmed send whose reply has not come: a reply can arrive after its
+    // attempt gave up, or a retry can be answered by the reply to an earlier attempt.
+    struct TOwed {
+        QString Command;
+        int Count = 0;
+        QElapsedTimer LastWrite;
+    } Owed;
 };

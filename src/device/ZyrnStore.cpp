@@ -66,6 +66,29 @@ TStoreResult StoreStopped(TRunStatus status) {
 
 } // namespace
 
+bool TZyrnLink::StopsRun(TStoreResult &result, const QString &element) {
+    if (!IsConnected) {
+        result.Status = TRunStatus::NotConnected; // the port went away
+        return true;
+    }
+    if (!DeviceSilent)
+        return false;
+    ++result.Errors;
+    result.Failed << element;
+    result.Status = TRunStatus::NoAnswer;
+    result.Unanswered = element;
+    ShowNoAnswer(element);
+    return true;
+}
+
+void TZyrnLink::ShowNoAnswer(const QString &element) {
+    const QString text = QStringLiteral("The ZYRN did not answer while %1 was sent.\nThe run "
+                                        "stopped there; nothing after %1 was sent.")
+                             .arg(element);
+    Log.Append(text);
+    Show(text);
+}
+
 bool TZyrnLink::SendSinglePre(TSession &session, int n, bool store) {
     return Exclusive(false, [&] {
         if (!IsConnected || n < 1 || n > PRESET_NUM)
@@ -78,8 +101,8 @@ bool TZyrnLink::SendSinglePre(TSession &session, int n, bool store) {
         preset.BuildValString();
         for (const TStrLine &line : preset.Lines) {
             SendFailed = false;
-            SendZYRN(line.Text);
-            if (SendFailed) {
+            const TSendResult sent = SendZYRN(line.Text);
+            if (SendFailed || sent == TSendResult::NotConnected) {
                 const QString entry = QStringLiteral("\nERROR: Preset ") + QString::number(n) +
                                       QStringLiteral(" NOT saved ");
                 Log.Append(entry);
@@ -88,7 +111,7 @@ bool TZyrnLink::SendSinglePre(TSession &session, int n, bool store) {
                 return false;
             }
         }
-        if (store && SendZYRN(storeCommand) == TSendResult::GaveUp) {
+        if (store && SendZYRN(storeCommand) != TSendResult::Accepted) {
             const QString entry = QStringLiteral("\nERROR: Preset") + TwoDigits(n) +
                                   QStringLiteral(" Could not save Preset");
             Log.Append(entry);
@@ -113,9 +136,12 @@ TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curP
             BeginProgress(1);
             if (curPreset < 0 || curPreset >= PRESET_NUM)
                 return result;
+            const QString element = QStringLiteral("Preset ") + QString::number(curPreset + 1);
             if (!SendSinglePre(session, curPreset + 1, false)) {
+                if (StopsRun(result, element))
+                    return result;
                 ++result.Errors;
-                result.Failed << QStringLiteral("Preset ") + QString::number(curPreset + 1);
+                result.Failed << element;
             }
             Info(QStringLiteral("Current Preset in ZYRN buffer"));
             if (!ReportProgress(QStringLiteral("Preset ") + QString::number(curPreset + 1)))
@@ -126,11 +152,14 @@ TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curP
         for (int n = 1; n <= PRESET_NUM; ++n) {
             Info(QStringLiteral("Saving Preset ") + QString::number(n) +
                  QStringLiteral(" to ZYRN"));
+            const QString element = QStringLiteral("Preset ") + QString::number(n);
             if (!SendSinglePre(session, n, true)) {
+                if (StopsRun(result, element))
+                    return result;
                 ++result.Errors;
-                result.Failed << QStringLiteral("Preset ") + QString::number(n);
+                result.Failed << element;
             }
-            if (!ReportProgress(QStringLiteral("Preset ") + QString::number(n))) {
+            if (!ReportProgress(element)) {
                 result.Status = TRunStatus::Cancelled;
                 return result;
             }
@@ -164,9 +193,12 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
         if (kind == TElementKind::ChordSeq && !store) {
             // Only the sequence under edit goes to the device's buffer.
             if (curChordSeq >= 0 && curChordSeq < CHORDSEQ_NUM &&
-                SendZYRN(Rebuild(session, kind, curChordSeq).Line) == TSendResult::GaveUp) {
+                SendZYRN(Rebuild(session, kind, curChordSeq).Line) != TSendResult::Accepted) {
+                const QString element = name + QLatin1Char(' ') + QString::number(curChordSeq + 1);
+                if (StopsRun(result, element))
+                    return result;
                 ++result.Errors;
-                result.Failed << name + QLatin1Char(' ') + QString::number(curChordSeq + 1);
+                result.Failed << element;
             }
             return result;
         }
@@ -175,32 +207,55 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
         BeginProgress(count);
         for (int slot = 0; slot < count; ++slot) {
             const TElementData data = Rebuild(session, kind, slot);
+            const QString element = name + QLatin1Char(' ') + QString::number(data.Number);
             Info(QStringLiteral("Saving ") + name + QLatin1Char(' ') +
                  QString::number(data.Number) + QStringLiteral(" to ZYRN."));
             QString entry;
-            if (SendZYRN(data.Line) == TSendResult::GaveUp) {
+            const TSendResult sent = SendZYRN(data.Line);
+            if (sent == TSendResult::NotConnected) {
+                result.Status = TRunStatus::NotConnected; // the port went away
+                break;
+            }
+            if (sent == TSendResult::GaveUp) {
                 ++result.Errors;
                 entry = QStringLiteral("ERROR: ") + name + TwoDigits(data.Number) +
                         QStringLiteral(" returned ERR 3 times ") + name +
                         QStringLiteral(" NOT saved ") + QStringLiteral("\nSent ") + data.Line;
-            } else if (store && result.Errors == 0 &&
-                       SendZYRN(data.StoreCommand) == TSendResult::GaveUp) {
-                ++result.Errors;
-                entry = QStringLiteral("\nERROR: ") + name + TwoDigits(data.Number) +
-                        QStringLiteral(" returned message ") +
-                        QStringLiteral("\nSave Sent Failed") + data.Line;
+            } else if (store && result.Errors == 0) {
+                const TSendResult stored = SendZYRN(data.StoreCommand);
+                if (stored == TSendResult::NotConnected) {
+                    result.Status = TRunStatus::NotConnected;
+                    break;
+                }
+                if (stored == TSendResult::GaveUp) {
+                    ++result.Errors;
+                    entry = QStringLiteral("\nERROR: ") + name + TwoDigits(data.Number) +
+                            QStringLiteral(" returned message ") +
+                            QStringLiteral("\nSave Sent Failed") + data.Line;
+                }
             }
             if (!entry.isEmpty()) {
-                result.Failed << name + QLatin1Char(' ') + QString::number(data.Number);
+                result.Failed << element;
                 Log.Append(entry);
                 if (Config.BreakOnSendError) {
                     Show(entry);
                     result.Status = TRunStatus::Broken;
+                    if (DeviceSilent) {
+                        result.Status = TRunStatus::NoAnswer;
+                        result.Unanswered = element;
+                        ShowNoAnswer(element);
+                    }
                     return result;
                 }
                 AppendErrorLog(entry);
+                if (DeviceSilent) {
+                    // Nothing answers: the rest of the run would only cost timeouts.
+                    result.Status = TRunStatus::NoAnswer;
+                    result.Unanswered = element;
+                    break;
+                }
             }
-            if (!ReportProgress(name + QLatin1Char(' ') + QString::number(data.Number))) {
+            if (!ReportProgress(element)) {
                 result.Status = TRunStatus::Cancelled;
                 break;
             }
@@ -216,6 +271,8 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
             Show(QString::number(result.Errors) + QStringLiteral(" Errors have occured.") +
                  QStringLiteral("\nPlease check the ERROR.LOG in the program directory"));
         }
+        if (result.Status == TRunStatus::NoAnswer)
+            ShowNoAnswer(result.Unanswered);
         return result;
     });
 }
@@ -226,24 +283,23 @@ TStoreResult TZyrnLink::SendSession(TSession &session, bool shiftDown, int curPr
             return StoreStopped(TRunStatus::NotConnected);
         TStoreResult result;
         BeginProgress((shiftDown ? 1 : PRESET_NUM) + PATTERN_NUM + RHYTHM_NUM + CHORDSEQ_NUM);
-        const TStoreResult presets = StorePresets(session, shiftDown, curPreset);
-        result.Errors += presets.Errors;
-        result.Failed += presets.Failed;
-        for (const TElementKind kind :
-             {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq}) {
-            if (Cancelled || !IsConnected)
-                break;
-            const TStoreResult run = StoreMD(session, kind, true, 0);
+        auto add = [&result](const TStoreResult &run) {
             result.Errors += run.Errors;
             result.Failed += run.Failed;
-            if (run.Status == TRunStatus::Broken)
-                result.Status = TRunStatus::Broken;
+            result.Unanswered = run.Unanswered;
+            // A run that stopped the whole send names why; Broken only ends its own kind.
+            if (run.Status != TRunStatus::Done)
+                result.Status = run.Status;
+        };
+        add(StorePresets(session, shiftDown, curPreset));
+        for (const TElementKind kind :
+             {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq}) {
+            if (result.Status != TRunStatus::Done && result.Status != TRunStatus::Broken)
+                break;
+            add(StoreMD(session, kind, true, 0));
         }
-        if (Cancelled) {
-            result.Status = TRunStatus::Cancelled;
-            return result;
-        }
-        Info(QStringLiteral("All data sent to ZYRN"));
+        if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
+            Info(QStringLiteral("All data sent to ZYRN"));
         return result;
     });
 }

@@ -166,8 +166,9 @@ TEST_F(FakeLinkTest, StaleInputIsNeverTakenForTheReply) {
               (QStringList{QStringLiteral("Discarded before ") + CMD + ": SUCCESS", "ERR"}));
 }
 
-TEST_F(FakeLinkTest, ReplyAfterTheFirstByteWaitIsASilence) {
+TEST_F(FakeLinkTest, ReplyAfterTheReplyTimeoutIsASilence) {
     Open();
+    Link->Settings().ReplyTimeoutMs = 300;
     Fake->QueueReply({{1000, "SUCCESS\r\n"}});
     EXPECT_EQ(Link->SendZYRNData(CMD), TAttemptResult::NoReply);
     EXPECT_EQ(Dialogs.Messages,
@@ -202,8 +203,9 @@ TEST_F(FakeLinkTest, SecondExchangeIsRefusedWhileOneRuns) {
     link.Connect(MAKE_ZYRN);
     ASSERT_TRUE(link.Connected());
 
-    link.Settings().SleepTimeSend = 200;
-    fake->QueueReply({{60, "SUCCESS\r\n"}});
+    // The reply comes well after the exchange started waiting, so the host is asked to process
+    // events before it, however busy the machine.
+    fake->QueueReply({{300, "SUCCESS\r\n"}});
     EXPECT_EQ(link.SendZYRN(CMD), TSendResult::Accepted);
     ASSERT_FALSE(host.Results.isEmpty());
     for (const int r : host.Results)

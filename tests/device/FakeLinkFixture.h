@@ -31,6 +31,8 @@ protected:
         s.ComPort = QStringLiteral("/dev/ttyFAKE0");
         s.SleepTimeGet = 15;
         s.SleepTimeSend = 15;
+        // Scripted replies are there the moment they are due; only silences wait this long.
+        s.ReplyTimeoutMs = 500;
         s.QuietMs = 60;
         s.ReplyCapMs = 3000;
         s.ShowErrors = true;

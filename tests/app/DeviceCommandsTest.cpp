@@ -272,3 +272,28 @@ TEST_F(DeviceCommands, NoSerialDeviceAtAllIsReportedAndTheWindowStays) {
     EXPECT_FALSE(w.TerminationRequested) << "unsaved edits must not be thrown away";
     EXPECT_FALSE(w.Connected());
 }
+
+TEST_F(DeviceCommands, ASlowDeviceIsFoundAndFetchedWithDefaultSettings) {
+    TSession custom;
+    custom.Rhythms[4].Beats[2] = 77;
+    custom.Rhythms[4].BuildValString();
+    const QString source = Documents.path() + "/device.ses";
+    WriteFileAtomically(source, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
+    StartSim({"--latency", "150", "--session", source});
+    TfMain &w = StartWith(SimPort());
+    ASSERT_TRUE(w.Connected());
+    EXPECT_EQ(w.Control<QLabel>("lZYRNver")->text(), "ZYRN ver 1.0.3");
+    Button("bFetchSession")->click();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_EQ(w.lInfo2->text(), "Session Received.");
+    EXPECT_EQ(w.DeviceSession->Rhythms[4].Beats[2], 77);
+}
+
+TEST_F(DeviceCommands, TheReplyTimeoutSettingReachesTheLink) {
+    EXPECT_EQ(MakeWindow().Link->Settings().ReplyTimeoutMs, TLinkSettings().ReplyTimeoutMs);
+    TAppEnvironment env;
+    env.DocumentsFolder = DocsPath;
+    env.ReplyTimeoutMs = 2500;
+    Window = std::make_unique<TfMain>(Dialogs, env);
+    EXPECT_EQ(Window->Link->Settings().ReplyTimeoutMs, 2500);
+}

@@ -75,12 +75,14 @@ protected:
         TLinkSettings &s = Link->Settings();
         s.ComPort = PortLink;
         s.DataFolder = Dir.path();
-        s.ShowErrors = false;
-        // Generous waits: they cost nothing when the simulator answers, and keep a busy
-        // machine from turning a slow answer into a silence.
-        s.SleepTimeGet = 500;
-        s.SleepTimeSend = 500;
-        s.QuietMs = 250;
+        if (!DefaultSettings) {
+            s.ShowErrors = false;
+            // Generous waits: they cost nothing when the simulator answers, and keep a busy
+            // machine from turning a slow answer into a silence.
+            s.SleepTimeGet = 500;
+            s.SleepTimeSend = 500;
+            s.QuietMs = 250;
+        }
         return Link->TryNewComPort();
     }
 
@@ -95,6 +97,7 @@ protected:
         return flash;
     }
 
+    bool DefaultSettings = false; // Start leaves the link's settings as they come
     QTemporaryDir Dir;
     QString PortLink;
     QString FlashFile;
@@ -287,3 +290,41 @@ TEST_F(SimLinkTest, RefusedChordStoresAreCountedAndLogged) {
               QStringList{QStringLiteral("1 Errors have occured.\nPlease check the ERROR.LOG in "
                                          "the program directory")});
 }
+
+namespace {
+
+class SimSlowDeviceTest : public SimLinkTest, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(SimSlowDeviceTest, IsIdentifiedFetchedAndStoredWithDefaultSettings) {
+    const TSession device = CustomSession();
+    const QString file = Dir.filePath(QStringLiteral("device.ses"));
+    WriteSessionFile(file, device);
+    DefaultSettings = true;
+    ASSERT_TRUE(Start({"--latency", QString::number(GetParam()), "--session", file}));
+    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("ZYRN ver 1.0.3"));
+    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ZYRN-00012345"));
+
+    TSession fetched;
+    const TFetchResult result = Link->FetchSession(fetched);
+    EXPECT_TRUE(result.Complete()) << result.ShortfallText().toStdString();
+    EXPECT_EQ(LineTexts(fetched), LineTexts(device));
+
+    // Confirmed sends: every chord sequence loaded and stored.
+    TSession changed = device;
+    for (TChordSeq &c : changed.ChordSeqs) {
+        c.Repeats[0].Repeat = 3;
+        c.BuildValString();
+    }
+    EXPECT_TRUE(Link->StoreMD(changed, TElementKind::ChordSeq, true, 0).Ok());
+    const TSession flash = Flash();
+    for (std::size_t i = 0; i < changed.ChordSeqs.size(); ++i)
+        EXPECT_EQ(flash.ChordSeqs[i].Line.Text, changed.ChordSeqs[i].Line.Text);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Latencies, SimSlowDeviceTest, ::testing::Values(100, 250),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Latency" + std::to_string(info.param) + "ms";
+                         });

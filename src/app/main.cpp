@@ -8,8 +8,9 @@
 
 int main(int argc, char *argv[]) {
     TGuardedApplication app(argc, argv);
+    // The application's title; it is not set as the display name as well, which the window
+    // system would append to every window title.
     QApplication::setApplicationName(APP_TITLE);
-    QApplication::setApplicationDisplayName(APP_TITLE);
     QApplication::setOrganizationName(QStringLiteral("ZYRN"));
 
     QSettings settings;

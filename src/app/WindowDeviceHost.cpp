@@ -1,14 +1,17 @@
 #include "WindowDeviceHost.h"
 
-#include "MainWindow.h"
-#include "TextFit.h"
+#include "Settings.h"
+#include "Workspace.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QListWidget>
+#include <QCoreApplication>
+#include <QWidget>
+
+TWindowDeviceHost::TWindowDeviceHost(QWidget &Window, TWorkspace &Workspace, TSettings &Settings,
+                                     QObject *parent)
+    : QObject(parent), Window(Window), Workspace(Workspace), Settings(Settings) {}
 
 void TWindowDeviceHost::WriteInfo(const QString &text) {
-    Window.WriteInfo(text);
+    Workspace.WriteInfo(text);
 }
 
 QString TWindowDeviceHost::WindowTitle() const {
@@ -20,34 +23,28 @@ void TWindowDeviceHost::SetWindowTitle(const QString &title) {
 }
 
 bool TWindowDeviceHost::ReadingConfig() const {
-    return Window.ReadingConfig;
+    return Settings.ReadingConfig();
 }
 
 void TWindowDeviceHost::CreateXMLConfig() {
-    Window.CreateXMLConfig();
+    Settings.CreateXMLConfig();
 }
 
 void TWindowDeviceHost::ShowIdentity(const QString &version, const QString &serial) {
-    Window.Control<QLabel>(QStringLiteral("lZYRNver"))->setText(version);
-    Window.Control<QLabel>(QStringLiteral("lZYRNSerial"))->setText(serial);
+    Settings.SetDeviceIdentity(version, serial);
+    emit IdentityShown(version, serial);
 }
 
 void TWindowDeviceHost::PortListRefreshed(const QStringList &ports) {
-    QListWidget *list = Window.lbListSerialPort;
-    list->clear();
-    list->addItems(ports);
-    list->setCurrentRow(-1);
+    emit PortsListed(ports);
 }
 
 void TWindowDeviceHost::ShowSessionLabels(const QString &text) {
-    for (const char *name : {"lEditZYRNFileName", "lShareZYRNFileName", "lBackupZYRNFileName"}) {
-        auto *label = Window.Control<QLabel>(QLatin1String(name));
-        SetLabelLength(label, text, label->width());
-    }
+    Workspace.ShowSessionFileText(text);
 }
 
 QString TWindowDeviceHost::SessionFileName() const {
-    return Window.SessionFileName;
+    return Workspace.SessionFileName();
 }
 
 // The link asks to end the program when no serial device is present at all. The window stays:
@@ -60,5 +57,5 @@ void TWindowDeviceHost::ProcessEvents() {
 }
 
 bool TWindowDeviceHost::Progress(const QString &element, int done, int total) {
-    return Window.ShowProgress(element, done, total);
+    return !OnProgress || OnProgress(element, done, total);
 }

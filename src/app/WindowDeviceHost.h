@@ -2,13 +2,23 @@
 
 #include "DeviceHost.h"
 
-class TfMain;
+#include <QObject>
+#include <functional>
 
-// The main window as the device link's host: status line, title, labels, configuration,
-// event processing and the progress of fetch and store runs.
-class TWindowDeviceHost final : public IDeviceHost {
+class QWidget;
+class TSettings;
+class TWorkspace;
+
+// The device link's host in the window: status texts go to the workspace's status line, the
+// identity to the settings, configuration questions to the settings; what the pages show of
+// the device comes out as signals. Progress reports go to OnProgress.
+class TWindowDeviceHost : public QObject, public IDeviceHost {
+    Q_OBJECT
 public:
-    explicit TWindowDeviceHost(TfMain &Window) : Window(Window) {}
+    TWindowDeviceHost(QWidget &Window, TWorkspace &Workspace, TSettings &Settings,
+                      QObject *parent = nullptr);
+
+    std::function<bool(const QString &element, int done, int total)> OnProgress;
 
     void WriteInfo(const QString &text) override;
     QString WindowTitle() const override;
@@ -23,6 +33,12 @@ public:
     void ProcessEvents() override;
     bool Progress(const QString &element, int done, int total) override;
 
+signals:
+    void IdentityShown(const QString &Version, const QString &Serial);
+    void PortsListed(const QStringList &Ports);
+
 private:
-    TfMain &Window;
+    QWidget &Window;
+    TWorkspace &Workspace;
+    TSettings &Settings;
 };

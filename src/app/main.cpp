@@ -21,7 +21,7 @@ int main(int argc, char *argv[]) {
     environment.ForumUrl =
         settings.value(QStringLiteral("Links/Forum"), DEFAULT_FORUM_URL).toString();
 
-    TQtDialogs dialogs;
+    TQtDialogs dialogs(APP_TITLE);
     TfMain window(dialogs, environment);
     dialogs.SetParent(&window);
     app.SetDialogs(&dialogs);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the librarian needs (only those missing) and builds it in build/.
+# --packages-only: install the packages and stop.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${ZYRN_BUILD_DIR:-$ROOT/build}
@@ -9,6 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev
     libxml2-utils xvfb xauth x11-utils imagemagick
+    dpkg-dev file desktop-file-utils groff-base util-linux
 )
 
 missing=()
@@ -25,6 +27,8 @@ if ((${#missing[@]})); then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+if [ "${1:-}" = "--packages-only" ]; then exit 0; fi
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -1,6 +1,7 @@
 #include "ZyrnLink.h"
 
 #include "LinkGuard.h"
+#include "PortAccess.h"
 #include "PortList.h"
 
 QStringList TZyrnLink::RefreshPortList() {
@@ -71,6 +72,9 @@ void TZyrnLink::Connect(int mode) {
                                         "need to reboot.")};
         if (!Port->ErrorText().isEmpty())
             text << Port->ErrorText();
+        const QString remedy = PortAccessRemedy(Config.ComPort, Port->ErrorText());
+        if (!remedy.isEmpty())
+            text << remedy;
         Show(text.join(QLatin1Char('\n')));
     } else {
         // Nothing received before this moment belongs to a reply of ours.

@@ -3,11 +3,16 @@
 #include "CliCommands.h"
 #include "CliTestSupport.h"
 #include "ConfigFile.h"
+#include "GroupOwnedFile.h"
 #include "SimProcess.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <pwd.h>
 
 namespace {
 
@@ -214,6 +219,47 @@ TEST_F(CliWithSim, PortThatCanNotBeOpenedGivesTheSystemsReason) {
     const TCliRun notTty = Cli({QStringLiteral("identify"), QStringLiteral("-p"), Distinct});
     EXPECT_EQ(notTty.Exit, CliExit::Port);
     EXPECT_TRUE(notTty.Err.contains(QStringLiteral("Can not open ")));
+}
+
+// The port of a ZYRN as a user outside its group finds it: root runs zyrn-cli as "nobody" on a
+// file of root and "dialout", mode 0660.
+TEST_F(CliFixture, APortDeniedForLackOfGroupMembershipNamesTheGroupToJoin) {
+    const QString device = File(QStringLiteral("ttyACM0"));
+    const QString group = MakeForeignGroupFile(device, 0660);
+    const struct passwd *nobody = getpwnam("nobody");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (group.isEmpty() || !nobody || setpriv.isEmpty())
+        GTEST_SKIP() << "needs root, the user nobody and setpriv";
+    // nobody must reach the folder and the program: a copy in it, wherever the build is.
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(Dir.path(), open));
+    const QString cli = File(QStringLiteral("zyrn-cli"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ZYRN_CLI"), cli));
+    ASSERT_TRUE(QFile::setPermissions(cli, open));
+
+    QProcess process;
+    process.setWorkingDirectory(Dir.path());
+    process.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                            QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                            QStringLiteral("--clear-groups"), QStringLiteral("--"), cli,
+                            QStringLiteral("identify"), QStringLiteral("-p"), device});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+
+    EXPECT_EQ(process.exitCode(), CliExit::Port) << qPrintable(err);
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("Can not open %1: %2\n").arg(device, qt_error_string(EACCES))))
+        << qPrintable(err);
+    // Once, below the system's reason in the message about the failed connection.
+    const QString remedy = QStringLiteral("The port belongs to the group \"%1\": join it (sudo "
+                                          "usermod -aG %1 nobody), then log out and log in again.")
+                               .arg(group);
+    EXPECT_EQ(err.count(remedy), 1) << qPrintable(err);
+    EXPECT_TRUE(
+        err.contains(qt_error_string(EACCES) + QLatin1Char('\n') + remedy + QLatin1Char('\n')))
+        << qPrintable(err);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include "FakeLinkFixture.h"
 #include "FileContent.h"
+#include "GroupOwnedFile.h"
 #include "Session.h"
 
 #include <QFile>
+#include <cerrno>
 
 namespace {
 
@@ -281,6 +283,31 @@ INSTANTIATE_TEST_SUITE_P(
             "OpenFails", "/dev/ttyFAKE0", {"/dev/ttyFAKE0"}, false, {FAIL_TEXT}, false, false, 1},
         ConnectCase{"Opens", "/dev/ttyFAKE0", {"/dev/ttyFAKE0"}, true, {}, true, false, 1}),
     [](const ::testing::TestParamInfo<ConnectCase> &info) { return info.param.Name; });
+
+TEST_F(FakeLinkTest, APortDeniedForLackOfGroupMembershipNamesTheGroupToJoin) {
+    const QString device = Folder.filePath(QStringLiteral("ttyACM0"));
+    const QString group = MakeForeignGroupFile(device, 0660);
+    if (group.isEmpty())
+        GTEST_SKIP() << "giving a file a group this process does not have needs root";
+    Link->Settings().ComPort = device;
+    Link->Settings().PortCaption = device;
+    Ports = {device};
+    Fake->OpenSucceeds = false;
+    Fake->OpenErrorText = qt_error_string(EACCES);
+
+    Link->Connect(MAKE_ZYRN);
+
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    const QStringList lines = Dialogs.Messages.first().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(),
+              QStringLiteral("The program failed to connect to the ZYRN on ") + device);
+    EXPECT_EQ(lines[lines.size() - 2], qt_error_string(EACCES));
+    EXPECT_TRUE(lines.last().startsWith(
+        QStringLiteral("The port belongs to the group \"%1\": join it").arg(group)))
+        << qPrintable(lines.last());
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("log in again.")));
+}
 
 TEST_F(FakeLinkTest, ReconnectingChecksIdentityAndSavesTheConfiguration) {
     Link->StartupConnect = true;

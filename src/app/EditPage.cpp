@@ -40,6 +40,24 @@ const TKindDef KINDS[] = {{"tsPresets", " Presets ", "lePre", "lbResPresets", "P
 constexpr TElementKind ALL_KINDS[] = {TElementKind::Preset, TElementKind::Pattern,
                                       TElementKind::Rhythm, TElementKind::ChordSeq};
 
+bool ReappliesEditing(TSetting Which) {
+    switch (Which) {
+    case TSetting::ComPort:
+    case TSetting::AutoSave:
+    case TSetting::StartLoadResource:
+    case TSetting::EditBoxSend:
+    case TSetting::ErrNote:
+    case TSetting::BreakOnSendError:
+    case TSetting::Randomise:
+    case TSetting::Extras:
+    case TSetting::HideWarning:
+    case TSetting::Hints:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString TwoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -153,12 +171,11 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { HideZYRNLoad(true); });
     connect(&Commands, &TDeviceCommands::BusyChanged, this,
             [this](bool busy) { SetLinkIdle(!busy); });
-    // A change of a setting the user makes re-applies which editing controls are shown.
+    // Ticking a box or choosing the port re-applies which editing controls are shown (the
+    // random and extra controls follow their boxes at once); reading the file does not.
     connect(&Context.Settings, &TSettings::Changed, this, [this](TSetting which) {
-        if (this->Context.Settings.ReadingConfig() || which == TSetting::SessionRangeCheck ||
-            which > TSetting::Hints)
-            return;
-        CanIEdit(this->Context.Workspace.ShowsDeviceSession());
+        if (!this->Context.Settings.ReadingConfig() && ReappliesEditing(which))
+            CanIEdit(this->Context.Workspace.ShowsDeviceSession());
     });
 }
 

@@ -10,15 +10,66 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr double BYTE_MS = 10.0 * 1000.0 / 57600.0; // 57600 baud, 8N1: ten bits a byte
+
+// The machine's processor time so far, from /proc/stat (Linux): busy and all, in ticks.
+struct TCpuTime {
+    double Busy = 0;
+    double Total = 0;
+};
+
+std::optional<TCpuTime> CpuTime() {
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
+    if (fields.size() < 5 || fields[0] != "cpu")
+        return std::nullopt;
+    TCpuTime t;
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        const double v = fields[i].toDouble();
+        t.Total += v;
+        if (i != 4 && i != 5) // idle and iowait
+            t.Busy += v;
+    }
+    return t;
+}
+
+QString LoadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine().simplified().split(' ').value(0));
+}
+
+// "load: 96% of 2 processors busy, load average 2.31" over the time since start; without a
+// start only the load average.
+QString LoadText(const std::optional<TCpuTime> &start) {
+    if (!start)
+        return QStringLiteral("load average %1 on %2 processors")
+            .arg(LoadAverage())
+            .arg(QThread::idealThreadCount());
+    const std::optional<TCpuTime> now = CpuTime();
+    QString busy = QStringLiteral("unknown");
+    if (now && now->Total > start->Total)
+        busy = QStringLiteral("%1%").arg(
+            qRound(100.0 * (now->Busy - start->Busy) / (now->Total - start->Total)));
+    return QStringLiteral("load: %1 of %2 processors busy, load average %3")
+        .arg(busy)
+        .arg(QThread::idealThreadCount())
+        .arg(LoadAverage());
+}
 
 struct TFigures {
     double Ms = 0;
@@ -27,7 +78,7 @@ struct TFigures {
 };
 
 void Print(const char *what, const TFigures &f, double latencyMs, bool paced, double fixedMs,
-           bool &ok, bool isSend) {
+           bool &ok, bool isSend, double pauseMs) {
     const double bound = f.Exchanges * latencyMs + (paced ? f.Bytes * BYTE_MS : 0.0);
     const double ratio = bound > 0 ? f.Ms / bound : 0;
     std::printf("  %-6s %4d exchanges %6lld bytes   took %8.1f ms   lower bound %8.1f ms   "
@@ -39,7 +90,11 @@ void Print(const char *what, const TFigures &f, double latencyMs, bool paced, do
     if (isSend) {
         const bool fast = fixedMs / f.Ms >= 5.0;
         std::printf("; at least 5x faster than the fixed pauses: %s", fast ? "yes" : "NO");
-        if (!fast && paced)
+        if (!fast && latencyMs >= pauseMs)
+            std::printf(" (a device this slow answers after the fixed pause of %.0f ms: the old "
+                        "exchange could not talk to it at all)",
+                        pauseMs);
+        else if (!fast && paced)
             std::printf(" (the bytes alone need %.1f ms at 57600 baud)", f.Bytes * BYTE_MS);
     }
     std::printf("\n");
@@ -72,12 +127,12 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
     TConsoleDialogs dialogs;
     TConsoleDeviceHost host;
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), dialogs, host);
-    TLinkSettings &s = link.Settings();
+    TLinkSettings &s = link.Settings(); // the settings a user has: reply timeout and pauses
     s.ComPort = port;
-    s.PortCaption = port;
     s.DataFolder = dir.path();
-    if (!link.TryNewComPort()) {
-        std::fprintf(stderr, "no ZYRN on %s\n", qPrintable(port));
+    const std::optional<TCpuTime> cpuStart = CpuTime();
+    if (!link.TryNewComPort() || link.DeviceVersion.isEmpty()) {
+        std::fprintf(stderr, "no ZYRN answered on %s\n", qPrintable(port));
         return false;
     }
 
@@ -85,6 +140,7 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
                 paced ? "Paced at 57600 baud 8N1 (commands and replies)"
                       : "Unpaced pseudo-terminal (bytes cost no time; bound = latencies)",
                 latency, rounds);
+    std::fflush(stdout);
     TFigures fetch, send;
     fetch.Ms = send.Ms = 1e12;
     bool ok = true;
@@ -107,7 +163,8 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
         const TStoreResult sent = link.SendSession(session, false, 0);
         const double sendMs = timer.nsecsElapsed() / 1e6;
         if (!sent.Ok()) {
-            std::fprintf(stderr, "send failed with %d errors\n", sent.Errors);
+            std::fprintf(stderr, "send failed: %d errors, not stored: %s\n", sent.Errors,
+                         qPrintable(sent.Failed.join(QStringLiteral(", "))));
             return false;
         }
         // Every element: its lines and its store command, each one confirmed send.
@@ -116,8 +173,11 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
         if (sendMs < send.Ms)
             send = {sendMs, sends, link.BytesWritten + link.BytesRead - bytes};
     }
-    Print("fetch", fetch, latency, paced, 4.0 * s.SleepTimeGet, ok, false);
-    Print("send", send, latency, paced, send.Exchanges * double(s.SleepTimeSend), ok, true);
+    Print("fetch", fetch, latency, paced, 4.0 * s.SleepTimeGet, ok, false, s.SleepTimeGet);
+    Print("send", send, latency, paced, send.Exchanges * double(s.SleepTimeSend), ok, true,
+          s.SleepTimeSend);
+    std::printf("  %s\n", qPrintable(LoadText(cpuStart)));
+    std::fflush(stdout);
     return ok;
 }
 
@@ -130,13 +190,15 @@ int main(int argc, char *argv[]) {
         "Times a whole-session fetch and send against zyrn-sim and prints them beside the lower "
         "bound (the simulator's latencies plus the bytes at 57600 baud) and the time the fixed "
         "pauses of the old exchange alone would cost (SleepTimeGet per request, SleepTimeSend "
-        "per confirmed send)."));
+        "per confirmed send), with the machine's load during each run. The link runs with the "
+        "settings a user has (reply timeout, pauses)."));
     parser.addHelpOption();
     const QCommandLineOption simOpt(QStringLiteral("sim"), QStringLiteral("The zyrn-sim program."),
                                     QStringLiteral("PATH"), QStringLiteral(ZYRN_SIM_PATH));
     const QCommandLineOption latencyOpt(QStringLiteral("latency"),
-                                        QStringLiteral("Reply latency of the simulator."),
-                                        QStringLiteral("MS"), QStringLiteral("2"));
+                                        QStringLiteral("Reply latency of the simulator; "
+                                                       "repeatable (default: 2 and 100)."),
+                                        QStringLiteral("MS"));
     const QCommandLineOption roundsOpt(QStringLiteral("rounds"), QStringLiteral("Repetitions."),
                                        QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption unpacedOpt(QStringLiteral("unpaced"),
@@ -145,10 +207,18 @@ int main(int argc, char *argv[]) {
     parser.process(app);
 
     const QString sim = parser.value(simOpt);
-    const int latency = parser.value(latencyOpt).toInt();
+    QList<int> latencies;
+    for (const QString &value : parser.values(latencyOpt))
+        latencies << value.toInt();
+    if (latencies.isEmpty())
+        latencies = {2, 100};
     const int rounds = std::max(1, parser.value(roundsOpt).toInt());
-    bool ok = Run(sim, latency, true, rounds);
-    if (parser.isSet(unpacedOpt))
-        ok = Run(sim, latency, false, rounds) && ok;
+    std::printf("Before the runs, %s\n", qPrintable(LoadText(std::nullopt)));
+    bool ok = true;
+    for (const int latency : std::as_const(latencies)) {
+        ok = Run(sim, latency, true, rounds) && ok;
+        if (parser.isSet(unpacedOpt))
+            ok = Run(sim, latency, false, rounds) && ok;
+    }
     return ok ? 0 : 1;
 }

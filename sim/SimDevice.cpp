@@ -96,7 +96,8 @@ TSimReply TSimDevice::Execute(const QString &command) {
     reply.Command = command;
     bool dump = false;
     const QStringList lines = Answer(command, dump);
-    if (!Opts.Silent) {
+    const bool muted = Opts.SilentAfter >= 0 && Commands.size() > Opts.SilentAfter;
+    if (!Opts.Silent && !muted) {
         reply.Lines = lines;
         reply.Dump = dump;
     }

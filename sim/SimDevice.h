@@ -19,6 +19,7 @@ struct TSimOptions {
     QString VersionText = QStringLiteral("ZYRN ver 1.0.3");
     QString Serial = QStringLiteral("ZYRN-00012345"); // 13 characters
     bool Silent = false;                              // never answers
+    int SilentAfter = -1;                   // >= 0: answers only the first this many commands
     QStringList RefusePrefixes;             // commands beginning with one of these get "ERR"
     std::array<int, SIM_KIND_COUNT> Omit{}; // dumps leave out this many last elements
 };

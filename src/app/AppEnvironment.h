@@ -14,4 +14,6 @@ struct TAppEnvironment {
     QString ForumUrl;
     // The serial port; empty: the real one.
     std::function<std::unique_ptr<ISerialTransport>()> MakeTransport;
+    // How long the device link awaits the first byte of a reply, in ms; 0: the link's default.
+    int ReplyTimeoutMs = 0;
 };

@@ -74,7 +74,7 @@ TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCom
         SetLabelLength(lBackupZYRNFileName, text, lBackupZYRNFileName->width());
     });
     connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { HideZYRNLoad(true); });
-    connect(&Commands.Host(), &TWindowDeviceHost::IdentityShown, this, &TBackupPage::ShowIdentity);
+    connect(&Commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);
     connect(&Commands, &TDeviceCommands::BusyChanged, this,
             [this](bool busy) { SetLinkIdle(!busy); });
 }

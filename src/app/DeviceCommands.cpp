@@ -12,13 +12,15 @@
 TDeviceCommands::TDeviceCommands(QWidget &Window, TWorkspace &Workspace, TSettings &Settings,
                                  TSessionFiles &Files, IDialogs &Dialogs,
                                  const TAppEnvironment &Environment)
-    : Window(Window), Workspace(Workspace), Settings(Settings), Files(Files),
-      DeviceHost(Window, Workspace, Settings) {
+    : Window(Window), Workspace(Workspace), Settings(Settings), Files(Files), DeviceHost() {
     ZyrnLink = std::make_unique<TZyrnLink>(Environment.MakeTransport
                                                ? Environment.MakeTransport()
                                                : std::make_unique<TQtSerialTransport>(),
                                            Dialogs, DeviceHost);
-    KeepLinkSettings(Settings, *ZyrnLink);
+    if (Environment.ReplyTimeoutMs > 0)
+        ZyrnLink->Settings().ReplyTimeoutMs = Environment.ReplyTimeoutMs;
+    KeepLinkSettings(Settings, Workspace, *ZyrnLink);
+    FollowLink();
     DeviceHost.OnProgress = [this](const QString &element, int done, int total) {
         return ShowProgress(element, done, total);
     };
@@ -30,6 +32,30 @@ TDeviceCommands::TDeviceCommands(QWidget &Window, TWorkspace &Workspace, TSettin
 }
 
 TDeviceCommands::~TDeviceCommands() = default;
+
+void TDeviceCommands::FollowLink() {
+    TZyrnLink *link = ZyrnLink.get();
+    connect(link, &TZyrnLink::StatusText, &Workspace, &TWorkspace::WriteInfo);
+    // The configuration file records the device last identified.
+    connect(link, &TZyrnLink::IdentityChanged, &Settings, &TSettings::SetDeviceIdentity);
+    connect(link, &TZyrnLink::LookingForPort, this, [this](bool looking) {
+        if (looking) {
+            TitleBeforeLooking = Window.windowTitle();
+            Window.setWindowTitle(QStringLiteral("Looking for the Serial Port..."));
+        } else {
+            Window.setWindowTitle(TitleBeforeLooking);
+        }
+    });
+    // A connection found while the configuration is read does not rewrite it.
+    connect(link, &TZyrnLink::DeviceFound, this, [this] {
+        if (!this->Settings.ReadingConfig())
+            this->Settings.CreateXMLConfig();
+    });
+    // The link asks to end the program when no serial device is present at all. The window
+    // stays: ending would throw away unsaved edits of the working session, and the librarian is
+    // useful without the device. The link's message has told the user what is missing.
+    connect(link, &TZyrnLink::QuitRequested, this, [] {});
+}
 
 void TDeviceCommands::TryNewComPort() {
     ZyrnLink->TryNewComPort();
@@ -97,10 +123,19 @@ void TDeviceCommands::bFetchSessionClick() {
 void TDeviceCommands::bSendZYRNSessionClick() {
     if (!ZyrnLink->Connected())
         return;
+    Workspace.ShowSessionFileText(
+        QStringLiteral(" Please wait while ZYRN data is sent and saved."));
+    TStoreResult result;
     RunWithProgress(QStringLiteral("Sending the session to the ZYRN"), [&] {
-        ZyrnLink->SendSession(Workspace.DeviceSession(), Workspace.Keys().ShiftDown,
-                              Workspace.CurPreset());
+        result = ZyrnLink->SendSession(Workspace.DeviceSession(), Workspace.Keys().ShiftDown,
+                                       Workspace.CurPreset());
     });
+    if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
+        Workspace.ShowSessionFileText(
+            QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
+    else
+        Workspace.ShowSessionFileText(
+            QStringLiteral(" ZYRN Session send stopped before its end. "));
 }
 
 void TDeviceCommands::bStorePresetsClick() {

@@ -18,7 +18,8 @@ class TWorkspace;
 
 // The window's device commands: it owns the link, connects, fetches and stores with a progress
 // dialog, and tells the pages when the link is busy so that they disable their device buttons.
-// A new device command of the window goes here; the pages only bind their buttons to it.
+// A new device command of the window goes here; the pages only bind their buttons to it and
+// show what the link's signals report (identity, port list).
 class TDeviceCommands : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +28,6 @@ public:
     ~TDeviceCommands() override;
 
     TZyrnLink &Link() { return *ZyrnLink; }
-    TWindowDeviceHost &Host() { return DeviceHost; }
     bool Busy() const { return ZyrnLink->Busy(); }
 
     // Reconnects to the chosen port and checks the device.
@@ -52,6 +52,8 @@ signals:
 private:
     // Runs one fetch or store run with the progress dialog shown.
     void RunWithProgress(const QString &Title, const std::function<void()> &Run);
+    // What the link reports that is the window's business: status, title, saving.
+    void FollowLink();
 
     QWidget &Window;
     TWorkspace &Workspace;
@@ -60,4 +62,5 @@ private:
     TWindowDeviceHost DeviceHost;
     std::unique_ptr<TZyrnLink> ZyrnLink;
     QPointer<QProgressDialog> Progress;
+    QString TitleBeforeLooking; // the window's title while the link looks for the port
 };

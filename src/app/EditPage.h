@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EditorContext.h"
-#include "ZyrnLink.h" // TElementKind
+#include "ElementKind.h"
 
 #include <QWidget>
 #include <array>

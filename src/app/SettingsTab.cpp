@@ -117,7 +117,7 @@ TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionF
             [this] { Guarded(this->Dialogs, [this] { lbListSerialPortClick(); }); });
     connect(&Settings, &TSettings::Changed, this, &TSettingsTab::ShowSetting);
     connect(&Files, &TSessionFiles::FileInformationRead, this, &TSettingsTab::ShowFileInformation);
-    connect(&Commands.Host(), &TWindowDeviceHost::PortsListed, this, &TSettingsTab::ShowPorts);
+    connect(&Commands.Link(), &TZyrnLink::PortListRefreshed, this, &TSettingsTab::ShowPorts);
     // Choosing a port is a device command.
     connect(&Commands, &TDeviceCommands::BusyChanged, lbListSerialPort,
             [this](bool busy) { lbListSerialPort->setEnabled(!busy); });

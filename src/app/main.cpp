@@ -60,6 +60,7 @@ int main(int argc, char *argv[]) {
         settings.value(QStringLiteral("Links/Donation"), DEFAULT_DONATION_URL).toString();
     environment.ForumUrl =
         settings.value(QStringLiteral("Links/Forum"), DEFAULT_FORUM_URL).toString();
+    environment.ReplyTimeoutMs = settings.value(QStringLiteral("Link/ReplyTimeoutMs"), 0).toInt();
 
     TQtDialogs dialogs(APP_TITLE);
     TfMain window(dialogs, environment);

@@ -118,18 +118,27 @@ QString MalformedElement(const TSession &session) {
 
 } // namespace
 
-// The device host of one command: status lines and progress go to a stream when verbose, and
-// every element a run reports as finished is recorded.
+// The device host of one command: progress goes to a stream when verbose, and every element a
+// run reports as finished is recorded.
 class TCliCommands::THost : public TConsoleDeviceHost {
 public:
-    explicit THost(FILE *out) : TConsoleDeviceHost(out) {}
+    explicit THost(FILE *out) : TConsoleDeviceHost(out), Out(out) {}
 
     bool Progress(const QString &element, int done, int total) override {
         Finished << element;
         return TConsoleDeviceHost::Progress(element, done, total);
     }
+    // The link's status lines go to the same stream.
+    void Follow(TZyrnLink &link) {
+        if (Out)
+            QObject::connect(&link, &TZyrnLink::StatusText, &link,
+                             [this](const QString &text) { Write(Out, text); });
+    }
 
     QStringList Finished;
+
+private:
+    FILE *Out;
 };
 
 TCliCommands::TCliCommands(IDialogs &dialogs, FILE *out, FILE *err)
@@ -195,7 +204,7 @@ int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
 
     TLinkSettings &settings = link.Settings();
     settings.ComPort = path;
-    settings.PortCaption = path;
+    settings.ReplyTimeoutMs = options.ReplyTimeoutMs;
     settings.SleepTimeGet = options.PauseGetMs;
     settings.SleepTimeSend = options.PauseSendMs;
     settings.QuietMs = options.QuietMs;
@@ -237,6 +246,7 @@ int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
 int TCliCommands::Identify(const TPortOptions &options) {
     THost host(Verbose ? Err : nullptr);
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Follow(link);
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
@@ -263,6 +273,7 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
 
     THost host(Verbose ? Err : nullptr);
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Follow(link);
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
@@ -330,37 +341,48 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         return loaded;
 
     THost host(Verbose ? Err : nullptr);
-    host.SessionFile = QFileInfo(file).absoluteFilePath();
     TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+    host.Follow(link);
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
+    link.Settings().SessionFileName = QFileInfo(file).absoluteFilePath();
 
     // Into the buffer only: every value line, no store command. Presets and chord sequences are
-    // sent one by one because their buffer runs handle a single element.
+    // sent one by one because their buffer runs handle a single element. A device that stops
+    // answering or goes away ends it, as it ends a store run.
     auto sendToBuffer = [&] {
         TStoreResult result;
+        auto stopped = [&] { return result.Status == TRunStatus::NoAnswer || !link.Connected(); };
         auto add = [&result](const TStoreResult &run) {
             result.Errors += run.Errors;
             result.Failed += run.Failed;
-            if (run.Status == TRunStatus::Broken)
-                result.Status = TRunStatus::Broken;
+            if (run.Status != TRunStatus::Done)
+                result.Status = run.Status;
+            if (!run.Unanswered.isEmpty())
+                result.Unanswered = run.Unanswered;
         };
-        for (int n = 1; n <= PRESET_NUM && link.Connected(); ++n) {
+        for (int n = 1; n <= PRESET_NUM && !stopped(); ++n) {
             const QString element = QStringLiteral("Preset %1").arg(n);
             host.Finished << element;
             if (!link.SendSinglePre(session, n, false)) {
                 ++result.Errors;
                 result.Failed << element;
+                if (link.Unanswered()) {
+                    result.Status = TRunStatus::NoAnswer;
+                    result.Unanswered = element;
+                }
             }
         }
         for (const TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm})
-            if (link.Connected())
+            if (!stopped())
                 add(link.StoreMD(session, kind, false, 0));
-        for (int slot = 0; slot < CHORDSEQ_NUM && link.Connected(); ++slot) {
+        for (int slot = 0; slot < CHORDSEQ_NUM && !stopped(); ++slot) {
             add(link.StoreMD(session, TElementKind::ChordSeq, false, slot));
             host.Finished << QStringLiteral("Sequence %1").arg(slot + 1);
         }
+        if (!link.Connected() && result.Status != TRunStatus::NoAnswer)
+            result.Status = TRunStatus::NotConnected;
         return result;
     };
 
@@ -369,22 +391,24 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         result = bufferOnly ? sendToBuffer() : link.SendSession(session, false, 0);
     });
 
-    // What did not get where it should: refused elements, everything not reached, and in a
-    // store run the rest of a kind after its first refusal (the run still loads those elements
-    // but stores none of them).
-    QStringList refused;
+    // What did not get where it should: refused elements, the element the device left
+    // unanswered, everything not reached, and in a store run the rest of a kind after its first
+    // refusal (the run still loads those elements but stores none of them).
+    QStringList failed;
     for (const QString &element : std::as_const(result.Failed))
-        if (!refused.contains(element))
-            refused << element;
+        if (!failed.contains(element))
+            failed << element;
+    QStringList refused = failed;
+    refused.removeAll(result.Unanswered);
     QStringList missed;
-    QStringList kindsWithRefusal;
+    QStringList kindsWithFailure;
     for (const QString &element : SendOrder()) {
-        const bool done = host.Finished.contains(element) && !refused.contains(element);
-        const bool afterRefusal = !bufferOnly && KindOf(element) != QLatin1String("Preset") &&
-                                  kindsWithRefusal.contains(KindOf(element));
-        if (refused.contains(element))
-            kindsWithRefusal << KindOf(element);
-        if (!done || afterRefusal)
+        const bool done = host.Finished.contains(element) && !failed.contains(element);
+        const bool afterFailure = !bufferOnly && KindOf(element) != QLatin1String("Preset") &&
+                                  kindsWithFailure.contains(KindOf(element));
+        if (failed.contains(element))
+            kindsWithFailure << KindOf(element);
+        if (!done || afterFailure)
             missed << element;
     }
 
@@ -392,6 +416,8 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         Say(QStringLiteral("The send stopped before its end."));
     if (ran && result.Status == TRunStatus::NotConnected)
         Say(QStringLiteral("The connection to the ZYRN was lost."));
+    if (ran && result.Status == TRunStatus::NoAnswer)
+        Say(QStringLiteral("The ZYRN stopped answering at %1.").arg(result.Unanswered));
     if (!refused.isEmpty())
         Say(QStringLiteral("Refused by the ZYRN: %1").arg(Compact(refused)));
     if (!missed.isEmpty()) {

@@ -22,10 +22,11 @@ constexpr int WriteFile = 6; // a file could not be written
 
 // How to reach the device.
 struct TPortOptions {
-    QString Port;         // path of the serial device
-    int PauseGetMs = 20;  // wait for the first byte of a request's reply
-    int PauseSendMs = 40; // wait for the first byte of a confirmed send's reply
-    int QuietMs = 150;    // a reply ends when the port has been quiet this long
+    QString Port;              // path of the serial device
+    int ReplyTimeoutMs = 1000; // wait for the first byte of a reply
+    int PauseGetMs = 20;       // least wait for the first byte of a request's reply
+    int PauseSendMs = 40;      // least wait for the first byte of a confirmed send's reply
+    int QuietMs = 150;         // a reply ends when the port has been quiet this long
     bool BreakOnSendError = false;
     bool RangeCheck = false; // repair out-of-range values and report each repair
     QString ErrorLogDir;     // folder of "ERROR.LOG"; empty: the working directory

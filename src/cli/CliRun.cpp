@@ -21,9 +21,9 @@ struct TCommandInfo {
     QSet<QString> Options; // options it accepts besides help and verbose
 };
 
-const QSet<QString> PORT_OPTIONS = {QStringLiteral("port"), QStringLiteral("documents"),
-                                    QStringLiteral("pause-get"), QStringLiteral("pause-send"),
-                                    QStringLiteral("quiet-interval")};
+const QSet<QString> PORT_OPTIONS = {
+    QStringLiteral("port"),      QStringLiteral("documents"),  QStringLiteral("reply-timeout"),
+    QStringLiteral("pause-get"), QStringLiteral("pause-send"), QStringLiteral("quiet-interval")};
 
 const TCommandInfo *FindCommand(const QString &name) {
     static const TCommandInfo COMMANDS[] = {
@@ -52,6 +52,7 @@ void Define(QCommandLineParser &parser) {
         {{QStringLiteral("v"), QStringLiteral("verbose")}, QString()},
         {{QStringLiteral("p"), QStringLiteral("port")}, QString(), QStringLiteral("path")},
         {QStringLiteral("documents"), QString(), QStringLiteral("dir")},
+        {QStringLiteral("reply-timeout"), QString(), QStringLiteral("ms")},
         {QStringLiteral("pause-get"), QString(), QStringLiteral("ms")},
         {QStringLiteral("pause-send"), QString(), QStringLiteral("ms")},
         {QStringLiteral("quiet-interval"), QString(), QStringLiteral("ms")},
@@ -137,9 +138,13 @@ Options:
   --documents DIR       Documents folder holding "ZYRN_Files". Default: $ZYRN_DOCUMENTS, else
                         the system's Documents folder. "ERROR.LOG" of a send goes into its
                         "ZYRN_Files" when that exists, else into the working directory.
-  --pause-get MS        Wait for the first byte of a request's reply (default 20).
-  --pause-send MS       Wait for the first byte of a confirmed send's reply (default 40).
-  --quiet-interval MS   A reply ends when the port has been quiet this long (default 150).
+  --reply-timeout MS    Wait this long for the first byte of a reply (default 1000). A reply
+                        still ends as soon as it is complete; only silence costs the timeout.
+  --pause-get MS        Least wait for the first byte of a request's reply (default 20); counts
+                        only when longer than the reply timeout. "SleepTimeGet" of Config.xml.
+  --pause-send MS       The same for a confirmed send's reply (default 40). "SleepTimeSend".
+  --quiet-interval MS   A reply that is not recognisably complete ends when the port has been
+                        quiet this long (default 150).
   --range-check         fetch, send: repair out-of-range values and report each repair.
   -v, --verbose         Status lines and progress of device runs on standard error.
   -h, --help            This text.
@@ -214,11 +219,14 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
     TPortOptions port;
     port.Port =
         parser.isSet(QStringLiteral("port")) ? parser.value(QStringLiteral("port")) : QString();
+    const auto replyTimeout =
+        Milliseconds(parser, QStringLiteral("reply-timeout"), port.ReplyTimeoutMs);
     const auto pauseGet = Milliseconds(parser, QStringLiteral("pause-get"), port.PauseGetMs);
     const auto pauseSend = Milliseconds(parser, QStringLiteral("pause-send"), port.PauseSendMs);
     const auto quiet = Milliseconds(parser, QStringLiteral("quiet-interval"), port.QuietMs);
-    if (!pauseGet || !pauseSend || !quiet)
+    if (!replyTimeout || !pauseGet || !pauseSend || !quiet)
         return UsageError(err, QStringLiteral("A time must be a whole number of milliseconds."));
+    port.ReplyTimeoutMs = *replyTimeout;
     port.PauseGetMs = *pauseGet;
     port.PauseSendMs = *pauseSend;
     port.QuietMs = *quiet;

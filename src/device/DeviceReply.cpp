@@ -133,16 +133,37 @@ QStringList ClosedReplyLines(const QByteArray &bytes) {
     return SplitLines(bytes, false);
 }
 
-int DecideReply(const QStringList &lines, QString *decidingLine) {
+TAttemptResult DecideReply(const QStringList &lines, QString *decidingLine) {
     for (const QString &line : lines) {
         const bool success = line.contains(QLatin1String("SUCCESS"));
         if (success || line.contains(QLatin1String("ERR"))) {
             if (decidingLine)
                 *decidingLine = line;
-            return success ? 0 : 2;
+            return success ? TAttemptResult::Success : TAttemptResult::Refused;
         }
     }
-    return 1;
+    return TAttemptResult::Undecided;
+}
+
+qsizetype DecidingLineEnd(const QByteArray &bytes, qsizetype from, QStringList *lines) {
+    QStringList seen;
+    qsizetype start = from;
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        const QString line = ReplyText(bytes.mid(start, i - start));
+        seen << line;
+        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+        if (DecideReply({line}) != TAttemptResult::Undecided) {
+            if (lines)
+                *lines = seen;
+            return start;
+        }
+    }
+    return -1;
 }
 
 TReplyShape ShapeOfRequest(const QString &command) {
@@ -163,7 +184,7 @@ bool ReplyComplete(TReplyShape shape, const QByteArray &received) {
     const QStringList lines = ClosedReplyLines(received);
     switch (shape) {
     case TReplyShape::Confirm:
-        return DecideReply(lines) != 1;
+        return DecideReply(lines) != TAttemptResult::Undecided;
     case TReplyShape::Presets:
         return PresetsComplete(lines);
     case TReplyShape::Patterns:

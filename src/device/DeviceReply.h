@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinkResults.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,9 +20,14 @@ QStringList ReplyLines(const QByteArray &bytes);
 // Only the lines that a line end has closed.
 QStringList ClosedReplyLines(const QByteArray &bytes);
 
-// The decision of a confirmed send: the first line holding "SUCCESS" (0) or, failing that,
-// "ERR" (2) decides; 1 when no line holds either. decidingLine receives that line.
-int DecideReply(const QStringList &lines, QString *decidingLine = nullptr);
+// The decision of a confirmed send: the first line holding "SUCCESS" (Success) or "ERR"
+// (Refused) decides; Undecided when no line holds either. decidingLine receives that line.
+TAttemptResult DecideReply(const QStringList &lines, QString *decidingLine = nullptr);
+
+// Where the first closed line from offset from on that decides a confirmed send ends: the
+// offset just past its line end, or -1 when no such line has arrived. lines receives the lines
+// from from up to and including that line.
+qsizetype DecidingLineEnd(const QByteArray &bytes, qsizetype from, QStringList *lines = nullptr);
 
 // What a command's reply is expected to hold, so that the exchange can tell when it is over.
 enum class TReplyShape {

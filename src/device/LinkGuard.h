@@ -2,8 +2,10 @@
 
 #include "ZyrnLink.h"
 
+#include <utility>
+
 // Marks an operation of the link as running. An operation asked for while control is with the
-// host or a dialog during another one is refused; operations that the running one calls
+// host, a dialog or a slot during another one is refused; operations that the running one calls
 // itself nest freely.
 class TZyrnLink::TGuard {
 public:
@@ -15,6 +17,7 @@ public:
         if (++Link.Depth == 1) {
             Link.Cancelled = false;
             Link.ProgressSet = false;
+            Link.DeviceSilent = false;
             emit Link.BusyChanged(true);
         }
     }
@@ -31,7 +34,7 @@ private:
     TZyrnLink &Link;
 };
 
-// Control passes to the host or a dialog, which may run the event loop.
+// Control passes to the host, a dialog or a slot, which may run the event loop.
 class TZyrnLink::TYield {
 public:
     explicit TYield(TZyrnLink &link) : Link(link) { ++Link.Yielding; }
@@ -42,3 +45,21 @@ public:
 private:
     TZyrnLink &Link;
 };
+
+template <class R, class Body> R TZyrnLink::Exclusive(R refused, Body &&body) {
+    TGuard guard(*this);
+    if (guard.Refused)
+        return refused;
+    return std::forward<Body>(body)();
+}
+
+template <class Body> void TZyrnLink::Exclusive(Body &&body) {
+    TGuard guard(*this);
+    if (!guard.Refused)
+        std::forward<Body>(body)();
+}
+
+template <class Emit> void TZyrnLink::Tell(Emit &&emitIt) {
+    TYield yield(*this);
+    std::forward<Emit>(emitIt)();
+}

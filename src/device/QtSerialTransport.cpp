@@ -1,6 +1,7 @@
 #include "QtSerialTransport.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 TQtSerialTransport::TQtSerialTransport(QObject *parent) : QObject(parent) {
     connect(&Port, &QSerialPort::readyRead, this, [this] { NotifyReceived(); });
@@ -68,7 +69,8 @@ bool TQtSerialTransport::WaitForData(int ms) {
         return false;
     if (Port.bytesAvailable() > 0)
         return true;
-    if (ms > 0 && !Port.waitForReadyRead(ms)) {
+    // With ms 0 this only looks whether the system holds received bytes.
+    if (!Port.waitForReadyRead(std::max(ms, 0))) {
         if (Port.error() == QSerialPort::ResourceError) {
             // The device went away (unplugged): the port is of no use any more.
             LastError = Port.errorString();

@@ -31,7 +31,8 @@ public:
     // Every byte received and not yet read: any fragment of a reply.
     virtual QByteArray ReadData() = 0;
     // Blocks up to ms milliseconds until received bytes wait to be read; returns DataAvailable().
-    // Returns at once when bytes are already waiting.
+    // Returns at once when bytes are already waiting; with ms 0 it only takes in what the
+    // system has received by now.
     virtual bool WaitForData(int ms) = 0;
 
     // The receive event: called whenever received bytes wait to be read, on the thread that

@@ -6,107 +6,94 @@
 
 QStringList TZyrnLink::RefreshPortList() {
     Ports = PortLister ? PortLister() : ListSerialPorts();
-    TYield yield(*this);
-    Host.PortListRefreshed(Ports);
+    Tell([&] { emit PortListRefreshed(Ports); });
     return Ports;
 }
 
-void TZyrnLink::Connect(int mode) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return;
-    if (mode == BREAK_ZYRN) {
-        Port->Close();
-        SetConnected(Port->Active());
-        if (Port->Active())
-            Show(QStringLiteral("ERROR: ZYRN failed to disconnect from ") + Config.ComPort);
-        return;
-    }
-    if (mode != MAKE_ZYRN)
-        return;
+void TZyrnLink::Connect(TConnectMode mode) {
+    Exclusive([&] {
+        if (mode == TConnectMode::Break) {
+            Port->Close();
+            SetConnected(Port->Active());
+            if (Port->Active())
+                Show(QStringLiteral("ERROR: ZYRN failed to disconnect from ") + Config.ComPort);
+            return;
+        }
 
-    if (Port->Active()) {
-        Show(QStringLiteral("Serial Device CONNECTED"));
-        SetConnected(Port->Active());
-        return;
-    }
-    if (Config.PortCaption == QLatin1String(PORT_NOT_SELECTED)) {
-        Show(QStringLiteral("Serial Device is not selected.\nGoto the Setup page and select the "
-                            "ZYRN serial port."));
-        return;
-    }
-    RefreshPortList();
-    if (Ports.isEmpty()) {
-        Show(QStringLiteral("No Serial Devices found\nPlug in the ZYRN and make sure the serial "
-                            "port has been set up."));
-        TYield yield(*this);
-        Host.RequestQuit();
-    }
-    if (!Ports.contains(Config.ComPort)) {
-        Show(QStringLiteral("No Serial Devices match ") + Config.ComPort +
-             QStringLiteral("\nGo to Setup and select an new port."));
-        return;
-    }
+        if (Port->Active()) {
+            Show(QStringLiteral("Serial Device CONNECTED"));
+            SetConnected(Port->Active());
+            return;
+        }
+        if (Config.ComPort.isEmpty()) {
+            Show(QStringLiteral("Serial Device is not selected.\nGoto the Setup page and select "
+                                "the ZYRN serial port."));
+            return;
+        }
+        RefreshPortList();
+        if (Ports.isEmpty()) {
+            Show(QStringLiteral("No Serial Devices found\nPlug in the ZYRN and make sure the "
+                                "serial port has been set up."));
+            Tell([&] { emit QuitRequested(); });
+        }
+        if (!Ports.contains(Config.ComPort)) {
+            Show(QStringLiteral("No Serial Devices match ") + Config.ComPort +
+                 QStringLiteral("\nGo to Setup and select an new port."));
+            return;
+        }
 
-    QString savedTitle;
-    {
-        TYield yield(*this);
-        savedTitle = Host.WindowTitle();
-        Host.SetWindowTitle(QStringLiteral("Looking for the Serial Port..."));
-    }
-    Port->SetDevice(Config.ComPort);
-    Port->Open();
-    SetConnected(Port->Active());
-    if (!Port->Active()) {
-        Log.Append(QStringLiteral("Can not open %1: %2").arg(Config.ComPort, Port->ErrorText()));
-        // The system's reason goes on a line of its own: on Linux it is mostly a missing
-        // "dialout" membership or another program holding the port.
-        QStringList text{QStringLiteral("The program failed to connect to the ZYRN on ") +
-                             Config.ComPort,
-                         QStringLiteral("You might have the wrong serial port "),
-                         QStringLiteral(" Check in Settings"),
-                         QStringLiteral("Do you have the ZYRN connected "),
-                         QStringLiteral(" and is it powered up?"),
-                         QStringLiteral("This error is sometimes caused by the "),
-                         QStringLiteral(" ZYRN serial being locked to another process. You may "
-                                        "need to reboot.")};
-        if (!Port->ErrorText().isEmpty())
-            text << Port->ErrorText();
-        const QString remedy = PortAccessRemedy(Config.ComPort, Port->ErrorText());
-        if (!remedy.isEmpty())
-            text << remedy;
-        Show(text.join(QLatin1Char('\n')));
-    } else {
-        // Nothing received before this moment belongs to a reply of ours.
-        RxBuffer.clear();
-        ReplyBytes = 0;
-    }
-    TYield yield(*this);
-    Host.SetWindowTitle(savedTitle);
+        Tell([&] { emit LookingForPort(true); });
+        Port->SetDevice(Config.ComPort);
+        Port->Open();
+        SetConnected(Port->Active());
+        if (!Port->Active()) {
+            Log.Append(
+                QStringLiteral("Can not open %1: %2").arg(Config.ComPort, Port->ErrorText()));
+            // The system's reason goes on a line of its own: on Linux it is mostly a missing
+            // "dialout" membership or another program holding the port.
+            QStringList text{QStringLiteral("The program failed to connect to the ZYRN on ") +
+                                 Config.ComPort,
+                             QStringLiteral("You might have the wrong serial port "),
+                             QStringLiteral(" Check in Settings"),
+                             QStringLiteral("Do you have the ZYRN connected "),
+                             QStringLiteral(" and is it powered up?"),
+                             QStringLiteral("This error is sometimes caused by the "),
+                             QStringLiteral(" ZYRN serial being locked to another process. You "
+                                            "may need to reboot.")};
+            if (!Port->ErrorText().isEmpty())
+                text << Port->ErrorText();
+            const QString remedy = PortAccessRemedy(Config.ComPort, Port->ErrorText());
+            if (!remedy.isEmpty())
+                text << remedy;
+            Show(text.join(QLatin1Char('\n')));
+        } else {
+            // Nothing received before this moment belongs to a reply of ours.
+            RxBuffer.clear();
+            ReplyBytes = 0;
+        }
+        Tell([&] { emit LookingForPort(false); });
+    });
 }
 
 bool TZyrnLink::TryNewComPort() {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return false;
-    if (IsConnected) {
-        Port->Close();
-        SetConnected(false);
-    }
-    Connect(MAKE_ZYRN);
-    if (!IsConnected)
-        return false;
-    if (GetVersion() != 0) {
-        // Another device answered; GetVersion has told the user.
-        Port->Close();
-        SetConnected(false);
-        return false;
-    }
-    if (!StartupConnect)
-        Info(QStringLiteral("You are connected to ") + Config.ComPort);
-    StartupConnect = false;
-    TYield yield(*this);
-    if (!Host.ReadingConfig())
-        Host.CreateXMLConfig();
-    return true;
+    return Exclusive(false, [&] {
+        if (IsConnected) {
+            Port->Close();
+            SetConnected(false);
+        }
+        Connect(MAKE_ZYRN);
+        if (!IsConnected)
+            return false;
+        if (GetVersion() != TIdentity::Zyrn) {
+            // Another device answered; GetVersion has told the user.
+            Port->Close();
+            SetConnected(false);
+            return false;
+        }
+        if (!StartupConnect)
+            Info(QStringLiteral("You are connected to ") + Config.ComPort);
+        StartupConnect = false;
+        Tell([&] { emit DeviceFound(Config.ComPort); });
+        return true;
+    });
 }

@@ -51,71 +51,70 @@ QString TFetchResult::ShortfallText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-int TZyrnLink::GetVersion() {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return LINK_BUSY;
-    if (!IsConnected)
-        return 0;
-    const int wireMs = WriteCommand(QStringLiteral("a"));
-    if (CollectReply(Config.SleepTimeGet + wireMs, TReplyShape::Free) == TCollectEnd::Nothing) {
-        Show(QStringLiteral("SERIAL PORT ERROR: There has been an error trying to get the "
-                            "Version Info"));
-        return 0;
-    }
-    const QStringList lines = ReceiveLines();
-    bool zyrn = false;
-    bool hxrt = false;
-    for (const QString &line : lines) {
-        zyrn = zyrn || line.contains(QLatin1String("ZYRN"));
-        hxrt = hxrt || line.contains(QLatin1String("HXRT"));
-    }
-    if (hxrt) {
-        Show(QStringLiteral("SERIAL PORT ERROR:\nLooks like you are connected to the HXRT on "
-                            "serial port ") +
-             Config.ComPort + QStringLiteral("\nTry selecting another serial port."));
-        return 1;
-    }
-    if (zyrn) {
-        for (const QString &line : lines)
-            if (line.contains(QLatin1String("ZYRN ver")))
-                DeviceVersion = line;
-        {
-            TYield yield(*this);
-            Host.ShowIdentity(DeviceVersion, DeviceSerial);
+TIdentity TZyrnLink::GetVersion() {
+    return Exclusive(TIdentity::Busy, [&] {
+        if (!IsConnected)
+            return TIdentity::Zyrn;
+        const int wireMs = WriteCommand(QStringLiteral("a"));
+        if (CollectReply(ReplyTimeout(Config.SleepTimeGet) + wireMs, TReplyShape::Free) ==
+            TCollectEnd::Nothing) {
+            Show(QStringLiteral("SERIAL PORT ERROR: There has been an error trying to get the "
+                                "Version Info"));
+            return TIdentity::Zyrn;
         }
+        const QStringList lines = ReceiveLines();
+        bool zyrn = false;
+        bool hxrt = false;
+        for (const QString &line : lines) {
+            zyrn = zyrn || line.contains(QLatin1String("ZYRN"));
+            hxrt = hxrt || line.contains(QLatin1String("HXRT"));
+        }
+        if (hxrt) {
+            Show(QStringLiteral("SERIAL PORT ERROR:\nLooks like you are connected to the HXRT on "
+                                "serial port ") +
+                 Config.ComPort + QStringLiteral("\nTry selecting another serial port."));
+            return TIdentity::Hxrt;
+        }
+        if (zyrn) {
+            for (const QString &line : lines)
+                if (line.contains(QLatin1String("ZYRN ver")))
+                    DeviceVersion = line;
+            Tell([&] { emit IdentityChanged(DeviceVersion, DeviceSerial); });
+            Log.SetLines(lines);
+            GetZYRNSerial();
+            return TIdentity::Zyrn;
+        }
+        Show(QStringLiteral("SERIAL PORT ERROR:\nLooks like you are connected, but NOT to the "
+                            "ZYRN on serial port ") +
+             Config.ComPort + QStringLiteral("\nTry selecting another serial port."));
         Log.SetLines(lines);
-        GetZYRNSerial();
-        return 0;
-    }
-    Show(QStringLiteral("SERIAL PORT ERROR:\nLooks like you are connected, but NOT to the ZYRN "
-                        "on serial port ") +
-         Config.ComPort + QStringLiteral("\nTry selecting another serial port."));
-    Log.SetLines(lines);
-    return 2;
+        return TIdentity::Foreign;
+    });
 }
 
 void TZyrnLink::GetZYRNSerial() {
-    TGuard guard(*this);
-    if (guard.Refused || !IsConnected)
-        return;
-    const int wireMs = WriteCommand(QStringLiteral("<n>"));
-    if (CollectReply(Config.SleepTimeGet + wireMs, TReplyShape::Serial) == TCollectEnd::Nothing) {
-        Show(QStringLiteral("There has been an error trying to get the Serial Number"));
-        return;
-    }
-    for (const QString &line : ReceiveLines())
-        if (line.contains(QLatin1String("<SN")))
-            DeviceSerial = QStringLiteral("The ZYRN serial# = ") + line.mid(12, 13);
-    TYield yield(*this);
-    Host.ShowIdentity(DeviceVersion, DeviceSerial);
+    Exclusive([&] {
+        if (!IsConnected)
+            return;
+        const int wireMs = WriteCommand(QStringLiteral("<n>"));
+        if (CollectReply(ReplyTimeout(Config.SleepTimeGet) + wireMs, TReplyShape::Serial) ==
+            TCollectEnd::Nothing) {
+            Show(QStringLiteral("There has been an error trying to get the Serial Number"));
+            return;
+        }
+        for (const QString &line : ReceiveLines())
+            if (line.contains(QLatin1String("<SN")))
+                DeviceSerial = QStringLiteral("The ZYRN serial# = ") + line.mid(12, 13);
+        Tell([&] { emit IdentityChanged(DeviceVersion, DeviceSerial); });
+    });
 }
 
 TKindFetch TZyrnLink::FetchKind(TSession &session, TElementKind kind) {
     const TKindInfo info = InfoOf(kind);
     TKindFetch result{kind, info.Count, 0, false};
-    const int got = GetStdData(QString::fromLatin1(info.Request), QString::fromLatin1(info.What));
-    result.Answered = got == 0 && !RxBuffer.isEmpty();
+    const TRequestResult got =
+        GetStdData(QString::fromLatin1(info.Request), QString::fromLatin1(info.What));
+    result.Answered = got == TRequestResult::Done && !RxBuffer.isEmpty();
     if (!result.Answered)
         return result; // the kind keeps what it held
     const QStringList lines = ReceiveLines();
@@ -137,82 +136,80 @@ TKindFetch TZyrnLink::FetchKind(TSession &session, TElementKind kind) {
 }
 
 TKindFetch TZyrnLink::GetPresets(TSession &session) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return {TElementKind::Preset, PRESET_NUM, 0, false};
-    return FetchKind(session, TElementKind::Preset);
+    return Exclusive(TKindFetch{TElementKind::Preset, PRESET_NUM, 0, false},
+                     [&] { return FetchKind(session, TElementKind::Preset); });
 }
 
 TKindFetch TZyrnLink::GetPatterns(TSession &session) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return {TElementKind::Pattern, PATTERN_NUM, 0, false};
-    return FetchKind(session, TElementKind::Pattern);
+    return Exclusive(TKindFetch{TElementKind::Pattern, PATTERN_NUM, 0, false},
+                     [&] { return FetchKind(session, TElementKind::Pattern); });
 }
 
 TKindFetch TZyrnLink::GetRhythms(TSession &session) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return {TElementKind::Rhythm, RHYTHM_NUM, 0, false};
-    return FetchKind(session, TElementKind::Rhythm);
+    return Exclusive(TKindFetch{TElementKind::Rhythm, RHYTHM_NUM, 0, false},
+                     [&] { return FetchKind(session, TElementKind::Rhythm); });
 }
 
 TKindFetch TZyrnLink::GetChords(TSession &session) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return {TElementKind::ChordSeq, CHORDSEQ_NUM, 0, false};
-    return FetchKind(session, TElementKind::ChordSeq);
+    return Exclusive(TKindFetch{TElementKind::ChordSeq, CHORDSEQ_NUM, 0, false},
+                     [&] { return FetchKind(session, TElementKind::ChordSeq); });
 }
 
-TFetchResult TZyrnLink::GetZYRNSession(TSession &session) {
+namespace {
+
+TFetchResult FetchStopped(TRunStatus status) {
     TFetchResult result;
-    TGuard guard(*this);
-    if (guard.Refused) {
-        result.Status = TRunStatus::Busy;
-        return result;
-    }
-    if (!IsConnected) {
-        result.Status = TRunStatus::NotConnected;
-        return result;
-    }
-    BeginProgress(SESSION_ELEMENT_COUNT);
-    for (const TElementKind kind : {TElementKind::Preset, TElementKind::Pattern,
-                                    TElementKind::Rhythm, TElementKind::ChordSeq}) {
-        Info(QString::fromLatin1(InfoOf(kind).Status));
-        result.Kinds.push_back(FetchKind(session, kind));
-        if (!ReportProgress(QString::fromLatin1(InfoOf(kind).What), InfoOf(kind).Count)) {
-            result.Status = TRunStatus::Cancelled;
-            return result;
-        }
-    }
-    Info(QStringLiteral("Session Received."));
-    if (!result.Complete()) {
-        // Elements that did not arrive keep their old contents; a backup made now would not be
-        // the device's session.
-        Show(QStringLiteral("The ZYRN did not send the whole session:\n") + result.ShortfallText() +
-             QStringLiteral("\nThe elements that did not arrive keep their previous contents."));
-    }
+    result.Status = status;
     return result;
+}
+
+} // namespace
+
+TFetchResult TZyrnLink::GetZYRNSession(TSession &session) {
+    return Exclusive(FetchStopped(TRunStatus::Busy), [&] {
+        if (!IsConnected)
+            return FetchStopped(TRunStatus::NotConnected);
+        TFetchResult result;
+        BeginProgress(SESSION_ELEMENT_COUNT);
+        for (const TElementKind kind : {TElementKind::Preset, TElementKind::Pattern,
+                                        TElementKind::Rhythm, TElementKind::ChordSeq}) {
+            Info(QString::fromLatin1(InfoOf(kind).Status));
+            result.Kinds.push_back(FetchKind(session, kind));
+            if (!IsConnected) {
+                result.Status = TRunStatus::NotConnected; // the port went away
+                return result;
+            }
+            if (!ReportProgress(QString::fromLatin1(InfoOf(kind).What), InfoOf(kind).Count)) {
+                result.Status = TRunStatus::Cancelled;
+                return result;
+            }
+        }
+        Info(QStringLiteral("Session Received."));
+        if (!result.Complete()) {
+            // Elements that did not arrive keep their old contents; a backup made now would not
+            // be the device's session.
+            Show(QStringLiteral("The ZYRN did not send the whole session:\n") +
+                 result.ShortfallText() +
+                 QStringLiteral("\nThe elements that did not arrive keep their previous "
+                                "contents."));
+        }
+        return result;
+    });
 }
 
 TFetchResult TZyrnLink::FetchSession(TSession &session) {
-    TFetchResult result;
-    TGuard guard(*this);
-    if (guard.Refused) {
-        result.Status = TRunStatus::Busy;
+    return Exclusive(FetchStopped(TRunStatus::Busy), [&] {
+        BeginProgress(SESSION_ELEMENT_COUNT);
+        if (!IsConnected)
+            Connect(MAKE_ZYRN);
+        if (!IsConnected) {
+            Show(QStringLiteral("Error Serial port not connected.\nGo to Setup and select the "
+                                "ZYRN Port."));
+            return FetchStopped(TRunStatus::NotConnected);
+        }
+        TFetchResult result = GetZYRNSession(session);
+        session.BuildNames();
+        session.BuildSessionValues(false);
         return result;
-    }
-    BeginProgress(SESSION_ELEMENT_COUNT);
-    if (!IsConnected)
-        Connect(MAKE_ZYRN);
-    if (!IsConnected) {
-        Show(QStringLiteral("Error Serial port not connected.\nGo to Setup and select the ZYRN "
-                            "Port."));
-        result.Status = TRunStatus::NotConnected;
-        return result;
-    }
-    result = GetZYRNSession(session);
-    session.BuildNames();
-    session.BuildSessionValues(false);
-    return result;
+    });
 }

@@ -64,8 +64,7 @@ void TZyrnLink::Show(const QString &text) {
 }
 
 void TZyrnLink::Info(const QString &text) {
-    TYield yield(*this);
-    Host.WriteInfo(text);
+    Tell([&] { emit StatusText(text); });
 }
 
 void TZyrnLink::ProcessEvents() {
@@ -108,18 +107,86 @@ void TZyrnLink::DiscardStaleInput(const QString &command) {
     if (rest.trimmed().isEmpty())
         return;
     const QStringList stale = ReplyLines(rest);
-    for (const QString &line : stale)
-        if (!line.trimmed().isEmpty())
-            Log.Append(QStringLiteral("Discarded before %1: %2").arg(command, line));
+    for (const QString &line : stale) {
+        if (line.trimmed().isEmpty())
+            continue;
+        Log.Append(QStringLiteral("Discarded before %1: %2").arg(command, line));
+        if (Owed.Count > 0 && DecideReply({line}) != TAttemptResult::Undecided)
+            --Owed.Count; // the late answer to an earlier attempt
+    }
 }
 
-int TZyrnLink::WriteCommand(const QString &command) {
+int TZyrnLink::ReplyTimeout(int pause) const {
+    return std::max(Config.ReplyTimeoutMs, pause);
+}
+
+void TZyrnLink::TakeLateReplies() {
+    for (;;) {
+        QStringList lines;
+        const qsizetype end = DecidingLineEnd(RxBuffer, ReplyBytes, &lines);
+        if (end < 0)
+            return;
+        for (const QString &line : std::as_const(lines))
+            if (!line.trimmed().isEmpty())
+                Log.Append(QStringLiteral("Late reply to %1: %2").arg(Owed.Command, line));
+        ReplyBytes = end; // taken: not stale any more
+        if (--Owed.Count == 0)
+            return;
+    }
+}
+
+void TZyrnLink::SettleOwedReplies(const QString &next) {
+    if (Owed.Count <= 0 || Owed.Command == next)
+        return;
+    // A late reply is awaited for one more reply timeout, and never past twice the timeout
+    // after its command went out: a reply later than that counts as lost.
+    const qint64 timeout = ReplyTimeout(Config.SleepTimeSend);
+    const qint64 budget = std::min(timeout, 2 * timeout - Owed.LastWrite.elapsed());
+    QElapsedTimer waited;
+    waited.start();
+    RxData();
+    TakeLateReplies();
+    while (Owed.Count > 0 && Port->Active()) {
+        const qint64 left = budget - waited.elapsed();
+        if (left <= 0)
+            break;
+        Port->WaitForData(static_cast<int>(std::min<qint64>(left, WAIT_SLICE_MS)));
+        RxData();
+        TakeLateReplies();
+        if (Owed.Count > 0)
+            ProcessEvents();
+    }
+    if (Owed.Count > 0)
+        Log.Append(QStringLiteral("No late reply to %1").arg(Owed.Command));
+    Owed.Count = 0;
+    Owed.Command.clear();
+}
+
+int TZyrnLink::WriteCommand(const QString &command, bool confirmed) {
+    SettleOwedReplies(command);
     DiscardStaleInput(command);
     const QByteArray bytes = command.toLatin1();
     if (Port->WriteData(bytes))
         BytesWritten += bytes.size();
+    if (confirmed) {
+        if (Owed.Command != command) {
+            Owed.Command = command;
+            Owed.Count = 0;
+        }
+        ++Owed.Count;
+        Owed.LastWrite.start();
+    }
     // Ten bits a byte at 57600 baud, rounded up.
     return static_cast<int>((bytes.size() * 10 * 1000 + 57599) / 57600);
+}
+
+bool TZyrnLink::PollMore() {
+    const qsizetype before = RxBuffer.size();
+    if (Port->Active()) {
+        Port->WaitForData(0);
+        RxData();
+    }
+    return RxBuffer.size() != before;
 }
 
 TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shape) {
@@ -128,8 +195,11 @@ TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shap
     RxData();
     while (RxBuffer.isEmpty()) {
         const qint64 left = firstByteMs - total.elapsed();
-        if (left <= 0 || !Port->Active())
+        if (left <= 0 || !Port->Active()) {
+            // Bytes that reached the system while this process was not running count too.
+            PollMore();
             break;
+        }
         Port->WaitForData(static_cast<int>(std::min<qint64>(left, WAIT_SLICE_MS)));
         RxData();
         if (RxBuffer.isEmpty())
@@ -142,6 +212,7 @@ TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shap
     }
     if (RxBuffer.isEmpty())
         return TCollectEnd::Nothing;
+    DeviceSilent = false;
 
     qsizetype checkedSize = -1;
     for (;;) {
@@ -155,117 +226,129 @@ TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shap
         const qint64 quietLeft = Config.QuietMs - LastRx.elapsed();
         if (capLeft <= 0)
             return TCollectEnd::Cap;
-        if (quietLeft <= 0 || !Port->Active())
+        if (quietLeft <= 0 || !Port->Active()) {
+            // Quiet as far as this side has seen; on a busy machine more may be waiting.
+            if (PollMore())
+                continue;
             return TCollectEnd::Quiet;
+        }
         Port->WaitForData(static_cast<int>(std::min({capLeft, quietLeft, qint64(WAIT_SLICE_MS)})));
         RxData();
         ProcessEvents();
     }
 }
 
-int TZyrnLink::SendZYRNData(const QString &command) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return LINK_BUSY;
-    if (!IsConnected)
-        return 100;
-    const int wireMs = WriteCommand(command);
-    if (CollectReply(Config.SleepTimeSend + wireMs, TReplyShape::Confirm) == TCollectEnd::Nothing) {
-        if (Config.ShowErrors)
-            Show(QStringLiteral("ERROR: ZYRN Failed to answer. No data sent."));
-        return 100;
-    }
-    QString line;
-    const int decision = DecideReply(ReceiveLines(), &line);
-    if (decision != 1)
-        Log.Append(line);
-    return decision;
+TAttemptResult TZyrnLink::SendZYRNData(const QString &command) {
+    return Exclusive(TAttemptResult::Busy, [&] {
+        if (!IsConnected)
+            return TAttemptResult::NoReply;
+        const int wireMs = WriteCommand(command, true);
+        if (CollectReply(ReplyTimeout(Config.SleepTimeSend) + wireMs, TReplyShape::Confirm) ==
+            TCollectEnd::Nothing) {
+            if (Config.ShowErrors)
+                Show(QStringLiteral("ERROR: ZYRN Failed to answer. No data sent."));
+            return TAttemptResult::NoReply;
+        }
+        QString line;
+        const TAttemptResult decision = DecideReply(ReceiveLines(), &line);
+        if (decision != TAttemptResult::Undecided) {
+            Log.Append(line);
+            // The answer to this attempt or to an earlier one of the same command.
+            Owed.Count = std::max(0, Owed.Count - 1);
+        }
+        return decision;
+    });
 }
 
-int TZyrnLink::SendZYRN(const QString &command) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return LINK_BUSY;
-    if (!IsConnected)
-        return -1;
-    Log.Append(command);
-    int refusals = 0;
-    int silences = 0;
-    for (int attempt = 0; attempt < MAXSENDERR; ++attempt) {
-        const int result = SendZYRNData(command);
-        if (result == 0)
-            return 0;
-        if (result == 2)
-            ++refusals;
-        else
-            ++silences;
-    }
-    SendFailed = true;
-    if (refusals > 0) {
-        const QString text =
-            QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message for ") + command +
-            QStringLiteral("\nTried ") + QString::number(refusals) +
-            QStringLiteral(" times : giving up on this data");
-        if (Config.ShowErrors)
-            Show(text);
-        Log.Append(text);
-    }
-    if (silences > 0) {
-        const QString text = QStringLiteral("ZYRN did not respond to ") + command +
-                             QLatin1Char(' ') + QString::number(silences) +
-                             QStringLiteral(" times.");
-        if (Config.ShowErrors)
-            Show(text);
-        Log.Append(text);
-    }
-    return MAXSENDERR;
+TSendResult TZyrnLink::SendZYRN(const QString &command) {
+    return Exclusive(TSendResult::Busy, [&] {
+        if (!IsConnected)
+            return TSendResult::NotConnected;
+        Log.Append(command);
+        int refusals = 0;
+        int silences = 0;
+        bool answered = false;
+        for (int attempt = 0; attempt < MAXSENDERR; ++attempt) {
+            const TAttemptResult result = SendZYRNData(command);
+            if (!IsConnected)
+                return TSendResult::NotConnected; // the port went away
+            if (result == TAttemptResult::Success)
+                return TSendResult::Accepted;
+            answered = answered || result != TAttemptResult::NoReply;
+            if (result == TAttemptResult::Refused)
+                ++refusals;
+            else
+                ++silences;
+        }
+        SendFailed = true;
+        // Not one attempt got a reply: the device is not answering at all.
+        DeviceSilent = !answered;
+        if (refusals > 0) {
+            const QString text =
+                QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message for ") + command +
+                QStringLiteral("\nTried ") + QString::number(refusals) +
+                QStringLiteral(" times : giving up on this data");
+            if (Config.ShowErrors)
+                Show(text);
+            Log.Append(text);
+        }
+        if (silences > 0) {
+            const QString text = QStringLiteral("ZYRN did not respond to ") + command +
+                                 QLatin1Char(' ') + QString::number(silences) +
+                                 QStringLiteral(" times.");
+            if (Config.ShowErrors)
+                Show(text);
+            Log.Append(text);
+        }
+        return TSendResult::GaveUp;
+    });
 }
 
-int TZyrnLink::GetStdData(const QString &command, const QString &what) {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return LINK_BUSY;
-    if (!IsConnected)
-        return 0;
-    const int wireMs = WriteCommand(command);
-    if (CollectReply(Config.SleepTimeGet + wireMs, ShapeOfRequest(command)) ==
-        TCollectEnd::Nothing) {
-        Show(QStringLiteral("There has been an error trying to get the ") + what);
-        return 1;
-    }
-    Log.SetLines(ReceiveLines());
-    return 0;
+TRequestResult TZyrnLink::GetStdData(const QString &command, const QString &what) {
+    return Exclusive(TRequestResult::Busy, [&] {
+        if (!IsConnected)
+            return TRequestResult::Done;
+        const int wireMs = WriteCommand(command);
+        if (CollectReply(ReplyTimeout(Config.SleepTimeGet) + wireMs, ShapeOfRequest(command)) ==
+            TCollectEnd::Nothing) {
+            Show(QStringLiteral("There has been an error trying to get the ") + what);
+            return TRequestResult::NoReply;
+        }
+        Log.SetLines(ReceiveLines());
+        return TRequestResult::Done;
+    });
 }
 
 void TZyrnLink::MonitorRequest(int item) {
-    TGuard guard(*this);
-    if (guard.Refused || !IsConnected)
-        return;
-    struct TRequest {
-        const char *Command;
-        const char *What;
-    };
-    static const TRequest REQUESTS[] = {{"b", " ZYRN Boot status"},
-                                        {"<a>", " ZYRN Presets"},
-                                        {"<b>", " ZYRN Patterns"},
-                                        {"<c>", " ZYRN Rhythms"},
-                                        {"<d>", " ZYRN Chord Sequences"}};
-    if (item == 0) {
-        GetVersion();
-    } else if (item >= 1 && item <= 5) {
-        const TRequest &r = REQUESTS[item - 1];
-        GetStdData(QString::fromLatin1(r.Command), QString::fromLatin1(r.What));
-    }
+    Exclusive([&] {
+        if (!IsConnected)
+            return;
+        struct TRequest {
+            const char *Command;
+            const char *What;
+        };
+        static const TRequest REQUESTS[] = {{"b", " ZYRN Boot status"},
+                                            {"<a>", " ZYRN Presets"},
+                                            {"<b>", " ZYRN Patterns"},
+                                            {"<c>", " ZYRN Rhythms"},
+                                            {"<d>", " ZYRN Chord Sequences"}};
+        if (item == 0) {
+            GetVersion();
+        } else if (item >= 1 && item <= 5) {
+            const TRequest &r = REQUESTS[item - 1];
+            GetStdData(QString::fromLatin1(r.Command), QString::fromLatin1(r.What));
+        }
+    });
 }
 
 void TZyrnLink::ClearDisplay() {
-    TGuard guard(*this);
-    if (guard.Refused)
-        return; // the running exchange still needs its buffer
-    Log.Clear();
-    RxData();
-    RxBuffer.clear();
-    ReplyBytes = 0;
+    // Refused while an exchange runs: it still needs its buffer.
+    Exclusive([&] {
+        Log.Clear();
+        RxData();
+        RxBuffer.clear();
+        ReplyBytes = 0;
+    });
 }
 
 void TZyrnLink::AppendErrorLog(const QString &text) {

@@ -3,6 +3,8 @@
 #include "DeviceHost.h"
 #include "DeviceReply.h"
 #include "Dialogs.h"
+#include "ElementKind.h"
+#include "LinkResults.h"
 #include "LinkSettings.h"
 #include "SerialTransport.h"
 #include "TrafficLog.h"
@@ -14,61 +16,36 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class TSession;
 
 // Modes of Connect.
-constexpr int MAKE_ZYRN = 1;
-constexpr int BREAK_ZYRN = 0;
-// Attempts of a confirmed send, and the result that reports it gave up.
-constexpr int MAXSENDERR = 5;
-// Result of an exchange asked for while another one runs: refused, nothing sent.
-constexpr int LINK_BUSY = -2;
+enum class TConnectMode { Break = 0, Make = 1 };
+inline constexpr TConnectMode MAKE_ZYRN = TConnectMode::Make;
+inline constexpr TConnectMode BREAK_ZYRN = TConnectMode::Break;
 
-enum class TElementKind { Preset, Pattern, Rhythm, ChordSeq };
-
-// How a fetch or store run ended.
-enum class TRunStatus {
-    Done,         // ran to its end (failures, if any, are counted separately)
-    NotConnected, // nothing was sent
-    Busy,         // refused: another exchange was running
-    Cancelled,    // the user cancelled through the progress report
-    Broken        // stopped at the first failed element ("Break when a "Send" error occurs")
-};
-
-// One kind of a fetch: how many elements the device sent whole, of how many it has.
-struct TKindFetch {
-    TElementKind Kind;
-    int Expected = 0;
-    int Received = 0;
-    bool Answered = false; // any reply at all
-};
-
-struct TFetchResult {
-    TRunStatus Status = TRunStatus::Done;
-    std::vector<TKindFetch> Kinds;
-    // Every kind arrived whole and the run was not cut short.
-    bool Complete() const;
-    // "Patterns: 17 of 20 received" for every kind that came short, one per line.
-    QString ShortfallText() const;
-};
-
-struct TStoreResult {
-    TRunStatus Status = TRunStatus::Done;
-    int Errors = 0; // elements the device did not take
-    // Those elements in the order they were sent, named as the progress reports name them
-    // ("Preset 2", "Pattern 23", "Sequence 1"); one entry per error.
-    QStringList Failed;
-    bool Ok() const { return Status == TRunStatus::Done && Errors == 0; }
-};
-
-// The link to the ZYRN: opening the port, the command exchange, the identity check, fetching
-// and storing sessions. It owns the transport, the receive buffer and the traffic log; the
-// window reaches it through its methods and gives it a host and the dialogs.
+// The link to the ZYRN: the port list, opening the port, the command exchange, the identity
+// check, fetching and storing sessions. It owns the transport, the receive buffer and the
+// traffic log. It knows nothing of windows.
 //
-// Only one exchange runs at a time. While one waits, the host may process events; any exchange
-// or run asked for from there is refused (LINK_BUSY, TRunStatus::Busy) instead of interleaved.
+// How it is used:
+// - Settings(): the owner copies its settings in before it starts a command (port, pauses,
+//   error notes, data folder, the session file a store run quotes in the error log).
+// - Commands are plain calls that return when done: TryNewComPort, FetchSession, SendSession,
+//   StorePresets, StoreClick, SendSinglePre, MonitorRequest, ... Fetch and store runs return
+//   what happened (TFetchResult, TStoreResult); single exchanges return the protocol's result
+//   codes as enums (LinkResults.h).
+// - Modal messages with the protocol's fixed texts go to IDialogs.
+// - IDeviceHost is called while the link works: ProcessEvents() while an exchange waits, and
+//   Progress() after each element of a run, whose false cancels the run.
+// - Everything a window shows comes as signals: the status line, the identity, the port list,
+//   the busy and connected states, "looking for the port", a ZYRN found on a port, and the
+//   request to quit. The traffic log (TrafficLog()) has signals of its own for the serial
+//   monitor.
+//
+// Only one operation runs at a time. While one waits (in ProcessEvents, a dialog or a slot of
+// one of the signals), any operation asked for is refused (the results' Busy values) instead of
+// interleaved; the window may also disable its device commands on BusyChanged.
 class TZyrnLink : public QObject {
     Q_OBJECT
 public:
@@ -84,6 +61,8 @@ public:
     // State.
     bool Connected() const { return IsConnected; }
     bool Busy() const { return Depth > 0; }
+    // The last operation met a confirmed send that got no reply to any of its attempts.
+    bool Unanswered() const { return DeviceSilent; }
     bool SendFailed = false;      // set when a confirmed send gives up; cleared by its callers
     bool StartupConnect = false;  // set at start-up; the first good connection clears it
     QString DeviceVersion;        // the version line of the last identity check
@@ -97,32 +76,31 @@ public:
     void RxData();
 
     // --- Port list and connection ---
-    // Refreshes the list of serial devices ("List available ports").
+    // Refreshes the list of serial devices ("List available ports"); PortListRefreshed tells.
     QStringList RefreshPortList();
     QStringList PortList() const { return Ports; }
     // Where the port list comes from; ListSerialPorts() unless replaced (tests).
     std::function<QStringList()> PortLister;
     // MAKE_ZYRN opens ComPort, BREAK_ZYRN closes it; the outcome is in Connected().
-    void Connect(int mode);
-    // Reconnects to ComPort and checks that a ZYRN answers; true when connected.
+    void Connect(TConnectMode mode);
+    // Reconnects to ComPort and checks that a ZYRN answers; true when connected. Success
+    // writes "You are connected to" (not for the start-up connection) and emits DeviceFound.
     bool TryNewComPort();
     // The system's reason when the last open failed.
     QString OpenError() const { return Port->ErrorText(); }
 
     // --- Exchange ---
-    // Confirmed send with up to MAXSENDERR attempts: 0 accepted, -1 not connected,
-    // MAXSENDERR gave up, LINK_BUSY refused.
-    int SendZYRN(const QString &command);
-    // One attempt: 0 "SUCCESS", 2 "ERR", 1 a reply without either, 100 no reply, LINK_BUSY.
-    int SendZYRNData(const QString &command);
-    // Request: 0 done (also when not connected), 1 nothing arrived, LINK_BUSY. The reply is in
-    // the receive buffer and replaces the traffic log.
-    int GetStdData(const QString &command, const QString &what);
+    // Confirmed send with up to MAXSENDERR attempts.
+    TSendResult SendZYRN(const QString &command);
+    // One attempt of a confirmed send.
+    TAttemptResult SendZYRNData(const QString &command);
+    // Request; what names the data in the failure message. The reply is in the receive buffer
+    // and replaces the traffic log.
+    TRequestResult GetStdData(const QString &command, const QString &what);
 
     // --- Identity and fetch ---
-    // 0 a ZYRN (or nothing, or not connected) answered; 1 the HXRT; 2 another device;
-    // LINK_BUSY.
-    int GetVersion();
+    // The identity check; a ZYRN's version and serial come with IdentityChanged.
+    TIdentity GetVersion();
     void GetZYRNSerial();
     // Fetches the four kinds into session; reports a device that sent fewer elements than a
     // kind has.
@@ -146,7 +124,7 @@ public:
     TStoreResult StoreClick(TSession &session, TElementKind kind, bool shiftDown, int curChordSeq);
     // The store run of one kind (not Preset).
     TStoreResult StoreMD(TSession &session, TElementKind kind, bool store, int curChordSeq);
-    // Sends and stores the whole session.
+    // Sends and stores the whole session (the session-file labels are the caller's).
     TStoreResult SendSession(TSession &session, bool shiftDown, int curPreset);
 
     // --- Serial monitor ---
@@ -161,6 +139,21 @@ public:
     qint64 BytesRead = 0;
 
 signals:
+    // The status line of the Backup and Edit pages.
+    void StatusText(const QString &text);
+    // The identity check read the device's version line or serial text (DeviceVersion,
+    // DeviceSerial).
+    void IdentityChanged(const QString &version, const QString &serial);
+    // The list of serial devices was refreshed.
+    void PortListRefreshed(const QStringList &ports);
+    // True while the port is being opened, false once that is over (whatever the outcome).
+    void LookingForPort(bool looking);
+    // TryNewComPort found a ZYRN on port: the place to save the configuration (unless it is
+    // being read).
+    void DeviceFound(const QString &port);
+    // No serial device is present at all: the application may end once the current handler
+    // has returned.
+    void QuitRequested();
     void BusyChanged(bool busy);
     void ConnectedChanged(bool connected);
 
@@ -169,24 +162,47 @@ private:
     class TYield;
     enum class TCollectEnd { Nothing, Complete, Quiet, Cap };
 
+    // Runs body as one operation of the link. Refused (returning refused, running nothing)
+    // while another operation has passed control to the host, a dialog or a signal's slot;
+    // operations the running one calls itself nest freely.
+    template <class R, class Body> R Exclusive(R refused, Body &&body);
+    template <class Body> void Exclusive(Body &&body);
+
     void SetConnected(bool on);
-    // Drops what is left over from an earlier reply (shown in the traffic log), then writes.
-    // Returns the time the command's bytes take on the wire at 57600 baud, 8N1, in ms: the
-    // device can not answer before they have arrived.
-    int WriteCommand(const QString &command);
+    // How long the first byte of a reply is awaited: the reply timeout, or the pause setting
+    // when that is longer.
+    int ReplyTimeout(int pause) const;
+    // Settles replies still owed to another command, drops what is left over from an earlier
+    // reply (both shown in the traffic log), then writes. A confirmed send's command counts as
+    // owed a reply until one comes. Returns the time the command's bytes take on the wire at
+    // 57600 baud, 8N1, in ms: the device can not answer before they have arrived.
+    int WriteCommand(const QString &command, bool confirmed = false);
     void DiscardStaleInput(const QString &command);
+    // Before a command other than the owed one goes out, waits (within limits) for the replies
+    // still owed to it, so that none of them is taken for the next command's answer.
+    void SettleOwedReplies(const QString &next);
+    // Takes every late "SUCCESS"/"ERR" line after ReplyBytes as the answer of one owed attempt.
+    void TakeLateReplies();
+    // Reads what is waiting without blocking; true when anything came.
+    bool PollMore();
     // Collects a reply: waits up to firstByteMs for its first byte, then until it is complete,
     // the port stays quiet for QuietMs, or ReplyCapMs has passed.
     TCollectEnd CollectReply(int firstByteMs, TReplyShape shape);
 
     void Show(const QString &text);
     void Info(const QString &text);
+    // Emits a signal with control passed to its slots (which may not start an operation).
+    template <class Emit> void Tell(Emit &&emitIt);
     // The outermost run that calls this sets the total of the progress reports.
     void BeginProgress(int total);
     // Counts steps elements as done (a fetched kind counts all its elements).
     bool ReportProgress(const QString &element, int steps = 1);
     void ProcessEvents();
     void AppendErrorLog(const QString &text);
+    // After an element failed: true when the run must stop because the port went away or the
+    // device gave no reply at all (then the element counts as failed and the user is told).
+    bool StopsRun(TStoreResult &result, const QString &element);
+    void ShowNoAnswer(const QString &element);
     TKindFetch FetchKind(TSession &session, TElementKind kind);
 
     std::unique_ptr<ISerialTransport> Port;
@@ -201,13 +217,19 @@ private:
     QStringList Ports;
     bool IsConnected = false;
     int Depth = 0;    // nesting of running operations
-    int Yielding = 0; // > 0 while control is with the host or a dialog
+    int Yielding = 0; // > 0 while control is with the host, a dialog or a slot
     // Progress of the run in flight: elements done and the run's total.
     int ProgressDone = 0;
     int ProgressTotal = 0;
     bool ProgressSet = false;
     bool Cancelled = false;
+    // A confirmed send gave up without a single reply in this operation: runs stop there.
+    bool DeviceSilent = false;
+    // Attempts of the last confirmed send whose reply has not come: a reply can arrive after its
+    // attempt gave up, or a retry can be answered by the reply to an earlier attempt.
+    struct TOwed {
+        QString Command;
+        int Count = 0;
+        QElapsedTimer LastWrite;
+    } Owed;
 };
-
-// "Pattern", "Rhythm", "Sequence" (the names of store runs); "Preset" for presets.
-QString KindName(TElementKind kind);

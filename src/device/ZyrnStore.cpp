@@ -58,216 +58,248 @@ TElementData Rebuild(TSession &session, TElementKind kind, int slot) {
     return {0, {}, {}};
 }
 
+TStoreResult StoreStopped(TRunStatus status) {
+    TStoreResult result;
+    result.Status = status;
+    return result;
+}
+
 } // namespace
 
-bool TZyrnLink::SendSinglePre(TSession &session, int n, bool store) {
-    TGuard guard(*this);
-    if (guard.Refused || !IsConnected || n < 1 || n > PRESET_NUM)
+bool TZyrnLink::StopsRun(TStoreResult &result, const QString &element) {
+    if (!IsConnected) {
+        result.Status = TRunStatus::NotConnected; // the port went away
+        return true;
+    }
+    if (!DeviceSilent)
         return false;
-    const QString storeCommand = QStringLiteral("<STRPre") + QString::number(n) + QLatin1Char('>');
-    Log.Append(QString());
-    Log.Append(QStringLiteral("Send Preset ") + QString::number(n));
-    TPreset &preset = session.Presets[static_cast<std::size_t>(n - 1)];
-    preset.BuildValString();
-    for (const TStrLine &line : preset.Lines) {
-        SendFailed = false;
-        SendZYRN(line.Text);
-        if (SendFailed) {
-            const QString entry = QStringLiteral("\nERROR: Preset ") + QString::number(n) +
-                                  QStringLiteral(" NOT saved ");
+    ++result.Errors;
+    result.Failed << element;
+    result.Status = TRunStatus::NoAnswer;
+    result.Unanswered = element;
+    ShowNoAnswer(element);
+    return true;
+}
+
+void TZyrnLink::ShowNoAnswer(const QString &element) {
+    const QString text = QStringLiteral("The ZYRN did not answer while %1 was sent.\nThe run "
+                                        "stopped there; nothing after %1 was sent.")
+                             .arg(element);
+    Log.Append(text);
+    Show(text);
+}
+
+bool TZyrnLink::SendSinglePre(TSession &session, int n, bool store) {
+    return Exclusive(false, [&] {
+        if (!IsConnected || n < 1 || n > PRESET_NUM)
+            return false;
+        const QString storeCommand =
+            QStringLiteral("<STRPre") + QString::number(n) + QLatin1Char('>');
+        Log.Append(QString());
+        Log.Append(QStringLiteral("Send Preset ") + QString::number(n));
+        TPreset &preset = session.Presets[static_cast<std::size_t>(n - 1)];
+        preset.BuildValString();
+        for (const TStrLine &line : preset.Lines) {
+            SendFailed = false;
+            const TSendResult sent = SendZYRN(line.Text);
+            if (SendFailed || sent == TSendResult::NotConnected) {
+                const QString entry = QStringLiteral("\nERROR: Preset ") + QString::number(n) +
+                                      QStringLiteral(" NOT saved ");
+                Log.Append(entry);
+                if (Config.ShowErrors)
+                    Show(entry);
+                return false;
+            }
+        }
+        if (store && SendZYRN(storeCommand) != TSendResult::Accepted) {
+            const QString entry = QStringLiteral("\nERROR: Preset") + TwoDigits(n) +
+                                  QStringLiteral(" Could not save Preset");
             Log.Append(entry);
             if (Config.ShowErrors)
                 Show(entry);
             return false;
         }
-    }
-    if (store && SendZYRN(storeCommand) == MAXSENDERR) {
-        const QString entry = QStringLiteral("\nERROR: Preset") + TwoDigits(n) +
-                              QStringLiteral(" Could not save Preset");
-        Log.Append(entry);
-        if (Config.ShowErrors)
-            Show(entry);
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curPreset) {
-    TStoreResult result;
-    TGuard guard(*this);
-    if (guard.Refused) {
-        result.Status = TRunStatus::Busy;
-        return result;
-    }
-    Log.Append(QStringLiteral(" "));
-    if (!IsConnected) {
-        result.Status = TRunStatus::NotConnected;
-        return result;
-    }
-    RxData();
-    RxBuffer.clear();
-    ReplyBytes = 0;
-    if (shiftDown) {
-        BeginProgress(1);
-        if (curPreset < 0 || curPreset >= PRESET_NUM)
-            return result;
-        if (!SendSinglePre(session, curPreset + 1, false)) {
-            ++result.Errors;
-            result.Failed << QStringLiteral("Preset ") + QString::number(curPreset + 1);
-        }
-        Info(QStringLiteral("Current Preset in ZYRN buffer"));
-        if (!ReportProgress(QStringLiteral("Preset ") + QString::number(curPreset + 1)))
-            result.Status = TRunStatus::Cancelled;
-        return result;
-    }
-    BeginProgress(PRESET_NUM);
-    for (int n = 1; n <= PRESET_NUM; ++n) {
-        Info(QStringLiteral("Saving Preset ") + QString::number(n) + QStringLiteral(" to ZYRN"));
-        if (!SendSinglePre(session, n, true)) {
-            ++result.Errors;
-            result.Failed << QStringLiteral("Preset ") + QString::number(n);
-        }
-        if (!ReportProgress(QStringLiteral("Preset ") + QString::number(n))) {
-            result.Status = TRunStatus::Cancelled;
+    return Exclusive(StoreStopped(TRunStatus::Busy), [&] {
+        TStoreResult result;
+        Log.Append(QStringLiteral(" "));
+        if (!IsConnected)
+            return StoreStopped(TRunStatus::NotConnected);
+        RxData();
+        RxBuffer.clear();
+        ReplyBytes = 0;
+        if (shiftDown) {
+            BeginProgress(1);
+            if (curPreset < 0 || curPreset >= PRESET_NUM)
+                return result;
+            const QString element = QStringLiteral("Preset ") + QString::number(curPreset + 1);
+            if (!SendSinglePre(session, curPreset + 1, false)) {
+                if (StopsRun(result, element))
+                    return result;
+                ++result.Errors;
+                result.Failed << element;
+            }
+            Info(QStringLiteral("Current Preset in ZYRN buffer"));
+            if (!ReportProgress(QStringLiteral("Preset ") + QString::number(curPreset + 1)))
+                result.Status = TRunStatus::Cancelled;
             return result;
         }
-    }
-    Info(QStringLiteral("Saving to ZYRN complete for Presets"));
-    return result;
+        BeginProgress(PRESET_NUM);
+        for (int n = 1; n <= PRESET_NUM; ++n) {
+            Info(QStringLiteral("Saving Preset ") + QString::number(n) +
+                 QStringLiteral(" to ZYRN"));
+            const QString element = QStringLiteral("Preset ") + QString::number(n);
+            if (!SendSinglePre(session, n, true)) {
+                if (StopsRun(result, element))
+                    return result;
+                ++result.Errors;
+                result.Failed << element;
+            }
+            if (!ReportProgress(element)) {
+                result.Status = TRunStatus::Cancelled;
+                return result;
+            }
+        }
+        Info(QStringLiteral("Saving to ZYRN complete for Presets"));
+        return result;
+    });
 }
 
 TStoreResult TZyrnLink::StoreClick(TSession &session, TElementKind kind, bool shiftDown,
                                    int curChordSeq) {
-    TStoreResult result;
-    TGuard guard(*this);
-    if (guard.Refused) {
-        result.Status = TRunStatus::Busy;
-        return result;
-    }
-    if (!IsConnected) {
-        Show(QStringLiteral("Error: The serial port is not connected."));
-        result.Status = TRunStatus::NotConnected;
-        return result;
-    }
-    return StoreMD(session, kind, !shiftDown, curChordSeq);
+    return Exclusive(StoreStopped(TRunStatus::Busy), [&] {
+        if (!IsConnected) {
+            Show(QStringLiteral("Error: The serial port is not connected."));
+            return StoreStopped(TRunStatus::NotConnected);
+        }
+        return StoreMD(session, kind, !shiftDown, curChordSeq);
+    });
 }
 
 TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store, int curChordSeq) {
-    TStoreResult result;
-    TGuard guard(*this);
-    if (guard.Refused) {
-        result.Status = TRunStatus::Busy;
-        return result;
-    }
-    if (kind == TElementKind::Preset)
-        return result; // presets have their own run (StorePresets)
-    Log.Append(QStringLiteral(" "));
-    if (!IsConnected) {
-        result.Status = TRunStatus::NotConnected;
-        return result;
-    }
-    const QString name = KindName(kind);
+    return Exclusive(StoreStopped(TRunStatus::Busy), [&] {
+        TStoreResult result;
+        if (kind == TElementKind::Preset)
+            return result; // presets have their own run (StorePresets)
+        Log.Append(QStringLiteral(" "));
+        if (!IsConnected)
+            return StoreStopped(TRunStatus::NotConnected);
+        const QString name = KindName(kind);
 
-    if (kind == TElementKind::ChordSeq && !store) {
-        // Only the sequence under edit goes to the device's buffer.
-        if (curChordSeq >= 0 && curChordSeq < CHORDSEQ_NUM &&
-            SendZYRN(Rebuild(session, kind, curChordSeq).Line) == MAXSENDERR) {
-            ++result.Errors;
-            result.Failed << name + QLatin1Char(' ') + QString::number(curChordSeq + 1);
-        }
-        return result;
-    }
-
-    const int count = CountOf(kind);
-    BeginProgress(count);
-    QString stoppedAfter;
-    for (int slot = 0; slot < count; ++slot) {
-        const TElementData data = Rebuild(session, kind, slot);
-        Info(QStringLiteral("Saving ") + name + QLatin1Char(' ') + QString::number(data.Number) +
-             QStringLiteral(" to ZYRN."));
-        QString entry;
-        if (SendZYRN(data.Line) == MAXSENDERR) {
-            ++result.Errors;
-            entry = QStringLiteral("ERROR: ") + name + TwoDigits(data.Number) +
-                    QStringLiteral(" returned ERR 3 times ") + name +
-                    QStringLiteral(" NOT saved ") + QStringLiteral("\nSent ") + data.Line;
-        } else if (store && result.Errors == 0 && SendZYRN(data.StoreCommand) == MAXSENDERR) {
-            ++result.Errors;
-            entry = QStringLiteral("\nERROR: ") + name + TwoDigits(data.Number) +
-                    QStringLiteral(" returned message ") + QStringLiteral("\nSave Sent Failed") +
-                    data.Line;
-        }
-        if (!entry.isEmpty()) {
-            result.Failed << name + QLatin1Char(' ') + QString::number(data.Number);
-            Log.Append(entry);
-            if (Config.BreakOnSendError) {
-                Show(entry);
-                result.Status = TRunStatus::Broken;
-                return result;
+        if (kind == TElementKind::ChordSeq && !store) {
+            // Only the sequence under edit goes to the device's buffer.
+            if (curChordSeq >= 0 && curChordSeq < CHORDSEQ_NUM &&
+                SendZYRN(Rebuild(session, kind, curChordSeq).Line) != TSendResult::Accepted) {
+                const QString element = name + QLatin1Char(' ') + QString::number(curChordSeq + 1);
+                if (StopsRun(result, element))
+                    return result;
+                ++result.Errors;
+                result.Failed << element;
             }
-            AppendErrorLog(entry);
+            return result;
         }
-        if (!ReportProgress(name + QLatin1Char(' ') + QString::number(data.Number))) {
-            result.Status = TRunStatus::Cancelled;
-            break;
+
+        const int count = CountOf(kind);
+        BeginProgress(count);
+        for (int slot = 0; slot < count; ++slot) {
+            const TElementData data = Rebuild(session, kind, slot);
+            const QString element = name + QLatin1Char(' ') + QString::number(data.Number);
+            Info(QStringLiteral("Saving ") + name + QLatin1Char(' ') +
+                 QString::number(data.Number) + QStringLiteral(" to ZYRN."));
+            QString entry;
+            const TSendResult sent = SendZYRN(data.Line);
+            if (sent == TSendResult::NotConnected) {
+                result.Status = TRunStatus::NotConnected; // the port went away
+                break;
+            }
+            if (sent == TSendResult::GaveUp) {
+                ++result.Errors;
+                entry = QStringLiteral("ERROR: ") + name + TwoDigits(data.Number) +
+                        QStringLiteral(" returned ERR 3 times ") + name +
+                        QStringLiteral(" NOT saved ") + QStringLiteral("\nSent ") + data.Line;
+            } else if (store && result.Errors == 0) {
+                const TSendResult stored = SendZYRN(data.StoreCommand);
+                if (stored == TSendResult::NotConnected) {
+                    result.Status = TRunStatus::NotConnected;
+                    break;
+                }
+                if (stored == TSendResult::GaveUp) {
+                    ++result.Errors;
+                    entry = QStringLiteral("\nERROR: ") + name + TwoDigits(data.Number) +
+                            QStringLiteral(" returned message ") +
+                            QStringLiteral("\nSave Sent Failed") + data.Line;
+                }
+            }
+            if (!entry.isEmpty()) {
+                result.Failed << element;
+                Log.Append(entry);
+                if (Config.BreakOnSendError) {
+                    Show(entry);
+                    result.Status = TRunStatus::Broken;
+                    if (DeviceSilent) {
+                        result.Status = TRunStatus::NoAnswer;
+                        result.Unanswered = element;
+                        ShowNoAnswer(element);
+                    }
+                    return result;
+                }
+                AppendErrorLog(entry);
+                if (DeviceSilent) {
+                    // Nothing answers: the rest of the run would only cost timeouts.
+                    result.Status = TRunStatus::NoAnswer;
+                    result.Unanswered = element;
+                    break;
+                }
+            }
+            if (!ReportProgress(element)) {
+                result.Status = TRunStatus::Cancelled;
+                break;
+            }
         }
-    }
-    if (result.Status == TRunStatus::Done)
-        Info(QStringLiteral("Saving to ZYRN complete for ") + name + QLatin1Char('s'));
-    if (result.Errors > 0) {
-        const QString rule(75, QLatin1Char('='));
-        QString fileName;
-        {
-            TYield yield(*this);
-            fileName = Host.SessionFileName();
+        if (result.Status == TRunStatus::Done)
+            Info(QStringLiteral("Saving to ZYRN complete for ") + name + QLatin1Char('s'));
+        if (result.Errors > 0) {
+            const QString rule(75, QLatin1Char('='));
+            AppendErrorLog(rule);
+            AppendErrorLog(name + QStringLiteral(" Error List above. Time : ") + TimeStamp());
+            AppendErrorLog(QStringLiteral("In File : ") + Config.SessionFileName);
+            AppendErrorLog(rule);
+            Show(QString::number(result.Errors) + QStringLiteral(" Errors have occured.") +
+                 QStringLiteral("\nPlease check the ERROR.LOG in the program directory"));
         }
-        AppendErrorLog(rule);
-        AppendErrorLog(name + QStringLiteral(" Error List above. Time : ") + TimeStamp());
-        AppendErrorLog(QStringLiteral("In File : ") + fileName);
-        AppendErrorLog(rule);
-        Show(QString::number(result.Errors) + QStringLiteral(" Errors have occured.") +
-             QStringLiteral("\nPlease check the ERROR.LOG in the program directory"));
-    }
-    return result;
+        if (result.Status == TRunStatus::NoAnswer)
+            ShowNoAnswer(result.Unanswered);
+        return result;
+    });
 }
 
 TStoreResult TZyrnLink::SendSession(TSession &session, bool shiftDown, int curPreset) {
-    TStoreResult result;
-    TGuard guard(*this);
-    if (guard.Refused) {
-        result.Status = TRunStatus::Busy;
+    return Exclusive(StoreStopped(TRunStatus::Busy), [&] {
+        if (!IsConnected)
+            return StoreStopped(TRunStatus::NotConnected);
+        TStoreResult result;
+        BeginProgress((shiftDown ? 1 : PRESET_NUM) + PATTERN_NUM + RHYTHM_NUM + CHORDSEQ_NUM);
+        auto add = [&result](const TStoreResult &run) {
+            result.Errors += run.Errors;
+            result.Failed += run.Failed;
+            result.Unanswered = run.Unanswered;
+            // A run that stopped the whole send names why; Broken only ends its own kind.
+            if (run.Status != TRunStatus::Done)
+                result.Status = run.Status;
+        };
+        add(StorePresets(session, shiftDown, curPreset));
+        for (const TElementKind kind :
+             {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq}) {
+            if (result.Status != TRunStatus::Done && result.Status != TRunStatus::Broken)
+                break;
+            add(StoreMD(session, kind, true, 0));
+        }
+        if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
+            Info(QStringLiteral("All data sent to ZYRN"));
         return result;
-    }
-    if (!IsConnected) {
-        result.Status = TRunStatus::NotConnected;
-        return result;
-    }
-    BeginProgress((shiftDown ? 1 : PRESET_NUM) + PATTERN_NUM + RHYTHM_NUM + CHORDSEQ_NUM);
-    auto labels = [this](const QString &text) {
-        TYield yield(*this);
-        Host.ShowSessionLabels(text);
-    };
-    labels(QStringLiteral(" Please wait while ZYRN data is sent and saved."));
-
-    const TStoreResult presets = StorePresets(session, shiftDown, curPreset);
-    result.Errors += presets.Errors;
-    result.Failed += presets.Failed;
-    for (const TElementKind kind :
-         {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq}) {
-        if (Cancelled || !IsConnected)
-            break;
-        const TStoreResult run = StoreMD(session, kind, true, 0);
-        result.Errors += run.Errors;
-        result.Failed += run.Failed;
-        if (run.Status == TRunStatus::Broken)
-            result.Status = TRunStatus::Broken;
-    }
-    if (Cancelled) {
-        result.Status = TRunStatus::Cancelled;
-        labels(QStringLiteral(" ZYRN Session send stopped before its end. "));
-        return result;
-    }
-    Info(QStringLiteral("All data sent to ZYRN"));
-    labels(QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
-    return result;
+    });
 }

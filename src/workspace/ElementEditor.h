@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZyrnLink.h" // TElementKind
+#include "ElementKind.h"
 
 class TSession;
 

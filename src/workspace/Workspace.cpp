@@ -19,6 +19,13 @@ TWorkspace::TWorkspace(TSettings &Settings, IDialogs &Dialogs, QObject *parent)
     });
 }
 
+void TWorkspace::SetSessionFileName(const QString &FileName) {
+    if (SessionFile == FileName)
+        return;
+    SessionFile = FileName;
+    emit SessionFileNameChanged(FileName);
+}
+
 void TWorkspace::SetShownSession(TSessionRole Role) {
     Shown = &Session(Role);
 }

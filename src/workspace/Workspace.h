@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ElementKind.h"
 #include "ModifierKeys.h"
 #include "Session.h"
-#include "ZyrnLink.h" // TElementKind
 
 #include <QObject>
 #include <QString>
@@ -78,7 +78,7 @@ public:
 
     // The file last loaded into or saved from DeviceSession, and the resource file.
     QString SessionFileName() const { return SessionFile; }
-    void SetSessionFileName(const QString &FileName) { SessionFile = FileName; }
+    void SetSessionFileName(const QString &FileName);
     QString ResourceFileName() const { return ResourceFile; }
     void SetResourceFileName(const QString &FileName) { ResourceFile = FileName; }
     bool ResourceLoaded() const { return IsResourceLoaded; }
@@ -98,6 +98,7 @@ public:
 
 signals:
     void CurrentChanged(TElementKind Kind, int Slot);
+    void SessionFileNameChanged(const QString &FileName);
     void SessionReplaced(TSessionRole Role, TContentChange Change);
     void EditLockChanged(bool Locked);
     // After every key press or release the window handles, and after ClearKeys.

@@ -296,3 +296,28 @@ TEST_F(DeviceCommands, OtherDeviceCommandsWaitWhileARunGoesOn) {
     EXPECT_TRUE(Button("bFetchSession")->isEnabled());
     EXPECT_TRUE(Button("bStorePatterns")->isEnabled());
 }
+
+TEST_F(DeviceCommands, ASlowDeviceIsFoundAndFetchedWithDefaultSettings) {
+    TSession custom;
+    custom.Rhythms[4].Beats[2] = 77;
+    custom.Rhythms[4].BuildValString();
+    const QString source = Documents.path() + "/device.ses";
+    WriteFileAtomically(source, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
+    StartSim({"--latency", "150", "--session", source});
+    TfMain &w = StartWith(SimPort());
+    ASSERT_TRUE(w.Link().Connected());
+    EXPECT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN ver 1.0.3");
+    Button("bFetchSession")->click();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "Session Received.");
+    EXPECT_EQ(w.Workspace().DeviceSession().Rhythms[4].Beats[2], 77);
+}
+
+TEST_F(DeviceCommands, TheReplyTimeoutSettingReachesTheLink) {
+    EXPECT_EQ(MakeWindow().Link().Settings().ReplyTimeoutMs, TLinkSettings().ReplyTimeoutMs);
+    TAppEnvironment env;
+    env.DocumentsFolder = DocsPath;
+    env.ReplyTimeoutMs = 2500;
+    Window = std::make_unique<TfMain>(Dialogs, env);
+    EXPECT_EQ(Window->Link().Settings().ReplyTimeoutMs, 2500);
+}

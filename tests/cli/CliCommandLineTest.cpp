@@ -38,14 +38,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TUsage{"OptionOfAnotherCommand", {"fetch", "a.ses", "--buffer"}},
                       TUsage{"InitOptionElsewhere", {"check", "a.ses", "--if-missing"}},
                       TUsage{"BadTime", {"identify", "-p", "/dev/null", "--pause-get", "soon"}},
+                      TUsage{"BadReplyTimeout",
+                             {"identify", "-p", "/dev/null", "--reply-timeout", "-5"}},
                       TUsage{"UnknownOption", {"ports", "--colour"}}),
     [](const ::testing::TestParamInfo<TUsage> &info) { return std::string(info.param.Name); });
 
 TEST_F(CliProgram, HelpDocumentsCommandsAndExitStatus) {
     const TCliRun run = Cli({QStringLiteral("--help")});
     EXPECT_EQ(run.Exit, CliExit::Ok);
-    for (const char *word : {"ports", "identify", "fetch", "send", "--buffer", "check", "init",
-                             "--documents", "--port", "--if-missing", "Exit status"})
+    for (const char *word :
+         {"ports", "identify", "fetch", "send", "--buffer", "check", "init", "--documents",
+          "--port", "--if-missing", "--reply-timeout", "Exit status"})
         EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
 }
 

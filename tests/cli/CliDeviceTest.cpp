@@ -172,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "is not a ZYRN"},
         TDeviceProblem{
             "Silent", {"--silent"}, {"fetch", "out.ses"}, CliExit::Device, "No ZYRN answered"},
+        TDeviceProblem{"SlowerThanTheReplyTimeout",
+                       {"--latency", "400"},
+                       {"identify", "--reply-timeout", "100"},
+                       CliExit::Device,
+                       "No ZYRN answered"},
         TDeviceProblem{"ShortDump",
                        {"--omit", "patterns:3"},
                        {"fetch", "out.ses"},
@@ -193,6 +198,37 @@ TEST_F(CliWithSim, IdentifyPrintsVersionAndSerial) {
     EXPECT_EQ(run.Exit, CliExit::Ok) << qPrintable(run.Err);
     EXPECT_TRUE(run.Out.contains(QStringLiteral("ZYRN ver 9.9.9\n")));
     EXPECT_TRUE(run.Out.contains(QStringLiteral("The ZYRN serial# = ZYRN-77771234\n")));
+}
+
+TEST_F(CliWithSim, ASlowDeviceIsIdentifiedWithDefaultSettings) {
+    auto sim =
+        StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--latency"), QStringLiteral("300")});
+
+    const TCliRun run = Cli({QStringLiteral("identify"), QStringLiteral("-p"), sim->Path()});
+
+    EXPECT_EQ(run.Exit, CliExit::Ok) << qPrintable(run.Err);
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("The ZYRN serial# = ZYRN-00012345\n")));
+}
+
+TEST_F(CliWithSim, SendToADeviceThatGoesSilentFailsNamingWhatWasNotStored) {
+    // The identity takes two commands, the first preset eleven; then the device says nothing.
+    auto sim = StartSim(QStringLiteral("flash.ses"),
+                        {QStringLiteral("--silent-after"), QStringLiteral("13")});
+
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
+
+    EXPECT_EQ(send.Exit, CliExit::Failed);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral("The ZYRN stopped answering at Preset 2.\n")))
+        << qPrintable(send.Err);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral(
+        "Not stored in the ZYRN: Preset 2-8, Pattern 21-40, Rhythm 21-40, Sequence 1-5\n")))
+        << qPrintable(send.Err);
+    EXPECT_FALSE(send.Err.contains(QStringLiteral("Refused by the ZYRN"))) << qPrintable(send.Err);
+    const QStringList flash = Flash(*sim, QStringLiteral("flash.ses"));
+    const QStringList wanted = LineTexts(Distinct);
+    ASSERT_EQ(flash.size(), wanted.size());
+    EXPECT_EQ(flash.mid(0, 10), wanted.mid(0, 10)) << "the first preset was stored";
+    EXPECT_EQ(flash.mid(10), Factory.mid(10));
 }
 
 TEST_F(CliWithSim, WithoutPortOptionTheConfiguredPortIsUsed) {

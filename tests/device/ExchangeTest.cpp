@@ -11,7 +11,7 @@ const QString CMD = QStringLiteral("<Patt21-20,1,2,3,5,7,9,10,12,14,17,18,8,10,9
 struct DecisionCase {
     const char *Name;
     QByteArray Reply; // empty: silence
-    int Expected;
+    TAttemptResult Expected;
     const char *LoggedLine; // the reply line added to the traffic log, if any
 };
 
@@ -34,20 +34,23 @@ TEST_P(DecisionTest, FirstDecisiveLineDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, DecisionTest,
-    ::testing::Values(DecisionCase{"ErrThenSuccess", "ERR 1\r\nSUCCESS\r\n", 2, "ERR 1"},
-                      DecisionCase{"BothWordsInOneLine", "ERR SUCCESS\r\n", 0, "ERR SUCCESS"},
-                      DecisionCase{"ErrorCountsAsRefusal", "ERROR: bad line\r\n", 2,
-                                   "ERROR: bad line"},
-                      DecisionCase{"NoiseBeforeSuccess", "echo\r\nok SUCCESS\r\n", 0, "ok SUCCESS"},
-                      DecisionCase{"NeitherWord", "hello\r\n", 1, nullptr},
-                      DecisionCase{"LastLineWithoutLineEnd", "SUCCESS", 0, "SUCCESS"},
-                      DecisionCase{"Silence", "", 100, nullptr}),
+    ::testing::Values(
+        DecisionCase{"ErrThenSuccess", "ERR 1\r\nSUCCESS\r\n", TAttemptResult::Refused, "ERR 1"},
+        DecisionCase{"BothWordsInOneLine", "ERR SUCCESS\r\n", TAttemptResult::Success,
+                     "ERR SUCCESS"},
+        DecisionCase{"ErrorCountsAsRefusal", "ERROR: bad line\r\n", TAttemptResult::Refused,
+                     "ERROR: bad line"},
+        DecisionCase{"NoiseBeforeSuccess", "echo\r\nok SUCCESS\r\n", TAttemptResult::Success,
+                     "ok SUCCESS"},
+        DecisionCase{"NeitherWord", "hello\r\n", TAttemptResult::Undecided, nullptr},
+        DecisionCase{"LastLineWithoutLineEnd", "SUCCESS", TAttemptResult::Success, "SUCCESS"},
+        DecisionCase{"Silence", "", TAttemptResult::NoReply, nullptr}),
     [](const ::testing::TestParamInfo<DecisionCase> &info) { return info.param.Name; });
 
 TEST_F(FakeLinkTest, FiveRefusalsGiveOneSummary) {
     Open();
     Fake->Responder = [](const QByteArray &) { return TFakeTransport::Now("ERR\r\n"); };
-    EXPECT_EQ(Link->SendZYRN(CMD), MAXSENDERR);
+    EXPECT_EQ(Link->SendZYRN(CMD), TSendResult::GaveUp);
     EXPECT_TRUE(Link->SendFailed);
     EXPECT_EQ(Fake->Written.size(), MAXSENDERR);
 
@@ -69,7 +72,7 @@ TEST_F(FakeLinkTest, RefusalsAndSilencesGiveBothSummaries) {
         for (const char *reply : {"ERR\r\n", "", "ERR\r\n", "", "ERR\r\n"})
             Fake->QueueReply(TFakeTransport::TReply(*reply ? TFakeTransport::Now(reply)
                                                            : TFakeTransport::TReply{}));
-        EXPECT_EQ(Link->SendZYRN(CMD), MAXSENDERR);
+        EXPECT_EQ(Link->SendZYRN(CMD), TSendResult::GaveUp);
 
         const QString refused = QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message "
                                                "for ") +
@@ -90,9 +93,10 @@ TEST_F(FakeLinkTest, RefusalsAndSilencesGiveBothSummaries) {
 
 TEST_F(FakeLinkTest, NotConnectedWritesNothing) {
     Fake->QueueReply("SUCCESS\r\n");
-    EXPECT_EQ(Link->SendZYRN(CMD), -1);
-    EXPECT_EQ(Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns")), 0);
-    EXPECT_EQ(Link->GetVersion(), 0);
+    EXPECT_EQ(Link->SendZYRN(CMD), TSendResult::NotConnected);
+    EXPECT_EQ(Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns")),
+              TRequestResult::Done);
+    EXPECT_EQ(Link->GetVersion(), TIdentity::Zyrn);
     EXPECT_TRUE(Fake->Written.isEmpty());
     EXPECT_TRUE(Link->TrafficLog().Lines().isEmpty());
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
@@ -118,7 +122,7 @@ TEST_F(FakeLinkTest, ReplySplitOverManyFragmentsIsJoined) {
 TEST_F(FakeLinkTest, ConfirmationSplitInPiecesIsRecognised) {
     Open();
     Fake->QueueReply({{0, "SUC"}, {10, "CESS"}, {10, "\r"}, {10, "\n"}});
-    EXPECT_EQ(Link->SendZYRN(CMD), 0);
+    EXPECT_EQ(Link->SendZYRN(CMD), TSendResult::Accepted);
     EXPECT_FALSE(Link->SendFailed);
 }
 
@@ -127,7 +131,8 @@ TEST_F(FakeLinkTest, QuietIntervalRestartsWithEveryFragment) {
     Link->Settings().QuietMs = 80;
     // Gaps of 30 ms: each under the quiet interval, together far over it.
     Fake->QueueReply(TFakeTransport::Pieces("Boot Menu Settings\r\nA\r\nB\r\nC\r\nD\r\n", 4, 30));
-    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")), 0);
+    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")),
+              TRequestResult::Done);
     EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"Boot Menu Settings", "A", "B", "C", "D"}));
 }
 
@@ -135,7 +140,8 @@ TEST_F(FakeLinkTest, LongSilenceInsideAReplyEndsIt) {
     Open();
     Link->Settings().QuietMs = 40;
     Fake->QueueReply({{0, "first\r\n"}, {1000, "second\r\n"}});
-    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")), 0);
+    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")),
+              TRequestResult::Done);
     EXPECT_EQ(Link->TrafficLog().Lines(), QStringList{"first"});
 }
 
@@ -144,9 +150,9 @@ TEST_F(FakeLinkTest, CompleteReplyEndsAtOnceAndLateInputIsDiscarded) {
     Link->Settings().QuietMs = 2000; // a link that waited for quiet would take "late" in
     Fake->QueueReply({{0, "SUCCESS\r\n"}, {300, "late\r\n"}});
     Fake->QueueReply("ERR\r\n");
-    EXPECT_EQ(Link->SendZYRNData(CMD), 0);
+    EXPECT_EQ(Link->SendZYRNData(CMD), TAttemptResult::Success);
     QThread::msleep(350);
-    EXPECT_EQ(Link->SendZYRNData(QStringLiteral("<STRPatt21>")), 2);
+    EXPECT_EQ(Link->SendZYRNData(QStringLiteral("<STRPatt21>")), TAttemptResult::Refused);
     EXPECT_TRUE(
         Link->TrafficLog().Lines().contains(QStringLiteral("Discarded before <STRPatt21>: late")));
 }
@@ -155,15 +161,16 @@ TEST_F(FakeLinkTest, StaleInputIsNeverTakenForTheReply) {
     Open();
     Fake->InjectPending("SUCCESS\r\n"); // left over from an earlier exchange
     Fake->QueueReply("ERR\r\n");
-    EXPECT_EQ(Link->SendZYRNData(CMD), 2);
+    EXPECT_EQ(Link->SendZYRNData(CMD), TAttemptResult::Refused);
     EXPECT_EQ(Link->TrafficLog().Lines(),
               (QStringList{QStringLiteral("Discarded before ") + CMD + ": SUCCESS", "ERR"}));
 }
 
-TEST_F(FakeLinkTest, ReplyAfterTheFirstByteWaitIsASilence) {
+TEST_F(FakeLinkTest, ReplyAfterTheReplyTimeoutIsASilence) {
     Open();
+    Link->Settings().ReplyTimeoutMs = 300;
     Fake->QueueReply({{1000, "SUCCESS\r\n"}});
-    EXPECT_EQ(Link->SendZYRNData(CMD), 100);
+    EXPECT_EQ(Link->SendZYRNData(CMD), TAttemptResult::NoReply);
     EXPECT_EQ(Dialogs.Messages,
               QStringList{QStringLiteral("ERROR: ZYRN Failed to answer. No data sent.")});
 }
@@ -171,15 +178,15 @@ TEST_F(FakeLinkTest, ReplyAfterTheFirstByteWaitIsASilence) {
 namespace {
 
 // A host whose event processing tries to start a second exchange.
-class MeddlingHost : public TConsoleDeviceHost {
+class MeddlingHost : public TRecordingDeviceHost {
 public:
     TZyrnLink *Link = nullptr;
     QList<int> Results;
     bool BusySeen = false;
     void ProcessEvents() override {
         BusySeen = BusySeen || Link->Busy();
-        Results << Link->SendZYRN(QStringLiteral("<STRPatt22>"));
-        Results << Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns"));
+        Results << Code(Link->SendZYRN(QStringLiteral("<STRPatt22>")));
+        Results << Code(Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns")));
     }
 };
 
@@ -196,9 +203,10 @@ TEST_F(FakeLinkTest, SecondExchangeIsRefusedWhileOneRuns) {
     link.Connect(MAKE_ZYRN);
     ASSERT_TRUE(link.Connected());
 
-    link.Settings().SleepTimeSend = 200;
-    fake->QueueReply({{60, "SUCCESS\r\n"}});
-    EXPECT_EQ(link.SendZYRN(CMD), 0);
+    // The reply comes well after the exchange started waiting, so the host is asked to process
+    // events before it, however busy the machine.
+    fake->QueueReply({{300, "SUCCESS\r\n"}});
+    EXPECT_EQ(link.SendZYRN(CMD), TSendResult::Accepted);
     ASSERT_FALSE(host.Results.isEmpty());
     for (const int r : host.Results)
         EXPECT_EQ(r, LINK_BUSY);
@@ -208,7 +216,7 @@ TEST_F(FakeLinkTest, SecondExchangeIsRefusedWhileOneRuns) {
     // Once it is over, the next exchange runs.
     fake->QueueReply("SUCCESS\r\n");
     host.Link = nullptr;
-    EXPECT_EQ(link.SendZYRNData(QStringLiteral("<STRPatt21>")), 0);
+    EXPECT_EQ(link.SendZYRNData(QStringLiteral("<STRPatt21>")), TAttemptResult::Success);
 }
 
 TEST(TrafficLogTest, TrimsTheOldestLinesPastTheLimit) {

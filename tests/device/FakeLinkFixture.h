@@ -2,6 +2,7 @@
 
 #include "FakeTransport.h"
 #include "QtTestApp.h"
+#include "RecordingDeviceHost.h"
 #include "ScriptedDialogs.h"
 #include "ZyrnLink.h"
 
@@ -25,11 +26,13 @@ protected:
         auto transport = std::make_unique<TFakeTransport>();
         Fake = transport.get();
         Link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        Host.Attach(*Link);
         TLinkSettings &s = Link->Settings();
         s.ComPort = QStringLiteral("/dev/ttyFAKE0");
-        s.PortCaption = s.ComPort;
         s.SleepTimeGet = 15;
         s.SleepTimeSend = 15;
+        // Scripted replies are there the moment they are due; only silences wait this long.
+        s.ReplyTimeoutMs = 500;
         s.QuietMs = 60;
         s.ReplyCapMs = 3000;
         s.ShowErrors = true;
@@ -54,7 +57,7 @@ protected:
 
     QStringList Ports{QStringLiteral("/dev/ttyFAKE0")};
     TScriptedDialogs Dialogs;
-    TConsoleDeviceHost Host;
+    TRecordingDeviceHost Host;
     QTemporaryDir Folder;
     TFakeTransport *Fake = nullptr; // owned by Link
     std::unique_ptr<TZyrnLink> Link;

@@ -28,7 +28,7 @@ TFakeTransport::TReply Dump(const QByteArray &command) {
     return TFakeTransport::Now(out);
 }
 
-class RecordingHost : public TConsoleDeviceHost {
+class RecordingHost : public TRecordingDeviceHost {
 public:
     bool Progress(const QString &element, int done, int total) override {
         Reports << QStringLiteral("%1 %2/%3").arg(element).arg(done).arg(total);
@@ -50,5 +50,5 @@ TEST_F(FakeLinkTest, FetchProgressCountsElements) {
     const TFetchResult result = link.FetchSession(session);
     EXPECT_TRUE(result.Complete());
     EXPECT_EQ(host.Reports, (QStringList{"Presets 8/53", "Patterns 28/53", "Rhythms 48/53",
-                                          "Chord Sequences 53/53"}));
+                                         "Chord Sequences 53/53"}));
 }

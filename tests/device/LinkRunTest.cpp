@@ -24,7 +24,7 @@ TEST_F(FakeLinkTest, VersionWithoutVersionLineKeepsTheOldOneAndReadsTheSerial) {
     Link->DeviceVersion = QStringLiteral("old");
     Fake->QueueReply(Lines({"ZYRN booting", "ready"}));
     Fake->QueueReply(Lines({"<SN Number: ABC>"})); // shorter than 25 characters
-    EXPECT_EQ(Link->GetVersion(), 0);
+    EXPECT_EQ(Link->GetVersion(), TIdentity::Zyrn);
     EXPECT_EQ(Link->DeviceVersion, QStringLiteral("old"));
     EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ABC>"));
     EXPECT_EQ(Host.SerialLabel, Link->DeviceSerial);
@@ -36,7 +36,7 @@ TEST_F(FakeLinkTest, HxrtWinsOverZyrnAndLeavesTheLogAlone) {
     Open();
     Link->TrafficLog().Append(QStringLiteral("before"));
     Fake->QueueReply(Lines({"ZYRN ver 9", "HXRT ver 2"}));
-    EXPECT_EQ(Link->GetVersion(), 1);
+    EXPECT_EQ(Link->GetVersion(), TIdentity::Hxrt);
     EXPECT_EQ(Dialogs.Messages,
               QStringList{QStringLiteral("SERIAL PORT ERROR:\nLooks like you are connected to the "
                                          "HXRT on serial port /dev/ttyFAKE0\nTry selecting "
@@ -153,7 +153,7 @@ TEST_F(FakeLinkTest, FailedPresetLineAbandonsOnlyThatPreset) {
 }
 
 TEST_F(FakeLinkTest, CancelStopsTheRunAfterTheElementInFlight) {
-    class CancellingHost : public TConsoleDeviceHost {
+    class CancellingHost : public TRecordingDeviceHost {
     public:
         bool Progress(const QString &element, int done, int total) override {
             Reports << QStringLiteral("%1 %2/%3").arg(element).arg(done).arg(total);
@@ -164,6 +164,7 @@ TEST_F(FakeLinkTest, CancelStopsTheRunAfterTheElementInFlight) {
     auto transport = std::make_unique<TFakeTransport>();
     TFakeTransport *fake = transport.get();
     TZyrnLink link(std::move(transport), Dialogs, host);
+    host.Attach(link);
     link.Settings() = Link->Settings();
     link.PortLister = [this] { return Ports; };
     link.Connect(MAKE_ZYRN);
@@ -182,7 +183,7 @@ TEST_F(FakeLinkTest, CancelStopsTheRunAfterTheElementInFlight) {
 TEST_F(FakeLinkTest, ErrorLogIsOnlyAppendedTo) {
     Open();
     Link->Settings().ShowErrors = false;
-    Host.SessionFile = QStringLiteral("/music/live.ses");
+    Link->Settings().SessionFileName = QStringLiteral("/music/live.ses");
     {
         QFile f(Link->ErrorLogPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -217,7 +218,7 @@ namespace {
 
 struct ConnectCase {
     const char *Name;
-    QString Caption;
+    QString Port; // empty: none chosen
     QStringList Ports;
     bool OpenSucceeds;
     QStringList Messages;
@@ -240,7 +241,7 @@ const QString NO_MATCH =
 
 TEST_P(ConnectTest, OpensOnlyAChosenListedPort) {
     const ConnectCase &c = GetParam();
-    Link->Settings().PortCaption = c.Caption;
+    Link->Settings().ComPort = c.Port;
     Ports = c.Ports;
     Fake->OpenSucceeds = c.OpenSucceeds;
     Host.Title = QStringLiteral("ZYRN Librarian");
@@ -259,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectTest,
     ::testing::Values(
         ConnectCase{"NotSelected",
-                    QStringLiteral("Please Select"),
+                    QString(),
                     {"/dev/ttyFAKE0"},
                     true,
                     {QStringLiteral("Serial Device is not selected.\nGoto the Setup page and "
@@ -290,7 +291,6 @@ TEST_F(FakeLinkTest, APortDeniedForLackOfGroupMembershipNamesTheGroupToJoin) {
     if (group.isEmpty())
         GTEST_SKIP() << "giving a file a group this process does not have needs root";
     Link->Settings().ComPort = device;
-    Link->Settings().PortCaption = device;
     Ports = {device};
     Fake->OpenSucceeds = false;
     Fake->OpenErrorText = qt_error_string(EACCES);

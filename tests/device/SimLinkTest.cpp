@@ -5,6 +5,7 @@
 #include "FileContent.h"
 #include "QtSerialTransport.h"
 #include "QtTestApp.h"
+#include "RecordingDeviceHost.h"
 #include "ScriptedDialogs.h"
 #include "SessionFile.h"
 #include "SessionLines.h"
@@ -70,16 +71,18 @@ protected:
             return false;
         }
         Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>(), Dialogs, Host);
+        Host.Attach(*Link);
         TLinkSettings &s = Link->Settings();
         s.ComPort = PortLink;
-        s.PortCaption = PortLink;
         s.DataFolder = Dir.path();
-        s.ShowErrors = false;
-        // Generous waits: they cost nothing when the simulator answers, and keep a busy
-        // machine from turning a slow answer into a silence.
-        s.SleepTimeGet = 500;
-        s.SleepTimeSend = 500;
-        s.QuietMs = 250;
+        if (!DefaultSettings) {
+            s.ShowErrors = false;
+            // Generous waits: they cost nothing when the simulator answers, and keep a busy
+            // machine from turning a slow answer into a silence.
+            s.SleepTimeGet = 500;
+            s.SleepTimeSend = 500;
+            s.QuietMs = 250;
+        }
         return Link->TryNewComPort();
     }
 
@@ -94,11 +97,12 @@ protected:
         return flash;
     }
 
+    bool DefaultSettings = false; // Start leaves the link's settings as they come
     QTemporaryDir Dir;
     QString PortLink;
     QString FlashFile;
     TScriptedDialogs Dialogs;
-    TConsoleDeviceHost Host;
+    TRecordingDeviceHost Host;
     std::unique_ptr<TSimProcess> Sim;
     std::unique_ptr<TZyrnLink> Link;
 };
@@ -218,7 +222,6 @@ TEST_F(SimLinkTest, SessionSendLeavesTheFlashEqualToTheSession) {
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(LineTexts(Flash()), LineTexts(session));
     EXPECT_EQ(Host.Info, QStringLiteral("All data sent to ZYRN"));
-    EXPECT_EQ(Host.SessionLabels, QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
     EXPECT_FALSE(QFile::exists(Link->ErrorLogPath()));
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
@@ -230,7 +233,7 @@ TEST_F(SimLinkTest, FailingPatternLineIsLoggedAndStopsTheStores) {
         Dialogs.Clear();
         ASSERT_TRUE(Start({"--refuse", "<Patt23-"}));
         Link->Settings().BreakOnSendError = breakOnError;
-        Host.SessionFile = QStringLiteral("/sessions/gig.ses");
+        Link->Settings().SessionFileName = QStringLiteral("/sessions/gig.ses");
         TSession session = CustomSession();
         const TStoreResult result = Link->StoreMD(session, TElementKind::Pattern, true, 0);
 
@@ -287,3 +290,41 @@ TEST_F(SimLinkTest, RefusedChordStoresAreCountedAndLogged) {
               QStringList{QStringLiteral("1 Errors have occured.\nPlease check the ERROR.LOG in "
                                          "the program directory")});
 }
+
+namespace {
+
+class SimSlowDeviceTest : public SimLinkTest, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(SimSlowDeviceTest, IsIdentifiedFetchedAndStoredWithDefaultSettings) {
+    const TSession device = CustomSession();
+    const QString file = Dir.filePath(QStringLiteral("device.ses"));
+    WriteSessionFile(file, device);
+    DefaultSettings = true;
+    ASSERT_TRUE(Start({"--latency", QString::number(GetParam()), "--session", file}));
+    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("ZYRN ver 1.0.3"));
+    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ZYRN-00012345"));
+
+    TSession fetched;
+    const TFetchResult result = Link->FetchSession(fetched);
+    EXPECT_TRUE(result.Complete()) << result.ShortfallText().toStdString();
+    EXPECT_EQ(LineTexts(fetched), LineTexts(device));
+
+    // Confirmed sends: every chord sequence loaded and stored.
+    TSession changed = device;
+    for (TChordSeq &c : changed.ChordSeqs) {
+        c.Repeats[0].Repeat = 3;
+        c.BuildValString();
+    }
+    EXPECT_TRUE(Link->StoreMD(changed, TElementKind::ChordSeq, true, 0).Ok());
+    const TSession flash = Flash();
+    for (std::size_t i = 0; i < changed.ChordSeqs.size(); ++i)
+        EXPECT_EQ(flash.ChordSeqs[i].Line.Text, changed.ChordSeqs[i].Line.Text);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Latencies, SimSlowDeviceTest, ::testing::Values(100, 250),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Latency" + std::to_string(info.param) + "ms";
+                         });

@@ -128,6 +128,13 @@ TEST(SimDeviceTest, FaultOptionsChangeTheAnswers) {
     TSimDevice quiet(silent);
     EXPECT_EQ(FeedAll(quiet, "a<a>"), (QStringList{"", ""}));
 
+    TSimOptions goesSilent;
+    goesSilent.SilentAfter = 2;
+    TSimDevice tiring(goesSilent);
+    EXPECT_EQ(FeedAll(tiring, "<STRPatt21><STRPatt22><STRPatt23>a"),
+              (QStringList{"SUCCESS", "SUCCESS", "", ""}));
+    EXPECT_EQ(tiring.Commands.size(), 4) << "it still takes every command in";
+
     TSimOptions hxrt;
     hxrt.Identity = TSimIdentity::Hxrt;
     TSimDevice other(hxrt);

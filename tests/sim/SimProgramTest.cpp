@@ -104,6 +104,21 @@ TEST_F(SimProgramTest, UnknownTextWithoutEndIsAnsweredAfterAMoment) {
     EXPECT_EQ(Receive("\r\n"), "ERR\r\n");
 }
 
+TEST_F(SimProgramTest, LatencyDelaysEveryAnswerIncludingTheIdentity) {
+    Start({"--latency", "400"});
+    for (const QByteArray command : {"a", "<n>", "<STRPatt21>"}) {
+        SCOPED_TRACE(command.toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        Send(command);
+        const QByteArray answer = Receive("\r\n", 5000);
+        EXPECT_FALSE(answer.isEmpty());
+        // A slow machine can only make the answer later, never earlier.
+        EXPECT_GE(timer.elapsed(), 400);
+        Receive("never", 300); // the rest of a longer answer
+    }
+}
+
 TEST(SimProgramHelpTest, HelpDescribesTheOptions) {
     ASSERT_FALSE(SimBinary().isEmpty());
     QProcess process;
@@ -111,7 +126,7 @@ TEST(SimProgramHelpTest, HelpDescribesTheOptions) {
     ASSERT_TRUE(process.waitForFinished(5000));
     const QByteArray help = process.readAllStandardOutput();
     for (const char *option : {"--session", "--link", "--save", "--save-on-exit", "--latency",
-                               "--fragment", "--dump-pause", "--silent", "--refuse-chord-store",
-                               "--identity", "--omit", "--pace", "SIGUSR1"})
+                               "--fragment", "--dump-pause", "--silent", "--silent-after",
+                               "--refuse-chord-store", "--identity", "--omit", "--pace", "SIGUSR1"})
         EXPECT_TRUE(help.contains(option)) << option;
 }

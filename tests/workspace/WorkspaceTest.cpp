@@ -1,4 +1,5 @@
 #include "Workspace.h"
+#include "ZyrnLink.h"
 #include "DeviceHost.h"
 #include "FakeTransport.h"
 #include "FileContent.h"
@@ -103,14 +104,14 @@ TEST_F(WorkspaceTest, BothSessionsFollowTheRangeCheckSetting) {
     EXPECT_FALSE(Workspace.ResourceSession().Rhythms[19].ErrChk);
 }
 
-// The link learns every change of a setting it uses, without being asked to copy them; an
-// empty port is no port chosen.
+// The link learns every change of a setting it uses and of the working session's file, without
+// being asked to copy them.
 TEST_F(WorkspaceTest, TheLinkFollowsTheSettings) {
     TConsoleDeviceHost host;
     TZyrnLink link(std::make_unique<TFakeTransport>(), Dialogs, host);
-    KeepLinkSettings(Settings, link);
+    KeepLinkSettings(Settings, Workspace, link);
     const TLinkSettings &s = link.Settings();
-    EXPECT_EQ(s.PortCaption, "Please Select");
+    EXPECT_TRUE(s.ComPort.isEmpty()) << "no port chosen";
     EXPECT_FALSE(s.ShowErrors);
     EXPECT_EQ(s.DataFolder, Settings.DataFolder());
 
@@ -123,9 +124,11 @@ TEST_F(WorkspaceTest, TheLinkFollowsTheSettings) {
                                   "</ZYRN_Config>\n");
     Settings.ReadXMLConfig(Dialogs);
     EXPECT_EQ(s.ComPort, "/dev/ttyZYRN");
-    EXPECT_EQ(s.PortCaption, "/dev/ttyZYRN");
     EXPECT_TRUE(s.ShowErrors);
     EXPECT_TRUE(s.BreakOnSendError);
     EXPECT_EQ(s.SleepTimeGet, 7);
     EXPECT_EQ(s.SleepTimeSend, 9);
+
+    Workspace.SetSessionFileName("/s/Mine.ses"); // quoted in the error log of a store run
+    EXPECT_EQ(s.SessionFileName, "/s/Mine.ses");
 }

@@ -32,6 +32,8 @@ public:
     std::function<TReply(const QByteArray &written)> Responder;
     // Bytes that are already waiting, as if left over from an earlier reply.
     void InjectPending(const QByteArray &bytes, int delayMs = 0);
+    // The device goes away: the port closes by itself, with the system's reason.
+    void Unplug();
 
     bool OpenSucceeds = true;
     QString OpenErrorText = QStringLiteral("Permission denied");

@@ -19,6 +19,12 @@ void TFakeTransport::InjectPending(const QByteArray &bytes, int delayMs) {
     Schedule({{delayMs, bytes}});
 }
 
+void TFakeTransport::Unplug() {
+    IsOpen = false;
+    Pending.clear();
+    LastError = QStringLiteral("No such device");
+}
+
 void TFakeTransport::Open() {
     ++OpenCount;
     IsOpen = OpenSucceeds;

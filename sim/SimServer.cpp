@@ -1,0 +1,143 @@
+#include "SimServer.h"
+
+#include "SimTerminal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t SaveRequested = 0;
+volatile std::sig_atomic_t StopRequested = 0;
+
+void OnSave(int) {
+    SaveRequested = 1;
+}
+void OnStop(int) {
+    StopRequested = 1;
+}
+
+// An unknown text followed by nothing counts as ended after this idle time.
+constexpr double IDLE_END_MS = 30.0;
+// Paced output leaves in pieces of at most this many bytes.
+constexpr int PACE_PIECE = 16;
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+void InstallSimSignalHandlers() {
+    struct sigaction save {};
+    save.sa_handler = OnSave;
+    sigaction(SIGUSR1, &save, nullptr);
+    struct sigaction stop {};
+    stop.sa_handler = OnStop;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGHUP, &stop, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+TSimServer::TSimServer(TSimDevice &device, const TSimTiming &timing, int fd, bool pace,
+                       bool verbose)
+    : Device(device), Timing(timing), Fd(fd), Pace(pace), Verbose(verbose) {}
+
+void TSimServer::Schedule(const std::vector<TSimReply> &replies, double arrived) {
+    for (const TSimReply &reply : replies) {
+        if (Verbose)
+            std::fprintf(stderr, "zyrn-sim: %s\n", qPrintable(reply.Command));
+        const double base = std::max(arrived, Output.empty() ? 0.0 : Output.back().Due);
+        for (const TTimedChunk &chunk : ScheduleReply(reply, Timing))
+            Output.push_back({base + chunk.AtMs, chunk.Bytes});
+    }
+}
+
+double TSimServer::DueOf(const TOutput &output) const {
+    if (!Pace)
+        return output.Due;
+    const auto n = std::min<qsizetype>(output.Bytes.size(), PACE_PIECE);
+    return std::max(output.Due, OutputFreeAt) + static_cast<double>(n) * BYTE_MS_57600;
+}
+
+bool TSimServer::WriteDue(double now) {
+    // Paced output leaves in small pieces, each written when its last byte would have arrived
+    // at 57600 baud.
+    while (!Output.empty()) {
+        TOutput &front = Output.front();
+        const double due = DueOf(front);
+        if (due > now)
+            break;
+        const QByteArray piece = Pace ? front.Bytes.left(PACE_PIECE) : front.Bytes;
+        const ssize_t written = write(Fd, piece.constData(), static_cast<size_t>(piece.size()));
+        if (written < 0) {
+            if (errno == EAGAIN)
+                return false; // the reader is behind
+            if (errno == EINTR)
+                break;
+            SimFail("write");
+        }
+        if (Pace)
+            OutputFreeAt = due;
+        front.Bytes.remove(0, written);
+        if (front.Bytes.isEmpty())
+            Output.pop_front();
+    }
+    return true;
+}
+
+void TSimServer::ReadCommands() {
+    char buffer[4096];
+    const ssize_t got = read(Fd, buffer, sizeof buffer);
+    if (got > 0) {
+        const double now = NowMs();
+        LastInput = now;
+        double arrived = now;
+        if (Pace) {
+            InputFreeAt = std::max(InputFreeAt, now) + static_cast<double>(got) * BYTE_MS_57600;
+            arrived = InputFreeAt;
+        }
+        Schedule(Device.Feed(QByteArray(buffer, static_cast<int>(got))), arrived);
+    } else if (got < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
+        SimFail("read");
+    }
+}
+
+void TSimServer::Run(const std::function<void()> &save) {
+    while (!StopRequested) {
+        if (SaveRequested) {
+            SaveRequested = 0;
+            save();
+        }
+        const double now = NowMs();
+        const bool blocked = !WriteDue(now); // the terminal's buffer is full
+        // Unknown text that nothing followed.
+        if (Device.HasPendingText() && now - LastInput >= IDLE_END_MS)
+            Schedule(Device.EndPending(), now);
+
+        double wait = 100;
+        if (!Output.empty() && !blocked)
+            wait = std::min(wait, std::max(0.0, DueOf(Output.front()) - now));
+        if (Device.HasPendingText())
+            wait = std::min(wait, std::max(0.0, LastInput + IDLE_END_MS - now));
+        pollfd pfd{Fd, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
+        const int ready = poll(&pfd, 1, static_cast<int>(std::ceil(wait)));
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            SimFail("poll");
+        }
+        if (ready > 0 && (pfd.revents & POLLIN))
+            ReadCommands();
+        else if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)))
+            usleep(10000); // nobody on the serial end; wait for the next open
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SimDevice.h"
+#include "SimSchedule.h"
+
+#include <QByteArray>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// SIGUSR1 asks for the flash to be saved; SIGTERM, SIGINT and SIGHUP end the simulator.
+void InstallSimSignalHandlers();
+
+// The simulator's loop: reads commands from the device's end of the terminal, hands them to the
+// device, and writes the answers when they are due (after the latency, in pieces, paced at
+// 57600 baud when asked). Answers leave one after the other, never mixed.
+class TSimServer {
+public:
+    TSimServer(TSimDevice &device, const TSimTiming &timing, int fd, bool pace, bool verbose);
+
+    // Runs until a stop signal; save is called whenever SIGUSR1 arrived.
+    void Run(const std::function<void()> &save);
+
+private:
+    struct TOutput {
+        double Due;
+        QByteArray Bytes;
+    };
+
+    void Schedule(const std::vector<TSimReply> &replies, double arrived);
+    // When the front output may be written (paced output: when its piece has "arrived").
+    double DueOf(const TOutput &output) const;
+    // Writes what is due; false when the terminal takes no more for now.
+    bool WriteDue(double now);
+    void ReadCommands();
+
+    TSimDevice &Device;
+    TSimTiming Timing;
+    int Fd;
+    bool Pace;
+    bool Verbose;
+    std::deque<TOutput> Output;
+    double InputFreeAt = 0;  // paced input: when the last byte received has "arrived"
+    double OutputFreeAt = 0; // paced output: when the line is free again
+    double LastInput = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Ends the simulator after a failed system call, naming it and the system's reason.
+[[noreturn]] void SimFail(const char *what);
+
+// The pseudo-terminal the simulated device sits on. The simulator keeps the serial end open as
+// well, so that a program can close and reopen the port without the terminal hanging up. The
+// serial end is raw at 57600 baud; the device's end does not block.
+class TSimTerminal {
+public:
+    // Opens the terminal; link, when not empty, becomes a symbolic link to the serial end.
+    explicit TSimTerminal(const QString &link);
+    // Closes both ends and removes the link unless another simulator has taken its name.
+    ~TSimTerminal();
+    TSimTerminal(const TSimTerminal &) = delete;
+    TSimTerminal &operator=(const TSimTerminal &) = delete;
+
+    int DeviceFd() const { return Master; }
+    QString SerialPath() const { return Path; }
+
+private:
+    int Master = -1;
+    int Slave = -1;
+    QString Path;
+    QString Link;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ElementKind.h"
+
+#include <QString>
+#include <QStringList>
+#include <type_traits>
+#include <vector>
+
+// What the link's exchanges and runs report. Where the device's protocol has numeric result
+// codes, the enums keep those numbers as their values, so Code() gives the number a message or
+// log quotes.
+
+// Attempts of a confirmed send, and the result that reports it gave up.
+constexpr int MAXSENDERR = 5;
+// The value every exchange result has when it was refused because another exchange ran.
+constexpr int LINK_BUSY = -2;
+
+// A confirmed send with its retries (SendZYRN).
+enum class TSendResult : int {
+    Accepted = 0,        // a reply line held "SUCCESS"
+    NotConnected = -1,   // nothing was sent
+    GaveUp = MAXSENDERR, // every attempt failed; SendFailed is set
+    Busy = LINK_BUSY     // refused, nothing sent
+};
+
+// One attempt of a confirmed send (SendZYRNData), and the decision on a reply (DecideReply).
+enum class TAttemptResult : int {
+    Success = 0,   // a reply line holds "SUCCESS"
+    Undecided = 1, // a reply came, but no line holds "SUCCESS" or "ERR"
+    Refused = 2,   // a reply line holds "ERR" and no earlier line "SUCCESS"
+    NoReply = 100, // nothing came
+    Busy = LINK_BUSY
+};
+
+// A request whose reply is taken as it comes (GetStdData).
+enum class TRequestResult : int {
+    Done = 0,    // the reply is in the receive buffer (also: not connected, nothing sent)
+    NoReply = 1, // nothing came
+    Busy = LINK_BUSY
+};
+
+// The identity check (GetVersion).
+enum class TIdentity : int {
+    Zyrn = 0,    // a ZYRN answered, or nothing answered, or not connected
+    Hxrt = 1,    // the maker's other device answered
+    Foreign = 2, // something answered that is not a ZYRN
+    Busy = LINK_BUSY
+};
+
+// The number of a result.
+template <class E, class = std::enable_if_t<std::is_enum_v<E>>> constexpr int Code(E result) {
+    return static_cast<int>(result);
+}
+
+// How a fetch or store run ended.
+enum class TRunStatus {
+    Done,         // ran to its end (failures, if any, are counted separately)
+    NotConnected, // not connected, or the port went away during the run
+    Busy,         // refused: another exchange was running
+    Cancelled,    // the user cancelled through the progress report
+    Broken,       // stopped at the first failed element ("Break when a "Send" error occurs")
+    NoAnswer      // the device stopped answering; the run ended after the element it left
+                  // unanswered
+};
+
+// One kind of a fetch: how many elements the device sent whole, of how many it has.
+struct TKindFetch {
+    TElementKind Kind;
+    int Expected = 0;
+    int Received = 0;
+    bool Answered = false; // any reply at all
+};
+
+struct TFetchResult {
+    TRunStatus Status = TRunStatus::Done;
+    std::vector<TKindFetch> Kinds;
+    // Every kind arrived whole and the run was not cut short.
+    bool Complete() const;
+    // "Patterns: 17 of 20 received" for every kind that came short, one per line.
+    QString ShortfallText() const;
+};
+
+struct TStoreResult {
+    TRunStatus Status = TRunStatus::Done;
+    int Errors = 0; // elements the device did not take
+    // Those elements in the order they were sent, named as the progress reports name them
+    // ("Preset 2", "Pattern 23", "Sequence 1"); one entry per error.
+    QStringList Failed;
+    // With NoAnswer: the element that got no reply at all (also in Failed).
+    QString Unanswered;
+    bool Ok() const { return Status == TRunStatus::Done && Errors == 0; }
+};
+
+// "Pattern", "Rhythm", "Sequence" (the names of store runs); "Preset" for presets.
+QString KindName(TElementKind kind);

@@ -1,7 +1,5 @@
 #include "WindowDeviceHost.h"
 
-#include "MainWindow.h"
-
 #include <QCoreApplication>
 
 void TWindowDeviceHost::ProcessEvents() {
@@ -9,5 +7,5 @@ void TWindowDeviceHost::ProcessEvents() {
 }
 
 bool TWindowDeviceHost::Progress(const QString &element, int done, int total) {
-    return Window.ShowProgress(element, done, total);
+    return !OnProgress || OnProgress(element, done, total);
 }

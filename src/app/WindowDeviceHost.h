@@ -2,17 +2,14 @@
 
 #include "DeviceHost.h"
 
-class TfMain;
+#include <functional>
 
-// The main window as the device link's host: event processing while an exchange waits, and
-// the progress of fetch and store runs with its Cancel button.
+// The device link's host in the window: event processing while an exchange waits, and the
+// progress of fetch and store runs with its Cancel button (OnProgress).
 class TWindowDeviceHost final : public IDeviceHost {
 public:
-    explicit TWindowDeviceHost(TfMain &Window) : Window(Window) {}
+    std::function<bool(const QString &element, int done, int total)> OnProgress;
 
     void ProcessEvents() override;
     bool Progress(const QString &element, int done, int total) override;
-
-private:
-    TfMain &Window;
 };

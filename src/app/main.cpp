@@ -45,8 +45,9 @@ int main(int argc, char *argv[]) {
     if (AnsweredWithoutWindow(argc, argv))
         return 0;
     TGuardedApplication app(argc, argv);
+    // The application's title; it is not set as the display name as well, which the window
+    // system would append to every window title.
     QApplication::setApplicationName(APP_TITLE);
-    QApplication::setApplicationDisplayName(APP_TITLE);
     QApplication::setOrganizationName(QStringLiteral("ZYRN"));
     // The installed menu entry and icon, so that desktops match the window to them.
     QGuiApplication::setDesktopFileName(QStringLiteral("zyrn-librarian"));
@@ -61,7 +62,7 @@ int main(int argc, char *argv[]) {
         settings.value(QStringLiteral("Links/Forum"), DEFAULT_FORUM_URL).toString();
     environment.ReplyTimeoutMs = settings.value(QStringLiteral("Link/ReplyTimeoutMs"), 0).toInt();
 
-    TQtDialogs dialogs;
+    TQtDialogs dialogs(APP_TITLE);
     TfMain window(dialogs, environment);
     dialogs.SetParent(&window);
     app.SetDialogs(&dialogs);

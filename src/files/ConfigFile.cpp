@@ -156,9 +156,13 @@ QString SessionDirAfterRead(const QString &Current, const std::optional<QString>
 }
 
 void ApplyConfigValues(const TConfigFileValues &Values, TConfigSettings &Settings,
-                       const QString &DataFolder) {
-    if (Values.ComPort)
+                       const QString &DataFolder,
+                       const std::function<void(const TConfigSettings &)> &AfterComPort) {
+    if (Values.ComPort) {
         Settings.ComPort = *Values.ComPort;
+        if (AfterComPort)
+            AfterComPort(Settings);
+    }
     const auto box = [](const std::optional<QString> &text, bool &checked) {
         if (text)
             checked = ConfigYes(*text);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // "Config.xml": every setting of the Settings page as the text of one child of "ZYRN_Config".
@@ -79,9 +80,12 @@ QString LastResourceFromText(const QString &Text);
 QString SessionDirAfterRead(const QString &Current, const std::optional<QString> &Stored,
                             const QString &DataFolder);
 
-// Applies Values to Settings in the order the window applies them (ComPort first, then the ten
-// boxes, the session directory, LastResourceFile, the divisor text, the two pauses); a missing
-// element leaves its setting unchanged. DataFolder ends with a "/". The window, which must also
-// connect after ComPort and run the boxes' handlers, follows the same order with the same rules.
+// Applies Values to Settings in the order the stored settings take effect: "ComPort" first, then
+// AfterComPort (only when the file has a "ComPort" element: the program tries the port there,
+// before the other settings are applied), then the ten boxes, the session directory,
+// LastResourceFile, the divisor text and the two pauses. A missing element leaves its setting
+// unchanged. DataFolder ends with a "/". This is the only place that turns a file's values into
+// settings: TSettings reads through it.
 void ApplyConfigValues(const TConfigFileValues &Values, TConfigSettings &Settings,
-                       const QString &DataFolder);
+                       const QString &DataFolder,
+                       const std::function<void(const TConfigSettings &)> &AfterComPort = {});

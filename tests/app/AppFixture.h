@@ -1,8 +1,12 @@
 #pragma once
 
+#include "HelpTab.h"
 #include "MainWindow.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
+#include "SettingsTab.h"
+#include "SetupPage.h"
+#include "SharePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +46,11 @@ protected:
         env.ForumUrl = QStringLiteral("https://forum.invalid/");
         Window = std::make_unique<TfMain>(Dialogs, env);
         return *Window;
+    }
+
+    // A control of the window, found by its object name.
+    template <class T> T *Control(const char *name) const {
+        return Window ? Window->findChild<T *>(QLatin1String(name)) : nullptr;
     }
 
     TfMain &StartWindow() {

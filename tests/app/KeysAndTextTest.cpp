@@ -62,17 +62,17 @@ TEST_F(AppFixture, ShiftChangesTitleAndStoreCaptions) {
     MakeDataFolder();
     TfMain &w = StartWindow();
     SendKey(w, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
-    EXPECT_EQ(w.windowTitle(), w.BaseCaption + " - Shift");
-    EXPECT_EQ(w.Control<QPushButton>("bStorePresets")->text(), "Send this Pre to Buf");
-    EXPECT_EQ(w.Control<QPushButton>("bStoreSequences")->text(), "Send this Seq to Buf");
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption() + " - Shift");
+    EXPECT_EQ(Control<QPushButton>("bStorePresets")->text(), "Send this Pre to Buf");
+    EXPECT_EQ(Control<QPushButton>("bStoreSequences")->text(), "Send this Seq to Buf");
     SendKey(w, QEvent::KeyPress, Qt::Key_Control, Qt::ShiftModifier);
-    EXPECT_EQ(w.windowTitle(), w.BaseCaption + " - Shift - Control");
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption() + " - Shift - Control");
     SendKey(w, QEvent::KeyRelease, Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
-    EXPECT_EQ(w.windowTitle(), w.BaseCaption + " - Shift");
-    EXPECT_EQ(w.Control<QPushButton>("bStorePatterns")->text(), "Send Pattns to Buf");
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption() + " - Shift");
+    EXPECT_EQ(Control<QPushButton>("bStorePatterns")->text(), "Send Pattns to Buf");
     SendKey(w, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
-    EXPECT_EQ(w.windowTitle(), w.BaseCaption);
-    EXPECT_EQ(w.Control<QPushButton>("bStoreRhythms")->text(), "Store All Rhythms ");
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption());
+    EXPECT_EQ(Control<QPushButton>("bStoreRhythms")->text(), "Store All Rhythms ");
 
     Dialogs.Clear();
     QTest::keyPress(&w, Qt::Key_F2, Qt::NoModifier);
@@ -81,12 +81,13 @@ TEST_F(AppFixture, ShiftChangesTitleAndStoreCaptions) {
 
 TEST_F(AppFixture, LeavingTheEditPageResetsItsHintLine) {
     MakeDataFolder();
-    TfMain &w = StartWindow();
-    w.pcMain->setCurrentIndex(1);
-    w.pcEdit->setCurrentIndex(1);
-    w.stInfo2->setText("something else");
-    w.pcMain->setCurrentIndex(3);
-    EXPECT_EQ(w.stInfo2->text(), " Click any Pattern Editbox to display Pattern data.");
+    StartWindow();
+    Control<QTabWidget>("pcMain")->setCurrentIndex(1);
+    Control<QTabWidget>("pcEdit")->setCurrentIndex(1);
+    Control<QLabel>("stInfo2")->setText("something else");
+    Control<QTabWidget>("pcMain")->setCurrentIndex(3);
+    EXPECT_EQ(Control<QLabel>("stInfo2")->text(),
+              " Click any Pattern Editbox to display Pattern data.");
 }
 
 namespace {

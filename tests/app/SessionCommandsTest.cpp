@@ -37,26 +37,24 @@ protected:
         return w;
     }
 
-    QAbstractButton *Button(const char *name) {
-        return Window->Control<QAbstractButton>(QLatin1String(name));
-    }
+    QAbstractButton *Button(const char *name) { return Control<QAbstractButton>(name); }
 };
 } // namespace
 
 TEST_F(SessionCommands, StartUpLoadsDefaultSessionAndShowsItsPath) {
     TfMain &w = StartWithDefault();
-    EXPECT_EQ(w.SessionFileName, DefaultPath());
-    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "Default preset");
-    EXPECT_EQ(w.Control<QLineEdit>("lePre01")->text(), "Default preset");
+    EXPECT_EQ(w.Workspace().SessionFileName(), DefaultPath());
+    EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].Name, "Default preset");
+    EXPECT_EQ(Control<QLineEdit>("lePre01")->text(), "Default preset");
     for (const char *label : WORKING_LABELS) {
-        const QString text = w.Control<QLabel>(label)->text();
+        const QString text = Control<QLabel>(label)->text();
         EXPECT_TRUE(text == DefaultPath() ||
                     (text.contains("...") && DefaultPath().endsWith(text.mid(9))))
             << label << ": " << text.toStdString();
     }
     EXPECT_TRUE(Button("bSendZYRNSession")->isEnabled());
     EXPECT_TRUE(Button("bEditSendZYRN")->isEnabled());
-    EXPECT_EQ(w.Control<QLabel>("lFileType")->text(), "Type: ZYRN_Session_v1.0");
+    EXPECT_EQ(Control<QLabel>("lFileType")->text(), "Type: ZYRN_Session_v1.0");
 }
 
 TEST_F(SessionCommands, OpeningAFileThatIsNotASessionChangesNothing) {
@@ -66,8 +64,8 @@ TEST_F(SessionCommands, OpeningAFileThatIsNotASessionChangesNothing) {
     Dialogs.AnswerText(text);
     Button("bOpenZYRNSession")->click();
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
-    EXPECT_EQ(w.SessionFileName, DefaultPath());
-    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "Default preset");
+    EXPECT_EQ(w.Workspace().SessionFileName(), DefaultPath());
+    EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].Name, "Default preset");
 }
 
 TEST_F(SessionCommands, ConversionErrorInAHandlerIsShownAndTheWindowCarriesOn) {
@@ -82,30 +80,30 @@ TEST_F(SessionCommands, ConversionErrorInAHandlerIsShownAndTheWindowCarriesOn) {
     Dialogs.AnswerText(DefaultPath());
     Button("bOpenZYRNSession")->click(); // the window still works
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
-    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "Default preset");
+    EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].Name, "Default preset");
 }
 
 TEST_F(SessionCommands, CancelledSaveShowsTheAutoSaveText) {
     TfMain &w = StartWithDefault();
     Dialogs.Cancel();
     Button("bSaveZYRNSession")->click();
-    EXPECT_EQ(w.Control<QLabel>("lBackupZYRNFileName")->text(),
+    EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
               " ZYRN Session fetched, file not saved. Auto Save is ON. ");
-    EXPECT_EQ(w.SessionFileName, DefaultPath());
+    EXPECT_EQ(w.Workspace().SessionFileName(), DefaultPath());
 }
 
 TEST_F(SessionCommands, SavingToANewNameReloadsTheWrittenFile) {
     TfMain &w = StartWithDefault();
-    w.DeviceSession->Patterns[3].Name = "   ";
-    w.DeviceSession->Patterns[0].Steps[0] = 7;
+    w.Workspace().DeviceSession().Patterns[3].Name = "   ";
+    w.Workspace().DeviceSession().Patterns[0].Steps[0] = 7;
     const QString file = DataFolder() + "Sessions/New.ses";
     Dialogs.AnswerText(file);
     Button("bEditSaveZYRNSession")->click();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
-    EXPECT_EQ(w.SessionFileName, file);
-    EXPECT_EQ(w.DeviceSession->Patterns[3].Name, "Pattern 24");
-    EXPECT_EQ(w.Control<QLineEdit>("lePat04")->text(), "Pattern 24");
-    EXPECT_EQ(w.DeviceSession->Patterns[0].Steps[0], 7) << "edited values are saved";
+    EXPECT_EQ(w.Workspace().SessionFileName(), file);
+    EXPECT_EQ(w.Workspace().DeviceSession().Patterns[3].Name, "Pattern 24");
+    EXPECT_EQ(Control<QLineEdit>("lePat04")->text(), "Pattern 24");
+    EXPECT_EQ(w.Workspace().DeviceSession().Patterns[0].Steps[0], 7) << "edited values are saved";
     EXPECT_EQ(CheckXMLFile(file), 0);
     EXPECT_EQ(Dialogs.Log.filter("SaveFile:").value(0),
               "SaveFile: " + DataFolder() + "Sessions|Session|.ses -> " + file);
@@ -113,17 +111,17 @@ TEST_F(SessionCommands, SavingToANewNameReloadsTheWrittenFile) {
 
 TEST_F(SessionCommands, ClearSessionAsksAndReloadsTheDefault) {
     TfMain &w = StartWithDefault();
-    w.DeviceSession->Presets[0].Name = "edited";
+    w.Workspace().DeviceSession().Presets[0].Name = "edited";
     Dialogs.AnswerQuestion(false);
     Button("bEditClearZYRNSession")->click();
     EXPECT_EQ(
         Dialogs.Questions,
         QStringList{"Overwriting the ZYRN data|Warning: Do you want to load the Default file?"});
-    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "edited");
+    EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].Name, "edited");
 
     Dialogs.AnswerQuestion(true);
     Button("bEditClearZYRNSession")->click();
-    EXPECT_EQ(w.DeviceSession->Presets[0].Name, "Default preset");
+    EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].Name, "Default preset");
 
     QFile::remove(DefaultPath());
     Dialogs.Clear();
@@ -139,11 +137,11 @@ TEST_F(SessionCommands, ResourceFileIsLoadedListedAndRecorded) {
     WriteSession(resource, "From resource");
     Dialogs.AnswerText(resource);
     Button("bEditOpenResourceFile")->click();
-    EXPECT_TRUE(w.ResourceLoaded);
-    EXPECT_EQ(w.ResourceFileName, resource);
-    EXPECT_EQ(w.ResourceSession->Presets[0].Name, "From resource");
-    EXPECT_EQ(w.Control<QListWidget>("lbResPresets")->item(0)->text(), "From resource");
-    EXPECT_FALSE(w.Control<QLabel>("lEditResourceFileName")->isHidden());
+    EXPECT_TRUE(w.Workspace().ResourceLoaded());
+    EXPECT_EQ(w.Workspace().ResourceFileName(), resource);
+    EXPECT_EQ(w.Workspace().ResourceSession().Presets[0].Name, "From resource");
+    EXPECT_EQ(Control<QListWidget>("lbResPresets")->item(0)->text(), "From resource");
+    EXPECT_FALSE(Control<QLabel>("lEditResourceFileName")->isHidden());
     EXPECT_TRUE(QString::fromUtf8(ReadFile(ConfigPath()))
                     .contains("<LastResourceFile>" + resource + "</LastResourceFile>"));
 }
@@ -161,8 +159,8 @@ TEST_F(SessionCommands, LastResourceIsReloadedAtStartUpWhenAsked) {
                              "</ZYRN_Config>\n")
                                 .toUtf8());
     TfMain &w = StartWindow();
-    EXPECT_EQ(w.ResourceFileName, resource);
-    EXPECT_EQ(w.ResourceSession->Presets[0].Name, "From resource");
+    EXPECT_EQ(w.Workspace().ResourceFileName(), resource);
+    EXPECT_EQ(w.Workspace().ResourceSession().Presets[0].Name, "From resource");
 }
 
 TEST_F(SessionCommands, DamagedFilesAtStartUpAreReportedAndStartUpGoesOn) {
@@ -175,6 +173,6 @@ TEST_F(SessionCommands, DamagedFilesAtStartUpAreReportedAndStartUpGoesOn) {
     EXPECT_TRUE(Dialogs.Messages[1].contains("Config.xml"));
     EXPECT_EQ(Dialogs.ModalCount, 1) << "the warning window still comes";
     EXPECT_EQ(w.windowTitle(), "The ZYRN Session Librarian - Version 1.0.3b");
-    EXPECT_EQ(w.Control<QLabel>("lSessionDir")->text(), "AppDir/Session") << "nothing was applied";
-    EXPECT_FALSE(w.EditLocked);
+    EXPECT_EQ(Control<QLabel>("lSessionDir")->text(), "AppDir/Session") << "nothing was applied";
+    EXPECT_FALSE(w.Workspace().EditLocked());
 }

@@ -23,7 +23,7 @@ TEST_F(AppFixture, MissingDataFolderShowsMessageEndsAndCreatesNothing) {
         "Error: Please create folder \"/ZYRN_Files\" in your home directory's "
         "\"Documents\" folder\nAdd the \"Config.xml\" file and the \"Sessions\" folder with "
         "the \"Default.ses\" file to that directory.\n\n             Closing application now.");
-    EXPECT_TRUE(w.TerminationRequested);
+    EXPECT_TRUE(w.TerminationRequested());
     EXPECT_EQ(Dialogs.ModalCount, 0);
     QDirIterator it(DocsPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
@@ -33,13 +33,13 @@ TEST_F(AppFixture, MissingDataFolderShowsMessageEndsAndCreatesNothing) {
 TEST_F(AppFixture, FirstRunCreatesDesignedConfigShowsWarningAndTitle) {
     MakeDataFolder();
     TfMain &w = StartWindow();
-    EXPECT_FALSE(w.TerminationRequested);
+    EXPECT_FALSE(w.TerminationRequested());
     EXPECT_EQ(Dialogs.ModalCount, 1) << "the firmware warning";
     ASSERT_EQ(Dialogs.Messages.size(), 1) << "only the missing default session, no port error";
     EXPECT_TRUE(Dialogs.Messages[0].startsWith("Cannot find the \"Default.ses\" file."));
-    EXPECT_EQ(w.lSerialPort->text(), "Please Select");
+    EXPECT_EQ(Control<QLabel>("lSerialPort")->text(), "Please Select");
     EXPECT_EQ(w.windowTitle(), "The ZYRN Session Librarian - Version 1.0.3b");
-    EXPECT_EQ(w.BaseCaption, w.windowTitle());
+    EXPECT_EQ(w.BaseCaption(), w.windowTitle());
 
     const QString config = QString::fromUtf8(ReadFile(ConfigPath()));
     ASSERT_FALSE(config.isEmpty());
@@ -52,9 +52,9 @@ TEST_F(AppFixture, FirstRunCreatesDesignedConfigShowsWarningAndTitle) {
     EXPECT_TRUE(config.contains("<SleepTimeGet__20>20</SleepTimeGet__20>"));
     EXPECT_TRUE(config.contains("<SleepTimeGSend__40>40</SleepTimeGSend__40>"));
     EXPECT_FALSE(config.contains("SessionDir"));
-    EXPECT_EQ(w.Control<QLabel>("lSessionDir")->text(), DataFolder() + "Sessions");
-    EXPECT_EQ(w.pcMain->currentIndex(), 0);
-    EXPECT_EQ(w.pgSetupPlus->currentIndex(), 0);
+    EXPECT_EQ(Control<QLabel>("lSessionDir")->text(), DataFolder() + "Sessions");
+    EXPECT_EQ(Control<QTabWidget>("pcMain")->currentIndex(), 0);
+    EXPECT_EQ(Control<QTabWidget>("pgSetupPlus")->currentIndex(), 0);
 }
 
 TEST_F(AppFixture, SecondActivationChangesNothing) {
@@ -63,7 +63,7 @@ TEST_F(AppFixture, SecondActivationChangesNothing) {
     const QByteArray config = ReadFile(ConfigPath());
     const int modals = Dialogs.ModalCount;
     const int messages = Dialogs.Messages.size();
-    w.Control<QCheckBox>("cbHideWarning")->setChecked(false);
+    Control<QCheckBox>("cbHideWarning")->setChecked(false);
     w.FormActivate();
     EXPECT_EQ(Dialogs.ModalCount, modals);
     EXPECT_EQ(Dialogs.Messages.size(), messages);
@@ -99,9 +99,9 @@ TEST_F(AppFixture, ReadingAppliesTheStoredTextsAndNeverRewritesTheFile) {
         const QByteArray config = ConfigWith("  <HideWarning>Yes</HideWarning>\n" + c.Children);
         WriteFile(ConfigPath(), config);
         TfMain &w = StartWindow();
-        EXPECT_EQ(w.Control<QCheckBox>("cbHintsOff")->isChecked(), c.HintsOff);
-        EXPECT_EQ(w.HintsShown, !c.HintsOff);
-        EXPECT_EQ(w.MouseWheelDivisor(), c.Divisor);
+        EXPECT_EQ(Control<QCheckBox>("cbHintsOff")->isChecked(), c.HintsOff);
+        EXPECT_EQ(w.HintsShown(), !c.HintsOff);
+        EXPECT_EQ(w.Settings().MouseWheelDivisor(), c.Divisor);
         EXPECT_EQ(ReadFile(ConfigPath()), config);
     }
 }
@@ -112,8 +112,8 @@ TEST_F(AppFixture, NonNumericPausesKeepTheirValues) {
                                        "  <SleepTimeGet__20>abc</SleepTimeGet__20>\n"
                                        "  <SleepTimeGSend__40>75</SleepTimeGSend__40>\n"));
     TfMain &w = StartWindow();
-    EXPECT_EQ(w.SleepTimeGet, 20);
-    EXPECT_EQ(w.SleepTimeSend, 75);
+    EXPECT_EQ(w.Settings().SleepTimeGet(), 20);
+    EXPECT_EQ(w.Settings().SleepTimeSend(), 75);
 }
 
 TEST_F(AppFixture, SettingChangesRewriteTheFile) {
@@ -122,42 +122,43 @@ TEST_F(AppFixture, SettingChangesRewriteTheFile) {
     const QString before = QString::fromUtf8(ReadFile(ConfigPath()));
     EXPECT_FALSE(before.contains("SessionDir"));
 
-    w.Control<QCheckBox>("cbShowErrors")->setChecked(true);
+    Control<QCheckBox>("cbShowErrors")->setChecked(true);
     QString after = QString::fromUtf8(ReadFile(ConfigPath()));
     EXPECT_TRUE(after.contains("<ErrNote>Yes</ErrNote>"));
     EXPECT_TRUE(after.contains("<SessionDir>" + DataFolder() + "Sessions</SessionDir>"));
 
-    w.udMouseWheel->Click(true);
+    Control<TUpDown>("udMouseWheel")->Click(true);
     after = QString::fromUtf8(ReadFile(ConfigPath()));
     EXPECT_TRUE(after.contains("<MouseWheelDivisor>130</MouseWheelDivisor>"));
 
-    w.Control<QCheckBox>("cbSessionErrorCheck")->setChecked(true);
-    EXPECT_TRUE(w.DeviceSession->Presets[0].ErrChk);
-    EXPECT_TRUE(w.ResourceSession->Patterns[19].ErrChk);
+    Control<QCheckBox>("cbSessionErrorCheck")->setChecked(true);
+    EXPECT_TRUE(w.Workspace().DeviceSession().Presets[0].ErrChk);
+    EXPECT_TRUE(w.Workspace().ResourceSession().Patterns[19].ErrChk);
     EXPECT_TRUE(QString::fromUtf8(ReadFile(ConfigPath())).contains("<SessionRangeCheck>Yes<"));
 }
 
 TEST_F(AppFixture, ReloadBoxRecordsTheWorkingSessionFile) {
     MakeDataFolder();
     TfMain &w = StartWindow();
-    w.SessionFileName = DataFolder() + "Sessions/Mine.ses";
-    w.Control<QCheckBox>("cbReloadFiles")->setChecked(true);
-    EXPECT_EQ(w.LastResourceFile, w.SessionFileName);
+    w.Workspace().SetSessionFileName(DataFolder() + "Sessions/Mine.ses");
+    Control<QCheckBox>("cbReloadFiles")->setChecked(true);
+    EXPECT_EQ(w.Settings().LastResourceFile(), w.Workspace().SessionFileName());
     EXPECT_TRUE(QString::fromUtf8(ReadFile(ConfigPath()))
-                    .contains("<LastResourceFile>" + w.SessionFileName + "</LastResourceFile>"));
+                    .contains("<LastResourceFile>" + w.Workspace().SessionFileName() +
+                              "</LastResourceFile>"));
 }
 
 TEST_F(AppFixture, MissingManualIsReported) {
     MakeDataFolder();
     TfMain &w = StartWindow();
     Dialogs.Clear();
-    w.bReadManualClick();
+    w.SetupPage().HelpTab().bReadManualClick();
     EXPECT_EQ(Dialogs.Messages, QStringList{"Could not open help pdf"});
     EXPECT_TRUE(Dialogs.OpenedUrls.empty());
 
     WriteFile(DataFolder() + "ZYRN Library OSX.pdf", "%PDF-1.4\n");
     Dialogs.Clear();
-    w.bReadManualClick();
+    w.SetupPage().HelpTab().bReadManualClick();
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
     ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
     EXPECT_EQ(Dialogs.OpenedUrls[0].toLocalFile(), DataFolder() + "ZYRN Library OSX.pdf");
@@ -167,14 +168,14 @@ TEST_F(AppFixture, DonationAndForumLinks) {
     MakeDataFolder();
     TfMain &w = StartWindow();
     Dialogs.Clear();
-    w.sbDonateClick();
+    w.SetupPage().SettingsTab().sbDonateClick();
     ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
     EXPECT_EQ(Dialogs.OpenedUrls[0].toString(), "https://donate.invalid/");
     EXPECT_EQ(Dialogs.Messages, QStringList{"Thank you.\nPlease wait for donation URL to load"});
 
     Dialogs.Clear();
-    w.SessionFileName = "/tmp/x.ses";
-    w.bbZYRNForumClick();
+    w.Workspace().SetSessionFileName("/tmp/x.ses");
+    w.SharePage().bbZYRNForumClick();
     EXPECT_EQ(Dialogs.Clipboard, "/tmp/x.ses");
     ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
     EXPECT_EQ(Dialogs.OpenedUrls[0].toString(), "https://forum.invalid/");
@@ -190,11 +191,11 @@ TEST_F(AppFixture, FailedConfigWriteIsShownAndKeepsTheOldFile) {
         // The folder turns unwritable; as root only a file-size limit makes writes fail.
         QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::ExeOwner);
         TFileSizeLimit limit(16);
-        w.Control<QCheckBox>("cbExtras")->setChecked(true);
+        Control<QCheckBox>("cbExtras")->setChecked(true);
         QFile::setPermissions(DataFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     ASSERT_EQ(Dialogs.Messages.size(), 1) << "the write error is shown";
     EXPECT_TRUE(Dialogs.Messages[0].contains("Config.xml"));
     EXPECT_EQ(ReadFile(ConfigPath()), before);
-    EXPECT_FALSE(w.TerminationRequested);
+    EXPECT_FALSE(w.TerminationRequested());
 }

@@ -2,13 +2,17 @@
 
 #include "Dialogs.h"
 
+#include <QString>
+
 class QWidget;
 
 // The window's dialogs: Qt message boxes, input and file dialogs, the desktop services and the
 // system clipboard.
 class TQtDialogs : public IDialogs {
 public:
-    explicit TQtDialogs(QWidget *parent = nullptr) : Parent(parent) {}
+    // Title: the caption of the message boxes (the application's title).
+    explicit TQtDialogs(const QString &Title, QWidget *parent = nullptr)
+        : Title(Title), Parent(parent) {}
     void SetParent(QWidget *parent) { Parent = parent; }
 
     void Message(const QString &text) override;
@@ -26,5 +30,6 @@ public:
     int ExecModal(QDialog &dialog) override;
 
 private:
+    QString Title;
     QWidget *Parent;
 };

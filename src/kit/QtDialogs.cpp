@@ -1,7 +1,5 @@
 #include "QtDialogs.h"
 
-#include "AppConstants.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -11,7 +9,7 @@
 #include <QMessageBox>
 
 void TQtDialogs::Message(const QString &text) {
-    QMessageBox box(QMessageBox::NoIcon, APP_TITLE, text, QMessageBox::Ok, Parent);
+    QMessageBox box(QMessageBox::NoIcon, Title, text, QMessageBox::Ok, Parent);
     box.exec();
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class ISerialTransport;
+
+// Where the main window finds the outside world; tests replace every part of it.
+struct TAppEnvironment {
+    // The user's Documents folder; empty: ask the system.
+    QString DocumentsFolder;
+    QString DonationUrl;
+    QString ForumUrl;
+    // The serial port; empty: the real one.
+    std::function<std::unique_ptr<ISerialTransport>()> MakeTransport;
+    // How long the device link awaits the first byte of a reply, in ms; 0: the link's default.
+    int ReplyTimeoutMs = 0;
+};

@@ -1,0 +1,96 @@
+#include "BackupPage.h"
+
+#include "DeviceCommands.h"
+#include "SessionFiles.h"
+#include "TextFit.h"
+#include "Widgets.h"
+#include "Workspace.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCommands &Commands,
+                         IDialogs &Dialogs, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("tsBUSession"));
+    auto *layout = new QVBoxLayout(this);
+    auto *image = MakeLabel(this, "Image1", QString());
+    image->setPixmap(
+        Glyph(QStringLiteral("ZYRN\nSession\nLibrarian"), QColor(0, 0, 128)).pixmap(96, 96));
+    image->setAlignment(Qt::AlignCenter);
+    layout->addWidget(image);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *save = BigButton(
+        this, "bSaveZYRNSession", QStringLiteral("Save\nto File"), QColor(0, 110, 0),
+        QStringLiteral("Save the complete Session from the \r\nZYRN Session area to disk."));
+    auto *open =
+        BigButton(this, "bOpenZYRNSession", QStringLiteral("Open\nFile"), QColor(0, 90, 160),
+                  QStringLiteral("Open a file and load it into the ZYRN  Session"));
+    bSendZYRNSession = BigButton(
+        this, "bSendZYRNSession", QStringLiteral("Send\nto ZYRN"), QColor(170, 0, 0),
+        QStringLiteral(
+            "Send a complete Session and \r\nOVER WRITE all the data currently in the ZYRN "));
+    bSendZYRNSession->setEnabled(false);
+    bFetchSession =
+        BigButton(this, "bFetchSession", QStringLiteral("Fetch\nfrom ZYRN"), QColor(128, 0, 128),
+                  QStringLiteral("Get all the data (a complete Session) \r\nfrom the ZYRN and put "
+                                 "it in the ZYRN Session"));
+    for (QToolButton *b : {save, open, bSendZYRNSession, bFetchSession})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto *devicePanel = Named(new QGroupBox(this), "pZYRNInfo");
+    auto *deviceLayout = new QVBoxLayout(devicePanel);
+    lZYRNver = MakeLabel(devicePanel, "lZYRNver", QStringLiteral("ZYRN Version"));
+    lZYRNSerial = MakeLabel(devicePanel, "lZYRNSerial", QStringLiteral("ZYRN Serial"));
+    deviceLayout->addWidget(lZYRNver);
+    deviceLayout->addWidget(lZYRNSerial);
+    layout->addWidget(devicePanel);
+
+    auto *filePanel = Named(new QGroupBox(this), "pBackupFile");
+    auto *fileLayout = new QVBoxLayout(filePanel);
+    lBackupZYRNFileName =
+        MakeLabel(filePanel, "lBackupZYRNFileName", QStringLiteral(" ZYRN File : Not Loaded "));
+    lBackupZYRNFileName->setFixedWidth(900);
+    fileLayout->addWidget(lBackupZYRNFileName);
+    lInfo2 = MakeLabel(filePanel, "lInfo2", QString());
+    fileLayout->addWidget(lInfo2);
+    layout->addWidget(filePanel);
+    layout->addStretch();
+
+    OnClick(save, Dialogs, [&Files] { Files.bSaveZYRNSessionClick(); });
+    OnClick(open, Dialogs, [&Files] { Files.bOpenZYRNSessionClick(); });
+    OnClick(bSendZYRNSession, Dialogs, [&Commands] { Commands.bSendZYRNSessionClick(); });
+    OnClick(bFetchSession, Dialogs, [&Commands] { Commands.bFetchSessionClick(); });
+
+    connect(&Workspace, &TWorkspace::InfoWritten, lInfo2, &QLabel::setText);
+    connect(&Workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
+        SetLabelLength(lBackupZYRNFileName, text, lBackupZYRNFileName->width());
+    });
+    connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { HideZYRNLoad(true); });
+    connect(&Commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);
+    connect(&Commands, &TDeviceCommands::BusyChanged, this,
+            [this](bool busy) { SetLinkIdle(!busy); });
+}
+
+void TBackupPage::HideZYRNLoad(bool Enable) {
+    SendAllowed = Enable;
+    bSendZYRNSession->setEnabled(SendAllowed && LinkIdle);
+}
+
+void TBackupPage::ShowIdentity(const QString &Version, const QString &Serial) {
+    lZYRNver->setText(Version);
+    lZYRNSerial->setText(Serial);
+}
+
+void TBackupPage::SetLinkIdle(bool Idle) {
+    LinkIdle = Idle;
+    bFetchSession->setEnabled(Idle);
+    bSendZYRNSession->setEnabled(SendAllowed && Idle);
+}

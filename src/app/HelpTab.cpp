@@ -1,0 +1,31 @@
+#include "HelpTab.h"
+
+#include "AppConstants.h"
+#include "Dialogs.h"
+#include "HelpPicture.h"
+#include "Settings.h"
+#include "Widgets.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+THelpTab::THelpTab(TSettings &Settings, IDialogs &Dialogs, QWidget *parent)
+    : QWidget(parent), Settings(Settings), Dialogs(Dialogs) {
+    setObjectName(QStringLiteral("tsCmdHelp"));
+    auto *layout = new QVBoxLayout(this);
+    auto *picture = MakeLabel(this, "imgCmdHelp", QString());
+    picture->setPixmap(DrawKeyActionsPicture(QSize(809, 540)));
+    layout->addWidget(picture);
+    auto *manual = Named(new QPushButton(QStringLiteral("Read Manual"), this), "bReadManual");
+    OnClick(manual, Dialogs, [this] { bReadManualClick(); });
+    layout->addWidget(manual, 0, Qt::AlignLeft);
+}
+
+void THelpTab::bReadManualClick() {
+    const QString manual = Settings.DataFolder() + MANUAL_FILE;
+    if (!QFileInfo::exists(manual) || !Dialogs.OpenUrl(QUrl::fromLocalFile(manual)))
+        Dialogs.Message(QStringLiteral("Could not open help pdf"));
+}

@@ -1,0 +1,211 @@
+#include "SettingsTab.h"
+
+#include "AppConstants.h"
+#include "DeviceCommands.h"
+#include "Dialogs.h"
+#include "EditSerial.h"
+#include "ErrorGuard.h"
+#include "SessionFiles.h"
+#include "UpDown.h"
+#include "Widgets.h"
+#include "Workspace.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionFiles &Files,
+                           TDeviceCommands &Commands, IDialogs &Dialogs, const QString &DonationUrl,
+                           QWidget *parent)
+    : QWidget(parent), Settings(Settings), Workspace(Workspace), Commands(Commands),
+      Dialogs(Dialogs), DonationUrl(DonationUrl) {
+    setObjectName(QStringLiteral("tsSettings"));
+    auto *layout = new QHBoxLayout(this);
+    auto *boxes = new QVBoxLayout;
+    AddBox(this, TSetting::AutoSave, "cbSessionAutoSave",
+           QStringLiteral("When fetching ZYRN session - Auto Save to file?"));
+    AddBox(this, TSetting::StartLoadResource, "cbReloadFiles",
+           QStringLiteral("Reload on startup the last Resource file used"));
+    AddBox(this, TSetting::EditBoxSend, "cbClkShiftSend",
+           QStringLiteral("Allow SHIFT+ Click Editbox to Send Element to ZYRN buffer"));
+    AddBox(this, TSetting::ErrNote, "cbShowErrors",
+           QStringLiteral("Notify if there are errors sending data to ZYRN"));
+    AddBox(this, TSetting::BreakOnSendError, "cbBreakOnSendError",
+           QStringLiteral("Break when a \"Send\" error occurs"))
+        ->setToolTip(QStringLiteral(
+            "This stops the Message dialog display\r\nafter one error. The rest are ignored."));
+    AddBox(this, TSetting::SessionRangeCheck, "cbSessionErrorCheck",
+           QStringLiteral("Allow Session range error checking"));
+    AddBox(this, TSetting::Randomise, "cbRandom",
+           QStringLiteral("Enable SHIFT + drag (paint) values, randomising values"));
+    AddBox(this, TSetting::Extras, "cbExtras",
+           QStringLiteral("View and enable extra Pattern or Rhythm editing controls,"));
+    AddBox(this, TSetting::HideWarning, "cbHideWarning",
+           QStringLiteral("Hide the Warning message"));
+    AddBox(this, TSetting::Hints, "cbHintsOff", QStringLiteral("Turn off Hints"));
+    for (const auto &[which, box] : Boxes)
+        boxes->addWidget(box);
+
+    auto *wheel = new QHBoxLayout;
+    wheel->addWidget(MakeLabel(this, "lMouseWheel", QStringLiteral("Mouse wheel divisor")));
+    stMWval = MakeLabel(this, "stMWval", Settings.MouseWheelText());
+    udMouseWheel = Named(new TUpDown(this), "udMouseWheel");
+    udMouseWheel->SetRange(MOUSE_WHEEL_MIN, MOUSE_WHEEL_MAX);
+    udMouseWheel->SetIncrement(10);
+    udMouseWheel->SetAssociate(stMWval);
+    udMouseWheel->SetPosition(Settings.MouseWheelDivisor());
+    wheel->addWidget(stMWval);
+    wheel->addWidget(udMouseWheel);
+    wheel->addStretch();
+    boxes->addLayout(wheel);
+
+    auto *dir = new QHBoxLayout;
+    lSessionDir = MakeLabel(this, "lSessionDir", Settings.SessionDir());
+    lSessionDir->setVisible(false);
+    auto *browse = Named(new QPushButton(QStringLiteral("Browse"), this), "bSelDir");
+    browse->setVisible(false);
+    dir->addWidget(lSessionDir);
+    dir->addWidget(browse);
+    boxes->addLayout(dir);
+
+    auto *donate = Named(new QToolButton(this), "sbDonate");
+    donate->setText(QStringLiteral("Donate"));
+    boxes->addWidget(donate, 0, Qt::AlignLeft);
+
+    auto *fileInfo = new QVBoxLayout;
+    const std::pair<const char *, const char *> infoLabels[] = {
+        {"lFile", "Last Loaded File:"}, {"lFileName", ""},   {"lFileType", ""}, {"lFileDate", ""},
+        {"lFileZYRNSerial", ""},        {"lFileZYRNver", ""}};
+    for (size_t i = 0; i < FileInfoLabels.size(); ++i) {
+        auto *label = MakeLabel(this, infoLabels[i].first, QLatin1String(infoLabels[i].second));
+        label->setVisible(false);
+        fileInfo->addWidget(label);
+        FileInfoLabels[i] = label;
+    }
+    boxes->addLayout(fileInfo);
+    boxes->addStretch();
+    layout->addLayout(boxes, 2);
+
+    auto *port = new QVBoxLayout;
+    port->addWidget(MakeLabel(this, "Label28", QStringLiteral("ZYRN Serial Device")));
+    lSerialPort = MakeLabel(this, "lSerialPort", PLEASE_SELECT);
+    port->addWidget(lSerialPort);
+    lbListSerialPort = Named(new QListWidget(this), "lbListSerialPort");
+    lbListSerialPort->setToolTip(QStringLiteral("Cick to select."));
+    port->addWidget(lbListSerialPort);
+    auto *list =
+        Named(new QPushButton(QStringLiteral("List available ports"), this), "bListSerialPort");
+    list->setToolTip(QStringLiteral("Usually \"/dev/cu.usbmodem111111"));
+    port->addWidget(list);
+    layout->addLayout(port, 1);
+
+    for (const auto &[which, box] : Boxes)
+        connect(box, &QCheckBox::toggled, this,
+                [this, box = box] { Guarded(this->Dialogs, [&] { cbAutoChange(box); }); });
+    connect(udMouseWheel, &TUpDown::Clicked, this,
+            [this] { Guarded(this->Dialogs, [this] { udMouseWheelClick(); }); });
+    OnClick(browse, Dialogs, [this] { bSelDirClick(); });
+    OnClick(donate, Dialogs, [this] { sbDonateClick(); });
+    OnClick(list, Dialogs, [&Commands] { Commands.bListSerialPortClick(); });
+    connect(lbListSerialPort, &QListWidget::itemClicked, this,
+            [this] { Guarded(this->Dialogs, [this] { lbListSerialPortClick(); }); });
+    connect(&Settings, &TSettings::Changed, this, &TSettingsTab::ShowSetting);
+    connect(&Files, &TSessionFiles::FileInformationRead, this, &TSettingsTab::ShowFileInformation);
+    connect(&Commands.Link(), &TZyrnLink::PortListRefreshed, this, &TSettingsTab::ShowPorts);
+    // Choosing a port is a device command.
+    connect(&Commands, &TDeviceCommands::BusyChanged, lbListSerialPort,
+            [this](bool busy) { lbListSerialPort->setEnabled(!busy); });
+}
+
+QCheckBox *TSettingsTab::AddBox(QWidget *Parent, TSetting Which, const char *Name,
+                                const QString &Caption) {
+    auto *box = Named(new QCheckBox(Caption, Parent), Name);
+    box->setChecked(Settings.Box(Which));
+    Boxes[BoxCount++] = {Which, box};
+    return box;
+}
+
+void TSettingsTab::ShowSetting(TSetting Which) {
+    for (const auto &[which, box] : Boxes)
+        if (which == Which)
+            box->setChecked(Settings.Box(Which)); // runs cbAutoChange, which finds it in step
+    switch (Which) {
+    case TSetting::ComPort:
+        lSerialPort->setText(Settings.ComPort().isEmpty() ? PLEASE_SELECT : Settings.ComPort());
+        break;
+    case TSetting::SessionDir:
+        lSessionDir->setText(Settings.SessionDir());
+        break;
+    case TSetting::MouseWheelDivisor:
+        stMWval->setText(Settings.MouseWheelText());
+        udMouseWheel->SetPosition(Settings.MouseWheelDivisor(), false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSettingsTab::cbAutoChange(QCheckBox *Box) {
+    for (const auto &[which, box] : Boxes) {
+        if (box != Box || Settings.Box(which) == Box->isChecked())
+            continue;
+        if (which == TSetting::StartLoadResource)
+            Settings.SetReloadLastResource(Box->isChecked(), Workspace.SessionFileName());
+        else
+            Settings.SetBox(which, Box->isChecked());
+    }
+}
+
+void TSettingsTab::udMouseWheelClick() {
+    // The up-down has already moved by one step and shows its position; at either end the text
+    // stays the same, and the file is written all the same.
+    if (!Settings.SetMouseWheelText(stMWval->text()))
+        Settings.CreateXMLConfig();
+}
+
+void TSettingsTab::bSelDirClick() {
+    const QString dir = Dialogs.SelectFolder(Settings.SessionDir());
+    if (dir.isEmpty() || !Settings.SetSessionDir(dir))
+        Settings.CreateXMLConfig();
+}
+
+void TSettingsTab::sbDonateClick() {
+    Dialogs.OpenUrl(QUrl(DonationUrl));
+    Dialogs.Message(QStringLiteral("Thank you.\nPlease wait for donation URL to load"));
+}
+
+void TSettingsTab::lbListSerialPortClick() {
+    TEditSerial dialog(window());
+    dialog.leSerialPort->clear();
+    for (const QListWidgetItem *item : lbListSerialPort->selectedItems())
+        dialog.leSerialPort->setText(item->text());
+    if (dialog.leSerialPort->text().isEmpty())
+        dialog.leSerialPort->setText(lSerialPort->text());
+    if (Dialogs.ExecModal(dialog) != QDialog::Accepted)
+        return;
+    // Choosing the port it already has saves the configuration all the same.
+    if (!Settings.SetComPort(dialog.leSerialPort->text()))
+        Settings.CreateXMLConfig();
+    Commands.TryNewComPort();
+}
+
+void TSettingsTab::ShowPorts(const QStringList &Ports) {
+    lbListSerialPort->clear();
+    lbListSerialPort->addItems(Ports);
+    lbListSerialPort->setCurrentRow(-1);
+}
+
+void TSettingsTab::ShowFileInformation(const TSessionFileInfo &Info) {
+    const QString texts[] = {
+        FileInfoLabels[0]->text(), Info.Name, Info.Type, Info.Date, Info.Serial, Info.Version};
+    for (size_t i = 0; i < FileInfoLabels.size(); ++i) {
+        FileInfoLabels[i]->setText(texts[i]);
+        FileInfoLabels[i]->setVisible(true);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Settings.h"
+
+#include <QWidget>
+#include <array>
+#include <utility>
+
+class IDialogs;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class TDeviceCommands;
+class TSessionFiles;
+class TUpDown;
+class TWorkspace;
+struct TSessionFileInfo;
+
+// The "   Settings   " tab of the Setup page: the setting boxes, the mouse-wheel divisor, the
+// session directory, the donation link, the information of the last file read and the serial
+// port choice. The boxes are the live copy of the settings the user sees: a change of a box
+// changes the setting (which rewrites the file), a change of a setting ticks its box.
+class TSettingsTab : public QWidget {
+    Q_OBJECT
+public:
+    TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionFiles &Files,
+                 TDeviceCommands &Commands, IDialogs &Dialogs, const QString &DonationUrl,
+                 QWidget *parent);
+
+    // The handler of every box: the box's state becomes the setting.
+    void cbAutoChange(QCheckBox *Box);
+    void udMouseWheelClick();
+    void bSelDirClick();
+    void sbDonateClick();
+    // A click on the port list: the port dialog, then the chosen port is saved and tried.
+    void lbListSerialPortClick();
+    void ShowPorts(const QStringList &Ports);
+    void ShowFileInformation(const TSessionFileInfo &Info);
+
+private:
+    // Shows the setting Which in its control.
+    void ShowSetting(TSetting Which);
+    QCheckBox *AddBox(QWidget *Parent, TSetting Which, const char *Name, const QString &Caption);
+
+    TSettings &Settings;
+    TWorkspace &Workspace;
+    TDeviceCommands &Commands;
+    IDialogs &Dialogs;
+    QString DonationUrl;
+    std::array<std::pair<TSetting, QCheckBox *>, 10> Boxes{};
+    int BoxCount = 0;
+    QLabel *stMWval = nullptr;
+    TUpDown *udMouseWheel = nullptr;
+    QLabel *lSessionDir = nullptr;
+    QLabel *lSerialPort = nullptr;
+    QListWidget *lbListSerialPort = nullptr;
+    std::array<QLabel *, 6> FileInfoLabels{};
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class IDialogs;
+class QTabWidget;
+class TDeviceCommands;
+class TSessionFiles;
+class TSettings;
+class TSettingsTab;
+class TSerialMonitorTab;
+class TTheoryPage;
+class THelpTab;
+class TWorkspace;
+struct TAppEnvironment;
+
+// "Setup": the tabs Settings, the serial monitor, the theory page and Help. The serial monitor
+// and theory tabs are shown only while editing is allowed and the extra controls are asked for.
+class TSetupPage : public QWidget {
+    Q_OBJECT
+public:
+    TSetupPage(TSettings &Settings, TWorkspace &Workspace, TSessionFiles &Files,
+               TDeviceCommands &Commands, IDialogs &Dialogs, const TAppEnvironment &Environment,
+               QWidget *parent);
+
+    TSettingsTab &SettingsTab() { return *Settings; }
+    THelpTab &HelpTab() { return *Help; }
+    // Start-up: the "   Settings   " tab shown.
+    void ShowFirstTab();
+
+private:
+    void ShowExtraTabs(bool Show);
+
+    QTabWidget *pgSetupPlus = nullptr;
+    TSettingsTab *Settings = nullptr;
+    TSerialMonitorTab *Monitor = nullptr;
+    TTheoryPage *Theory = nullptr;
+    THelpTab *Help = nullptr;
+};

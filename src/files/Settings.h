@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ConfigFile.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class IDialogs;
+
+// One setting of "Config.xml" (the file's elements in their order), and the two values that
+// belong with them without being read from the file.
+enum class TSetting {
+    ComPort,
+    AutoSave,
+    StartLoadResource,
+    EditBoxSend,
+    ErrNote,
+    BreakOnSendError,
+    SessionRangeCheck,
+    Randomise,
+    Extras,
+    HideWarning,
+    Hints,
+    SessionDir,
+    LastResourceFile,
+    MouseWheelDivisor,
+    SleepTimeGet,
+    SleepTimeSend,
+    DeviceIdentity, // the version and serial texts of the device last identified
+    DataFolder      // where "Config.xml" lives; set at start-up
+};
+
+// The settings of the program: the one owner of the values "Config.xml" carries. Reading goes
+// through ApplyConfigValues, writing through CreateXMLConfig. Every change of a value emits
+// Changed; a change of a stored setting rewrites the file at once, except while the file is
+// being read (ReadingConfig). The Settings page shows the values and changes them through the
+// setters; everything else reads them here.
+class TSettings : public QObject {
+    Q_OBJECT
+public:
+    explicit TSettings(QObject *parent = nullptr);
+
+    const TConfigSettings &Values() const { return Current; }
+    // The ten boxes (AutoSave .. Hints); false for any other setting. Hints true: hints off.
+    bool Box(TSetting Which) const;
+    QString ComPort() const { return Current.ComPort; } // empty: no port chosen
+    QString SessionDir() const { return Current.SessionDir; }
+    QString LastResourceFile() const { return Current.LastResourceFile; }
+    QString MouseWheelText() const { return Current.MouseWheelDivisor; }
+    // The mouse-wheel divisor the text stands for; a text that is not a whole number keeps the
+    // divisor it had.
+    int MouseWheelDivisor();
+    int SleepTimeGet() const { return Current.SleepTimeGet; }
+    int SleepTimeSend() const { return Current.SleepTimeSend; }
+    QString DeviceVersion() const { return Current.DeviceVersion; }
+    QString DeviceSerial() const { return Current.DeviceSerial; }
+    QString DataFolder() const { return Folder; }
+    QString FileName() const;
+    // True while ReadXMLConfig runs, the connection attempt it starts included.
+    bool ReadingConfig() const { return Reading; }
+    // Files written this run.
+    int Writes() const { return WriteCount; }
+
+    // Setters of stored settings: true when the value changed (and the file was rewritten
+    // unless it is being read). An unchanged value emits nothing and writes nothing.
+    bool SetBox(TSetting Which, bool On);
+    // "Reload on startup the last Resource file used": ticking it while no resource file is
+    // recorded records SessionFileName as the last resource file.
+    bool SetReloadLastResource(bool On, const QString &SessionFileName);
+    bool SetComPort(const QString &Port);
+    bool SetSessionDir(const QString &Dir);
+    bool SetLastResourceFile(const QString &File);
+    bool SetMouseWheelText(const QString &Text);
+
+    // Values that are not read from the file; changing them writes nothing.
+    void SetDataFolder(const QString &DataFolder);
+    void SetDeviceIdentity(const QString &Version, const QString &Serial);
+
+    // Writes the whole file from the current values. An empty LastResourceFile is recorded as
+    // "No_File". Throws std::runtime_error when the file can not be written.
+    void CreateXMLConfig();
+    // Reads the file (creating it first, with a message, when it is missing) and applies it in
+    // the order of ApplyConfigValues. AfterComPort runs right after the stored port is applied,
+    // with every other setting still as before reading. Nothing is written while reading.
+    void ReadXMLConfig(IDialogs &Dialogs, const std::function<void()> &AfterComPort = {});
+
+signals:
+    void Changed(TSetting Which);
+
+private:
+    template <class T> bool Assign(TSetting Which, T &Field, const T &Value);
+    bool Store(bool Changed);
+    // Applies every stored setting of Next, emitting Changed for each that differs.
+    void AssignStored(const TConfigSettings &Next);
+    bool *BoxField(TSetting Which);
+
+    TConfigSettings Current;
+    QString Folder;
+    int WheelPosition = 120;
+    bool Reading = false;
+    int WriteCount = 0;
+};

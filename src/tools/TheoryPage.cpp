@@ -1,0 +1,5 @@
+#include "TheoryPage.h"
+
+TTheoryPage::TTheoryPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tsTheory"));
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ElementKind.h"
+#include "ModifierKeys.h"
+#include "Session.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class IDialogs;
+class TSettings;
+
+// Which of the two sessions.
+enum class TSessionRole {
+    Device,  // the working session: fetched, edited, saved, sent
+    Resource // read from a resource file; a source for dragging and viewing
+};
+
+// Why a session's slots are to be shown afresh.
+enum class TContentChange {
+    Loaded,   // a session file was read into it (open, clear, start-up, reload after saving)
+    Refilled, // its content is as it was; the slots show it again (after a save, a missing
+              // default session)
+    Fetched,  // the device's session was fetched into it
+    Dropped   // elements were dropped into its slots
+};
+
+// The state of the session workspace that the pages, editors and tools share: the two
+// sessions, which one the editors show, the selected slot of each kind, whether the shown
+// element may be edited, the modifier keys, the edit copies, the session file names, and the
+// texts of the status line and the file labels. Widget-free; it tells its observers through
+// signals and follows the range-check setting.
+class TWorkspace : public QObject {
+    Q_OBJECT
+public:
+    TWorkspace(TSettings &Settings, IDialogs &Dialogs, QObject *parent = nullptr);
+
+    TSession &DeviceSession() { return Device; }
+    TSession &ResourceSession() { return Resource; }
+    TSession &Session(TSessionRole Role) {
+        return Role == TSessionRole::Device ? Device : Resource;
+    }
+
+    // The session whose element the editors show.
+    TSession &ShownSession() { return *Shown; }
+    bool ShowsDeviceSession() const { return Shown == &Device; }
+    void SetShownSession(TSessionRole Role);
+
+    // The slot (from 0) of each kind selected last; the editors write to these slots of
+    // DeviceSession.
+    int Cur(TElementKind Kind) const { return Current[Index(Kind)]; }
+    int CurPreset() const { return Cur(TElementKind::Preset); }
+    int CurPattern() const { return Cur(TElementKind::Pattern); }
+    int CurRhythm() const { return Cur(TElementKind::Rhythm); }
+    int CurChordSeq() const { return Cur(TElementKind::ChordSeq); }
+    void SetCur(TElementKind Kind, int Slot);
+
+    // True while the shown element may not be edited. Changed only by the edit page's
+    // CanIEdit, through AllowEditing.
+    bool EditLocked() const { return Locked; }
+    void AllowEditing(bool Allow);
+
+    // The modifier keys held while the main window has the focus.
+    const TModifierKeys &Keys() const { return KeyState; }
+    void KeyDown(Qt::KeyboardModifiers Mods);
+    void KeyUp(Qt::KeyboardModifiers Mods);
+    void ClearKeys();
+
+    // The edit copy of the pattern (Pattern true) or rhythm under edit: DeviceSession's
+    // element at CurPattern (CurRhythm) is copied into OrigPattern (OrigRhythm) and the
+    // counter of expand clicks starts again from 0.
+    void SetOrigPatRhy(bool Pattern);
+    int PatExpandTotal() const { return PatExpand; }
+    int RhyExpandTotal() const { return RhyExpand; }
+    void SetPatExpandTotal(int Total) { PatExpand = Total; }
+    void SetRhyExpandTotal(int Total) { RhyExpand = Total; }
+
+    // The file last loaded into or saved from DeviceSession, and the resource file.
+    QString SessionFileName() const { return SessionFile; }
+    void SetSessionFileName(const QString &FileName);
+    QString ResourceFileName() const { return ResourceFile; }
+    void SetResourceFileName(const QString &FileName) { ResourceFile = FileName; }
+    bool ResourceLoaded() const { return IsResourceLoaded; }
+    void SetResourceLoaded(bool Loaded) { IsResourceLoaded = Loaded; }
+
+    // The status line of the Backup and Edit pages.
+    void WriteInfo(const QString &Text);
+    QString Info() const { return InfoText; }
+    // The texts of the working session's and the resource session's file labels.
+    void ShowSessionFileText(const QString &Text) { emit SessionFileTextShown(Text); }
+    void ShowResourceFileText(const QString &Text) { emit ResourceFileTextShown(Text); }
+
+    // Announces that Role's content was replaced or is to be shown afresh.
+    void ContentReplaced(TSessionRole Role, TContentChange Change) {
+        emit SessionReplaced(Role, Change);
+    }
+
+signals:
+    void CurrentChanged(TElementKind Kind, int Slot);
+    void SessionFileNameChanged(const QString &FileName);
+    void SessionReplaced(TSessionRole Role, TContentChange Change);
+    void EditLockChanged(bool Locked);
+    // After every key press or release the window handles, and after ClearKeys.
+    void KeysChanged();
+    void InfoWritten(const QString &Text);
+    void SessionFileTextShown(const QString &Text);
+    void ResourceFileTextShown(const QString &Text);
+
+private:
+    static int Index(TElementKind Kind) { return static_cast<int>(Kind); }
+
+    TSettings &Settings;
+    TSession Device;
+    TSession Resource;
+    TSession *Shown = &Device;
+    std::array<int, 4> Current{};
+    bool Locked = false;
+    TModifierKeys KeyState;
+    int PatExpand = 0;
+    int RhyExpand = 0;
+    QString SessionFile;
+    QString ResourceFile;
+    bool IsResourceLoaded = false;
+    QString InfoText;
+};

@@ -1,0 +1,120 @@
+// The file commands run without a window: what the pages show follows from the signals.
+
+#include "SessionFiles.h"
+#include "AtomicWrite.h"
+#include "FileContent.h"
+#include "QtPrinters.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "Workspace.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SessionFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        Settings.SetDataFolder(Dir.path() + QStringLiteral("/"));
+        QDir().mkpath(Dir.path() + QStringLiteral("/Sessions"));
+        Settings.SetSessionDir(Dir.path() + QStringLiteral("/Sessions"));
+    }
+    QString SessionPath(const char *name) const {
+        return Dir.path() + QStringLiteral("/Sessions/") + QLatin1String(name);
+    }
+    void WriteSession(const QString &path, const QString &firstPresetName) {
+        TSession s;
+        s.Presets[0].Name = firstPresetName;
+        WriteFileAtomically(path,
+                            SessionDocument(s, QString(), QString(), QDateTime::currentDateTime()));
+    }
+
+    QTemporaryDir Dir;
+    TSettings Settings;
+    TScriptedDialogs Dialogs;
+    TWorkspace Workspace{Settings, Dialogs};
+    TSessionFiles Files{Workspace, Settings, Dialogs};
+};
+
+} // namespace
+
+TEST_F(SessionFilesTest, LoadingAnnouncesTheNewContentTheFileAndItsInformation) {
+    const QString file = SessionPath("Mine.ses");
+    WriteSession(file, "Mine");
+    QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
+    QSignalSpy shown(&Workspace, &TWorkspace::SessionFileTextShown);
+    QSignalSpy info(&Files, &TSessionFiles::FileInformationRead);
+
+    WriteAll(SessionPath("notes.txt"), "not a session\n");
+    Files.SilentFileLoad(SessionPath("notes.txt"));
+    EXPECT_TRUE(replaced.isEmpty() && shown.isEmpty() && info.isEmpty());
+    EXPECT_TRUE(Workspace.SessionFileName().isEmpty());
+
+    Files.SilentFileLoad(file);
+    EXPECT_EQ(Workspace.SessionFileName(), file);
+    EXPECT_EQ(Workspace.DeviceSession().Presets[0].Name, "Mine");
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replaced[0][0].value<TSessionRole>(), TSessionRole::Device);
+    EXPECT_EQ(replaced[0][1].value<TContentChange>(), TContentChange::Loaded);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toString(), file);
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_EQ(info[0][0].value<TSessionFileInfo>().Type, "Type: ZYRN_Session_v1.0");
+    EXPECT_EQ(Settings.Writes(), 1) << "only the session directory set up above";
+}
+
+TEST_F(SessionFilesTest, AResourceLoadIsRecordedInTheConfiguration) {
+    const QString file = SessionPath("Res.ses");
+    WriteSession(file, "From resource");
+    QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
+    Dialogs.AnswerText(file);
+    Files.bOpenResourceFileClick();
+    EXPECT_TRUE(Workspace.ResourceLoaded());
+    EXPECT_EQ(Workspace.ResourceFileName(), file);
+    EXPECT_EQ(Workspace.ResourceSession().Presets[0].Name, "From resource");
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replaced[0][0].value<TSessionRole>(), TSessionRole::Resource);
+    EXPECT_EQ(Settings.LastResourceFile(), file);
+    EXPECT_TRUE(ReadText(Settings.FileName()).contains("<LastResourceFile>" + file + "<"));
+
+    // The same file again is recorded again.
+    const int writes = Settings.Writes();
+    Files.SilentResourceLoad(file);
+    EXPECT_EQ(Settings.Writes(), writes + 1);
+}
+
+// The saved file names the device last identified, as the settings hold it.
+TEST_F(SessionFilesTest, SavingRecordsTheDeviceIdentityAndLoadsTheFileBack) {
+    Settings.SetDeviceIdentity("ZYRN ver 1.0.3", "The ZYRN serial# = 0000000000042");
+    Workspace.DeviceSession().Patterns[3].Name = "  ";
+    const QString file = SessionPath("Saved.ses");
+    QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
+    Dialogs.AnswerText(file);
+    Files.bSaveZYRNSessionClick();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+    EXPECT_EQ(Workspace.SessionFileName(), file);
+    EXPECT_EQ(Workspace.DeviceSession().Patterns[3].Name, "Pattern 24") << "loaded back";
+    const QString text = ReadText(file);
+    EXPECT_TRUE(text.contains("<Version>ZYRN ver 1.0.3</Version>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("0000000000042"));
+    ASSERT_EQ(replaced.size(), 2) << "loaded, then shown again";
+    EXPECT_EQ(replaced[1][1].value<TContentChange>(), TContentChange::Refilled);
+}
+
+TEST_F(SessionFilesTest, ClearWithoutADefaultSessionSaysSoAndShowsTheSessionAgain) {
+    QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
+    Dialogs.AnswerQuestion(false);
+    Files.bEditClearZYRNSessionClick(true);
+    EXPECT_TRUE(replaced.isEmpty()) << "answered No";
+
+    Files.bEditClearZYRNSessionClick(false);
+    EXPECT_EQ(Dialogs.Questions.size(), 1) << "start-up asks nothing";
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith("Cannot find the \"Default.ses\" file."));
+    ASSERT_EQ(replaced.size(), 1);
+    EXPECT_EQ(replaced[0][1].value<TContentChange>(), TContentChange::Refilled);
+}

@@ -113,6 +113,7 @@ TSnapshotResult TakeSnapshot(TZyrnLink &Link, const QString &Folder, const TSnap
     TSession session;
     const TReadBack read = ReadDeviceSession(Link, session, QStringLiteral("Snapshot: "), Observer);
     if (!read.Whole()) {
+        result.Cancelled = read.Status == TRunStatus::Cancelled;
         result.Reason =
             QStringLiteral("The ZYRN's session could not be read: %1.").arg(read.Reason);
     } else {

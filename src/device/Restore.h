@@ -42,9 +42,10 @@ TReadBack ReadDeviceSession(TZyrnLink &Link, TSession &Session, const QString &S
 
 struct TSnapshotResult {
     bool Saved = false;
-    QString File;        // the snapshot written
-    QString Reason;      // why there is none (the fetch or the write failed)
-    QStringList Removed; // older snapshots removed to stay within the limits
+    QString File;           // the snapshot written
+    QString Reason;         // why there is none (the fetch or the write failed)
+    bool Cancelled = false; // the user stopped the fetch
+    QStringList Removed;    // older snapshots removed to stay within the limits
 };
 
 // Fetches the device's whole session and saves it as a new snapshot in Folder, named with the

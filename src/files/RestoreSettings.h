@@ -13,6 +13,14 @@ struct TRestoreSettings {
     TSnapshotLimits Limits;
 };
 
+inline bool operator==(const TRestoreSettings &a, const TRestoreSettings &b) {
+    return a.Snapshot == b.Snapshot && a.Verify == b.Verify &&
+           a.Limits.KeepCount == b.Limits.KeepCount && a.Limits.KeepBytes == b.Limits.KeepBytes;
+}
+inline bool operator!=(const TRestoreSettings &a, const TRestoreSettings &b) {
+    return !(a == b);
+}
+
 // Keys within the Qt settings.
 inline constexpr char RESTORE_SNAPSHOT_KEY[] = "Restore/Snapshot";
 inline constexpr char RESTORE_VERIFY_KEY[] = "Restore/Verify";

@@ -74,3 +74,38 @@ void TWorkspace::WriteInfo(const QString &Text) {
     InfoText = Text;
     emit InfoWritten(Text);
 }
+
+void TWorkspace::ElementEdited(TElementKind Kind) {
+    const int slot = Cur(Kind);
+    switch (Kind) {
+    case TElementKind::Preset:
+        Device.Presets[slot].BuildValString(false);
+        break;
+    case TElementKind::Pattern:
+        Device.Patterns[slot].BuildValString(false);
+        break;
+    case TElementKind::Rhythm:
+        Device.Rhythms[slot].BuildValString(false);
+        break;
+    case TElementKind::ChordSeq:
+        Device.ChordSeqs[slot].BuildValString(false);
+        break;
+    }
+    emit ElementChanged(Kind, slot);
+}
+
+void TWorkspace::SetOutNumber(TElementKind Kind, int Number) {
+    int &out = OutNumbers[Index(Kind)];
+    if (out == Number)
+        return;
+    out = Number;
+    emit OutNumberChanged(Kind, Number);
+}
+
+void TWorkspace::SetSendPending(TElementKind Kind, bool On) {
+    bool &pending = Pending[Index(Kind)];
+    if (pending == On)
+        return;
+    pending = On;
+    emit SendPendingChanged(Kind, On);
+}

@@ -96,6 +96,25 @@ public:
         emit SessionReplaced(Role, Change);
     }
 
+    // An editor or tool changed DeviceSession's element of Kind at its selected slot: its line
+    // texts are rebuilt from its values at once and observers are told (ElementChanged).
+    void ElementEdited(TElementKind Kind);
+
+    // The "Out" number of a kind: the device number under which its element is sent to the
+    // buffer instead of its own slot ("Selected", 0, keeps the slot's own number). Patterns and
+    // rhythms 21 to 40, chord sequences 1 to 5; presets have only one buffer and keep 0.
+    int OutNumber(TElementKind Kind) const { return OutNumbers[Index(Kind)]; }
+    void SetOutNumber(TElementKind Kind, int Number);
+
+    // True while the working element of Kind holds an edit the device's buffer has not taken
+    // (the "SEND" marker).
+    bool SendPending(TElementKind Kind) const { return Pending[Index(Kind)]; }
+    void SetSendPending(TElementKind Kind, bool On);
+
+    // True after a fetch until the fetched session has been saved to a file.
+    bool FetchedUnsaved() const { return Unsaved; }
+    void SetFetchedUnsaved(bool On) { Unsaved = On; }
+
 signals:
     void CurrentChanged(TElementKind Kind, int Slot);
     void SessionFileNameChanged(const QString &FileName);
@@ -106,6 +125,10 @@ signals:
     void InfoWritten(const QString &Text);
     void SessionFileTextShown(const QString &Text);
     void ResourceFileTextShown(const QString &Text);
+    // DeviceSession's element Slot of Kind was changed by an editor or tool (ElementEdited).
+    void ElementChanged(TElementKind Kind, int Slot);
+    void OutNumberChanged(TElementKind Kind, int Number);
+    void SendPendingChanged(TElementKind Kind, bool On);
 
 private:
     static int Index(TElementKind Kind) { return static_cast<int>(Kind); }
@@ -123,4 +146,7 @@ private:
     QString ResourceFile;
     bool IsResourceLoaded = false;
     QString InfoText;
+    std::array<int, 4> OutNumbers{};
+    std::array<bool, 4> Pending{};
+    bool Unsaved = false;
 };

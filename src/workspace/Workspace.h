@@ -111,7 +111,8 @@ public:
     bool SendPending(TElementKind Kind) const { return Pending[Index(Kind)]; }
     void SetSendPending(TElementKind Kind, bool On);
 
-    // True after a fetch until the fetched session has been saved to a file.
+    // True after a fetch until the fetched session has been saved to a file (or replaced by one
+    // that was loaded). A cancelled save or a declined backup leaves it set.
     bool FetchedUnsaved() const { return Unsaved; }
     void SetFetchedUnsaved(bool On) { Unsaved = On; }
 

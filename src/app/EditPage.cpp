@@ -1,21 +1,31 @@
 #include "EditPage.h"
 
+#include "ConvertError.h"
 #include "DeviceCommands.h"
 #include "ElementEditorWidget.h"
+#include "ElementSend.h"
 #include "ErrorGuard.h"
 #include "SessionFiles.h"
 #include "Settings.h"
+#include "SlotSend.h"
 #include "TextFit.h"
 #include "Widgets.h"
 #include "Workspace.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,18 +37,32 @@ const char *const RESOURCE_HINT = "Click text to display data\nClick the checkbo
 
 struct TKindDef {
     const char *Tab, *Caption, *EditPrefix, *List, *ListEntry, *Store, *HintKind;
-    int Count, FirstNumber;
+    // The "Out" labels: the number label (null for presets) and its caption label.
+    const char *OutNum, *OutNum2, *OutCaption, *OutHint, *Send;
 };
-const TKindDef KINDS[] = {{"tsPresets", " Presets ", "lePre", "lbResPresets", "Preset %1",
-                           "bStorePresets", "Preset", 8, 1},
-                          {"tsPatterns", " Patterns ", "lePat", "lbResPatterns", "Pattern %1",
-                           "bStorePatterns", "Pattern", 20, 21},
-                          {"tsRhythms", " Rhythms ", "leRhy", "lbResRhythms", "Rhythm %1",
-                           "bStoreRhythms", "Rhythm", 20, 21},
-                          {"tsChrdSeq", " Chord Sequences ", "leChd", "lbResChord", "Sequence %1",
-                           "bStoreSequences", "Sequence", 5, 1}};
+const TKindDef KINDS[] = {
+    {"tsPresets", " Presets ", "lePre", "lbResPresets", "Preset %1", "bStorePresets", "Preset",
+     nullptr, "lPreOutNum2", "Out Preset: Only 1 buffer ",
+     "The Preset only has one buffer.\nYou can still save to the correct\nPreset in flash memory.",
+     nullptr},
+    {"tsPatterns", " Patterns ", "lePat", "lbResPatterns", "Pattern %1", "bStorePatterns",
+     "Pattern", "lPatOutNum", "lPatOutNum2", "Out Pattern: ", nullptr, "lPatSend"},
+    {"tsRhythms", " Rhythms ", "leRhy", "lbResRhythms", "Rhythm %1", "bStoreRhythms", "Rhythm",
+     "lRhyOutNum", "lRhyOutNum2", "Out Rhythm:", nullptr, "lRhySend"},
+    {"tsChrdSeq", " Chord Sequences ", "leChd", "lbResChord", "Sequence %1", "bStoreSequences",
+     "Sequence", "lSeqOutNum", "lSeqOutNum2", "Out Sequence:",
+     "The Out number must be the same as the \nLOAD number on the ZYRN to fill the buffer. ",
+     nullptr}};
 constexpr TElementKind ALL_KINDS[] = {TElementKind::Preset, TElementKind::Pattern,
                                       TElementKind::Rhythm, TElementKind::ChordSeq};
+
+// Sizes that leave the editors the room of their tabs.
+constexpr int SLOT_EDIT_WIDTH = 112;
+constexpr int SLOT_ROW_HEIGHT = 20;
+constexpr int SIDE_WIDTH = 128;
+
+const QColor NAVY(0, 0, 128);
+const QColor GREEN_PANEL(170, 230, 170);
 
 bool ReappliesEditing(TSetting Which) {
     switch (Which) {
@@ -83,6 +107,45 @@ template <class Element> void FillList(QListWidget *list, const std::vector<Elem
         CheckItem(e.Name, list);
 }
 
+template <class Element>
+void Rename(std::vector<Element> &elements, int slot, const QString &name) {
+    elements[static_cast<size_t>(slot)].Name = name;
+}
+
+bool HasHighlight(const QListWidget *list) {
+    return list->count() > 0 && list->currentItem() && list->currentItem()->isSelected();
+}
+
+std::vector<int> TickedRows(const QListWidget *list) {
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            rows.push_back(i);
+    return rows;
+}
+
+// Colours a slot's number label: font colour, and the background (invalid: the default).
+void ColourLabel(QLabel *label, const QColor &text, const QColor &background) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, text);
+    if (background.isValid())
+        p.setColor(QPalette::Window, background);
+    else
+        p.setColor(QPalette::Window, label->parentWidget()->palette().color(QPalette::Window));
+    label->setPalette(p);
+    label->setAutoFillBackground(background.isValid());
+}
+
+bool OnlyShift(Qt::KeyboardModifiers mods) {
+    return mods.testFlag(Qt::ShiftModifier) && !mods.testFlag(Qt::ControlModifier) &&
+           !mods.testFlag(Qt::AltModifier);
+}
+
+bool NoModifier(Qt::KeyboardModifiers mods) {
+    return !mods.testFlag(Qt::ShiftModifier) && !mods.testFlag(Qt::ControlModifier) &&
+           !mods.testFlag(Qt::AltModifier);
+}
+
 } // namespace
 
 TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDeviceCommands &Commands,
@@ -91,13 +154,18 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     setObjectName(QStringLiteral("tsECSession"));
     IDialogs &dialogs = Context.Dialogs;
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(2);
     stInfo = MakeLabel(this, "stInfo", QString());
+    stInfo->setFixedHeight(16);
     layout->addWidget(stInfo);
 
     auto *panels = new QHBoxLayout;
     auto *zyrn = Named(new QGroupBox(QStringLiteral("ZYRN"), this), "pZYRNPanel");
     SetBackground(zyrn, QColor(170, 200, 255));
     auto *zl = new QGridLayout(zyrn);
+    zl->setContentsMargins(6, 2, 6, 4);
+    zl->setVerticalSpacing(2);
     bEditSendZYRN = Named(new QPushButton(QStringLiteral("Send Session"), zyrn), "bEditSendZYRN");
     bEditSendZYRN->setEnabled(false);
     zl->addWidget(bEditSendZYRN, 0, 0);
@@ -115,8 +183,10 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     panels->addWidget(zyrn, 1);
 
     auto *resource = Named(new QGroupBox(QStringLiteral("Resource"), this), "pResoursePanel");
-    SetBackground(resource, QColor(170, 230, 170));
+    SetBackground(resource, GREEN_PANEL);
     auto *rl = new QGridLayout(resource);
+    rl->setContentsMargins(6, 2, 6, 4);
+    rl->setVerticalSpacing(2);
     auto *openResource =
         Named(new QPushButton(QStringLiteral("Open File"), resource), "bEditOpenResourceFile");
     rl->addWidget(openResource, 0, 0);
@@ -135,6 +205,14 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
         BuildKindTab(kind);
     layout->addWidget(pcEdit, 1);
     ShowStoreCaptions();
+    for (TElementKind kind : ALL_KINDS)
+        LastEdits[Index(kind)] = Kinds[Index(kind)].Slots.front();
+
+    DragStarter = [](QWidget *source, std::unique_ptr<QMimeData> data) {
+        auto *drag = new QDrag(source); // Qt deletes it once the drag is over
+        drag->setMimeData(data.release());
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    };
 
     OnClick(bEditSendZYRN, dialogs, [&Commands] { Commands.bSendZYRNSessionClick(); });
     OnClick(save, dialogs, [&Files] { Files.bSaveZYRNSessionClick(); });
@@ -146,7 +224,7 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
         OnClick(Kinds[Index(kind)].Store, dialogs,
                 [&Commands, kind] { Commands.bStoreClick(kind); });
     connect(pcEdit, &QTabWidget::currentChanged, this,
-            [this] { Guarded(this->Context.Dialogs, [this] { pcEditChange(); }); });
+            [this] { Guard([this] { pcEditChange(); }); });
 
     TWorkspace &workspace = Context.Workspace;
     connect(&workspace, &TWorkspace::InfoWritten, stInfo, &QLabel::setText);
@@ -159,14 +237,13 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     });
     connect(&workspace, &TWorkspace::SessionReplaced, this,
             [this](TSessionRole role, TContentChange change) {
-                if (role == TSessionRole::Resource) {
-                    FillEditResourceSession();
-                    return;
-                }
-                FillEditSession();
-                if (change == TContentChange::Fetched)
-                    InitEditPages();
+                Guard([&] { FollowSessionReplaced(role, change); });
             });
+    connect(&workspace, &TWorkspace::OutNumberChanged, this, &TEditPage::ShowOutNumber);
+    connect(&workspace, &TWorkspace::SendPendingChanged, this, [this](TElementKind kind, bool on) {
+        if (QLabel *send = Kinds[Index(kind)].Send)
+            send->setVisible(on);
+    });
     connect(&workspace, &TWorkspace::KeysChanged, this, &TEditPage::ShowStoreCaptions);
     connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { HideZYRNLoad(true); });
     connect(&Commands, &TDeviceCommands::BusyChanged, this,
@@ -184,40 +261,135 @@ void TEditPage::BuildKindTab(TElementKind Kind) {
     TKindWidgets &widgets = Kinds[Index(Kind)];
     auto *tab = Named(new QWidget(pcEdit), def.Tab);
     auto *tl = new QHBoxLayout(tab);
+    tl->setContentsMargins(4, 4, 4, 4);
+    tl->setSpacing(6);
+
+    // The slots of the working session, one column, the device numbers on the left.
     auto *slotGrid = new QGridLayout;
     slotGrid->setVerticalSpacing(1);
-    for (int i = 0; i < def.Count; ++i) {
+    slotGrid->setHorizontalSpacing(3);
+    const QString tag = QLatin1String(def.EditPrefix).mid(2);
+    for (int i = 0; i < SlotCount(Kind); ++i) {
         const QString suffix = TwoDigits(i + 1);
-        auto *label = new QLabel(QString::number(def.FirstNumber + i), tab);
-        label->setObjectName(QLatin1String("l") + QLatin1String(def.EditPrefix).mid(2) + suffix);
+        auto *label = new QLabel(QString::number(FirstDeviceNumber(Kind) + i), tab);
+        label->setObjectName(QLatin1String("l") + tag + suffix);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("400")));
+        label->installEventFilter(this);
         auto *edit = new QLineEdit(tab);
         edit->setObjectName(QLatin1String(def.EditPrefix) + suffix);
         edit->setToolTip(
             QStringLiteral("Click Select Element - Display and edit that element's data and name"));
-        edit->setReadOnly(true);
-        slotGrid->addWidget(label, i % 10, (i / 10) * 2);
-        slotGrid->addWidget(edit, i % 10, (i / 10) * 2 + 1);
+        edit->setFixedSize(SLOT_EDIT_WIDTH, SLOT_ROW_HEIGHT);
+        edit->setAcceptDrops(true);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, edit] { Guard([&] { leAllChange(edit); }); });
+        slotGrid->addWidget(label, i, 0);
+        slotGrid->addWidget(edit, i, 1);
         widgets.Slots.push_back(edit);
+        widgets.Labels.push_back(label);
     }
+    slotGrid->setRowStretch(SlotCount(Kind), 1);
     tl->addLayout(slotGrid);
+
     widgets.Editor = MakeElementEditor(Kind, Context, tab);
     tl->addWidget(widgets.Editor, 1);
-    auto *side = new QVBoxLayout;
-    widgets.List = Named(new QListWidget(tab), def.List);
-    for (int i = 0; i < def.Count; ++i)
-        CheckItem(QString::fromLatin1(def.ListEntry).arg(def.FirstNumber + i), widgets.List);
-    if (Kind != TElementKind::ChordSeq)
-        widgets.List->setToolTip(QLatin1String(RESOURCE_HINT));
-    side->addWidget(widgets.List);
-    widgets.Store = Named(new QPushButton(tab), def.Store);
-    widgets.Store->setToolTip(QStringLiteral("Use the SHIFT to send the data just to the buffer."));
-    side->addWidget(widgets.Store);
-    tl->addLayout(side);
+    tl->addWidget(BuildSideColumn(Kind, tab));
     pcEdit->addTab(tab, QLatin1String(def.Caption));
 }
 
+QWidget *TEditPage::BuildSideColumn(TElementKind Kind, QWidget *Tab) {
+    const TKindDef &def = KINDS[Index(Kind)];
+    TKindWidgets &widgets = Kinds[Index(Kind)];
+    auto *side = new QWidget(Tab);
+    side->setFixedWidth(SIDE_WIDTH);
+    auto *sl = new QVBoxLayout(side);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(3);
+
+    widgets.List = Named(new QListWidget(side), def.List);
+    widgets.List->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long name is cut at the edge; its description shows in the status line.
+    widgets.List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int i = 0; i < SlotCount(Kind); ++i)
+        CheckItem(QString::fromLatin1(def.ListEntry).arg(FirstDeviceNumber(Kind) + i),
+                  widgets.List);
+    if (Kind != TElementKind::ChordSeq)
+        widgets.List->setToolTip(QLatin1String(RESOURCE_HINT));
+    widgets.List->viewport()->installEventFilter(this);
+    QListWidget *list = widgets.List;
+    connect(list, &QListWidget::itemClicked, this,
+            [this, list] { Guard([&] { lbResClick(list, false); }); });
+    connect(list, &QListWidget::itemSelectionChanged, this,
+            [this, list] { Guard([&] { lbResSelectionChange(list); }); });
+    sl->addWidget(widgets.List, 1);
+
+    // The "Out" number (the device number under which the element goes to the buffer) under
+    // its caption, and the "SEND" marker beside it.
+    auto *out = new QGridLayout;
+    out->setContentsMargins(0, 0, 0, 0);
+    out->setHorizontalSpacing(4);
+    out->setVerticalSpacing(0);
+    widgets.OutNum2 = MakeLabel(side, def.OutNum2, QLatin1String(def.OutCaption));
+    if (def.OutHint)
+        widgets.OutNum2->setToolTip(QLatin1String(def.OutHint));
+    widgets.OutNum2->setWordWrap(Kind == TElementKind::Preset); // the long one
+    out->addWidget(widgets.OutNum2, 0, 0, 1, 2);
+    if (def.OutNum) {
+        widgets.OutNum = MakeLabel(side, def.OutNum, QStringLiteral("Selected"));
+        QFont bold = widgets.OutNum->font();
+        bold.setBold(true);
+        widgets.OutNum->setFont(bold);
+        widgets.OutNum->installEventFilter(this);
+        widgets.OutNum2->installEventFilter(this);
+        out->addWidget(widgets.OutNum, 1, 0);
+    }
+    if (def.Send) {
+        widgets.Send = MakeLabel(side, def.Send, QStringLiteral("SEND"));
+        widgets.Send->setAlignment(Qt::AlignCenter);
+        widgets.Send->setToolTip(QStringLiteral("Click to send this element to the ZYRN buffer"));
+        QFont bold = widgets.Send->font();
+        bold.setBold(true);
+        widgets.Send->setFont(bold);
+        ColourLabel(widgets.Send, Qt::white, QColor(200, 0, 0));
+        widgets.Send->setVisible(false);
+        widgets.Send->installEventFilter(this);
+        out->addWidget(widgets.Send, 1, 1);
+    }
+    // The list keeps its height while these come and go.
+    for (QLabel *label : {widgets.OutNum, widgets.OutNum2, widgets.Send}) {
+        if (!label)
+            continue;
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
+    sl->addLayout(out);
+
+    widgets.Store = Named(new QPushButton(side), def.Store);
+    widgets.Store->setToolTip(QStringLiteral("Use the SHIFT to send the data just to the buffer."));
+    sl->addWidget(widgets.Store);
+    return side;
+}
+
+void TEditPage::Guard(const std::function<void()> &Action) {
+    Guarded(Context.Dialogs, Action);
+}
+
 IElementEditor &TEditPage::Editor(TElementKind Kind) {
-    return *Kinds[Index(Kind)].Editor;
+    const TKindWidgets &widgets = Kinds[Index(Kind)];
+    if (widgets.Other)
+        return *widgets.Other;
+    return *widgets.Editor;
+}
+
+void TEditPage::UseEditor(TElementKind Kind, IElementEditor *Editor) {
+    Kinds[Index(Kind)].Other = Editor;
+}
+
+bool TEditPage::Exchanging() const {
+    return SendingByClick || Context.Link.Busy();
 }
 
 void TEditPage::ShowStoreCaptions() {
@@ -247,10 +419,21 @@ void TEditPage::ShowFirstTab() {
     pcEdit->setCurrentIndex(0);
 }
 
+bool TEditPage::IsActivePage() const {
+    for (const QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (const auto *stack = qobject_cast<const QStackedWidget *>(w))
+            return stack->currentWidget() == this;
+    return true;
+}
+
 void TEditPage::pcEditChange() {
+    if (!IsActivePage())
+        return;
     ReleaseListBox();
     UnfocusListBox();
 }
+
+// --- Hint line, editing on and off ---
 
 void TEditPage::SayClickToEdit(const QString &Kind) {
     stInfo2->setText(QStringLiteral(" Click any ") + Kind + QStringLiteral(" Editbox to display ") +
@@ -260,7 +443,7 @@ void TEditPage::SayClickToEdit(const QString &Kind) {
     stInfo2->setFont(f);
     QPalette p = stInfo2->palette();
     p.setColor(QPalette::WindowText, Qt::yellow);
-    p.setColor(QPalette::Window, QColor(170, 230, 170));
+    p.setColor(QPalette::Window, GREEN_PANEL);
     stInfo2->setPalette(p);
 }
 
@@ -286,11 +469,21 @@ void TEditPage::UnfocusListBox() {
     const int tab = pcEdit->currentIndex();
     if (tab < 0 || tab >= 4)
         return;
-    Kinds[tab].List->setCurrentRow(-1);
+    TKindWidgets &widgets = Kinds[tab];
+    if (HasHighlight(widgets.List)) {
+        widgets.List->clearSelection();
+        widgets.List->setCurrentItem(nullptr);
+    }
     const int slot = Context.Workspace.Cur(ALL_KINDS[tab]);
-    const std::vector<QLineEdit *> &edits = Kinds[tab].Slots;
-    if (slot >= 0 && slot < int(edits.size()))
-        edits[slot]->setFocus();
+    if (slot < 0 || slot >= int(widgets.Slots.size()))
+        return;
+    QLineEdit *edit = widgets.Slots[static_cast<size_t>(slot)];
+    if (edit->isEnabled() && edit->isVisible())
+        edit->setFocus();
+    leAllClick(edit);
+    LeClickColor(nullptr, edit);
+    // Selecting the slot emptied the hint line: it tells again what a click does.
+    ReleaseListBox();
 }
 
 void TEditPage::CanIEdit(bool Allow) {
@@ -303,18 +496,23 @@ void TEditPage::CanIEdit(bool Allow) {
         p.setColor(QPalette::Window, QColor(0, 160, 0));
         stInfo2->setPalette(p);
     }
-    for (const TKindWidgets &kind : Kinds)
-        kind.Editor->AllowEditing(Allow);
+    for (TElementKind kind : ALL_KINDS)
+        Editor(kind).AllowEditing(Allow);
+    for (TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm}) {
+        Kinds[Index(kind)].OutNum->setVisible(Allow);
+        Kinds[Index(kind)].OutNum2->setVisible(Allow);
+    }
 }
 
+// --- Slots ---
+
 void TEditPage::FillEditSession() {
-    FillingSlots = true;
+    QScopedValueRollback<bool> filling(FillingSlots, true);
     TSession &session = Context.Workspace.DeviceSession();
     FillSlots(Kinds[0].Slots, session.Presets);
     FillSlots(Kinds[1].Slots, session.Patterns);
     FillSlots(Kinds[2].Slots, session.Rhythms);
     FillSlots(Kinds[3].Slots, session.ChordSeqs);
-    FillingSlots = false;
 }
 
 void TEditPage::FillEditResourceSession() {
@@ -328,17 +526,408 @@ void TEditPage::FillEditResourceSession() {
     FillList(Kinds[3].List, session.ChordSeqs);
 }
 
-void TEditPage::SelectFirstSlots() {
-    for (TElementKind kind : ALL_KINDS) {
-        Context.Workspace.SetCur(kind, 0);
-        LastEdits[Index(kind)] = Kinds[Index(kind)].Slots.front();
+void TEditPage::InitEditPages() {
+    // The status line keeps what the operation before reported ("Session Received.").
+    for (TElementKind kind : ALL_KINDS)
+        SelectSlot(Kinds[Index(kind)].Slots.front(), false);
+}
+
+void TEditPage::ShowInEditor(TElementKind Kind, int Element, TSessionRole Role) {
+    TKindWidgets &widgets = Kinds[Index(Kind)];
+    widgets.ShowsResource = Role == TSessionRole::Resource;
+    widgets.ShownIndex = Element;
+    Editor(Kind).ShowElement(Element, Context.Workspace.Session(Role));
+}
+
+void TEditPage::leAllClick(QLineEdit *Edit) {
+    SelectSlot(Edit, true);
+}
+
+void TEditPage::SelectSlot(QLineEdit *Edit, bool Describe) {
+    TElementKind kind;
+    int slot;
+    if (!Edit || !FindSlot(Edit, kind, slot))
+        return;
+    TWorkspace &ws = Context.Workspace;
+    CanIEdit(true);
+    ws.SetShownSession(TSessionRole::Device);
+    if (Describe)
+        AddDescription(Edit->text());
+    stInfo2->clear();
+    LeClickColor(LastEdits[Index(kind)], Edit);
+    LastEdits[Index(kind)] = Edit;
+    ws.SetCur(kind, slot);
+    if (kind == TElementKind::Pattern || kind == TElementKind::Rhythm)
+        TakeEditCopy(kind == TElementKind::Pattern);
+    ShowInEditor(kind, slot, TSessionRole::Device);
+}
+
+void TEditPage::TakeEditCopy(bool Pattern) {
+    try {
+        Context.Workspace.SetOrigPatRhy(Pattern);
+    } catch (const EConvertError &) {
+        // A line that can not be read was reported when it was read; the copy stays as it was.
     }
 }
 
-void TEditPage::InitEditPages() {
-    CanIEdit(true);
-    Context.Workspace.SetShownSession(TSessionRole::Device);
-    SelectFirstSlots();
+void TEditPage::LeClickColor(QLineEdit *Old, QLineEdit *New) {
+    TElementKind kind;
+    int slot;
+    if (Old && FindSlot(Old, kind, slot))
+        ColourLabel(Kinds[Index(kind)].Labels[static_cast<size_t>(slot)], Qt::red, QColor());
+    if (New && FindSlot(New, kind, slot))
+        ColourLabel(Kinds[Index(kind)].Labels[static_cast<size_t>(slot)], NAVY, Qt::yellow);
+}
+
+void TEditPage::AddDescription(const QString &Text) {
+    const int at = Text.indexOf(QLatin1String("//"));
+    if (at >= 0)
+        stInfo->setText(QLatin1Char(' ') + Text.mid(at + 2));
+    else
+        Context.Workspace.WriteInfo(QString());
+}
+
+void TEditPage::leAllChange(QLineEdit *Edit) {
+    // Only the user's typing arrives here (textEdited): the program's refills are no renames
+    // and never change whether the shown element may be edited.
+    if (FillingSlots)
+        return;
+    TElementKind kind;
+    int slot;
+    if (!FindSlot(Edit, kind, slot))
+        return;
+    TSession &session = Context.Workspace.DeviceSession();
+    const QString name = Edit->text();
+    switch (kind) {
+    case TElementKind::Preset:
+        Rename(session.Presets, slot, name);
+        break;
+    case TElementKind::Pattern:
+        Rename(session.Patterns, slot, name);
+        break;
+    case TElementKind::Rhythm:
+        Rename(session.Rhythms, slot, name);
+        break;
+    case TElementKind::ChordSeq:
+        Rename(session.ChordSeqs, slot, name);
+        break;
+    }
+    AddDescription(name);
+}
+
+void TEditPage::FollowSessionReplaced(TSessionRole Role, TContentChange Change) {
+    if (Role == TSessionRole::Resource) {
+        FillEditResourceSession();
+        // An editor that shows a resource element shows the new file's element.
+        for (TElementKind kind : ALL_KINDS) {
+            const TKindWidgets &widgets = Kinds[Index(kind)];
+            if (widgets.ShowsResource)
+                ShowInEditor(kind, widgets.ShownIndex, TSessionRole::Resource);
+        }
+        return;
+    }
+    FillEditSession();
+    if (Change == TContentChange::Fetched)
+        InitEditPages();
+    else if (Change != TContentChange::Refilled)
+        RenewShownElements();
+}
+
+void TEditPage::RenewShownElements() {
+    TWorkspace &ws = Context.Workspace;
+    TakeEditCopy(true);
+    TakeEditCopy(false);
     for (TElementKind kind : ALL_KINDS)
-        Kinds[Index(kind)].Editor->ShowElement(0, Context.Workspace.DeviceSession());
+        if (!Kinds[Index(kind)].ShowsResource)
+            ShowInEditor(kind, ws.Cur(kind), TSessionRole::Device);
+}
+
+// --- Resource lists ---
+
+bool TEditPage::lbResSet(QListWidget *List) {
+    TElementKind kind;
+    if (!FindList(List, kind) || !HasHighlight(List))
+        return false;
+    CanIEdit(false);
+    Context.Workspace.SetShownSession(TSessionRole::Resource);
+    // The slot of this kind is no longer what its editor shows.
+    LeClickColor(LastEdits[Index(kind)], nullptr);
+    LastEdits[Index(kind)] = nullptr;
+    return true;
+}
+
+void TEditPage::lbResClick(QListWidget *List, bool ControlDown) {
+    if (!lbResSet(List))
+        return;
+    if (ControlDown) {
+        for (int i = 0; i < List->count(); ++i) {
+            QListWidgetItem *item = List->item(i);
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        return;
+    }
+    TElementKind kind;
+    FindList(List, kind);
+    ShowInEditor(kind, List->currentRow(), TSessionRole::Resource);
+}
+
+void TEditPage::lbResSelectionChange(QListWidget *List) {
+    if (HasHighlight(List))
+        AddDescription(List->currentItem()->text());
+}
+
+void TEditPage::LBClear(QListWidget *List) {
+    for (int i = 0; i < List->count(); ++i)
+        List->item(i)->setCheckState(Qt::Unchecked);
+}
+
+// --- "Out" and "SEND" labels, number labels ---
+
+void TEditPage::ShowOutNumber(TElementKind Kind, int Number) {
+    if (QLabel *label = Kinds[Index(Kind)].OutNum)
+        label->setText(Number > 0 ? QString::number(Number) : QStringLiteral("Selected"));
+}
+
+void TEditPage::lOutNumClick(QLabel *Label) {
+    const QString name = Label->objectName();
+    TWorkspace &ws = Context.Workspace;
+    if (name.contains(QLatin1String("Pat")))
+        ws.SetOutNumber(TElementKind::Pattern, 0);
+    else if (name.contains(QLatin1String("Rhy")))
+        ws.SetOutNumber(TElementKind::Rhythm, 0);
+    else if (name.contains(QLatin1String("Seq")))
+        ws.SetOutNumber(TElementKind::ChordSeq, 0);
+}
+
+void TEditPage::lSendClick(QLabel *Label) {
+    if (Exchanging())
+        return;
+    const TElementKind kind = Label->objectName().contains(QLatin1String("Pat"))
+                                  ? TElementKind::Pattern
+                                  : TElementKind::Rhythm;
+    QScopedValueRollback<bool> sending(SendingByClick, true);
+    const TSendResult result = SendCurrentElement(Context, kind);
+    // The label stays while the device's buffer does not hold the element.
+    if (result != TSendResult::Accepted)
+        Context.Workspace.WriteInfo(NotSentText(result, OutLine(Context, kind)));
+}
+
+void TEditPage::SubLabelAllMouseDown(QLabel *Label, Qt::MouseButton Button,
+                                     Qt::KeyboardModifiers Mods) {
+    if (!OnlyShift(Mods) || !Context.Settings.Box(TSetting::EditBoxSend))
+        return;
+    if (Button != Qt::LeftButton && Button != Qt::RightButton)
+        return;
+    TElementKind kind;
+    int slot;
+    if (!FindLabel(Label, kind, slot) || Exchanging())
+        return;
+    Context.Workspace.WriteInfo(QString());
+    QScopedValueRollback<bool> sending(SendingByClick, true);
+    SendSlotByClick(Context, kind, slot, Button == Qt::RightButton);
+}
+
+void TEditPage::SubLabelAllClick(QLabel *Label, Qt::KeyboardModifiers Mods) {
+    TElementKind kind;
+    int slot;
+    if (!NoModifier(Mods) || !FindLabel(Label, kind, slot) || kind == TElementKind::Preset)
+        return;
+    Context.Workspace.SetOutNumber(kind, FirstDeviceNumber(kind) + slot);
+}
+
+// --- Finding the page's widgets ---
+
+bool TEditPage::FindSlot(const QObject *Widget, TElementKind &Kind, int &Slot) const {
+    for (TElementKind kind : ALL_KINDS) {
+        const auto &edits = Kinds[Index(kind)].Slots;
+        for (size_t i = 0; i < edits.size(); ++i)
+            if (edits[i] == Widget) {
+                Kind = kind;
+                Slot = int(i);
+                return true;
+            }
+    }
+    return false;
+}
+
+bool TEditPage::FindLabel(const QObject *Widget, TElementKind &Kind, int &Slot) const {
+    for (TElementKind kind : ALL_KINDS) {
+        const auto &labels = Kinds[Index(kind)].Labels;
+        for (size_t i = 0; i < labels.size(); ++i)
+            if (labels[i] == Widget) {
+                Kind = kind;
+                Slot = int(i);
+                return true;
+            }
+    }
+    return false;
+}
+
+bool TEditPage::FindList(const QObject *Widget, TElementKind &Kind) const {
+    for (TElementKind kind : ALL_KINDS) {
+        const QListWidget *list = Kinds[Index(kind)].List;
+        if (list == Widget || list->viewport() == Widget) {
+            Kind = kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Mouse, drag and drop ---
+
+bool TEditPage::eventFilter(QObject *Watched, QEvent *Event) {
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return FilterMouse(Watched, static_cast<QMouseEvent *>(Event));
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return FilterDrag(Watched, Event);
+    default:
+        return QWidget::eventFilter(Watched, Event);
+    }
+}
+
+bool TEditPage::FilterMouse(QObject *Watched, QMouseEvent *Event) {
+    const QEvent::Type type = Event->type();
+    const bool press = type == QEvent::MouseButtonPress;
+    const Qt::KeyboardModifiers mods = Event->modifiers();
+    TElementKind kind;
+    int slot;
+
+    if (FindLabel(Watched, kind, slot)) {
+        if (press) {
+            auto *label = static_cast<QLabel *>(Watched);
+            Guard([&] {
+                SubLabelAllMouseDown(label, Event->button(), mods);
+                if (Event->button() == Qt::LeftButton)
+                    SubLabelAllClick(label, mods);
+            });
+        }
+        return press;
+    }
+    for (const TKindWidgets &widgets : Kinds) {
+        if (Watched == widgets.OutNum || Watched == widgets.OutNum2 || Watched == widgets.Send) {
+            if (press && Event->button() == Qt::LeftButton) {
+                auto *label = static_cast<QLabel *>(Watched);
+                if (Watched == widgets.Send)
+                    Guard([&] { lSendClick(label); });
+                else
+                    Guard([&] { lOutNumClick(label); });
+            }
+            return press;
+        }
+    }
+
+    auto *widget = static_cast<QWidget *>(Watched);
+    const bool leftHeld = Event->buttons().testFlag(Qt::LeftButton);
+    if (FindSlot(Watched, kind, slot)) {
+        if (press && Event->button() == Qt::LeftButton) {
+            PressedOn = widget;
+            PressedAt = Event->position().toPoint();
+            Guard([&] { leAllClick(static_cast<QLineEdit *>(Watched)); });
+        } else if (type == QEvent::MouseMove && PressedOn == widget && leftHeld &&
+                   (Event->position().toPoint() - PressedAt).manhattanLength() >=
+                       QApplication::startDragDistance()) {
+            PressedOn = nullptr;
+            StartDrag(widget, TDragSource{kind, false, slot});
+            return true;
+        } else if (type == QEvent::MouseButtonRelease) {
+            PressedOn = nullptr;
+        }
+        return false;
+    }
+
+    if (FindList(Watched, kind)) {
+        QListWidget *list = Kinds[Index(kind)].List;
+        if (press && Event->button() == Qt::LeftButton && mods.testFlag(Qt::ControlModifier)) {
+            // Control-click: the entry under the mouse is highlighted and every check mark
+            // inverted; the list's own Control-click (which would take the highlight away) is
+            // not run.
+            if (QListWidgetItem *item = list->itemAt(Event->position().toPoint()))
+                list->setCurrentItem(item);
+            ControlClickTaken = true;
+            Guard([&] { lbResClick(list, true); });
+            return true;
+        }
+        if ((type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) &&
+            ControlClickTaken) {
+            if (type == QEvent::MouseButtonRelease)
+                ControlClickTaken = false;
+            return true;
+        }
+        if (press && Event->button() == Qt::LeftButton) {
+            PressedOn = widget;
+            PressedAt = Event->position().toPoint();
+        } else if (type == QEvent::MouseMove && PressedOn == widget && leftHeld &&
+                   (Event->position().toPoint() - PressedAt).manhattanLength() >=
+                       QApplication::startDragDistance()) {
+            PressedOn = nullptr;
+            StartDrag(list, TDragSource{kind, true, -1});
+            return true;
+        } else if (type == QEvent::MouseButtonRelease) {
+            PressedOn = nullptr;
+        }
+    }
+    return false;
+}
+
+void TEditPage::StartDrag(QWidget *Source, const TDragSource &What) {
+    if (DragStarter)
+        DragStarter(Source, MakeDragData(What));
+}
+
+bool TEditPage::FilterDrag(QObject *Watched, QEvent *Event) {
+    TElementKind kind;
+    int slot;
+    if (!FindSlot(Watched, kind, slot))
+        return false;
+    auto *edit = static_cast<QLineEdit *>(Watched);
+    // Every drag event of a slot edit is handled here: the edit never takes dropped text.
+    if (Event->type() == QEvent::Drop)
+        Guard([&] { leAllDragDrop(edit, static_cast<QDropEvent *>(Event)); });
+    else
+        Guard([&] { leAllDragOver(edit, static_cast<QDragMoveEvent *>(Event)); });
+    return true;
+}
+
+void TEditPage::leAllDragOver(QLineEdit *Target, QDragMoveEvent *Event) {
+    TElementKind kind;
+    int slot;
+    const std::optional<TDragSource> source = ReadDragData(Event->mimeData());
+    if (!FindSlot(Target, kind, slot) || !source || Exchanging() ||
+        !AcceptsDrop(kind, slot, *source)) {
+        Event->ignore();
+        return;
+    }
+    const bool copy = source->FromResource || Event->modifiers().testFlag(Qt::ControlModifier);
+    Event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+    Event->accept();
+}
+
+void TEditPage::leAllDragDrop(QLineEdit *Target, QDropEvent *Event) {
+    TElementKind kind;
+    int slot;
+    const std::optional<TDragSource> source = ReadDragData(Event->mimeData());
+    // A drop while an exchange runs would change what is being sent.
+    if (!FindSlot(Target, kind, slot) || !source || Exchanging() ||
+        !AcceptsDrop(kind, slot, *source)) {
+        Event->ignore();
+        return;
+    }
+    // Copy or swap is what the drop's own keys say, never a flag a drag may have left.
+    const bool copy = Event->modifiers().testFlag(Qt::ControlModifier);
+    QListWidget *list = Kinds[Index(kind)].List;
+    const std::vector<int> ticked = source->FromResource ? TickedRows(list) : std::vector<int>{};
+    const TDropResult result = DropOnSlot(Context.Workspace, kind, slot, *source, ticked, copy);
+    Event->setDropAction(source->FromResource || copy ? Qt::CopyAction : Qt::MoveAction);
+    Event->accept();
+    leAllClick(Target);
+    LBClear(list);
+    if (!result.Status.isEmpty())
+        Context.Workspace.WriteInfo(result.Status);
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ElementKind.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMimeData;
+class TWorkspace;
+
+// Dragging elements into the slots of the working session: from a resource list (its ticked
+// entries are copied into consecutive slots) or from another slot of the same kind (swap, or
+// copy with Control). Widget-free: the Edit page reads the widgets and calls these.
+
+// Where a drag began.
+struct TDragSource {
+    TElementKind Kind = TElementKind::Preset;
+    bool FromResource = false; // the resource list of Kind; otherwise slot Slot of DeviceSession
+    int Slot = -1;
+
+    bool operator==(const TDragSource &Other) const {
+        return Kind == Other.Kind && FromResource == Other.FromResource && Slot == Other.Slot;
+    }
+};
+
+// The program's own MIME type for a dragged element. Its data also names this run of the
+// program, so that a drag from another window or program is never taken for one of ours.
+QString ElementMimeType();
+std::unique_ptr<QMimeData> MakeDragData(const TDragSource &Source);
+// The source a drag carries; nothing for foreign data, plain text and drags of another run.
+std::optional<TDragSource> ReadDragData(const QMimeData *Data);
+
+// Whether slot TargetSlot of TargetKind takes a drag from Source: the resource list of the same
+// kind, or another slot of the same kind.
+bool AcceptsDrop(TElementKind TargetKind, int TargetSlot, const TDragSource &Source);
+
+struct TDropResult {
+    bool Done = false; // the drop was taken (AcceptsDrop)
+    int Copied = 0;    // elements copied or exchanged
+    int LeftOut = 0;   // ticked resource entries that found no slot below the target
+    // What the status line says about entries that were not copied; empty when all were.
+    QString Status;
+};
+
+// Drops Source on slot Target of Kind in DeviceSession. From a resource list: ResourceSession's
+// elements Ticked (rows in list order) are copied into Target, Target + 1, ... up to the last
+// slot; the rest are left out. From a slot: the two elements are exchanged, names included, or
+// with Copy the source is copied over the target. Every drop that was taken announces the
+// working session's content as replaced (TContentChange::Dropped), also when nothing was
+// ticked.
+TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
+                       const TDragSource &Source, const std::vector<int> &Ticked, bool Copy);
+
+// Number of slots of Kind, and the device number of its first slot (21 for patterns and
+// rhythms, 1 for presets and chord sequences).
+int SlotCount(TElementKind Kind);
+int FirstDeviceNumber(TElementKind Kind);

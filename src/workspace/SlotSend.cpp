@@ -1,0 +1,134 @@
+#include "SlotSend.h"
+
+#include "ElementSend.h"
+#include "Workspace.h"
+#include "ZyrnLink.h"
+
+#include <QThread>
+
+namespace {
+
+QString TwoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// The status texts quote at most this much of a line.
+constexpr int STATUS_CUT = 150;
+
+QString Quoted(const QString &Prefix, const QString &Data) {
+    return (Prefix + Data).left(STATUS_CUT) + QStringLiteral("...");
+}
+
+// The line text of the element, rebuilt from its values, under the Out number.
+QString ClickLine(TSession &Session, TElementKind Kind, int Slot, int OutNumber) {
+    QString text;
+    switch (Kind) {
+    case TElementKind::Preset:
+        return {};
+    case TElementKind::Pattern:
+        Session.Patterns[Slot].BuildValString();
+        text = Session.Patterns[Slot].Line.Text;
+        break;
+    case TElementKind::Rhythm:
+        Session.Rhythms[Slot].BuildValString();
+        text = Session.Rhythms[Slot].Line.Text;
+        break;
+    case TElementKind::ChordSeq:
+        Session.ChordSeqs[Slot].BuildValString();
+        text = Session.ChordSeqs[Slot].Line.Text;
+        break;
+    }
+    return LineForOut(Kind, text, OutNumber);
+}
+
+} // namespace
+
+QString NotSentText(TSendResult Result, const QString &What) {
+    switch (Result) {
+    case TSendResult::GaveUp:
+        return Quoted(QStringLiteral("Not taken by the ZYRN: "), What);
+    case TSendResult::Busy:
+        return QStringLiteral("Not sent: the ZYRN is busy with another exchange.");
+    case TSendResult::NotConnected:
+    case TSendResult::Accepted:
+        break;
+    }
+    return QStringLiteral("Not sent: the serial port is not connected.");
+}
+
+QString ClickStoreCommand(TElementKind Kind, int Slot, int OutNumber) {
+    const bool out = OutNumber > 0;
+    switch (Kind) {
+    case TElementKind::Preset:
+        return QStringLiteral("<STRPre") + TwoDigits(Slot + 1) + QLatin1Char('>');
+    case TElementKind::Pattern:
+        return QStringLiteral("<STRPatt") + TwoDigits(out ? OutNumber : Slot + 21) +
+               QLatin1Char('>');
+    case TElementKind::Rhythm:
+        return QStringLiteral("<STRRhym") + TwoDigits(out ? OutNumber : Slot + 21) +
+               QLatin1Char('>');
+    case TElementKind::ChordSeq:
+        break;
+    }
+    return QStringLiteral("<STRCSeq") + QString::number(out ? OutNumber : Slot + 1) +
+           QLatin1Char('>');
+}
+
+TClickSend SendSlotByClick(const TEditorContext &Context, TElementKind Kind, int Slot, bool Store,
+                           int StorePauseMs) {
+    TWorkspace &ws = Context.Workspace;
+    TZyrnLink &link = Context.Link;
+    TClickSend result;
+    const int out = Kind == TElementKind::Preset ? 0 : ws.OutNumber(Kind);
+    const QString store = ClickStoreCommand(Kind, Slot, out);
+    if (link.Busy() || !link.Connected()) {
+        result.Loaded = link.Busy() ? TSendResult::Busy : TSendResult::NotConnected;
+        result.Status = NotSentText(result.Loaded, QString());
+        ws.WriteInfo(result.Status);
+        return result;
+    }
+
+    QString what; // the element as the status line names it
+    if (Kind == TElementKind::Preset) {
+        const QString name = QStringLiteral("Preset ") + QString::number(Slot + 1);
+        if (link.SendSinglePre(ws.DeviceSession(), Slot + 1, false))
+            result.Loaded = TSendResult::Accepted;
+        else
+            result.Loaded = link.Connected() ? TSendResult::GaveUp : TSendResult::NotConnected;
+        what = name;
+        if (result.Loaded == TSendResult::Accepted)
+            result.Status = QStringLiteral("Sent to Preset buffer: ") + name;
+    } else {
+        const QString data = ClickLine(ws.DeviceSession(), Kind, Slot, out);
+        result.Loaded = link.SendZYRN(data);
+        what = data;
+        if (result.Loaded == TSendResult::Accepted)
+            result.Status = Quoted(QStringLiteral("Sent: "), data);
+    }
+
+    // The buffer now holds the working element under edit: its "SEND" marker goes.
+    if (result.Loaded == TSendResult::Accepted && Slot == ws.Cur(Kind))
+        ws.SetSendPending(Kind, false);
+
+    if (result.Loaded == TSendResult::GaveUp) {
+        // A half-loaded buffer is never stored.
+        result.Status = Quoted(Store ? QStringLiteral("Not taken by the ZYRN, so not stored: ")
+                                     : QStringLiteral("Not taken by the ZYRN: "),
+                               what);
+    } else if (result.Loaded != TSendResult::Accepted) {
+        result.Status = NotSentText(result.Loaded, what);
+    } else if (Store) {
+        result.StoreSent = true;
+        result.Stored = link.SendZYRN(store);
+        if (result.Stored == TSendResult::Accepted) {
+            // The device writes its flash now.
+            if (StorePauseMs > 0)
+                QThread::msleep(static_cast<unsigned long>(StorePauseMs));
+            result.Status = QStringLiteral("Saved to flash: ") + store;
+        } else {
+            result.Status = QStringLiteral("Not saved to flash: the ZYRN did not take ") + store;
+        }
+    }
+    ws.WriteInfo(result.Status);
+    return result;
+}

@@ -1,6 +1,74 @@
 #include "PresetEditor.h"
 
+#include "PickGridView.h"
+#include "PresetGridModel.h"
+#include "Workspace.h"
+
+#include <QFontMetrics>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const char *const PRESET_GRID_HINT = "Double Click and then select \r\nfrom the drop down list";
+
+// Each column as wide as the widest text it can show, and no wider: the grids share their tab
+// with the slots and the resource list.
+std::vector<int> ColumnWidths(TPresetGrid Grid, const QFontMetrics &Metrics) {
+    constexpr int CellPadding = 10; // text margins and the grid line
+    std::vector<int> widths;
+    for (int col = 0; col <= int(PresetGridDef(Grid).Columns.size()); ++col) {
+        int widest = 0;
+        for (const QString &text : PresetColumnTexts(Grid, col))
+            widest = std::max(widest, Metrics.horizontalAdvance(text));
+        widths.push_back(widest + CellPadding);
+    }
+    return widths;
+}
+
+} // namespace
+
 TPresetEditor::TPresetEditor(const TEditorContext &Context, QWidget *parent)
     : TElementEditorWidget(TElementKind::Preset, Context, parent) {
     setObjectName(QStringLiteral("pEditorPresets"));
+    PresetTableLookupFill();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (TPresetGrid grid : ALL_PRESET_GRIDS) {
+        const TPresetGridDef &def = PresetGridDef(grid);
+        auto *model = new TPresetGridModel(grid, Context.Workspace, Context.Dialogs, this);
+        auto *view = new TPickGridView(model, ColumnWidths(grid, fontMetrics()),
+                                       QLatin1String(PRESET_GRID_HINT), def.Name, this);
+        layout->addWidget(view, 0, Qt::AlignLeft);
+        Models[std::size_t(grid)] = model;
+        Views[std::size_t(grid)] = view;
+    }
+    layout->addStretch(1);
+
+    TWorkspace &workspace = Context.Workspace;
+    connect(&workspace, &TWorkspace::ElementChanged, this, [this](TElementKind kind, int slot) {
+        if (kind == TElementKind::Preset &&
+            Models[0]->Shows(this->Context.Workspace.DeviceSession(), slot))
+            Refresh();
+    });
+    connect(&workspace, &TWorkspace::SessionReplaced, this, [this] { Refresh(); });
+}
+
+void TPresetEditor::ShowElement(int Index, TSession &Session) {
+    TElementEditorWidget::ShowElement(Index, Session);
+    Session.Presets.at(std::size_t(Index)).BuildValList(false);
+    for (TPresetGridModel *model : Models)
+        model->Show(Index, Session);
+}
+
+void TPresetEditor::AllowEditing(bool Allow) {
+    TElementEditorWidget::AllowEditing(Allow);
+    for (TPickGridView *view : Views)
+        view->setEnabled(Allow);
+}
+
+void TPresetEditor::Refresh() {
+    for (TPresetGridModel *model : Models)
+        model->Refresh();
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a committed grid cell did.
+enum class TCommitResult {
+    Stored,    // the value was stored into the element
+    Refused,   // the cell may not be edited on this row; Message says why; nothing stored
+    NotInList, // the text is none of the cell's list entries; nothing stored
+    Ignored    // no working-session element is shown (or the cell is not a data cell)
+};
+
+struct TCellCommit {
+    TCommitResult Result = TCommitResult::Ignored;
+    QString Message; // for Refused: the text to show the user
+};
+
+// Position of Text in List: whole text, not case-sensitive; -1 when absent.
+int PickIndex(const QStringList &List, const QString &Text);
+
+// The text of a stored value in a list whose entry k stands for First + k; a value without an
+// entry shows as its plain number.
+QString PickText(const QStringList &List, int First, int Value);
+
+// "From".."To" as plain decimal texts (empty when To < From).
+QStringList NumberTexts(int From, int To);

@@ -1,0 +1,87 @@
+#include "PickGridModel.h"
+
+#include "ErrorGuard.h"
+
+#include <QBrush>
+#include <QTimer>
+
+const QColor TPickGridModel::CellColour(255, 251, 240);
+
+TPickGridModel::TPickGridModel(TWorkspace &Workspace, IDialogs &Dialogs, int Rows, int Cols,
+                               int FixedCols, QColor FixedColour, QObject *parent)
+    : QAbstractTableModel(parent), Workspace(Workspace), Dialogs(Dialogs), Rows(Rows), Cols(Cols),
+      FixedCols(FixedCols), FixedColour(FixedColour) {}
+
+int TPickGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : Rows;
+}
+
+int TPickGridModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : Cols;
+}
+
+QVariant TPickGridModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid())
+        return QVariant();
+    const int row = index.row();
+    const int col = index.column();
+    const bool dataCell = IsDataCell(row, col);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (dataCell && !HasElement())
+            return QString();
+        return CellText(row, col);
+    case Qt::ForegroundRole:
+        return QBrush(HasElement() || !dataCell ? CellTextColour(row, col) : QColor(Qt::black));
+    case Qt::BackgroundRole:
+        return QBrush(dataCell ? CellColour : FixedColour);
+    case PickListRole:
+        return dataCell && HasElement() ? CellPick(row, col) : QStringList();
+    case DropDownRowsRole:
+        return CellDropDownRows(col);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags TPickGridModel::flags(const QModelIndex &index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (!IsDataCell(index.row(), index.column()))
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (HasElement())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TPickGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !IsDataCell(index.row(), index.column()) ||
+        !HasElement())
+        return false;
+    Last = TCellCommit();
+    Guarded(Dialogs, [&] { Last = Commit(index.row(), index.column(), value.toString()); });
+    if (Last.Result == TCommitResult::Refused && !Last.Message.isEmpty()) {
+        // Shown after the drop-down has closed, not inside the commit.
+        const QString message = Last.Message;
+        QTimer::singleShot(
+            0, this, [this, message] { Guarded(Dialogs, [&] { Dialogs.Message(message); }); });
+    }
+    // Whatever happened, the cells show the element as it is now: a refused or unknown entry
+    // is replaced by the stored value again.
+    Refresh();
+    return Last.Result == TCommitResult::Stored;
+}
+
+void TPickGridModel::Show(int Index, TSession &Session) {
+    beginResetModel();
+    ShownSession = &Session;
+    ShownIndex = Index;
+    endResetModel();
+}
+
+void TPickGridModel::Refresh() {
+    if (Rows > 0 && Cols > 0)
+        emit dataChanged(this->index(0, 0), this->index(Rows - 1, Cols - 1));
+}

@@ -3,6 +3,7 @@
 
 #include "ConsoleDialogs.h"
 #include "QtSerialTransport.h"
+#include "Restore.h"
 #include "Session.h"
 #include "ZyrnLink.h"
 
@@ -143,6 +144,9 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
     std::fflush(stdout);
     TFigures fetch, send;
     fetch.Ms = send.Ms = 1e12;
+    // The steps around a restore: a snapshot before the send, a verification after it.
+    double snapshotMs = 1e12;
+    double verifyMs = 1e12;
     bool ok = true;
     for (int round = 0; round < rounds; ++round) {
         TSession session;
@@ -172,10 +176,29 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
                           2 * CHORDSEQ_NUM;
         if (sendMs < send.Ms)
             send = {sendMs, sends, link.BytesWritten + link.BytesRead - bytes};
+
+        timer.restart();
+        const TSnapshotResult snapshot =
+            TakeSnapshot(link, dir.filePath(QStringLiteral("Snapshots")), {});
+        const double oneSnapshotMs = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        const TVerifyResult verified = VerifySession(link, session);
+        const double oneVerifyMs = timer.nsecsElapsed() / 1e6;
+        if (!snapshot.Saved || !verified.Ok()) {
+            std::fprintf(stderr, "snapshot or verification failed: %s %s\n",
+                         qPrintable(snapshot.Reason), qPrintable(verified.Report()));
+            return false;
+        }
+        snapshotMs = std::min(snapshotMs, oneSnapshotMs);
+        verifyMs = std::min(verifyMs, oneVerifyMs);
     }
     Print("fetch", fetch, latency, paced, 4.0 * s.SleepTimeGet, ok, false, s.SleepTimeGet);
     Print("send", send, latency, paced, send.Exchanges * double(s.SleepTimeSend), ok, true,
           s.SleepTimeSend);
+    std::printf("  snapshot before the send %8.1f ms (%.2fx the send), verification after it "
+                "%8.1f ms (%.2fx the send); a restore with both takes %.2fx the send alone\n",
+                snapshotMs, snapshotMs / send.Ms, verifyMs, verifyMs / send.Ms,
+                (send.Ms + snapshotMs + verifyMs) / send.Ms);
     std::printf("  %s\n", qPrintable(LoadText(cpuStart)));
     std::fflush(stdout);
     return ok;
@@ -191,7 +214,8 @@ int main(int argc, char *argv[]) {
         "bound (the simulator's latencies plus the bytes at 57600 baud) and the time the fixed "
         "pauses of the old exchange alone would cost (SleepTimeGet per request, SleepTimeSend "
         "per confirmed send), with the machine's load during each run. The link runs with the "
-        "settings a user has (reply timeout, pauses)."));
+        "settings a user has (reply timeout, pauses). It also times the snapshot before a send and "
+        "the verification after it and gives each as a ratio to the send alone."));
     parser.addHelpOption();
     const QCommandLineOption simOpt(QStringLiteral("sim"), QStringLiteral("The zyrn-sim program."),
                                     QStringLiteral("PATH"), QStringLiteral(ZYRN_SIM_PATH));

@@ -80,12 +80,17 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
     const QCommandLineOption paceOpt(QStringLiteral("pace"),
                                      QStringLiteral("Take commands in and send replies out at "
                                                     "57600 baud 8N1 (10 bits a byte)."));
+    const QCommandLineOption commandLogOpt(QStringLiteral("command-log"),
+                                           QStringLiteral("Append every command received to "
+                                                          "FILE, one a line."),
+                                           QStringLiteral("FILE"));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"),
                                         QStringLiteral("Print every command to stderr."));
     parser.addOptions({sessionOpt, linkOpt, saveOpt, saveExitOpt, latencyOpt, lineEndOpt,
                        fragmentOpt, gapOpt, pauseOpt, silentOpt, silentAfterOpt, refuseChordOpt,
                        refuseOpt, identityOpt, versionOpt, serialOpt, omitOpt, paceOpt,
                        verboseOpt});
+    parser.addOption(commandLogOpt);
     parser.process(app);
 
     TSimConfig config;
@@ -134,6 +139,7 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
     config.SessionFile = parser.value(sessionOpt);
     config.Link = parser.value(linkOpt);
     config.SaveOnExit = parser.value(saveExitOpt);
+    config.CommandLog = parser.value(commandLogOpt);
     config.SaveFile = parser.isSet(saveOpt) ? parser.value(saveOpt) : config.SaveOnExit;
     config.Pace = parser.isSet(paceOpt);
     config.Verbose = parser.isSet(verboseOpt);

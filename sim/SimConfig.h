@@ -15,6 +15,7 @@ struct TSimConfig {
     QString Link;        // also make this path a symbolic link to the serial end
     QString SaveFile;    // written on SIGUSR1
     QString SaveOnExit;  // written when the simulator ends
+    QString CommandLog;  // every command received is appended here
     bool Pace = false;   // commands and replies take their time at 57600 baud
     bool Verbose = false;
 };

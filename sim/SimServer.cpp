@@ -55,6 +55,10 @@ void TSimServer::Schedule(const std::vector<TSimReply> &replies, double arrived)
     for (const TSimReply &reply : replies) {
         if (Verbose)
             std::fprintf(stderr, "zyrn-sim: %s\n", qPrintable(reply.Command));
+        if (CommandLog) {
+            std::fprintf(CommandLog, "%s\n", qPrintable(reply.Command));
+            std::fflush(CommandLog);
+        }
         const double base = std::max(arrived, Output.empty() ? 0.0 : Output.back().Due);
         for (const TTimedChunk &chunk : ScheduleReply(reply, Timing))
             Output.push_back({base + chunk.AtMs, chunk.Bytes});

@@ -4,6 +4,7 @@
 #include "SimSchedule.h"
 
 #include <QByteArray>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -20,6 +21,8 @@ public:
 
     // Runs until a stop signal; save is called whenever SIGUSR1 arrived.
     void Run(const std::function<void()> &save);
+    // Every command received is also written to log, one a line (nullptr: none).
+    void SetCommandLog(FILE *log) { CommandLog = log; }
 
 private:
     struct TOutput {
@@ -39,6 +42,7 @@ private:
     int Fd;
     bool Pace;
     bool Verbose;
+    FILE *CommandLog = nullptr;
     std::deque<TOutput> Output;
     double InputFreeAt = 0;  // paced input: when the last byte received has "arrived"
     double OutputFreeAt = 0; // paced output: when the line is free again

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 
 #include <cstdio>
 
@@ -53,6 +54,15 @@ int main(int argc, char *argv[]) {
     std::fflush(stdout);
 
     TSimServer server(device, config.Timing, terminal.DeviceFd(), config.Pace, config.Verbose);
+    FILE *commandLog = nullptr;
+    if (!config.CommandLog.isEmpty()) {
+        commandLog = std::fopen(QFile::encodeName(config.CommandLog).constData(), "a");
+        if (!commandLog) {
+            std::fprintf(stderr, "zyrn-sim: can not write %s\n", qPrintable(config.CommandLog));
+            return 1;
+        }
+        server.SetCommandLog(commandLog);
+    }
     server.Run([&] {
         if (config.SaveFile.isEmpty())
             std::fprintf(stderr, "zyrn-sim: no --save file given\n");
@@ -62,5 +72,7 @@ int main(int argc, char *argv[]) {
 
     if (!config.SaveOnExit.isEmpty())
         SaveFlash(device, config.SaveOnExit);
+    if (commandLog)
+        std::fclose(commandLog);
     return 0;
 }

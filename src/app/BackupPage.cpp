@@ -40,7 +40,12 @@ TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCom
         BigButton(this, "bFetchSession", QStringLiteral("Fetch\nfrom ZYRN"), QColor(128, 0, 128),
                   QStringLiteral("Get all the data (a complete Session) \r\nfrom the ZYRN and put "
                                  "it in the ZYRN Session"));
-    for (QToolButton *b : {save, open, bSendZYRNSession, bFetchSession})
+    bCompareZYRN =
+        BigButton(this, "bCompareZYRN", QStringLiteral("Compare with ZYRN"), QColor(90, 90, 90),
+                  QStringLiteral("Compare the ZYRN Session with the session in the "
+                                 "ZYRN, element by element"));
+    bCompareZYRN->setText(QStringLiteral("Compare with ZYRN"));
+    for (QToolButton *b : {save, open, bSendZYRNSession, bFetchSession, bCompareZYRN})
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -68,6 +73,7 @@ TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCom
     OnClick(open, Dialogs, [&Files] { Files.bOpenZYRNSessionClick(); });
     OnClick(bSendZYRNSession, Dialogs, [&Commands] { Commands.bSendZYRNSessionClick(); });
     OnClick(bFetchSession, Dialogs, [&Commands] { Commands.bFetchSessionClick(); });
+    OnClick(bCompareZYRN, Dialogs, [&Commands] { Commands.bCompareZYRNClick(); });
 
     connect(&Workspace, &TWorkspace::InfoWritten, lInfo2, &QLabel::setText);
     connect(&Workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
@@ -92,5 +98,6 @@ void TBackupPage::ShowIdentity(const QString &Version, const QString &Serial) {
 void TBackupPage::SetLinkIdle(bool Idle) {
     LinkIdle = Idle;
     bFetchSession->setEnabled(Idle);
+    bCompareZYRN->setEnabled(Idle);
     bSendZYRNSession->setEnabled(SendAllowed && Idle);
 }

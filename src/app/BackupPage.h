@@ -26,6 +26,7 @@ private:
 
     QToolButton *bSendZYRNSession = nullptr;
     QToolButton *bFetchSession = nullptr;
+    QToolButton *bCompareZYRN = nullptr;
     QLabel *lZYRNver = nullptr;
     QLabel *lZYRNSerial = nullptr;
     QLabel *lBackupZYRNFileName = nullptr;

@@ -1,18 +1,22 @@
 #include "DeviceCommands.h"
 
+#include "CompareDialog.h"
 #include "Dialogs.h"
 #include "FollowSettings.h"
 #include "QtSerialTransport.h"
+#include "Restore.h"
 #include "SessionFiles.h"
 #include "Settings.h"
 #include "Workspace.h"
 
 #include <QProgressDialog>
+#include <optional>
 
 TDeviceCommands::TDeviceCommands(QWidget &Window, TWorkspace &Workspace, TSettings &Settings,
                                  TSessionFiles &Files, IDialogs &Dialogs,
                                  const TAppEnvironment &Environment)
-    : Window(Window), Workspace(Workspace), Settings(Settings), Files(Files), DeviceHost() {
+    : Window(Window), Workspace(Workspace), Settings(Settings), Files(Files), Dialogs(Dialogs),
+      DeviceHost() {
     ZyrnLink = std::make_unique<TZyrnLink>(Environment.MakeTransport
                                                ? Environment.MakeTransport()
                                                : std::make_unique<TQtSerialTransport>(),
@@ -120,22 +124,122 @@ void TDeviceCommands::bFetchSessionClick() {
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Fetched);
 }
 
+TRestoreObserver TDeviceCommands::Observer() {
+    TRestoreObserver observer;
+    observer.Status = [this](const QString &text) { Workspace.WriteInfo(text); };
+    observer.Progress = [this](const QString &element, int done, int total) {
+        return ShowProgress(element, done, total);
+    };
+    return observer;
+}
+
+bool TDeviceCommands::SnapshotBeforeSend(const TRestoreSettings &Restore) {
+    const TSnapshotResult snapshot = TakeSnapshot(
+        *ZyrnLink, SnapshotFolderOf(Settings.DataFolder()), Restore.Limits, Observer());
+    if (snapshot.Saved || snapshot.Cancelled)
+        return snapshot.Saved;
+    if (Progress)
+        Progress->hide();
+    return Dialogs.Question(
+        QStringLiteral("Snapshot failed"),
+        snapshot.Reason +
+            QStringLiteral("\n\nNothing has been sent: the snapshot keeps what the ZYRN holds "
+                           "before a send overwrites it.\nSend the session anyway, without a "
+                           "snapshot?"));
+}
+
+void TDeviceCommands::ShowComparison(const QString &Title, const QString &Summary,
+                                     const QStringList &Lines) {
+    TfCompare dialog(Title, Summary, Lines, &Window);
+    Dialogs.ExecModal(dialog);
+}
+
 void TDeviceCommands::bSendZYRNSessionClick() {
     if (!ZyrnLink->Connected())
         return;
+    const TRestoreSettings restore = Settings.Restore();
+    // Read before anything else: a question may take the keys' state with it.
+    const bool shiftDown = Workspace.Keys().ShiftDown;
     Workspace.ShowSessionFileText(
         QStringLiteral(" Please wait while ZYRN data is sent and saved."));
+    bool started = false;
     TStoreResult result;
+    std::optional<TVerifyResult> verified;
     RunWithProgress(QStringLiteral("Sending the session to the ZYRN"), [&] {
-        result = ZyrnLink->SendSession(Workspace.DeviceSession(), Workspace.Keys().ShiftDown,
-                                       Workspace.CurPreset());
+        if (restore.Snapshot && !SnapshotBeforeSend(restore))
+            return;
+        started = true;
+        result = ZyrnLink->SendSession(Workspace.DeviceSession(), shiftDown, Workspace.CurPreset());
+        const bool finished =
+            result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken;
+        if (restore.Verify && finished && ZyrnLink->Connected())
+            verified = VerifySession(*ZyrnLink, Workspace.DeviceSession(), !shiftDown, Observer());
     });
+    if (!started) {
+        Workspace.WriteInfo(QStringLiteral("Nothing sent: there is no snapshot"));
+        Workspace.ShowSessionFileText(QStringLiteral(" ZYRN Session not sent. "));
+        return;
+    }
     if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
         Workspace.ShowSessionFileText(
             QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
     else
         Workspace.ShowSessionFileText(
             QStringLiteral(" ZYRN Session send stopped before its end. "));
+    if (verified && !verified->Ok()) {
+        QStringList lines;
+        if (!verified->Reason.isEmpty())
+            lines << QStringLiteral("The ZYRN's session could not be read back whole: %1.")
+                         .arg(verified->Reason);
+        lines << verified->Details();
+        ShowComparison(QStringLiteral("Verification after sending"),
+                       verified->Summary() +
+                           QStringLiteral(": the ZYRN does not hold everything as sent."),
+                       lines);
+    }
+}
+
+void TDeviceCommands::bCompareZYRNClick() {
+    if (!ZyrnLink->Connected())
+        ZyrnLink->Connect(MAKE_ZYRN);
+    if (!ZyrnLink->Connected()) {
+        Dialogs.Message(QStringLiteral("Error Serial port not connected.\nGo to Setup and select "
+                                       "the ZYRN Port."));
+        return;
+    }
+    TSession device;
+    TReadBack read;
+    RunWithProgress(QStringLiteral("Comparing with the ZYRN"), [&] {
+        read = ReadDeviceSession(*ZyrnLink, device, QStringLiteral("Compare: "), Observer());
+    });
+    if (read.Status == TRunStatus::Cancelled || read.Status == TRunStatus::Busy)
+        return;
+    if (!read.Whole()) {
+        Workspace.WriteInfo(QStringLiteral("Compare: the ZYRN's session could not be read"));
+        Dialogs.Message(
+            QStringLiteral("The ZYRN's session could not be read: %1.").arg(read.Reason));
+        return;
+    }
+    // The device keeps no names: only the values count.
+    const TSessionComparison comparison = CompareSessions(Workspace.DeviceSession(), device, false);
+    const int differ =
+        static_cast<int>(comparison.Elements.size()) - comparison.Count(TElementState::Equal);
+    Workspace.WriteInfo(differ == 0
+                            ? QStringLiteral("Compare: the ZYRN holds the working session")
+                            : QStringLiteral("Compare: the ZYRN holds something else in %1 of %2 "
+                                             "elements")
+                                  .arg(differ)
+                                  .arg(comparison.Elements.size()));
+    QStringList lines =
+        ComparisonText(comparison, {QStringLiteral("session"), QStringLiteral("ZYRN")}, false);
+    if (lines.isEmpty())
+        lines << QStringLiteral("Every element of the working session is in the ZYRN as it is "
+                                "here.");
+    ShowComparison(QStringLiteral("Compare with ZYRN"),
+                   ComparisonSummary(comparison) +
+                       QStringLiteral(" (the working session against the ZYRN; names not "
+                                      "compared: the ZYRN keeps none)"),
+                   lines);
 }
 
 void TDeviceCommands::bStorePresetsClick() {

@@ -15,6 +15,8 @@ class QWidget;
 class TSessionFiles;
 class TSettings;
 class TWorkspace;
+struct TRestoreObserver;
+struct TRestoreSettings;
 
 // The window's device commands: it owns the link, connects, fetches and stores with a progress
 // dialog, and tells the pages when the link is busy so that they disable their device buttons.
@@ -35,7 +37,12 @@ public:
     // "List available ports".
     void bListSerialPortClick();
     void bFetchSessionClick();
+    // Sends the whole session; before it, as the settings say, a snapshot of the device's
+    // session (a failed one asks whether to send without), after it a verification (differences
+    // are shown in a window).
     void bSendZYRNSessionClick();
+    // "Compare with ZYRN": the working session against the device's, shown in a window.
+    void bCompareZYRNClick();
     void bStorePresetsClick();
     void bStoreClick(TElementKind Kind);
 
@@ -54,11 +61,19 @@ private:
     void RunWithProgress(const QString &Title, const std::function<void()> &Run);
     // What the link reports that is the window's business: status, title, saving.
     void FollowLink();
+    // The steps around a send report to the status line and the progress dialog.
+    TRestoreObserver Observer();
+    // Takes the snapshot before a send; false when the send must not start (the snapshot failed
+    // and the user did not choose to send without one, or the user cancelled).
+    bool SnapshotBeforeSend(const TRestoreSettings &Restore);
+    // A comparison's outcome in its window.
+    void ShowComparison(const QString &Title, const QString &Summary, const QStringList &Lines);
 
     QWidget &Window;
     TWorkspace &Workspace;
     TSettings &Settings;
     TSessionFiles &Files;
+    IDialogs &Dialogs;
     TWindowDeviceHost DeviceHost;
     std::unique_ptr<TZyrnLink> ZyrnLink;
     QPointer<QProgressDialog> Progress;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,6 +31,11 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
       AppWorkspace(AppSettings, Dialogs), FileCommands(AppWorkspace, AppSettings, Dialogs),
       DeviceCommands(*this, AppWorkspace, AppSettings, FileCommands, Dialogs, Environment) {
     setObjectName(QStringLiteral("fMain"));
+    AppSettings.UseQtSettings(
+        Environment.QtSettingsFile.isEmpty()
+            ? std::make_unique<QSettings>(QString::fromLatin1(SETTINGS_ORGANISATION),
+                                          QString::fromLatin1(SETTINGS_APPLICATION))
+            : std::make_unique<QSettings>(Environment.QtSettingsFile, QSettings::IniFormat));
     setWindowTitle(MAIN_TITLE);
     setMinimumSize(990, 650);
     setMaximumSize(990, 665);

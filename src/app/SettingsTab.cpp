@@ -11,11 +11,15 @@
 #include "Workspace.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -51,6 +55,7 @@ TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionF
     AddBox(this, TSetting::Hints, "cbHintsOff", QStringLiteral("Turn off Hints"));
     for (const auto &[which, box] : Boxes)
         boxes->addWidget(box);
+    boxes->addWidget(BuildRestoreBox());
 
     auto *wheel = new QHBoxLayout;
     wheel->addWidget(MakeLabel(this, "lMouseWheel", QStringLiteral("Mouse wheel divisor")));
@@ -115,6 +120,12 @@ TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionF
     OnClick(list, Dialogs, [&Commands] { Commands.bListSerialPortClick(); });
     connect(lbListSerialPort, &QListWidget::itemClicked, this,
             [this] { Guarded(this->Dialogs, [this] { lbListSerialPortClick(); }); });
+    for (QCheckBox *box : {cbSnapshotBeforeSend, cbVerifyAfterSend})
+        connect(box, &QCheckBox::toggled, this,
+                [this] { Guarded(this->Dialogs, [this] { RestoreChange(); }); });
+    for (QSpinBox *spin : {seSnapshotKeepCount, seSnapshotKeepMB})
+        connect(spin, &QSpinBox::valueChanged, this,
+                [this] { Guarded(this->Dialogs, [this] { RestoreChange(); }); });
     connect(&Settings, &TSettings::Changed, this, &TSettingsTab::ShowSetting);
     connect(&Files, &TSessionFiles::FileInformationRead, this, &TSettingsTab::ShowFileInformation);
     connect(&Commands.Link(), &TZyrnLink::PortListRefreshed, this, &TSettingsTab::ShowPorts);
@@ -131,6 +142,74 @@ QCheckBox *TSettingsTab::AddBox(QWidget *Parent, TSetting Which, const char *Nam
     return box;
 }
 
+QWidget *TSettingsTab::BuildRestoreBox() {
+    auto *group =
+        Named(new QGroupBox(QStringLiteral("Sending a whole session"), this), "gbRestore");
+    auto *layout = new QVBoxLayout(group);
+    cbSnapshotBeforeSend =
+        Named(new QCheckBox(QStringLiteral("Save a snapshot of the ZYRN's session before sending"),
+                            group),
+              "cbSnapshotBeforeSend");
+    cbSnapshotBeforeSend->setToolTip(
+        QStringLiteral("The session the ZYRN holds is saved in \"Snapshots\" in the data folder\r\n"
+                       "before a whole-session send overwrites it."));
+    cbVerifyAfterSend =
+        Named(new QCheckBox(QStringLiteral("Verify the ZYRN's session after sending"), group),
+              "cbVerifyAfterSend");
+    cbVerifyAfterSend->setToolTip(
+        QStringLiteral("The session is read back from the ZYRN and compared with what was sent."));
+    layout->addWidget(cbSnapshotBeforeSend);
+    layout->addWidget(cbVerifyAfterSend);
+    auto *keep = new QHBoxLayout;
+    keep->addWidget(MakeLabel(group, "lSnapshotKeep", QStringLiteral("Keep the newest")));
+    seSnapshotKeepCount = Named(new QSpinBox(group), "seSnapshotKeepCount");
+    seSnapshotKeepCount->setRange(0, 100000);
+    seSnapshotKeepCount->setSpecialValueText(QStringLiteral("all"));
+    keep->addWidget(seSnapshotKeepCount);
+    keep->addWidget(MakeLabel(group, "lSnapshotKeepMB", QStringLiteral("snapshots, within")));
+    seSnapshotKeepMB = Named(new QSpinBox(group), "seSnapshotKeepMB");
+    seSnapshotKeepMB->setRange(0, 100000);
+    seSnapshotKeepMB->setSuffix(QStringLiteral(" MB"));
+    seSnapshotKeepMB->setSpecialValueText(QStringLiteral("any size"));
+    keep->addWidget(seSnapshotKeepMB);
+    auto *open =
+        Named(new QPushButton(QStringLiteral("Open snapshots folder"), group), "bOpenSnapshots");
+    keep->addWidget(open);
+    keep->addStretch();
+    layout->addLayout(keep);
+    OnClick(open, Dialogs, [this] { bOpenSnapshotsClick(); });
+    ShowRestore();
+    return group;
+}
+
+void TSettingsTab::ShowRestore() {
+    // Shown all at once: a control that reported its change now would hand the others' old
+    // values back to the setting.
+    const TRestoreSettings &r = Settings.Restore();
+    const QSignalBlocker b1(cbSnapshotBeforeSend), b2(cbVerifyAfterSend), b3(seSnapshotKeepCount),
+        b4(seSnapshotKeepMB);
+    cbSnapshotBeforeSend->setChecked(r.Snapshot);
+    cbVerifyAfterSend->setChecked(r.Verify);
+    seSnapshotKeepCount->setValue(r.Limits.KeepCount);
+    seSnapshotKeepMB->setValue(static_cast<int>(r.Limits.KeepBytes / (1024 * 1024)));
+}
+
+void TSettingsTab::RestoreChange() {
+    TRestoreSettings r;
+    r.Snapshot = cbSnapshotBeforeSend->isChecked();
+    r.Verify = cbVerifyAfterSend->isChecked();
+    r.Limits.KeepCount = seSnapshotKeepCount->value();
+    r.Limits.KeepBytes = qint64(seSnapshotKeepMB->value()) * 1024 * 1024;
+    Settings.SetRestore(r);
+}
+
+void TSettingsTab::bOpenSnapshotsClick() {
+    const QString folder = SnapshotFolderOf(Settings.DataFolder());
+    QDir().mkpath(folder);
+    if (!Dialogs.OpenUrl(QUrl::fromLocalFile(folder)))
+        Dialogs.Message(QStringLiteral("Can not open the folder ") + folder);
+}
+
 void TSettingsTab::ShowSetting(TSetting Which) {
     for (const auto &[which, box] : Boxes)
         if (which == Which)
@@ -141,6 +220,9 @@ void TSettingsTab::ShowSetting(TSetting Which) {
         break;
     case TSetting::SessionDir:
         lSessionDir->setText(Settings.SessionDir());
+        break;
+    case TSetting::Restore:
+        ShowRestore();
         break;
     case TSetting::MouseWheelDivisor:
         stMWval->setText(Settings.MouseWheelText());

@@ -10,6 +10,7 @@ class IDialogs;
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QSpinBox;
 class TDeviceCommands;
 class TSessionFiles;
 class TUpDown;
@@ -35,12 +36,18 @@ public:
     // A click on the port list: the port dialog, then the chosen port is saved and tried.
     void lbListSerialPortClick();
     void ShowPorts(const QStringList &Ports);
+    // The snapshot and verification controls: their state becomes the setting.
+    void RestoreChange();
+    // "Open snapshots folder".
+    void bOpenSnapshotsClick();
     void ShowFileInformation(const TSessionFileInfo &Info);
 
 private:
     // Shows the setting Which in its control.
     void ShowSetting(TSetting Which);
     QCheckBox *AddBox(QWidget *Parent, TSetting Which, const char *Name, const QString &Caption);
+    QWidget *BuildRestoreBox();
+    void ShowRestore();
 
     TSettings &Settings;
     TWorkspace &Workspace;
@@ -55,4 +62,8 @@ private:
     QLabel *lSerialPort = nullptr;
     QListWidget *lbListSerialPort = nullptr;
     std::array<QLabel *, 6> FileInfoLabels{};
+    QCheckBox *cbSnapshotBeforeSend = nullptr;
+    QCheckBox *cbVerifyAfterSend = nullptr;
+    QSpinBox *seSnapshotKeepCount = nullptr;
+    QSpinBox *seSnapshotKeepMB = nullptr;
 };

@@ -7,7 +7,9 @@
 #include "Manual.h"
 #include "PortList.h"
 #include "QtSerialTransport.h"
+#include "Restore.h"
 #include "Session.h"
+#include "SessionCompare.h"
 #include "SessionFile.h"
 #include "ZyrnLink.h"
 
@@ -332,7 +334,8 @@ int TCliCommands::LoadForSend(const QString &file, TSession &session) {
     return CliExit::Ok;
 }
 
-int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bufferOnly) {
+int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bufferOnly,
+                       const TSendSafety &safety) {
     TSession session;
     session.SetErrChk(options.RangeCheck);
     session.SetMessageSink([this](const QString &text) { Say(text); });
@@ -347,6 +350,27 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     if (opened != CliExit::Ok)
         return opened;
     link.Settings().SessionFileName = QFileInfo(file).absoluteFilePath();
+    const TRestoreObserver observer = Observer();
+
+    // The ZYRN's session is kept before anything overwrites it; without it nothing is sent.
+    if (!bufferOnly && safety.Snapshot) {
+        TSnapshotResult snapshot;
+        Guarded(Dialogs, [&] {
+            snapshot = TakeSnapshot(link, safety.SnapshotFolder, safety.Limits, observer);
+        });
+        if (!snapshot.Saved) {
+            Say(snapshot.Reason.isEmpty() ? QStringLiteral("The snapshot failed.")
+                                          : snapshot.Reason);
+            Say(QStringLiteral(
+                "Nothing was sent. To send without a snapshot of the ZYRN's session, "
+                "use --no-snapshot."));
+            return CliExit::NoSnapshot;
+        }
+        Print(QStringLiteral("Snapshot of the ZYRN's session saved: %1").arg(snapshot.File));
+        for (const QString &removed : std::as_const(snapshot.Removed))
+            if (Verbose)
+                Say(QStringLiteral("Old snapshot removed: %1").arg(removed));
+    }
 
     // Into the buffer only: every value line, no store command. Presets and chord sequences are
     // sent one by one because their buffer runs handle a single element. A device that stops
@@ -420,17 +444,123 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         Say(QStringLiteral("The ZYRN stopped answering at %1.").arg(result.Unanswered));
     if (!refused.isEmpty())
         Say(QStringLiteral("Refused by the ZYRN: %1").arg(Compact(refused)));
+    int exit = CliExit::Ok;
     if (!missed.isEmpty()) {
         Say((bufferOnly ? QStringLiteral("Not loaded into the ZYRN's buffer: %1")
                         : QStringLiteral("Not stored in the ZYRN: %1"))
                 .arg(Compact(missed)));
-        return CliExit::Failed;
+        exit = CliExit::Failed;
     }
     if (!ran || !result.Ok())
-        return CliExit::Failed;
+        exit = CliExit::Failed;
+
+    // What the ZYRN holds now decides: read back, it is verified or it is not.
+    if (!bufferOnly && safety.Verify) {
+        const bool finished =
+            ran && link.Connected() &&
+            (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken);
+        if (!finished) {
+            Say(QStringLiteral("Not verified: the send did not run to its end."));
+            return CliExit::Failed;
+        }
+        TVerifyResult verified;
+        const bool read =
+            Guarded(Dialogs, [&] { verified = VerifySession(link, session, true, observer); });
+        Print(verified.Summary());
+        if (!read || !verified.Ok()) {
+            if (!verified.Reason.isEmpty())
+                Say(QStringLiteral("The ZYRN's session could not be read back whole: %1.")
+                        .arg(verified.Reason));
+            for (const QString &line : verified.Details())
+                Say(line);
+            return CliExit::Unverified;
+        }
+        if (exit != CliExit::Ok)
+            Say(QStringLiteral("Read back, the ZYRN holds every element as sent."));
+        exit = CliExit::Ok;
+    }
+    if (exit != CliExit::Ok)
+        return exit;
     Print(bufferOnly ? QStringLiteral("Sent %1 to the ZYRN's buffer").arg(file)
                      : QStringLiteral("Sent %1 and stored it in the ZYRN").arg(file));
     return CliExit::Ok;
+}
+
+int TCliCommands::LoadForDiff(const QString &file, TSession &session) {
+    const int code = CheckXMLFile(file);
+    if (code != 0) {
+        Say(QStringLiteral("%1 can not be compared: %2.").arg(file, CheckCodeText(code)));
+        return CliExit::BadFile;
+    }
+    const TSessionFileInfo info = ReadXMLToMemo(file, session, Dialogs);
+    if (!info.InfoRead || !info.Complete) {
+        Say(QStringLiteral("%1 can not be compared: it does not hold a whole session (the file is "
+                           "cut short or damaged).")
+                .arg(file));
+        return CliExit::BadFile;
+    }
+    return CliExit::Ok;
+}
+
+int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QString &b) {
+    const QString device = QLatin1String(DEVICE_SOURCE);
+    if (a == device && b == device) {
+        Say(QStringLiteral("diff compares with the ZYRN once: give a session file on one side."));
+        return CliExit::Usage;
+    }
+    TSession sessions[2];
+    const QString sources[2] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        if (sources[i] == device)
+            continue;
+        const int loaded = LoadForDiff(sources[i], sessions[i]);
+        if (loaded != CliExit::Ok)
+            return loaded;
+    }
+
+    QString names[2] = {a, b};
+    THost host(Verbose ? Err : nullptr);
+    std::unique_ptr<TZyrnLink> link;
+    const int deviceSide = a == device ? 0 : b == device ? 1 : -1;
+    if (deviceSide >= 0) {
+        link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>(), Dialogs, host);
+        host.Follow(*link);
+        const int opened = OpenDevice(*link, options);
+        if (opened != CliExit::Ok)
+            return opened;
+        TReadBack read;
+        read.Status = TRunStatus::Busy;
+        Guarded(Dialogs, [&] {
+            read = ReadDeviceSession(*link, sessions[deviceSide], QString(), Observer());
+        });
+        if (!read.Whole()) {
+            Say(QStringLiteral("The ZYRN's session could not be read: %1.")
+                    .arg(read.Reason.isEmpty() ? QStringLiteral("the read stopped") : read.Reason));
+            return CliExit::Device;
+        }
+        sessions[deviceSide].BuildNames();
+        names[deviceSide] =
+            QStringLiteral("the ZYRN on %1 (%2)").arg(link->Settings().ComPort, link->DeviceSerial);
+    }
+
+    // A device keeps no names: against it only the values count.
+    const TSessionComparison comparison = CompareSessions(sessions[0], sessions[1], deviceSide < 0);
+    Print(QStringLiteral("A: %1").arg(names[0]));
+    Print(QStringLiteral("B: %1").arg(names[1]));
+    for (const QString &line : ComparisonText(comparison, {}))
+        Print(line);
+    QString summary = ComparisonSummary(comparison);
+    if (!comparison.NamesCompared)
+        summary += QStringLiteral(" (names not compared: the ZYRN keeps none)");
+    Print(summary);
+    return comparison.Equal() ? CliExit::Ok : CliExit::Failed;
+}
+
+TRestoreObserver TCliCommands::Observer() {
+    TRestoreObserver observer;
+    if (Verbose)
+        observer.Status = [this](const QString &text) { Say(text); };
+    return observer;
 }
 
 int TCliCommands::Check(const QString &file, bool strict) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "Snapshots.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 
 class TSession;
 class TZyrnLink;
+struct TRestoreObserver;
 
 // Exit status of zyrn-cli: 0 only when the whole job succeeded.
 namespace CliExit {
@@ -18,7 +20,15 @@ constexpr int Port = 3;      // the serial port can not be opened
 constexpr int Device = 4;    // the device on the port is not a ZYRN, or nothing answered
 constexpr int BadFile = 5;   // a session file fails its check or its parse
 constexpr int WriteFile = 6; // a file could not be written
+// send: the session was sent, but the verification found elements the ZYRN does not hold as
+// sent, or could not read them back.
+constexpr int Unverified = 7;
+// send: the snapshot of the ZYRN's session before the send failed; nothing was sent.
+constexpr int NoSnapshot = 8;
 } // namespace CliExit
+
+// The name that stands for the connected ZYRN's session where a session file is expected.
+inline constexpr char DEVICE_SOURCE[] = "device:";
 
 // How to reach the device.
 struct TPortOptions {
@@ -30,6 +40,14 @@ struct TPortOptions {
     bool BreakOnSendError = false;
     bool RangeCheck = false; // repair out-of-range values and report each repair
     QString ErrorLogDir;     // folder of "ERROR.LOG"; empty: the working directory
+};
+
+// The steps around a whole-session send (not around a send into the buffer only).
+struct TSendSafety {
+    bool Snapshot = true;   // save the ZYRN's session in SnapshotFolder before overwriting it
+    bool Verify = true;     // read the session back afterwards and compare it with the file
+    QString SnapshotFolder; // where snapshots go
+    TSnapshotLimits Limits; // how many are kept
 };
 
 // How init makes the data folder.
@@ -54,7 +72,13 @@ public:
     // Fetches the whole session and saves it to File; an existing file is kept as its backup.
     int Fetch(const TPortOptions &options, const QString &file);
     // Sends File to the device: every element stored, or with bufferOnly only the value lines.
-    int Send(const TPortOptions &options, const QString &file, bool bufferOnly);
+    // A stored send is preceded by a snapshot and followed by a verification as safety says.
+    int Send(const TPortOptions &options, const QString &file, bool bufferOnly,
+             const TSendSafety &safety = {});
+    // Compares two sessions element by element and prints per element whether it is equal,
+    // renamed or different, and the values that differ. Either may be DEVICE_SOURCE, the
+    // session of the ZYRN on the port. Ok when they are equal, Failed when not.
+    int Diff(const TPortOptions &options, const QString &a, const QString &b);
     // Checks File and prints its information, names and line texts. With strict, repaired
     // out-of-range values make the check fail.
     int Check(const QString &file, bool strict);
@@ -73,12 +97,16 @@ public:
 private:
     class THost;
 
-    void Say(const QString &text);   // to Err
+    void Say(const QString &text); // to Err
+    // Status lines of the steps around a send, to Err when verbose.
+    TRestoreObserver Observer();
     void Print(const QString &text); // to Out
     // Opens the port and checks that a ZYRN answers.
     int OpenDevice(TZyrnLink &link, const TPortOptions &options);
     // Reads File into session for sending; reasons go to Err.
     int LoadForSend(const QString &file, TSession &session);
+    // Reads File into session for a comparison (values are not derived); reasons go to Err.
+    int LoadForDiff(const QString &file, TSession &session);
 
     IDialogs &Dialogs;
     FILE *Out;

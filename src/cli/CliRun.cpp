@@ -3,10 +3,13 @@
 #include "CliCommands.h"
 #include "ConfigFile.h"
 #include "ConsoleDialogs.h"
+#include "RestoreSettings.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QSettings>
 #include <optional>
 
 #ifndef ZYRN_CLI_VERSION
@@ -32,7 +35,9 @@ const TCommandInfo *FindCommand(const QString &name) {
         {"fetch", 1, PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check")}},
         {"send", 1,
          PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check"), QStringLiteral("buffer"),
-                                      QStringLiteral("break-on-error")}},
+                                      QStringLiteral("break-on-error"),
+                                      QStringLiteral("no-snapshot"), QStringLiteral("no-verify")}},
+        {"diff", 2, PORT_OPTIONS},
         {"check", 1, {QStringLiteral("strict")}},
         {"init",
          0,
@@ -61,6 +66,8 @@ void Define(QCommandLineParser &parser) {
         {QStringLiteral("break-on-error"), QString()},
         {QStringLiteral("strict"), QString()},
         {QStringLiteral("if-missing"), QString()},
+        {QStringLiteral("no-snapshot"), QString()},
+        {QStringLiteral("no-verify"), QString()},
     });
 }
 
@@ -118,8 +125,24 @@ Commands:
                         written when the ZYRN does not send the whole session.
   send FILE             Send the session file FILE to the ZYRN and store every element in its
                         flash. The file is checked and parsed before the port is opened.
-    --buffer            Only load the value lines into the ZYRN's buffer; store nothing.
+                        First the ZYRN's session is saved as a snapshot in "Snapshots" of the
+                        data folder (in the working directory when there is no data folder),
+                        named with the date, the time and the ZYRN's serial number; when that
+                        fails nothing is sent. The oldest snapshots beyond the librarian's
+                        limits are removed, never the newest. Afterwards the session is read
+                        back and compared with FILE: "Verified: 53 of 53", or the elements the
+                        ZYRN holds otherwise.
+    --buffer            Only load the value lines into the ZYRN's buffer; store nothing (no
+                        snapshot, no verification).
     --break-on-error    Stop a store run at the first refused pattern, rhythm or sequence.
+    --no-snapshot       Send without a snapshot of the ZYRN's session.
+    --no-verify         Do not read the session back after the send.
+  diff A B              Compare two sessions element by element: each is a session file or
+                        "device:", the session of the ZYRN on the port. Prints per element
+                        "equal", "renamed" or "different", and for a different element the
+                        values that differ, by name ("line 1, value 1, "Pad Pos" (Pad.Position):
+                        A 50, B 60", "step 5: A 7, B 9"). Against the ZYRN names are not
+                        compared: the ZYRN keeps none.
   check FILE            Check FILE (the first three lines, with the check's code), parse it
                         with range checking on, print range repairs, its information, and the
                         names and line texts of its elements.
@@ -151,14 +174,20 @@ Options:
   --version             The program's version.
 
 Exit status:
-  0  the whole job succeeded
+  0  the whole job succeeded; send: every element stored and, unless --no-verify, read back
+     as sent; diff: the sessions are equal
   1  the job did not fully succeed: the ZYRN refused an element, sent an incomplete session or
-     went away, or the ZYRN did not send its serial number
+     went away, or the ZYRN did not send its serial number; send: the send stopped before its
+     end (nothing is verified then); diff: the sessions differ
   2  bad command line
   3  the serial port can not be opened (the system's reason is printed)
-  4  the device on the port is not a ZYRN, or nothing answered
-  5  the session file fails its check or its parse
+  4  the device on the port is not a ZYRN, or nothing answered; diff: the ZYRN's session could
+     not be read whole
+  5  the session file fails its check or its parse; diff: a file is cut short or damaged
   6  a file could not be written
+  7  send: unverified: the send ran to its end, but read back the ZYRN holds some elements
+     otherwise than sent, or did not send them back (they are named)
+  8  send: the snapshot of the ZYRN's session failed; nothing was sent
 )");
 }
 
@@ -200,9 +229,10 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
     if (!info)
         return UsageError(err, QStringLiteral("Unknown command '%1'.").arg(command));
     if (positional.size() - 1 != info->Files)
-        return UsageError(err, info->Files == 0
-                                   ? QStringLiteral("%1 takes no file.").arg(command)
-                                   : QStringLiteral("%1 needs one file.").arg(command));
+        return UsageError(err, info->Files == 0 ? QStringLiteral("%1 takes no file.").arg(command)
+                               : info->Files == 1
+                                   ? QStringLiteral("%1 needs one file.").arg(command)
+                                   : QStringLiteral("%1 needs two sessions.").arg(command));
     const QStringList names = parser.optionNames();
     for (const QString &name : names) {
         const QString longName = name == QLatin1String("p") ? QStringLiteral("port") : name;
@@ -248,8 +278,28 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return commands.Identify(port);
     if (command == QLatin1String("fetch"))
         return commands.Fetch(port, file);
-    if (command == QLatin1String("send"))
-        return commands.Send(port, file, parser.isSet(QStringLiteral("buffer")));
+    if (command == QLatin1String("send")) {
+        // The snapshot limits are the librarian's; snapshots go into the data folder when there
+        // is one, else into "Snapshots" in the working directory (as "ERROR.LOG" does).
+        const QSettings settings{QString::fromLatin1(SETTINGS_ORGANISATION),
+                                 QString::fromLatin1(SETTINGS_APPLICATION)};
+        TSendSafety safety;
+        safety.Snapshot = !parser.isSet(QStringLiteral("no-snapshot"));
+        safety.Verify = !parser.isSet(QStringLiteral("no-verify"));
+        safety.Limits = ReadRestoreSettings(settings).Limits;
+        safety.SnapshotFolder =
+            QFileInfo(dataFolder).isDir()
+                ? SnapshotFolderOf(dataFolder)
+                : QDir::current().absoluteFilePath(QLatin1String(SNAPSHOT_FOLDER_NAME));
+        return commands.Send(port, file, parser.isSet(QStringLiteral("buffer")), safety);
+    }
+    if (command == QLatin1String("diff")) {
+        if (file == QLatin1String(DEVICE_SOURCE) &&
+            positional.value(2) == QLatin1String(DEVICE_SOURCE))
+            return UsageError(err, QStringLiteral("diff compares with the ZYRN once: give a "
+                                                  "session file on one side."));
+        return commands.Diff(port, file, positional.value(2));
+    }
     if (command == QLatin1String("check"))
         return commands.Check(file, parser.isSet(QStringLiteral("strict")));
     TInitOptions init;

@@ -41,7 +41,14 @@ replaces an older backup.</li>
 <li><b>Open</b> loads a session file into the ZYRN session.</li>
 <li><b>Send</b> sends the complete session to the ZYRN and stores every element in its flash,
 overwriting everything currently in the ZYRN. It becomes usable once a session file has been
-loaded.</li>
+loaded. Before it sends, the program saves what the ZYRN holds as a snapshot in the folder
+"Snapshots" of "ZYRN_Files" (named with the date, the time and the ZYRN's serial number); if
+that fails, nothing is sent unless you choose to send without a snapshot. Afterwards it reads
+the session back and compares it with what was sent: the status line shows "Verified: 53 of
+53", and elements the ZYRN holds otherwise are listed in a window. Both can be switched off on
+the Setup page, where you also set how many snapshots are kept.</li>
+<li><b>Compare with ZYRN</b> shows, element by element, where the session in the program and
+the session in the ZYRN differ.</li>
 </ul>
 <p>The page shows the name of the loaded file and a status line. Elements that the ZYRN does
 not accept are listed in the file "ERROR.LOG".</p>

@@ -3,9 +3,28 @@
 #include "Dialogs.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 TSettings::TSettings(QObject *parent) : QObject(parent) {
     WheelPosition = MouseWheelPosition(Current.MouseWheelDivisor, WheelPosition);
+}
+
+TSettings::~TSettings() = default;
+
+bool TSettings::SetRestore(const TRestoreSettings &Values) {
+    if (!Assign(TSetting::Restore, RestoreValues, Values))
+        return false;
+    if (QtSettings) {
+        WriteRestoreSettings(*QtSettings, RestoreValues);
+        QtSettings->sync();
+    }
+    return true;
+}
+
+void TSettings::UseQtSettings(std::unique_ptr<QSettings> Store) {
+    QtSettings = std::move(Store);
+    if (QtSettings)
+        Assign(TSetting::Restore, RestoreValues, ReadRestoreSettings(*QtSettings));
 }
 
 namespace {

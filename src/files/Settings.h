@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ConfigFile.h"
+#include "RestoreSettings.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class IDialogs;
+class QSettings;
 
 // One setting of "Config.xml" (the file's elements in their order), and the two values that
 // belong with them without being read from the file.
@@ -28,7 +31,8 @@ enum class TSetting {
     SleepTimeGet,
     SleepTimeSend,
     DeviceIdentity, // the version and serial texts of the device last identified
-    DataFolder      // where "Config.xml" lives; set at start-up
+    DataFolder,     // where "Config.xml" lives; set at start-up
+    Restore         // the snapshot before and the verification after a whole-session send
 };
 
 // The settings of the program: the one owner of the values "Config.xml" carries. Reading goes
@@ -40,6 +44,7 @@ class TSettings : public QObject {
     Q_OBJECT
 public:
     explicit TSettings(QObject *parent = nullptr);
+    ~TSettings() override;
 
     const TConfigSettings &Values() const { return Current; }
     // The ten boxes (AutoSave .. Hints); false for any other setting. Hints true: hints off.
@@ -73,6 +78,14 @@ public:
     bool SetLastResourceFile(const QString &File);
     bool SetMouseWheelText(const QString &Text);
 
+    // The snapshot before a whole-session send and the verification after it. They are not part
+    // of "Config.xml": they live in the Qt settings given to UseQtSettings (without those, for
+    // this run only). SetRestore writes them there at once; true when something changed.
+    const TRestoreSettings &Restore() const { return RestoreValues; }
+    bool SetRestore(const TRestoreSettings &Values);
+    // Where the settings outside "Config.xml" are kept; they are read from Store now.
+    void UseQtSettings(std::unique_ptr<QSettings> Store);
+
     // Values that are not read from the file; changing them writes nothing.
     void SetDataFolder(const QString &DataFolder);
     void SetDeviceIdentity(const QString &Version, const QString &Serial);
@@ -96,6 +109,8 @@ private:
     bool *BoxField(TSetting Which);
 
     TConfigSettings Current;
+    TRestoreSettings RestoreValues;
+    std::unique_ptr<QSettings> QtSettings;
     QString Folder;
     int WheelPosition = 120;
     bool Reading = false;

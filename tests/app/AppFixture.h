@@ -25,6 +25,8 @@ protected:
 
     QString DataFolder() const { return DocsPath + QStringLiteral("/ZYRN_Files/"); }
     QString ConfigPath() const { return DataFolder() + QStringLiteral("Config.xml"); }
+    // The window's Qt settings (snapshots, verification): one file per test.
+    QString QtSettingsFile() const { return DocsPath + QStringLiteral("/ZYRN Library.conf"); }
 
     void MakeDataFolder() { QDir().mkpath(DataFolder() + QStringLiteral("Sessions")); }
 
@@ -44,6 +46,7 @@ protected:
         env.DocumentsFolder = DocsPath;
         env.DonationUrl = QStringLiteral("https://donate.invalid/");
         env.ForumUrl = QStringLiteral("https://forum.invalid/");
+        env.QtSettingsFile = QtSettingsFile();
         Window = std::make_unique<TfMain>(Dialogs, env);
         return *Window;
     }

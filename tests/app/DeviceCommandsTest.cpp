@@ -3,18 +3,24 @@
 
 #include "AppFixture.h"
 #include "AtomicWrite.h"
+#include "CompareDialog.h"
 #include "EditSerial.h"
+#include "SessionCompare.h"
 #include "SessionFile.h"
 #include "SimProcess.h"
+#include "Snapshots.h"
 #include "ZyrnLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace {
@@ -75,7 +81,49 @@ protected:
         });
     }
 
+    // A session file with one pattern step changed, written where the simulator can start from
+    // it.
+    QString CustomSessionFile() {
+        TSession custom;
+        custom.Patterns[2].Steps[0] = 11;
+        custom.Patterns[2].BuildValString();
+        const QString file = Documents.path() + "/device.ses";
+        WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
+        return file;
+    }
+
+    // Loads the factory session from a file, which makes the send buttons usable.
+    void LoadFactorySession(TfMain &w) {
+        TSession factory;
+        factory.BuildSessionStrings(true);
+        const QString file = DataFolder() + "Sessions/Factory.ses";
+        WriteFileAtomically(file, SessionDocument(factory, {}, {}, QDateTime::currentDateTime()));
+        w.Files().SilentFileLoad(file);
+    }
+
+    // Records the next comparison window: its title, summary and text.
+    void RecordComparison() {
+        Dialogs.DialogScripts.push_back([this](QDialog &d) {
+            auto *compare = dynamic_cast<TfCompare *>(&d);
+            if (!compare)
+                return 0;
+            ComparisonTitle = compare->windowTitle();
+            ComparisonSummary = compare->lCompareSummary->text();
+            ComparisonLines = compare->mCompareText->toPlainText().split('\n');
+            return int(QDialog::Accepted);
+        });
+    }
+
+    QStringList Commands() const {
+        return QString::fromUtf8(ReadFile(CommandLog())).split('\n', Qt::SkipEmptyParts);
+    }
+    QString CommandLog() const { return Documents.path() + "/commands.log"; }
+    QString SnapshotFolder() const { return DataFolder() + "Snapshots"; }
+
     std::unique_ptr<TSimProcess> Sim;
+    QString ComparisonTitle;
+    QString ComparisonSummary;
+    QStringList ComparisonLines;
 };
 
 } // namespace
@@ -214,6 +262,10 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
     w.Files().SilentFileLoad(file);
     ASSERT_TRUE(Button("bSendZYRNSession")->isEnabled());
+    // The send alone; the snapshot and the verification have tests of their own.
+    TRestoreSettings plain;
+    plain.Snapshot = plain.Verify = false;
+    w.Settings().SetRestore(plain);
 
     Button("bSendZYRNSession")->click();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
@@ -320,4 +372,147 @@ TEST_F(DeviceCommands, TheReplyTimeoutSettingReachesTheLink) {
     env.ReplyTimeoutMs = 2500;
     Window = std::make_unique<TfMain>(Dialogs, env);
     EXPECT_EQ(Window->Link().Settings().ReplyTimeoutMs, 2500);
+}
+
+TEST_F(DeviceCommands, WholeSessionSendKeepsASnapshotAndIsVerified) {
+    const QString previous = CustomSessionFile();
+    StartSim({"--session", previous});
+    TfMain &w = StartWith(SimPort());
+    LoadFactorySession(w);
+
+    Button("bSendZYRNSession")->click();
+
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_EQ(Dialogs.ModalCount, 0) << "no window when everything is verified";
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "Verified: 53 of 53");
+    EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
+              " ZYRN Session sent to and saved in the ZYRN ");
+    EXPECT_TRUE(w.Link().TrafficLog().Text().endsWith("Verified: 53 of 53"));
+    const QStringList snapshots = ListSnapshots(SnapshotFolder());
+    ASSERT_EQ(snapshots.size(), 1);
+    TSession snapshot, before;
+    TScriptedDialogs quiet;
+    ASSERT_TRUE(LoadSessionFile(snapshots[0], snapshot, quiet));
+    ASSERT_TRUE(LoadSessionFile(previous, before, quiet));
+    EXPECT_TRUE(CompareSessions(snapshot, before, false).Equal());
+    EXPECT_EQ(snapshot.Patterns[2].Steps[0], 11);
+}
+
+TEST_F(DeviceCommands, VerificationDifferencesAreListedInAWindow) {
+    StartSim({"--refuse-chord-store"});
+    TfMain &w = StartWith(SimPort());
+    TSession custom;
+    for (TChordSeq &c : custom.ChordSeqs) {
+        c.Sections[0].Changes[0].Key = 1 + c.Index;
+        c.BuildValString();
+    }
+    const QString file = DataFolder() + "Sessions/Chords.ses";
+    WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
+    w.Files().SilentFileLoad(file);
+    Dialogs.Clear();
+    RecordComparison();
+
+    Button("bSendZYRNSession")->click();
+
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "Verified: 48 of 53");
+    EXPECT_EQ(ComparisonTitle, "Verification after sending");
+    EXPECT_EQ(ComparisonSummary, "Verified: 48 of 53: the ZYRN does not hold everything as sent.");
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(ComparisonLines.contains(
+            QStringLiteral("Sequence %1: the ZYRN holds something else").arg(n)))
+            << ComparisonLines.join("\n").toStdString();
+    EXPECT_TRUE(ComparisonLines.contains("  section A, change 1, key: sent 1, ZYRN 12"));
+    EXPECT_EQ(ComparisonLines.filter("Pattern").size(), 0);
+}
+
+TEST_F(DeviceCommands, AFailedSnapshotAsksAndNoSendsNothing) {
+    // The identity at start-up takes two commands, the presets one; then silence.
+    StartSim({"--silent-after", "3", "--command-log", CommandLog()});
+    TfMain &w = StartWith(SimPort());
+    LoadFactorySession(w);
+    Dialogs.Clear();
+    Dialogs.AnswerQuestion(false);
+
+    Button("bSendZYRNSession")->click();
+
+    ASSERT_EQ(Dialogs.Questions.size(), 1);
+    EXPECT_EQ(Dialogs.Questions[0],
+              "Snapshot failed|The ZYRN's session could not be read: the ZYRN did not answer the "
+              "request for its patterns.\n\nNothing has been sent: the snapshot keeps what the "
+              "ZYRN holds before a send overwrites it.\nSend the session anyway, without a "
+              "snapshot?");
+    EXPECT_EQ(Commands(), (QStringList{"a", "<n>", "<a>", "<b>"})) << "nothing was written";
+    EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(), " ZYRN Session not sent. ");
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "Nothing sent: there is no snapshot");
+    EXPECT_TRUE(ListSnapshots(SnapshotFolder()).isEmpty());
+}
+
+TEST_F(DeviceCommands, AFailedSnapshotAnsweredYesSendsAnyway) {
+    StartSim({"--omit", "patterns:1"});
+    TfMain &w = StartWith(SimPort());
+    LoadFactorySession(w);
+    TRestoreSettings noVerify;
+    noVerify.Verify = false;
+    w.Settings().SetRestore(noVerify);
+    Dialogs.Clear();
+    Dialogs.AnswerQuestion(true);
+
+    Button("bSendZYRNSession")->click();
+
+    ASSERT_EQ(Dialogs.Questions.size(), 1);
+    EXPECT_TRUE(Dialogs.Questions[0].contains("the ZYRN did not send Pattern 40."));
+    EXPECT_EQ(SentLines("<STRCSeq").size(), 5);
+    EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
+              " ZYRN Session sent to and saved in the ZYRN ");
+    EXPECT_TRUE(ListSnapshots(SnapshotFolder()).isEmpty());
+}
+
+TEST_F(DeviceCommands, CompareWithZyrnShowsTheWorkingSessionAgainstTheDevice) {
+    StartSim({"--session", CustomSessionFile()});
+    TfMain &w = StartWith(SimPort());
+    w.Workspace().DeviceSession().Presets[0].Name = "Renamed, not counted";
+    RecordComparison();
+
+    Button("bCompareZYRN")->click();
+
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_EQ(ComparisonTitle, "Compare with ZYRN");
+    EXPECT_EQ(ComparisonSummary, "53 elements: 52 equal, 1 different (the working session against "
+                                 "the ZYRN; names not compared: the ZYRN keeps none)");
+    EXPECT_EQ(ComparisonLines,
+              (QStringList{"Pattern 23: different", "  step 1: session 1, ZYRN 11"}));
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "Compare: the ZYRN holds something else in 1 of 53 elements");
+    // The working session is left as it was.
+    EXPECT_EQ(w.Workspace().DeviceSession().Patterns[2].Steps[0], 1);
+}
+
+TEST_F(DeviceCommands, SnapshotAndVerificationSettingsLiveInTheQtSettings) {
+    TfMain &w = StartWith(QString());
+    auto *snapshot = Control<QCheckBox>("cbSnapshotBeforeSend");
+    auto *verify = Control<QCheckBox>("cbVerifyAfterSend");
+    auto *count = Control<QSpinBox>("seSnapshotKeepCount");
+    auto *size = Control<QSpinBox>("seSnapshotKeepMB");
+    ASSERT_TRUE(snapshot && verify && count && size);
+    EXPECT_TRUE(snapshot->isChecked());
+    EXPECT_TRUE(verify->isChecked());
+    EXPECT_EQ(count->value(), 50);
+    EXPECT_EQ(size->value(), 20);
+    const QByteArray config = ReadFile(ConfigPath());
+
+    snapshot->setChecked(false);
+    count->setValue(7);
+    size->setValue(0);
+    EXPECT_FALSE(w.Settings().Restore().Snapshot);
+    EXPECT_EQ(w.Settings().Restore().Limits.KeepCount, 7);
+    EXPECT_EQ(w.Settings().Restore().Limits.KeepBytes, 0);
+    EXPECT_EQ(ReadFile(ConfigPath()), config) << "Config.xml keeps its fixed layout";
+
+    // A new window reads them back.
+    Window.reset();
+    MakeWindow();
+    EXPECT_FALSE(Control<QCheckBox>("cbSnapshotBeforeSend")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>("cbVerifyAfterSend")->isChecked());
+    EXPECT_EQ(Control<QSpinBox>("seSnapshotKeepCount")->value(), 7);
+    EXPECT_EQ(Control<QSpinBox>("seSnapshotKeepMB")->value(), 0);
 }

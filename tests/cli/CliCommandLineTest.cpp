@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TUsage{"BadTime", {"identify", "-p", "/dev/null", "--pause-get", "soon"}},
                       TUsage{"BadReplyTimeout",
                              {"identify", "-p", "/dev/null", "--reply-timeout", "-5"}},
-                      TUsage{"UnknownOption", {"ports", "--colour"}}),
+                      TUsage{"UnknownOption", {"ports", "--colour"}},
+                      TUsage{"DiffWithOneSession", {"diff", "a.ses"}},
+                      TUsage{"DiffOfTheDeviceWithItself", {"diff", "device:", "device:"}},
+                      TUsage{"SnapshotOptionElsewhere", {"fetch", "a.ses", "--no-snapshot"}},
+                      TUsage{"VerifyOptionElsewhere", {"diff", "a.ses", "b.ses", "--no-verify"}}),
     [](const ::testing::TestParamInfo<TUsage> &info) { return std::string(info.param.Name); });
 
 TEST_F(CliProgram, HelpDocumentsCommandsAndExitStatus) {
@@ -48,7 +52,8 @@ TEST_F(CliProgram, HelpDocumentsCommandsAndExitStatus) {
     EXPECT_EQ(run.Exit, CliExit::Ok);
     for (const char *word :
          {"ports", "identify", "fetch", "send", "--buffer", "check", "init", "--documents",
-          "--port", "--if-missing", "--reply-timeout", "Exit status"})
+          "--port", "--if-missing", "--reply-timeout", "Exit status", "diff A B", "--no-snapshot",
+          "--no-verify", "Snapshots", "Verified: 53 of 53", "  7  ", "  8  "})
         EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
 }
 

@@ -95,7 +95,9 @@ TEST_F(CliWithSim, FetchOverAnExistingFileKeepsItAsBackup) {
 TEST_F(CliWithSim, RefusedChordSequenceStoresFailNamingThem) {
     auto sim = StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--refuse-chord-store")});
 
-    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
+    // The store run's own report; the verification has tests of its own.
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--no-verify"),
+                              QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(send.Exit, CliExit::Failed);
     EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Sequence 1\n")))
@@ -125,7 +127,8 @@ TEST_F(CliWithSim, RefusedValueLineFailsAndLaterElementsOfItsKindAreNotStored) {
     auto sim = StartSim(QStringLiteral("flash.ses"),
                         {QStringLiteral("--refuse"), QStringLiteral("<Patt23-")});
 
-    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--no-verify"),
+                              QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(send.Exit, CliExit::Failed);
     EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Pattern 23\n")))
@@ -212,10 +215,12 @@ TEST_F(CliWithSim, ASlowDeviceIsIdentifiedWithDefaultSettings) {
 
 TEST_F(CliWithSim, SendToADeviceThatGoesSilentFailsNamingWhatWasNotStored) {
     // The identity takes two commands, the first preset eleven; then the device says nothing.
+    // (Without the snapshot, whose requests would come first.)
     auto sim = StartSim(QStringLiteral("flash.ses"),
                         {QStringLiteral("--silent-after"), QStringLiteral("13")});
 
-    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--no-snapshot"),
+                              QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(send.Exit, CliExit::Failed);
     EXPECT_TRUE(send.Err.contains(QStringLiteral("The ZYRN stopped answering at Preset 2.\n")))

@@ -3,6 +3,8 @@
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
@@ -38,6 +40,27 @@ const QByteArray STORED = "  <Hints>Yes</Hints>\n"
                           "  <LastResourceFile>No_File</LastResourceFile>\n"
                           "  <MouseWheelDivisor>1000</MouseWheelDivisor>\n"
                           "  <SleepTimeGSend__40>75</SleepTimeGSend__40>\n";
+
+TEST_F(SettingsTest, RestoreSettingsLiveInTheQtSettingsNotInTheConfigurationFile) {
+    const QString store = Dir.filePath(QStringLiteral("qt.ini"));
+    {
+        QSettings qt(store, QSettings::IniFormat);
+        qt.setValue(QLatin1String(RESTORE_VERIFY_KEY), false);
+    }
+    Settings.UseQtSettings(std::make_unique<QSettings>(store, QSettings::IniFormat));
+    EXPECT_FALSE(Settings.Restore().Verify);
+    EXPECT_TRUE(Settings.Restore().Snapshot);
+    EXPECT_EQ(Changes, std::vector<TSetting>{TSetting::Restore});
+
+    TRestoreSettings next = Settings.Restore();
+    next.Limits.KeepCount = 3;
+    EXPECT_TRUE(Settings.SetRestore(next));
+    EXPECT_FALSE(Settings.SetRestore(next)) << "unchanged: nothing emitted or written";
+    EXPECT_EQ(Changes.size(), 2u);
+    EXPECT_EQ(ReadRestoreSettings(QSettings(store, QSettings::IniFormat)).Limits.KeepCount, 3);
+    EXPECT_EQ(Settings.Writes(), 0);
+    EXPECT_FALSE(QFileInfo::exists(Path()));
+}
 
 } // namespace
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Snapshots.h"
+
+class QSettings;
+
+// The snapshot before a whole-session send and the verification after it: both on unless the
+// user turns them off, and how many snapshots are kept. These settings are not part of
+// "Config.xml"; they live in the librarian's Qt settings, group "Restore".
+struct TRestoreSettings {
+    bool Snapshot = true;
+    bool Verify = true;
+    TSnapshotLimits Limits;
+};
+
+inline bool operator==(const TRestoreSettings &a, const TRestoreSettings &b) {
+    return a.Snapshot == b.Snapshot && a.Verify == b.Verify &&
+           a.Limits.KeepCount == b.Limits.KeepCount && a.Limits.KeepBytes == b.Limits.KeepBytes;
+}
+inline bool operator!=(const TRestoreSettings &a, const TRestoreSettings &b) {
+    return !(a == b);
+}
+
+// Keys within the Qt settings.
+inline constexpr char RESTORE_SNAPSHOT_KEY[] = "Restore/Snapshot";
+inline constexpr char RESTORE_VERIFY_KEY[] = "Restore/Verify";
+inline constexpr char RESTORE_KEEP_COUNT_KEY[] = "Restore/SnapshotKeepCount";
+inline constexpr char RESTORE_KEEP_MB_KEY[] = "Restore/SnapshotKeepMB";
+
+// Missing or unusable values (not a number, negative) read as the defaults above.
+TRestoreSettings ReadRestoreSettings(const QSettings &Settings);
+void WriteRestoreSettings(QSettings &Settings, const TRestoreSettings &Values);
+
+// The Qt settings the librarian keeps beside "Config.xml" (organisation "ZYRN", application
+// "ZYRN Library"), whichever program opens them.
+inline constexpr char SETTINGS_ORGANISATION[] = "ZYRN";
+inline constexpr char SETTINGS_APPLICATION[] = "ZYRN Library";

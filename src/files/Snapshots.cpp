@@ -1,0 +1,170 @@
+#include "Snapshots.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int SERIAL_MAX = 40;
+
+// "2026-03-07_14-05-09_" + serial + optional "_N" + ".ses".
+const QRegularExpression &SnapshotPattern() {
+    static const QRegularExpression PATTERN(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d)_(.+?)(?:_(\\d+))?\\.ses$"));
+    return PATTERN;
+}
+
+[[noreturn]] void Fail(const QString &what) {
+    throw std::runtime_error(what.toStdString());
+}
+
+// Writes data to a temporary file beside path and gives it the name path only when no file has
+// that name: a hard link fails when the name exists, so nothing is ever replaced. False when the
+// name is taken.
+bool LinkNewFile(const QString &path, const QByteArray &data) {
+    QTemporaryFile temp(QFileInfo(path).absolutePath() + QStringLiteral("/.snapshot-XXXXXX"));
+    if (!temp.open())
+        Fail(QStringLiteral("Can not write in %1: %2")
+                 .arg(QFileInfo(path).absolutePath(), temp.errorString()));
+    if (temp.write(data) != data.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
+        Fail(QStringLiteral("Can not write %1: %2").arg(path, temp.errorString()));
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
+        Fail(QStringLiteral("Can not write %1: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    // A file system without hard links: create the name exclusively and fill it.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (file.exists())
+            return false;
+        Fail(QStringLiteral("Can not write %1: %2").arg(path, file.errorString()));
+    }
+    if (file.write(data) != data.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        file.remove();
+        Fail(QStringLiteral("Can not write %1: %2").arg(path, reason));
+    }
+    return true;
+}
+
+struct TSnapshotFile {
+    QString Path;
+    QString Stamp;
+    int Copy = 1;
+    qint64 Size = 0;
+};
+
+std::vector<TSnapshotFile> SnapshotFiles(const QString &folder) {
+    std::vector<TSnapshotFile> files;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        const QRegularExpressionMatch m = SnapshotPattern().match(info.fileName());
+        if (!m.hasMatch())
+            continue;
+        const QString copy = m.captured(3);
+        files.push_back({info.absoluteFilePath(), m.captured(1), copy.isEmpty() ? 1 : copy.toInt(),
+                         info.size()});
+    }
+    // By the time in the name, then by copy number: the order they were taken in.
+    std::stable_sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
+        return a.Stamp != b.Stamp ? a.Stamp < b.Stamp : a.Copy < b.Copy;
+    });
+    return files;
+}
+
+} // namespace
+
+QString SnapshotFolderOf(const QString &DataFolder) {
+    QString folder = DataFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QLatin1String(SNAPSHOT_FOLDER_NAME);
+}
+
+QString SnapshotSerialText(const QString &DeviceSerial) {
+    QString serial = DeviceSerial;
+    const qsizetype equals = serial.lastIndexOf(QLatin1Char('='));
+    if (equals >= 0)
+        serial = serial.mid(equals + 1);
+    serial = serial.trimmed();
+    QString safe;
+    for (const QChar c : std::as_const(serial)) {
+        const bool keep = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                          c == QLatin1Char('-') || c == QLatin1Char('.');
+        safe += keep ? c : QLatin1Char('_');
+    }
+    safe = safe.left(SERIAL_MAX);
+    // Only dots and underscores say nothing and would make a hidden or odd name.
+    const bool empty = std::all_of(safe.begin(), safe.end(), [](QChar c) {
+        return c == QLatin1Char('.') || c == QLatin1Char('_');
+    });
+    return empty ? QStringLiteral("unknown") : safe;
+}
+
+QString SnapshotFileName(const QDateTime &When, const QString &DeviceSerial, int Copy) {
+    QString name =
+        When.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + SnapshotSerialText(DeviceSerial);
+    if (Copy >= 2)
+        name += QStringLiteral("_%1").arg(Copy);
+    return name + QStringLiteral(".ses");
+}
+
+QString WriteSnapshot(const QString &Folder, const QByteArray &Document, const QDateTime &When,
+                      const QString &DeviceSerial) {
+    if (!QDir().mkpath(Folder))
+        Fail(QStringLiteral("Can not create the folder %1").arg(Folder));
+    const QDir dir(Folder);
+    for (int copy = 1; copy < 10000; ++copy) {
+        const QString path = dir.absoluteFilePath(SnapshotFileName(When, DeviceSerial, copy));
+        if (QFileInfo::exists(path))
+            continue;
+        if (LinkNewFile(path, Document))
+            return path;
+    }
+    Fail(QStringLiteral("Every snapshot name for this second is taken in %1").arg(Folder));
+}
+
+QStringList ListSnapshots(const QString &Folder) {
+    QStringList paths;
+    for (const TSnapshotFile &f : SnapshotFiles(Folder))
+        paths << f.Path;
+    return paths;
+}
+
+QStringList PruneSnapshots(const QString &Folder, const TSnapshotLimits &Limits) {
+    std::vector<TSnapshotFile> files = SnapshotFiles(Folder);
+    qint64 bytes = 0;
+    for (const TSnapshotFile &f : files)
+        bytes += f.Size;
+    QStringList removed;
+    std::size_t first = 0; // the oldest still kept
+    auto over = [&] {
+        const std::size_t kept = files.size() - first;
+        return (Limits.KeepCount > 0 && kept > static_cast<std::size_t>(Limits.KeepCount)) ||
+               (Limits.KeepBytes > 0 && bytes > Limits.KeepBytes);
+    };
+    while (files.size() - first > 1 && over()) {
+        const TSnapshotFile &oldest = files[first++];
+        if (QFile::remove(oldest.Path)) {
+            removed << oldest.Path;
+            bytes -= oldest.Size;
+        }
+    }
+    return removed;
+}

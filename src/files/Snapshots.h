@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Snapshots: session files of the device's session, taken before a whole-session send
+// overwrites it, kept in a folder of their own ("Snapshots" in the data folder). A snapshot's
+// name is the date and time it was taken and the device's serial number:
+// "2026-03-07_14-05-09_ZYRN-00012345.ses"; a second one in the same second gets "_2", "_3", ...
+// before ".ses". Snapshots never replace a file.
+
+inline constexpr char SNAPSHOT_FOLDER_NAME[] = "Snapshots";
+
+// DataFolder (ending in "/") + "Snapshots".
+QString SnapshotFolderOf(const QString &DataFolder);
+
+// The serial number of DeviceSerial ("The ZYRN serial# = ZYRN-00012345" gives
+// "ZYRN-00012345"), safe in a file name on every system: letters, digits, "-" and "." stay,
+// every other character becomes "_", at most 40 characters; "unknown" when nothing is left.
+QString SnapshotSerialText(const QString &DeviceSerial);
+
+// The name of a snapshot taken at When: "yyyy-MM-dd_HH-mm-ss_" + SnapshotSerialText + ".ses",
+// with "_" + Copy before ".ses" when Copy is 2 or more.
+QString SnapshotFileName(const QDateTime &When, const QString &DeviceSerial, int Copy = 1);
+
+// Writes Document as a new snapshot in Folder (made when missing) and returns its path. The file
+// appears whole or not at all, and never in place of another file: when the name is taken the
+// next copy number is tried. Throws std::runtime_error with the reason when nothing could be
+// written.
+QString WriteSnapshot(const QString &Folder, const QByteArray &Document, const QDateTime &When,
+                      const QString &DeviceSerial);
+
+// How many snapshots are kept. Zero means no limit of that kind.
+struct TSnapshotLimits {
+    int KeepCount = 50;
+    qint64 KeepBytes = qint64(20) * 1024 * 1024;
+};
+
+// The snapshots of Folder (files named as above; anything else is not a snapshot), oldest
+// first.
+QStringList ListSnapshots(const QString &Folder);
+
+// Removes the oldest snapshots until at most KeepCount remain and together they take at most
+// KeepBytes. The newest snapshot always stays, so the only one is never removed. Files that are
+// not snapshots are never touched. Returns the paths removed.
+QStringList PruneSnapshots(const QString &Folder, const TSnapshotLimits &Limits);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ElementKind.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class TSession;
+
+// Comparing two sessions element by element, by the values their line texts carry. Line
+// headers and dump headers are not compared: they are rewritten before anything is saved or
+// sent. The values are read from the texts themselves, so the sessions need no
+// BuildSessionValues and nothing is repaired.
+
+// How an element of session A stands to the element in the same slot of session B.
+enum class TElementState {
+    Equal,     // the same values and, when names are compared, the same name
+    Renamed,   // the same values under another name
+    Different, // a value differs, or a line does not parse on one side
+    Missing    // one side holds no text for the element (not in its file, or not received)
+};
+
+// One value that differs. Line and Position count from 1 (a preset has lines 1 to 10, the
+// other kinds one line).
+struct TValueDifference {
+    int Line = 1;
+    int Position = 1;
+    std::optional<int> A; // nothing when that side's line ends before the position
+    std::optional<int> B;
+};
+
+struct TElementComparison {
+    TElementKind Kind = TElementKind::Preset;
+    int Slot = 0;  // from 0
+    QString Label; // "Preset 1", "Pattern 27", "Rhythm 21", "Sequence 3"
+    TElementState State = TElementState::Equal;
+    QString NameA;
+    QString NameB;
+    bool MissingA = false;
+    bool MissingB = false;
+    bool NameDiffers = false; // only when names are compared
+    std::vector<TValueDifference> Values;
+    // Lines that do not parse: "line 3 of A does not parse: \"x\" is not a number".
+    QStringList Unparsed;
+};
+
+struct TSessionComparison {
+    // Every element in the order a whole-session send stores them: presets, patterns, rhythms,
+    // chord sequences.
+    std::vector<TElementComparison> Elements;
+    bool NamesCompared = true;
+
+    int Count(TElementState State) const;
+    bool Equal() const { return Count(TElementState::Equal) == static_cast<int>(Elements.size()); }
+    // The elements in State, by label.
+    QStringList Labels(TElementState State) const;
+};
+
+// Compares every slot element of A with the same slot of B. With CompareNames false names are
+// ignored (a device keeps none) and no element is Renamed.
+TSessionComparison CompareSessions(const TSession &A, const TSession &B, bool CompareNames = true);
+
+// "Preset 1", "Pattern 21", "Rhythm 40", "Sequence 5" for slot Slot (from 0).
+QString ElementLabel(TElementKind Kind, int Slot);
+// Labels in send order with runs of one kind joined: "Pattern 24-40, Sequence 2".
+QString CompactLabels(const QStringList &Labels);
+
+// The name of value Position on line Line (both from 1): for presets the value's name and the
+// layer fields that mirror it ("\"Pad Pos\" (Pad.Position)"), for patterns "type" or
+// "step n", for rhythms "beat n", for chord sequences "section B, change 3, key" or
+// "structure entry 4, repeat". A position beyond the line's layout is "value n (beyond the
+// line's m)".
+QString ValueName(TElementKind Kind, int Line, int Position);
+
+// What the two sides are called in the text ("A"/"B", "sent"/"ZYRN").
+struct TComparisonLabels {
+    QString A = QStringLiteral("A");
+    QString B = QStringLiteral("B");
+};
+
+// One difference as text: "line 1, value 1, \"Pad Pos\" (Pad.Position): A 50, B 60" for a
+// preset, "step 5: A 7, B 9" for a pattern.
+QString DifferenceText(TElementKind Kind, const TValueDifference &Difference,
+                       const TComparisonLabels &Labels);
+
+// The comparison as lines: per element "Pattern 27: different" (equal ones only when ListEqual)
+// followed by its differences, indented by two blanks.
+QStringList ComparisonText(const TSessionComparison &Comparison, const TComparisonLabels &Labels,
+                           bool ListEqual = true);
+// The details of one element, indented by two blanks.
+QStringList DetailText(const TElementComparison &Element, const TComparisonLabels &Labels);
+// "53 elements: 50 equal, 1 renamed, 2 different" (the states that occur besides equal).
+QString ComparisonSummary(const TSessionComparison &Comparison);

@@ -1,0 +1,281 @@
+// zyrn-cli send with its snapshot and verification, and zyrn-cli diff, against zyrn-sim.
+
+#include "CliCommands.h"
+#include "CliTestSupport.h"
+#include "RestoreSettings.h"
+#include "SimProcess.h"
+#include "Snapshots.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliRestore : public CliFixture {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(qEnvironmentVariable("ZYRN_SIM").isEmpty());
+        Distinct = File(QStringLiteral("distinct.ses"));
+        WriteSession(Distinct, DistinctSession());
+        FactoryFile = File(QStringLiteral("factory.ses"));
+        WriteSession(FactoryFile, FactorySession());
+        Data = File(QStringLiteral("Documents/ZYRN_Files/"));
+        Config = File(QStringLiteral("config"));
+        CommandLog = File(QStringLiteral("commands.log"));
+    }
+
+    // A simulator holding session (a file), every command it receives logged.
+    std::unique_ptr<TSimProcess> StartSim(const QString &session, const QStringList &args = {}) {
+        auto sim = std::make_unique<TSimProcess>(
+            QStringList{QStringLiteral("--save"), File(QStringLiteral("flash.ses")),
+                        QStringLiteral("--session"), session, QStringLiteral("--command-log"),
+                        CommandLog} +
+            args);
+        EXPECT_TRUE(sim->Started()) << qPrintable(sim->Error());
+        return sim;
+    }
+
+    QStringList Flash(TSimProcess &sim) {
+        EXPECT_TRUE(sim.SaveFlash());
+        return LineTexts(File(QStringLiteral("flash.ses")));
+    }
+
+    QStringList Commands() {
+        return QString::fromLocal8Bit(ReadAll(CommandLog))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // zyrn-cli with the librarian's Qt settings kept in this test's own folder.
+    TCliRun Run(const QStringList &args) {
+        return RunCliProcess(args, Dir.path(), {QStringLiteral("XDG_CONFIG_HOME=") + Config});
+    }
+
+    void SetKeepCount(int count) {
+        QSettings settings(Config + QStringLiteral("/ZYRN/ZYRN Library.conf"),
+                           QSettings::IniFormat);
+        TRestoreSettings values;
+        values.Limits.KeepCount = count;
+        WriteRestoreSettings(settings, values);
+    }
+
+    QString Distinct;
+    QString FactoryFile;
+    QString Data;
+    QString Config;
+    QString CommandLog;
+};
+
+TEST_F(CliRestore, SendKeepsASnapshotOfThePreviousFlashAndVerifiesTheResult) {
+    ASSERT_TRUE(QDir().mkpath(Data));
+    auto sim = StartSim(Distinct);
+
+    const TCliRun send =
+        Run({QStringLiteral("send"), FactoryFile, QStringLiteral("-p"), sim->Path()});
+
+    ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+    const QStringList snapshots = ListSnapshots(SnapshotFolderOf(Data));
+    ASSERT_EQ(snapshots.size(), 1);
+    EXPECT_TRUE(send.Out.contains(QStringLiteral("Snapshot of the ZYRN's session saved: ") +
+                                  snapshots[0] + QLatin1Char('\n')))
+        << qPrintable(send.Out);
+    EXPECT_TRUE(QFileInfo(snapshots[0]).fileName().endsWith(QStringLiteral("_ZYRN-00012345.ses")));
+    EXPECT_EQ(LineTexts(snapshots[0]), LineTexts(Distinct));
+    EXPECT_TRUE(send.Out.contains(QStringLiteral("Verified: 53 of 53\n"))) << qPrintable(send.Out);
+    EXPECT_EQ(Flash(*sim), LineTexts(FactoryFile));
+}
+
+TEST_F(CliRestore, WithoutADataFolderSnapshotsGoIntoTheWorkingDirectory) {
+    auto sim = StartSim(Distinct);
+
+    const TCliRun send =
+        Run({QStringLiteral("send"), FactoryFile, QStringLiteral("-p"), sim->Path()});
+
+    ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+    EXPECT_EQ(ListSnapshots(File(QStringLiteral("Snapshots"))).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(Data));
+}
+
+TEST_F(CliRestore, RefusedChordSequenceStoresLeaveTheSendUnverified) {
+    auto sim = StartSim(FactoryFile, {QStringLiteral("--refuse-chord-store")});
+
+    const TCliRun send = Run({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
+
+    EXPECT_EQ(send.Exit, CliExit::Unverified) << qPrintable(send.Err);
+    EXPECT_TRUE(send.Out.contains(QStringLiteral("Verified: 48 of 53\n"))) << qPrintable(send.Out);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(send.Err.contains(
+            QStringLiteral("\nSequence %1: the ZYRN holds something else\n").arg(n)))
+            << qPrintable(send.Err);
+    EXPECT_FALSE(send.Err.contains(QStringLiteral("Pattern 21:"))) << qPrintable(send.Err);
+}
+
+TEST_F(CliRestore, ASimulatorSilentDuringTheSnapshotGetsNothingWritten) {
+    // Identity (two commands) and the presets are answered; the rest is silence.
+    auto sim = StartSim(Distinct, {QStringLiteral("--silent-after"), QStringLiteral("3")});
+
+    const TCliRun send =
+        Run({QStringLiteral("send"), FactoryFile, QStringLiteral("-p"), sim->Path()});
+
+    EXPECT_EQ(send.Exit, CliExit::NoSnapshot) << qPrintable(send.Err);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral(
+        "The ZYRN's session could not be read: the ZYRN did not answer the request for its "
+        "patterns.\nNothing was sent. To send without a snapshot of the ZYRN's session, use "
+        "--no-snapshot.\n")))
+        << qPrintable(send.Err);
+    // Only requests reached the device: no value line, no store command.
+    EXPECT_EQ(Commands(), (QStringList{QStringLiteral("a"), QStringLiteral("<n>"),
+                                       QStringLiteral("<a>"), QStringLiteral("<b>")}));
+    EXPECT_TRUE(ListSnapshots(File(QStringLiteral("Snapshots"))).isEmpty());
+    EXPECT_EQ(Flash(*sim), LineTexts(Distinct));
+}
+
+TEST_F(CliRestore, NoSnapshotAndNoVerifyLeaveOnlyTheSend) {
+    auto sim = StartSim(Distinct);
+
+    const TCliRun send = Run({QStringLiteral("send"), FactoryFile, QStringLiteral("--no-snapshot"),
+                              QStringLiteral("--no-verify"), QStringLiteral("-p"), sim->Path()});
+
+    ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Snapshots"))));
+    EXPECT_FALSE(send.Out.contains(QStringLiteral("Verified"))) << qPrintable(send.Out);
+    // Identity, then sends only: no dump was asked for.
+    for (const QString &command : Commands())
+        EXPECT_FALSE(command.size() == 3 && command.startsWith(QLatin1Char('<')) &&
+                     command != QLatin1String("<n>"))
+            << qPrintable(command);
+    EXPECT_EQ(Flash(*sim), LineTexts(FactoryFile));
+}
+
+TEST_F(CliRestore, SnapshotsNeverReplaceOneAnotherAndStayWithinTheLimit) {
+    SetKeepCount(2);
+    auto sim = StartSim(FactoryFile);
+    QStringList flashes;
+    for (const QString &file : {Distinct, FactoryFile, Distinct}) {
+        flashes << Flash(*sim).join(QLatin1Char('\n'));
+        const TCliRun send = Run({QStringLiteral("send"), file, QStringLiteral("--no-verify"),
+                                  QStringLiteral("-p"), sim->Path()});
+        ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+    }
+
+    // Three snapshots taken, quite possibly within one second; the two newest are kept, each
+    // holding the flash as it was before its send.
+    const QStringList kept = ListSnapshots(File(QStringLiteral("Snapshots")));
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(LineTexts(kept[0]).join(QLatin1Char('\n')), flashes[1]);
+    EXPECT_EQ(LineTexts(kept[1]).join(QLatin1Char('\n')), flashes[2]);
+}
+
+// --- diff ---
+
+struct TDiffCase {
+    const char *Name;
+    std::function<void(TSession &)> Change; // made to B, a copy of the distinct session
+    int Exit;
+    QStringList Lines; // expected among the output's lines
+};
+
+void PrintTo(const TDiffCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class CliDiff : public CliRestore, public ::testing::WithParamInterface<TDiffCase> {};
+
+TEST_P(CliDiff, NamesWhatDiffers) {
+    const TDiffCase &c = GetParam();
+    TSession b = DistinctSession();
+    c.Change(b);
+    const QString fileB = File(QStringLiteral("b.ses"));
+    WriteSession(fileB, b);
+
+    const TCliRun run = Run({QStringLiteral("diff"), Distinct, fileB});
+
+    EXPECT_EQ(run.Exit, c.Exit) << qPrintable(run.Err);
+    const QStringList lines = run.Out.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), QStringLiteral("A: ") + Distinct);
+    EXPECT_EQ(lines.value(1), QStringLiteral("B: ") + fileB);
+    for (const QString &line : c.Lines)
+        EXPECT_TRUE(lines.contains(line)) << qPrintable(line) << "\n" << qPrintable(run.Out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliDiff,
+    ::testing::Values(TDiffCase{"Equal",
+                                [](TSession &) {},
+                                CliExit::Ok,
+                                {QStringLiteral("Preset 1: equal"),
+                                 QStringLiteral("Sequence 5: equal"),
+                                 QStringLiteral("53 elements: 53 equal")}},
+                      TDiffCase{"RenamedPreset",
+                                [](TSession &s) { s.Presets[1].Name = QStringLiteral("Warm pad"); },
+                                CliExit::Failed,
+                                {QStringLiteral("Preset 2: renamed"),
+                                 QStringLiteral("  name: A \"Preset 2\", B \"Warm pad\""),
+                                 QStringLiteral("53 elements: 52 equal, 1 renamed")}},
+                      TDiffCase{"ChangedPatternStep",
+                                [](TSession &s) {
+                                    s.Patterns[6].Steps[4] += 1;
+                                    s.Patterns[6].BuildValString();
+                                },
+                                CliExit::Failed,
+                                {QStringLiteral("Pattern 27: different"),
+                                 QStringLiteral("  step 5: A %1, B %2")
+                                     .arg(DistinctSession().Patterns[6].Steps[4])
+                                     .arg(DistinctSession().Patterns[6].Steps[4] + 1),
+                                 QStringLiteral("53 elements: 52 equal, 1 different")}}),
+    [](const ::testing::TestParamInfo<TDiffCase> &info) { return std::string(info.param.Name); });
+
+TEST_F(CliRestore, DiffOfATruncatedFileIsAClearError) {
+    const QByteArray whole = ReadAll(Distinct);
+    // Cut inside the patterns, and cut after a pattern with the document closed properly.
+    const QString cut = File(QStringLiteral("cut.ses"));
+    WriteAll(cut, whole.left(whole.indexOf("&lt;Patt30-")));
+    const QString shortened = File(QStringLiteral("short.ses"));
+    QByteArray part = whole.left(whole.indexOf("    <Name>", whole.indexOf("&lt;Patt30-")));
+    part += "  </Patterns>\n" + whole.mid(whole.indexOf("  <Rhythms>"));
+    WriteAll(shortened, part);
+
+    for (const QString &file : {cut, shortened}) {
+        const TCliRun run = Run({QStringLiteral("diff"), Distinct, file});
+        EXPECT_EQ(run.Exit, CliExit::BadFile) << qPrintable(file);
+        EXPECT_TRUE(run.Err.contains(file + QStringLiteral(" can not be compared: it does not hold "
+                                                           "a whole session (the file is cut short "
+                                                           "or damaged).\n")))
+            << qPrintable(run.Err);
+        EXPECT_TRUE(run.Out.isEmpty()) << qPrintable(run.Out);
+    }
+}
+
+TEST_F(CliRestore, DiffAgainstTheDeviceComparesValuesOnly) {
+    auto sim = StartSim(Distinct);
+    TSession renamed = DistinctSession();
+    renamed.Presets[0].Name = QStringLiteral("Not a name the device knows");
+    const QString same = File(QStringLiteral("same.ses"));
+    WriteSession(same, renamed);
+
+    const TCliRun equal = Run({QStringLiteral("diff"), same, QStringLiteral("device:"),
+                               QStringLiteral("-p"), sim->Path()});
+    EXPECT_EQ(equal.Exit, CliExit::Ok) << qPrintable(equal.Err);
+    EXPECT_TRUE(equal.Out.contains(
+        QStringLiteral("B: the ZYRN on %1 (The ZYRN serial# = ZYRN-00012345)\n").arg(sim->Path())))
+        << qPrintable(equal.Out);
+    EXPECT_TRUE(equal.Out.endsWith(
+        QStringLiteral("53 elements: 53 equal (names not compared: the ZYRN keeps none)\n")))
+        << qPrintable(equal.Out);
+
+    const TCliRun differ = Run({QStringLiteral("diff"), QStringLiteral("device:"), FactoryFile,
+                                QStringLiteral("-p"), sim->Path()});
+    EXPECT_EQ(differ.Exit, CliExit::Failed) << qPrintable(differ.Err);
+    EXPECT_TRUE(differ.Out.contains(QStringLiteral("\nPattern 21: different\n")))
+        << qPrintable(differ.Out);
+    EXPECT_TRUE(differ.Out.endsWith(QStringLiteral(
+        "53 elements: 0 equal, 53 different (names not compared: the ZYRN keeps none)\n")))
+        << qPrintable(differ.Out);
+}
+
+} // namespace

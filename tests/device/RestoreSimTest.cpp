@@ -1,0 +1,219 @@
+// The snapshot before a whole-session send and the verification after it, against the simulator
+// on a pseudo-terminal.
+
+#include "AtomicWrite.h"
+#include "QtSerialTransport.h"
+#include "QtTestApp.h"
+#include "RecordingDeviceHost.h"
+#include "Restore.h"
+#include "ScriptedDialogs.h"
+#include "SessionFile.h"
+#include "SessionLines.h"
+#include "SimProcess.h"
+#include "ZyrnLink.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A session unlike the factory one in every element.
+TSession OtherSession() {
+    TSession s;
+    for (TPreset &p : s.Presets) {
+        p.Pad.Velocity = 30 + p.Index;
+        p.BuildValString();
+    }
+    for (TPattern &p : s.Patterns) {
+        p.Steps[0] = p.Index;
+        p.BuildValString();
+    }
+    for (TRhythm &r : s.Rhythms) {
+        r.Beats[0] = 100 + r.Index;
+        r.BuildValString();
+    }
+    for (TChordSeq &c : s.ChordSeqs) {
+        c.Sections[0].Changes[0].Key = 1 + c.Index;
+        c.BuildValString();
+    }
+    return s;
+}
+
+TSession FactorySession() {
+    TSession s;
+    s.BuildSessionStrings(true);
+    return s;
+}
+
+class RestoreSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApp();
+        ASSERT_TRUE(Dir.isValid());
+        PortLink = Dir.filePath(QStringLiteral("zyrn-sim-port"));
+        FlashFile = Dir.filePath(QStringLiteral("flash.ses"));
+        Snapshots = Dir.filePath(QStringLiteral("Snapshots"));
+        qputenv("ZYRN_PORT_DIRS", Dir.filePath(QStringLiteral("zyrn-sim*")).toLocal8Bit());
+    }
+
+    // Starts the simulator holding session and connects a link to it.
+    void Start(const TSession &session, const QStringList &args = {}) {
+        const QString file = Dir.filePath(QStringLiteral("start.ses"));
+        WriteFileAtomically(file, SessionDocument(session, {}, {}, QDateTime::currentDateTime()));
+        Sim = std::make_unique<TSimProcess>(
+            args + QStringList{"--session", file, "--link", PortLink, "--save", FlashFile});
+        ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
+        Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>(), Dialogs, Host);
+        Host.Attach(*Link);
+        TLinkSettings &s = Link->Settings();
+        s.ComPort = PortLink;
+        s.DataFolder = Dir.path();
+        s.ShowErrors = false;
+        ASSERT_TRUE(Link->TryNewComPort());
+        ASSERT_FALSE(Link->DeviceVersion.isEmpty());
+    }
+
+    QStringList Flash() {
+        EXPECT_TRUE(Sim->SaveFlash());
+        TSession flash;
+        EXPECT_TRUE(LoadSessionFile(FlashFile, flash, Dialogs).has_value());
+        return LineTexts(flash);
+    }
+
+    QStringList FileLines(const QString &file) {
+        TSession s;
+        EXPECT_TRUE(LoadSessionFile(file, s, Dialogs).has_value());
+        return LineTexts(s);
+    }
+
+    QTemporaryDir Dir;
+    QString PortLink;
+    QString FlashFile;
+    QString Snapshots;
+    TScriptedDialogs Dialogs;
+    TRecordingDeviceHost Host;
+    std::unique_ptr<TSimProcess> Sim;
+    std::unique_ptr<TZyrnLink> Link;
+};
+
+TEST_F(RestoreSimTest, SnapshotHoldsThePreviousFlashAndTheSendIsVerified) {
+    const TSession previous = OtherSession();
+    ASSERT_NO_FATAL_FAILURE(Start(previous));
+    TSession sent = FactorySession();
+
+    QStringList status;
+    TRestoreObserver observer;
+    observer.Status = [&status](const QString &text) { status << text; };
+
+    const TSnapshotResult snapshot = TakeSnapshot(*Link, Snapshots, {}, observer);
+    ASSERT_TRUE(snapshot.Saved) << snapshot.Reason.toStdString();
+    EXPECT_TRUE(Link->TrafficLog().Text().contains(
+        QStringLiteral("Snapshot of the ZYRN's session saved: ") + snapshot.File));
+    ASSERT_TRUE(Link->SendSession(sent, false, 0).Ok());
+    const TVerifyResult verified = VerifySession(*Link, sent, true, observer);
+
+    EXPECT_EQ(ListSnapshots(Snapshots), QStringList{snapshot.File});
+    EXPECT_TRUE(QFileInfo(snapshot.File).fileName().contains(QStringLiteral("_ZYRN-00012345")));
+    EXPECT_EQ(FileLines(snapshot.File), LineTexts(previous));
+    EXPECT_TRUE(verified.Ok()) << verified.Report().toStdString();
+    EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: 53 of 53"));
+    EXPECT_EQ(Flash(), LineTexts(sent));
+    EXPECT_TRUE(Link->TrafficLog().Text().endsWith(QStringLiteral("Verified: 53 of 53")));
+    EXPECT_EQ(status.value(0), QStringLiteral("Snapshot: Getting Presets"));
+    EXPECT_TRUE(status.contains(QStringLiteral("Verifying: Getting Sequences")));
+    EXPECT_EQ(status.last(), QStringLiteral("Verified: 53 of 53"));
+}
+
+TEST_F(RestoreSimTest, RefusedChordSequenceStoresAreNamedByTheVerification) {
+    ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {QStringLiteral("--refuse-chord-store")}));
+    TSession sent = OtherSession();
+
+    EXPECT_FALSE(Link->SendSession(sent, false, 0).Ok());
+    const TVerifyResult verified = VerifySession(*Link, sent);
+
+    EXPECT_FALSE(verified.Ok());
+    EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: 48 of 53"));
+    QStringList expected;
+    for (int n = 1; n <= 5; ++n)
+        expected << QStringLiteral("Sequence %1: the ZYRN holds something else").arg(n);
+    EXPECT_EQ(verified.Problems(), expected);
+    // The details name the value that differs.
+    EXPECT_TRUE(
+        verified.Details().contains(QStringLiteral("  section A, change 1, key: sent 1, ZYRN 12")))
+        << verified.Report().toStdString();
+    for (const QString &problem : expected)
+        EXPECT_TRUE(Link->TrafficLog().Lines().contains(problem)) << problem.toStdString();
+}
+
+TEST_F(RestoreSimTest, PresetsThatWereNotStoredAreNotVerified) {
+    ASSERT_NO_FATAL_FAILURE(Start(FactorySession()));
+    TSession sent = OtherSession();
+    // Shift held: only the current preset goes to the buffer; the other kinds are stored.
+    ASSERT_TRUE(Link->SendSession(sent, true, 0).Ok());
+
+    const TVerifyResult verified = VerifySession(*Link, sent, false);
+
+    EXPECT_TRUE(verified.Ok()) << verified.Report().toStdString();
+    EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: 45 of 45"));
+}
+
+TEST_F(RestoreSimTest, ElementsTheDeviceDoesNotSendBackAreNotVerified) {
+    ASSERT_NO_FATAL_FAILURE(
+        Start(FactorySession(), {QStringLiteral("--omit"), QStringLiteral("patterns:3")}));
+    TSession sent = FactorySession();
+
+    const TVerifyResult verified = VerifySession(*Link, sent);
+
+    EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: 50 of 53"));
+    EXPECT_EQ(verified.Problems(),
+              (QStringList{QStringLiteral("Pattern 38: the ZYRN did not send it back"),
+                           QStringLiteral("Pattern 39: the ZYRN did not send it back"),
+                           QStringLiteral("Pattern 40: the ZYRN did not send it back")}));
+    EXPECT_TRUE(
+        verified.Details().contains(QStringLiteral("Not sent back by the ZYRN: Pattern 38-40")));
+}
+
+struct TFailedSnapshot {
+    const char *Name;
+    QStringList SimArgs;
+    const char *Reason;
+};
+
+void PrintTo(const TFailedSnapshot &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class RestoreSnapshotFails : public RestoreSimTest,
+                             public ::testing::WithParamInterface<TFailedSnapshot> {};
+
+TEST_P(RestoreSnapshotFails, WritesNoSnapshotAndSaysWhy) {
+    ASSERT_NO_FATAL_FAILURE(Start(OtherSession(), GetParam().SimArgs));
+
+    const TSnapshotResult snapshot = TakeSnapshot(*Link, Snapshots, {});
+
+    EXPECT_FALSE(snapshot.Saved);
+    EXPECT_EQ(snapshot.Reason, QString::fromLatin1(GetParam().Reason));
+    EXPECT_TRUE(ListSnapshots(Snapshots).isEmpty());
+    EXPECT_TRUE(
+        Link->TrafficLog().Text().contains(QStringLiteral("No snapshot: ") + snapshot.Reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreSnapshotFails,
+    ::testing::Values(
+        // The identity takes two commands and the presets one; then the device says nothing.
+        TFailedSnapshot{"SilentDuringTheSnapshot",
+                        {"--silent-after", "3"},
+                        "The ZYRN's session could not be read: the ZYRN did not answer the "
+                        "request for its patterns."},
+        TFailedSnapshot{"ShortDump",
+                        {"--omit", "rhythms:2"},
+                        "The ZYRN's session could not be read: the ZYRN did not send Rhythm 39, "
+                        "Rhythm 40."}),
+    [](const ::testing::TestParamInfo<TFailedSnapshot> &info) {
+        return std::string(info.param.Name);
+    });
+
+} // namespace

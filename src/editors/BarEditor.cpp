@@ -1,5 +1,6 @@
 #include "BarEditor.h"
 
+#include "ConvertError.h"
 #include "ElementSend.h"
 #include "ErrorGuard.h"
 #include "Settings.h"
@@ -34,7 +35,7 @@ TBarEditor::TBarEditor(TElementKind Kind, const TEditorContext &Context, QWidget
         Guard([this, role] {
             if (role == TSessionRole::Device) {
                 // The edit copy must never bring back what the slot held before.
-                Workspace().SetOrigPatRhy(this->Kind() == TElementKind::Pattern);
+                TakeCopy();
                 Abandon();
             }
             if ((role == TSessionRole::Device) == ShowsDevice())
@@ -76,8 +77,31 @@ void TBarEditor::ShowElement(int Index, TSession &Session) {
     Abandon();
     // Selecting an element of the working session starts its edit copy afresh.
     if (&Session == &Device() && Index == Cur())
-        Context.Workspace.SetOrigPatRhy(Kind() == TElementKind::Pattern);
+        TakeCopy();
     Paint();
+}
+
+void TBarEditor::TakeCopy() {
+    TWorkspace &ws = Context.Workspace;
+    const bool pattern = Kind() == TElementKind::Pattern;
+    try {
+        ws.SetOrigPatRhy(pattern);
+    } catch (const EConvertError &) {
+        // A line that does not parse was reported when it was read; the copy then takes the
+        // values the element holds, so that it never keeps another element's steps.
+        TSession &device = Device();
+        if (pattern) {
+            const TPattern &p = device.Patterns.at(Cur());
+            device.OrigPattern.PatType = p.PatType;
+            device.OrigPattern.Steps = p.Steps;
+            device.OrigPattern.SetMid();
+            ws.SetPatExpandTotal(0);
+        } else {
+            device.OrigRhythm.Beats = device.Rhythms.at(Cur()).Beats;
+            device.OrigRhythm.SetMid();
+            ws.SetRhyExpandTotal(0);
+        }
+    }
 }
 
 void TBarEditor::AllowEditing(bool Allow) {

@@ -59,6 +59,8 @@ protected:
     TWorkspace &Workspace() const { return Context.Workspace; }
     TSession &Device() const;
     int Cur() const;
+    // A new edit copy of the element under edit (also of one whose line does not parse).
+    void TakeCopy();
     // After an edit of a bar or label: the element is rebuilt and drawn, marked unsent, and
     // its edit copy renewed.
     void EditDone();

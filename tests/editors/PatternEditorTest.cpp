@@ -391,3 +391,22 @@ TEST_F(PatternEditorTest, ReplacedContentRenewsTheCopy) {
 }
 
 } // namespace
+
+// A line that does not parse (reported when it was read) still gets an edit copy: the values
+// the pattern holds, never those of the pattern shown before.
+TEST_F(PatternEditorTest, ALineThatDoesNotParseStillGetsACopyOfItsValues) {
+    SetPattern(1, {15});
+    TPattern &p = Workspace.DeviceSession().Patterns[Slot + 1];
+    p.PatType = 1;
+    p.Steps.fill(4);
+    p.Line.Text = QStringLiteral("<Patt24-20,1,x,3>");
+    Workspace.SetPatExpandTotal(3);
+    Show(TElementKind::Pattern, Slot + 1);
+    EXPECT_EQ(Workspace.DeviceSession().OrigPattern.Steps[0], 4);
+    EXPECT_EQ(Workspace.PatExpandTotal(), 0);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    Hold(Qt::ShiftModifier);
+    Editor->udPatIncDecClick(true);
+    EXPECT_EQ(p.Steps[0], 3);
+    EXPECT_TRUE(p.Line.Text.startsWith("<Patt24-20,3,3,")) << qPrintable(p.Line.Text);
+}

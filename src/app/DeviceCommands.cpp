@@ -111,6 +111,8 @@ void TDeviceCommands::bFetchSessionClick() {
                     [&] { result = ZyrnLink->FetchSession(Workspace.DeviceSession()); });
     if (result.Status == TRunStatus::NotConnected || result.Status == TRunStatus::Busy)
         return;
+    // Until it is saved, the working session is not what its file holds.
+    Workspace.SetFetchedUnsaved(true);
     // A fetch the user stopped is no backup: it is shown but not saved.
     if (result.Status != TRunStatus::Cancelled) {
         if (Settings.Box(TSetting::AutoSave)) {

@@ -25,7 +25,7 @@ TSetupPage::TSetupPage(TSettings &Settings, TWorkspace &Workspace, TSessionFiles
     this->Settings = new TSettingsTab(Settings, Workspace, Files, Commands, Dialogs,
                                       Environment.DonationUrl, pgSetupPlus);
     pgSetupPlus->addTab(this->Settings, QStringLiteral("   Settings   "));
-    Monitor = new TSerialMonitorTab(Commands.Link().TrafficLog(), pgSetupPlus);
+    Monitor = new TSerialMonitorTab(Commands.Link(), Dialogs, pgSetupPlus);
     pgSetupPlus->addTab(Monitor, QStringLiteral("    Data Received   "));
     Theory = new TTheoryPage(pgSetupPlus);
     pgSetupPlus->addTab(Theory, QStringLiteral("  Scales "));

@@ -1,34 +1,52 @@
 #pragma once
 
+#include "ShareCommands.h"
+
 #include <QString>
 #include <QWidget>
 
 class IDialogs;
 class QLabel;
 class QRadioButton;
+class QToolButton;
 class TSessionFiles;
 class TWorkspace;
 
-// "Share Session": which session file to pass on, the two file names, the open commands and the
-// forum link.
+// "Share Session": which session file to pass on, the two file names, the open commands, the
+// e-mail and copy commands and the forum link. The commands themselves are TShareCommands; the
+// page reads its controls, calls them and shows what went onto the clipboard.
 class TSharePage : public QWidget {
     Q_OBJECT
 public:
     TSharePage(TWorkspace &Workspace, TSessionFiles &Files, IDialogs &Dialogs,
                const QString &ForumUrl, QWidget *parent);
 
+    // The file the radio group "Use..." chooses.
+    TShareFileType FileType() const;
     // The path of the chosen file, or "Error" when there is none (after telling the user).
     QString CheckFileType();
+    void bbEmailClick();
+    // The copy button, pressed with the given modifier keys held (besides those the window
+    // has seen).
+    void bbCopyFileMouseDown(Qt::KeyboardModifiers Held);
     // Puts the chosen file's path on the clipboard and says so.
     void FileNameToClipboard();
     void bbZYRNForumClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Shows in lFileInClip what went onto the clipboard.
+    void ShowClipboardNote(const TShareOutcome &Outcome);
+
     TWorkspace &Workspace;
     IDialogs &Dialogs;
+    TShareCommands Commands;
     QString ForumUrl;
     QLabel *lShareZYRNFileName = nullptr;
     QLabel *lShareResourceFileName = nullptr;
     QRadioButton *rgFileTypeSession = nullptr;
+    QToolButton *bbCopyFile = nullptr;
     QLabel *lFileInClip = nullptr;
 };

@@ -24,6 +24,8 @@ void TSessionFiles::SilentFileLoad(const QString &FileName) {
     if (CheckXMLFile(FileName) != 0)
         return;
     Workspace.SetSessionFileName(FileName);
+    // The working session now is what the file holds: no fetch is left unsaved.
+    Workspace.SetFetchedUnsaved(false);
     TSession &session = Workspace.DeviceSession();
     ShowFileInformation(ReadXMLToMemo(FileName, session, Dialogs));
     session.BuildSessionValues(true);
@@ -84,6 +86,7 @@ void TSessionFiles::bSaveZYRNSessionClick() {
     session.BuildSessionStrings(true);
     if (CreateXML(file, session, Dialogs, Settings.DeviceVersion(), Settings.DeviceSerial()) ==
         TSaveResult::Written) {
+        Workspace.SetFetchedUnsaved(false);
         Workspace.SetSessionFileName(file);
         SilentFileLoad(file);
     }

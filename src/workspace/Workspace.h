@@ -116,7 +116,8 @@ public:
     // read with range checking off.
     void PatternTypeEdited(int OldType, int NewType) { emit PatternTypeChanged(OldType, NewType); }
 
-    // True after a fetch until the fetched session has been saved to a file.
+    // True after a fetch until the fetched session has been saved to a file (or replaced by one
+    // that was loaded). A cancelled save or a declined backup leaves it set.
     bool FetchedUnsaved() const { return Unsaved; }
     void SetFetchedUnsaved(bool On) { Unsaved = On; }
 

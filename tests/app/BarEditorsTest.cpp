@@ -1,11 +1,10 @@
 // The pattern and rhythm editors inside the window: with the session files and against the
 // simulator through the real serial port.
 
-#include "AppFixture.h"
 #include "AtomicWrite.h"
 #include "RhythmOps.h"
 #include "SessionFile.h"
-#include "SimProcess.h"
+#include "SimWindowFixture.h"
 #include "ZyrnLink.h"
 
 #include <QAbstractButton>
@@ -17,44 +16,16 @@
 
 namespace {
 
-class BarEditors : public AppFixture {
+class BarEditors : public SimWindowFixture {
 protected:
-    QString PortDir() const { return Documents.path() + "/ports"; }
-    QString SimPort() const { return PortDir() + "/ZYRN-sim"; }
     QString FlashFile() const { return Documents.path() + "/flash.ses"; }
 
-    void SetUp() override {
-        QDir().mkpath(PortDir());
-        qputenv("ZYRN_PORT_DIRS", PortDir().toLocal8Bit());
-        MakeDataFolder();
-    }
-    void TearDown() override {
-        Window.reset();
-        Sim.reset();
-        qunsetenv("ZYRN_PORT_DIRS");
-    }
-
-    void StartSim() {
-        Sim =
-            std::make_unique<TSimProcess>(QStringList{"--link", SimPort(), "--save", FlashFile()});
-        ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
-    }
-
-    // Start-up with the extra editing controls on, the warning hidden and port (if any).
-    TfMain &StartWith(const QString &port = QString()) {
-        TSession s;
+    // Start-up from the factory session with the extra editing controls on and port (null:
+    // none chosen).
+    TfMain &StartEditing(const QString &port = QString()) {
         WriteFileAtomically(DataFolder() + "Sessions/Default.ses",
-                            SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
-        QByteArray config = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
-                            "  <HideWarning>Yes</HideWarning>\n  <Extras>Yes</Extras>\n"
-                            "  <SleepTimeGet__20>5</SleepTimeGet__20>\n"
-                            "  <SleepTimeGSend__40>5</SleepTimeGSend__40>\n";
-        if (!port.isEmpty())
-            config += "  <ComPort>" + port.toUtf8() + "</ComPort>\n";
-        WriteFile(ConfigPath(), config + "</ZYRN_Config>\n");
-        TfMain &w = StartWindow();
-        Dialogs.Clear();
-        return w;
+                            SessionDocument(TSession(), {}, {}, QDateTime::currentDateTime()));
+        return StartWith(port, "  <Extras>Yes</Extras>\n");
     }
 
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
@@ -62,10 +33,7 @@ protected:
         QApplication::sendEvent(Window.get(), &e);
     }
 
-    QAbstractButton *Button(const char *name) { return Control<QAbstractButton>(name); }
     TSession &Device() { return Window->Workspace().DeviceSession(); }
-
-    std::unique_ptr<TSimProcess> Sim;
 };
 
 } // namespace
@@ -73,7 +41,7 @@ protected:
 // The edit copies follow the working session whenever its content is replaced: expanding after
 // opening another file works from the new steps, never from those of the file before.
 TEST_F(BarEditors, OpeningAnotherFileThenShiftExpandNeverBringsBackTheOldSteps) {
-    StartWith();
+    StartEditing();
     ASSERT_EQ(Device().Patterns[0].Steps[0], 1) << "the factory pattern is shown";
     TSession other;
     other.Patterns[0].Line.Text = "<Patt21-40,30,31,32,33,34,35,36,37,38,39,40,0,1,2,3,4>";
@@ -102,8 +70,8 @@ TEST_F(BarEditors, OpeningAnotherFileThenShiftExpandNeverBringsBackTheOldSteps) 
 // From the window against the simulator: the gate sends the rhythm to the buffer, and storing
 // the rhythms puts it into the device's flash.
 TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
-    StartSim();
-    TfMain &w = StartWith(SimPort());
+    StartSim({"--save", FlashFile()});
+    TfMain &w = StartEditing(SimPort());
     ASSERT_TRUE(w.Link().Connected());
     QSlider *gate = Control<QSlider>("sbRhyGate");
     ASSERT_NE(gate, nullptr);

@@ -174,9 +174,11 @@ TEST_F(AppFixture, DonationAndForumLinks) {
     EXPECT_EQ(Dialogs.Messages, QStringList{"Thank you.\nPlease wait for donation URL to load"});
 
     Dialogs.Clear();
-    w.Workspace().SetSessionFileName("/tmp/x.ses");
+    const QString file = DocsPath + "/x.ses";
+    WriteFile(file, "x");
+    w.Workspace().SetSessionFileName(file);
     w.SharePage().bbZYRNForumClick();
-    EXPECT_EQ(Dialogs.Clipboard, "/tmp/x.ses");
+    EXPECT_EQ(Dialogs.Clipboard, file);
     ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
     EXPECT_EQ(Dialogs.OpenedUrls[0].toString(), "https://forum.invalid/");
 }

@@ -118,3 +118,29 @@ TEST_F(SessionFilesTest, ClearWithoutADefaultSessionSaysSoAndShowsTheSessionAgai
     ASSERT_EQ(replaced.size(), 1);
     EXPECT_EQ(replaced[0][1].value<TContentChange>(), TContentChange::Refilled);
 }
+
+// A fetch leaves the working session unlike any file until it is saved: a cancelled save and a
+// declined backup leave it so; a written file, or a file loaded over it, ends that.
+TEST_F(SessionFilesTest, OnlyAWrittenOrLoadedFileEndsAnUnsavedFetch) {
+    const QString file = SessionPath("Fetched.ses");
+    WriteSession(file, "Old");
+    Workspace.SetFetchedUnsaved(true);
+    Dialogs.Cancel();
+    Files.bSaveZYRNSessionClick();
+    EXPECT_TRUE(Workspace.FetchedUnsaved()) << "save dialog cancelled";
+    Dialogs.AnswerText(file);
+    Dialogs.AnswerQuestion(false);
+    Files.bSaveZYRNSessionClick();
+    EXPECT_EQ(Workspace.SessionFileName(), file) << "the name is taken all the same";
+    EXPECT_TRUE(Workspace.FetchedUnsaved()) << "backup declined: the file is the old one";
+    Dialogs.AnswerText(file);
+    Dialogs.AnswerQuestion(true);
+    Files.bSaveZYRNSessionClick();
+    EXPECT_FALSE(Workspace.FetchedUnsaved());
+
+    Workspace.SetFetchedUnsaved(true);
+    Files.SilentFileLoad(SessionPath("NotThere.ses"));
+    EXPECT_TRUE(Workspace.FetchedUnsaved()) << "nothing was loaded";
+    Files.SilentFileLoad(file);
+    EXPECT_FALSE(Workspace.FetchedUnsaved());
+}

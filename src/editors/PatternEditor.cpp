@@ -1,6 +1,290 @@
 #include "PatternEditor.h"
 
+#include "ClickLabel.h"
+#include "Settings.h"
+#include "ValueBar.h"
+#include "Widgets.h"
+#include "Workspace.h"
+#include "ZyrnData.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// Geometry of the bar area, in pixels.
+constexpr int PITCH = 22;     // from one step to the next
+constexpr int BAR_WIDTH = 16; // width of a bar
+constexpr int LEFT = 4;
+constexpr int TYPE_ROW = 0;
+constexpr int NUMBER_ROW = 24;
+constexpr int BAR_TOP = 40;
+constexpr int ROW_HEIGHT = 15;
+constexpr int PITCH_ROW = BAR_TOP + TBarEditor::BAR_HEIGHT + 3;
+constexpr int SEVENTH_ROW = PITCH_ROW + ROW_HEIGHT + 1;
+constexpr int TOOLS_LEFT = LEFT + NUM_OF_STEPS * PITCH + 8;
+
+const char *const TYPE_NAMES[3] = {"stPatternChord", "stPatternScale", "stPatternChromatic"};
+const char *const TYPE_TEXTS[3] = {"Chords", "Scale", "Chromatic"};
+
+const QString UNKNOWN_TYPE = QStringLiteral(
+    " This pattern's pitch type is unknown: click Chords, Scale or Chromatic first.");
+
+QColor BarColour(int Index) {
+    const TBarColor &c = BARCOLOR[Index];
+    return QColor(c.Red, c.Green, c.Blue);
+}
+
+void SetTextColour(QWidget *w, const QColor &colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+QString TwoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QLabel *CentredLabel(QWidget *parent, const QString &name, const QFont &font, int x, int y) {
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(x, y, PITCH, ROW_HEIGHT);
+    return l;
+}
+
+} // namespace
+
 TPatternEditor::TPatternEditor(const TEditorContext &Context, QWidget *parent)
-    : TElementEditorWidget(TElementKind::Pattern, Context, parent) {
+    : TBarEditor(TElementKind::Pattern, Context, parent) {
     setObjectName(QStringLiteral("pEditorPatterns"));
+    const QFont small = SmallFont(11);
+    IDialogs &dialogs = Context.Dialogs;
+
+    for (int t = 0; t < 3; ++t) {
+        auto *l = new TClickLabel(QLatin1String(TYPE_TEXTS[t]), this);
+        l->setObjectName(QLatin1String(TYPE_NAMES[t]));
+        l->setToolTip(QStringLiteral("Select the pitch type"));
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setAlignment(Qt::AlignCenter);
+        SetBackground(l, QColor(150, 150, 150));
+        l->setGeometry(LEFT + t * 84, TYPE_ROW, 80, 20);
+        l->setCursor(Qt::PointingHandCursor);
+        connect(l, &TClickLabel::Clicked, this, [this, t](Qt::MouseButton button) {
+            if (button == Qt::LeftButton)
+                Guard([&] { stPatternClick(t + 1); });
+        });
+        TypeLabels[t] = l;
+    }
+
+    lPatNoteNum = new QWidget(this);
+    lPatNoteNum->setObjectName(QStringLiteral("lPatNoteNum"));
+    lPatNoteNum->setGeometry(LEFT, NUMBER_ROW, NUM_OF_STEPS * PITCH, ROW_HEIGHT);
+    for (int i = 0; i < NUM_OF_STEPS; ++i) {
+        auto *n = new QLabel(QString::number(i + 1), lPatNoteNum);
+        n->setFont(small);
+        n->setAlignment(Qt::AlignCenter);
+        n->setGeometry(i * PITCH, 0, PITCH, ROW_HEIGHT);
+    }
+
+    for (int i = 0; i < NUM_OF_STEPS; ++i) {
+        const int x = LEFT + i * PITCH;
+        TValueBar *bar = AddBar(this, i + 1, "pbStep");
+        bar->setGeometry(x + (PITCH - BAR_WIDTH) / 2, BAR_TOP, BAR_WIDTH, BAR_HEIGHT);
+        Pitch[i] =
+            CentredLabel(this, QStringLiteral("lPitch") + TwoDigits(i + 1), small, x, PITCH_ROW);
+        Pitch7[i] =
+            CentredLabel(this, QStringLiteral("l7Pitch") + TwoDigits(i + 1), small, x, SEVENTH_ROW);
+    }
+
+    const QFont note = SmallFont(11);
+    const int noteWidth = QFontMetrics(note).horizontalAdvance(PatternLook(1).NoteText) + 8;
+    stPatNote3 = MakeLabel(this, "stPatNote3", QString());
+    stPatNote3->setFont(note);
+    stPatNote3->setGeometry(TOOLS_LEFT, PITCH_ROW, noteWidth, ROW_HEIGHT);
+    stPatNote4 = MakeLabel(this, "stPatNote4", QStringLiteral("<- If it was C7 chord"));
+    stPatNote4->setFont(note);
+    stPatNote4->setGeometry(TOOLS_LEFT, SEVENTH_ROW, noteWidth, ROW_HEIGHT);
+    QLabel *caption =
+        MakeLabel(this, "stNoEditP1", QStringLiteral("Notes at lowest Pattern Position"));
+    caption->setFont(note);
+    caption->setGeometry(LEFT, SEVENTH_ROW + ROW_HEIGHT + 4, NUM_OF_STEPS * PITCH, ROW_HEIGHT);
+
+    // The tools, beside the bars.
+    const QString incHint =
+        QStringLiteral("Click up or down to change value\nCTRL+ values jump\nSHIFT+ low values "
+                       "increase and big values decrease");
+    const QString decHint =
+        QStringLiteral("Click up or down change value\nCTRL+ values jump\nSHIFT+ low values "
+                       "increase and big values decrease");
+    const QString rollHint =
+        QStringLiteral("Left or right buttons\nSteps all values 1 position in that direction\n"
+                       "with the one pushed out going to the other end.");
+    QLabel *incDec = AddExtraLabel(this, "stPatIncDec", QStringLiteral("Inc\n\n   \nDec"));
+    incDec->setGeometry(TOOLS_LEFT, BAR_TOP, 30, 64);
+    QPushButton *inc = AddToolButton(this, "bPatInc", QStringLiteral("^"), incHint);
+    inc->setGeometry(TOOLS_LEFT + 32, BAR_TOP, 32, 28);
+    QPushButton *dec = AddToolButton(this, "bPatDec", QStringLiteral("v"), decHint);
+    dec->setGeometry(TOOLS_LEFT + 32, BAR_TOP + 34, 32, 28);
+    lPatMaxVal = MakeLabel(this, "lPatMaxVal", QStringLiteral("Max val."));
+    lPatMaxVal->setGeometry(TOOLS_LEFT + 68, BAR_TOP + 22, 80, 18);
+    SetTextColour(lPatMaxVal, Qt::red);
+    lPatMaxVal->hide();
+    QLabel *roll = AddExtraLabel(this, "stPatRoll", QStringLiteral("Roll"));
+    roll->setGeometry(TOOLS_LEFT, BAR_TOP + 76, 80, 16);
+    QPushButton *left = AddToolButton(this, "bPatRollLeft", QStringLiteral("<"), rollHint);
+    left->setGeometry(TOOLS_LEFT, BAR_TOP + 94, 32, 28);
+    QPushButton *right = AddToolButton(this, "bPatRollRight", QStringLiteral(">"), rollHint);
+    right->setGeometry(TOOLS_LEFT + 36, BAR_TOP + 94, 32, 28);
+    QPushButton *invert = AddToolButton(this, "bPatInvert", QStringLiteral("Invert"),
+                                        QStringLiteral("Turn the pitch contour upside down."));
+    invert->setGeometry(TOOLS_LEFT, BAR_TOP + 132, 80, 26);
+    QPushButton *reverse = AddToolButton(
+        this, "bPatRetrograde", QStringLiteral("Reverse"),
+        QStringLiteral("The first and last swap, \r\nthe second and second last swap\r\nthe third "
+                       "and third last swap......"));
+    reverse->setGeometry(TOOLS_LEFT, BAR_TOP + 161, 80, 26);
+
+    OnClick(inc, dialogs, [this] { udPatIncDecClick(true); });
+    OnClick(dec, dialogs, [this] { udPatIncDecClick(false); });
+    OnClick(left, dialogs, [this] { udPatRollClick(true); });
+    OnClick(right, dialogs, [this] { udPatRollClick(false); });
+    OnClick(invert, dialogs, [this] { bPatInvertClick(); });
+    OnClick(reverse, dialogs, [this] { bPatRetrogradeClick(); });
+
+    setMinimumSize(TOOLS_LEFT + noteWidth, SEVENTH_ROW + 2 * ROW_HEIGHT + 8);
+    ShowExtras();
+}
+
+TPattern &TPatternEditor::Edited() const {
+    return Device().Patterns.at(Cur());
+}
+
+void TPatternEditor::Paint() {
+    const TSession *session = ShownSession();
+    if (!session || (!ShowsDevice() && !Workspace().ResourceLoaded()))
+        return;
+    const TPattern &p = session->Patterns.at(ShownIndex());
+    const TPatternLook look = PatternLook(p.PatType);
+    const QColor colour = BarColour(look.ColorIndex);
+    for (TClickLabel *l : TypeLabels)
+        SetTextColour(l, BarColour(3));
+    if (KnownPatType(p.PatType))
+        SetTextColour(TypeLabels[p.PatType - 1], colour);
+    SetTextColour(lPatNoteNum, colour);
+    for (int i = 0; i < NUM_OF_STEPS; ++i) {
+        const int v = p.Steps[i];
+        Bars[i]->SetColor(colour);
+        Bars[i]->SetRange(0, look.BarMax);
+        Bars[i]->SetValue(v);
+        Pitch[i]->setText(PitchName(p.PatType, v));
+        Pitch7[i]->setText(SeventhName(v));
+        Pitch7[i]->setVisible(look.Sevenths);
+    }
+    stPatNote3->setText(look.NoteText);
+    SetTextColour(stPatNote3, colour);
+    stPatNote4->setVisible(look.Sevenths);
+}
+
+int TPatternEditor::BarJump() const {
+    return StepBarJump(Edited().PatType);
+}
+
+void TPatternEditor::StoreBar(int Number, int Position) {
+    Edited().Steps[Number - 1] = Position;
+}
+
+int TPatternEditor::StoredValue(int Number) const {
+    return Edited().Steps[Number - 1];
+}
+
+QString TPatternEditor::BarsRefused() const {
+    return KnownPatType(Edited().PatType) ? QString() : UNKNOWN_TYPE;
+}
+
+bool TPatternEditor::RefusedForType() {
+    if (KnownPatType(Edited().PatType))
+        return false;
+    Refuse(UNKNOWN_TYPE);
+    return true;
+}
+
+void TPatternEditor::ShowLimit(TLimitHit Hit) {
+    if (Hit == TLimitHit::None)
+        return;
+    lPatMaxVal->setText(LimitText(Hit));
+    lPatMaxVal->show();
+}
+
+void TPatternEditor::stPatternClick(int NewType) {
+    if (!CanEdit() || !KnownPatType(NewType))
+        return;
+    TPattern &p = Edited();
+    const int old = p.PatType;
+    ChangePatType(p, NewType);
+    Workspace().PatternTypeEdited(old, NewType);
+    ToolDone(true);
+}
+
+void TPatternEditor::udPatIncDecClick(bool Up) {
+    if (!CanEdit())
+        return;
+    lPatMaxVal->hide();
+    if (Workspace().Keys().ShiftDown) {
+        udPatExpCont(Up);
+        return;
+    }
+    if (RefusedForType())
+        return;
+    TPattern &p = Edited();
+    int d = Workspace().Keys().ControlDown ? OctaveJump(p.PatType) : 1;
+    if (!Up)
+        d = -d;
+    const TLimitHit hit = MoveSteps(p, d);
+    if (hit != TLimitHit::None) {
+        ShowLimit(hit);
+        return;
+    }
+    ToolDone(true);
+}
+
+void TPatternEditor::udPatExpCont(bool Up) {
+    if (!CanEdit())
+        return;
+    lPatMaxVal->hide();
+    if (RefusedForType())
+        return;
+    int total = Workspace().PatExpandTotal();
+    const TLimitHit hit = ExpandSteps(Edited(), Device().OrigPattern, total, Up ? 1 : -1);
+    Workspace().SetPatExpandTotal(total);
+    ShowLimit(hit);
+    ToolDone(false);
+}
+
+void TPatternEditor::udPatRollClick(bool Left) {
+    if (!CanEdit())
+        return;
+    int s = Workspace().Keys().ControlDown ? 4 : 1;
+    if (!Left)
+        s = -s;
+    Roll(Edited().Steps, s);
+    ToolDone(true);
+}
+
+void TPatternEditor::bPatInvertClick() {
+    if (!CanEdit() || RefusedForType())
+        return;
+    InvertSteps(Edited());
+    ToolDone(true);
+}
+
+void TPatternEditor::bPatRetrogradeClick() {
+    if (!CanEdit())
+        return;
+    Reverse(Edited().Steps);
+    ToolDone(true);
 }

@@ -1,6 +1,314 @@
 #include "RhythmEditor.h"
 
+#include "ClickLabel.h"
+#include "Dialogs.h"
+#include "ElementSend.h"
+#include "Settings.h"
+#include "ValueBar.h"
+#include "Widgets.h"
+#include "Workspace.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+// Geometry of the bar area, in pixels. The first value label moves to the left edge when it
+// reads "32>Tie", so the bars leave room before the first one.
+constexpr int PITCH = 17;
+constexpr int BAR_WIDTH = 13;
+constexpr int LEFT = 18;
+constexpr int BAR_TOP = 0;
+constexpr int ROW_HEIGHT = 15;
+constexpr int LABEL_ROW = BAR_TOP + TBarEditor::BAR_HEIGHT + 3;
+constexpr int CAPTION_ROW = LABEL_ROW + ROW_HEIGHT + 1;
+constexpr int PROMPT_ROW = CAPTION_ROW + ROW_HEIGHT + 2;
+constexpr int TOOLS_TOP = PROMPT_ROW + ROW_HEIGHT + 8;
+constexpr int GATE_START = 3;
+// One notch of a common mouse moves the gate slider by one.
+constexpr int GATE_NOTCH = 120;
+
+const QString OUT_OF_RANGE = QStringLiteral(
+    " This rhythm holds values outside 0 to 128: set those beats with their bars or labels first.");
+
+QColor Colour(const TBarColor &c) {
+    return QColor(c.Red, c.Green, c.Blue);
+}
+
+} // namespace
+
 TRhythmEditor::TRhythmEditor(const TEditorContext &Context, QWidget *parent)
-    : TElementEditorWidget(TElementKind::Rhythm, Context, parent) {
+    : TBarEditor(TElementKind::Rhythm, Context, parent) {
     setObjectName(QStringLiteral("pEditorRhythms"));
+    const QFont small = SmallFont(10);
+    IDialogs &dialogs = Context.Dialogs;
+
+    for (int i = 0; i < NUM_OF_BEATS; ++i) {
+        const int x = LEFT + i * PITCH;
+        TValueBar *bar = AddBar(this, i + 1, "pbBeat");
+        bar->setGeometry(x + (PITCH - BAR_WIDTH) / 2, BAR_TOP, BAR_WIDTH, BAR_HEIGHT);
+        bar->SetRange(0, 127);
+        auto *l = new TClickLabel(QString(), this);
+        l->setObjectName(QStringLiteral("lVel%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        l->setToolTip(QStringLiteral("Click to change to Rest=0\r\nClick again to Tie=128"));
+        l->setFont(small);
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(x, LABEL_ROW, PITCH, ROW_HEIGHT);
+        const int beat = i + 1;
+        connect(l, &TClickLabel::Pressed, this, [this, beat](Qt::MouseButton button) {
+            Guard([&] { lVelMouseDown(beat, button); });
+        });
+        connect(l, &TClickLabel::Released, this, [this, beat](Qt::MouseButton button, bool inside) {
+            Guard([&] { lVelMouseUp(beat, button, inside); });
+        });
+        Labels[i] = l;
+    }
+    QLabel *velocity =
+        MakeLabel(this, "stVelocity", QStringLiteral("<- Velocity value - Rest = 0 and Tie = 128"));
+    velocity->setFont(small);
+    velocity->setGeometry(LEFT, CAPTION_ROW, NUM_OF_BEATS * PITCH, ROW_HEIGHT);
+    lNoteInfo = MakeLabel(this, "lNoteInfo", QString());
+    lNoteInfo->setGeometry(LEFT, PROMPT_ROW, NUM_OF_BEATS * PITCH, ROW_HEIGHT + 2);
+    QPalette prompt = lNoteInfo->palette();
+    prompt.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lNoteInfo->setPalette(prompt);
+    lNoteInfo->hide();
+
+    // The gate and the tools, under the labels.
+    QLabel *gate = AddExtraLabel(this, "stRhyGate", QStringLiteral("Gate"));
+    gate->setGeometry(LEFT, TOOLS_TOP + 4, 36, 18);
+    sbRhyGate = new QSlider(Qt::Horizontal, this);
+    sbRhyGate->setObjectName(QStringLiteral("sbRhyGate"));
+    sbRhyGate->setToolTip(
+        QStringLiteral("Insert a mix of ties and rests to create a gating effect"));
+    sbRhyGate->setRange(1, NUM_OF_BEATS);
+    sbRhyGate->setSingleStep(1);
+    sbRhyGate->setPageStep(1);
+    sbRhyGate->setValue(GATE_START);
+    sbRhyGate->setGeometry(LEFT + 40, TOOLS_TOP, 150, 26);
+    sbRhyGate->installEventFilter(this);
+    AddExtra(sbRhyGate);
+    connect(sbRhyGate, &QSlider::valueChanged, this,
+            [this](int value) { Guard([&] { sbRhyGateChange(value); }); });
+
+    const int toolsLeft = LEFT + 210;
+    const QString incHint =
+        QStringLiteral("Click up or down to change value\nCTRL+ values jump\nSHIFT+ low values "
+                       "increase and big values decrease");
+    const QString decHint =
+        QStringLiteral("Click up or down change value\nCTRL+ values jump\nSHIFT+ low values "
+                       "increase and big values decrease");
+    const QString rollHint =
+        QStringLiteral("Left or right buttons\nSteps all values 1 position in that direction\n"
+                       "with the one pushed out going to the other end.");
+    QLabel *incDec = AddExtraLabel(this, "stRhyIncDec", QStringLiteral("Inc\n\n   \nDec"));
+    incDec->setGeometry(toolsLeft, TOOLS_TOP, 30, 64);
+    QPushButton *inc = AddToolButton(this, "bRhyInc", QStringLiteral("^"), incHint);
+    inc->setGeometry(toolsLeft + 32, TOOLS_TOP, 32, 28);
+    QPushButton *dec = AddToolButton(this, "bRhyDec", QStringLiteral("v"), decHint);
+    dec->setGeometry(toolsLeft + 32, TOOLS_TOP + 34, 32, 28);
+    lRhyMaxVal = MakeLabel(this, "lRhyMaxVal", QStringLiteral("Max val."));
+    lRhyMaxVal->setGeometry(toolsLeft + 68, TOOLS_TOP + 22, 76, 18);
+    QPalette red = lRhyMaxVal->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    lRhyMaxVal->setPalette(red);
+    lRhyMaxVal->hide();
+    const int rollLeft = toolsLeft + 150;
+    QLabel *roll = AddExtraLabel(this, "stRhyRoll", QStringLiteral("Roll"));
+    roll->setGeometry(rollLeft, TOOLS_TOP, 68, 16);
+    QPushButton *left = AddToolButton(this, "bRhyRollLeft", QStringLiteral("<"), rollHint);
+    left->setGeometry(rollLeft, TOOLS_TOP + 18, 32, 28);
+    QPushButton *right = AddToolButton(this, "bRhyRollRight", QStringLiteral(">"), rollHint);
+    right->setGeometry(rollLeft + 36, TOOLS_TOP + 18, 32, 28);
+    QPushButton *reverse = AddToolButton(
+        this, "bRhyRetrograde", QStringLiteral("Reverse"),
+        QStringLiteral("The first and last swap, \r\nthe second and second last swap\r\nthe third "
+                       "and third last swap......"));
+    reverse->setGeometry(rollLeft + 76, TOOLS_TOP + 18, 80, 28);
+
+    OnClick(inc, dialogs, [this] { udRhyIncDecClick(true); });
+    OnClick(dec, dialogs, [this] { udRhyIncDecClick(false); });
+    OnClick(left, dialogs, [this] { udRhyRollClick(true); });
+    OnClick(right, dialogs, [this] { udRhyRollClick(false); });
+    OnClick(reverse, dialogs, [this] { bRhyRetro(); });
+
+    connect(&Context.Workspace, &TWorkspace::CurrentChanged, this, [this](TElementKind kind, int) {
+        if (kind == TElementKind::Rhythm)
+            Abandon();
+    });
+
+    setMinimumSize(LEFT + NUM_OF_BEATS * PITCH + 4, TOOLS_TOP + 66);
+    ShowExtras();
+}
+
+TRhythm &TRhythmEditor::Edited() const {
+    return Device().Rhythms.at(Cur());
+}
+
+void TRhythmEditor::Paint() {
+    const TSession *session = ShownSession();
+    if (!session || (!ShowsDevice() && !Workspace().ResourceLoaded()))
+        return;
+    const TRhythmLook look = RhythmLook(session->Rhythms.at(ShownIndex()).Beats);
+    for (int i = 0; i < NUM_OF_BEATS; ++i) {
+        const TBeatLook &b = look.Beats[i];
+        Bars[i]->SetColor(Colour(b.Color));
+        Bars[i]->SetValue(b.Position);
+        Labels[i]->setText(b.Label);
+    }
+    // A tie on beat 1 carries on the last note of the bar before: its longer label starts at the
+    // left edge.
+    if (look.CarriedTie) {
+        Labels[0]->setGeometry(1, LABEL_ROW, LEFT + PITCH - 1, ROW_HEIGHT);
+        Labels[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        Labels[0]->setGeometry(LEFT, LABEL_ROW, PITCH, ROW_HEIGHT);
+        Labels[0]->setAlignment(Qt::AlignCenter);
+    }
+}
+
+void TRhythmEditor::StoreBar(int Number, int Position) {
+    Edited().Beats[Number - 1] = Position;
+}
+
+int TRhythmEditor::StoredValue(int Number) const {
+    return Edited().Beats[Number - 1];
+}
+
+void TRhythmEditor::Abandon() {
+    Note.Reset();
+    PressWithControl = false;
+    ShowPrompt(false, QString());
+}
+
+void TRhythmEditor::ShowPrompt(bool Shown, const QString &Text) {
+    lNoteInfo->setText(Text);
+    lNoteInfo->setVisible(Shown);
+}
+
+bool TRhythmEditor::RefusedForRange() {
+    if (BeatsInRange(Edited().Beats))
+        return false;
+    Refuse(OUT_OF_RANGE);
+    return true;
+}
+
+void TRhythmEditor::ShowLimit(TLimitHit Hit) {
+    if (Hit == TLimitHit::None)
+        return;
+    lRhyMaxVal->setText(LimitText(Hit));
+    lRhyMaxVal->show();
+}
+
+void TRhythmEditor::lVelMouseDown(int Beat, Qt::MouseButton) {
+    PressWithControl = Workspace().Keys().ControlDown;
+    if (!CanEdit() || !PressWithControl)
+        return;
+    const TNoteEdit::TStep step = Note.Press(Beat, Edited().Beats);
+    if (step.Changed)
+        EditDone();
+    ShowPrompt(step.PromptShown, step.Prompt);
+    if (!step.Message.isEmpty())
+        Context.Dialogs.Message(step.Message);
+}
+
+void TRhythmEditor::lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside) {
+    const bool wasIdle = Note.Idle();
+    Note.Released();
+    const bool withControl = PressWithControl;
+    PressWithControl = false;
+    // A press made with Control belongs to the note-length edit and never toggles the beat.
+    if (!Inside || withControl || !wasIdle || Button != Qt::LeftButton || !CanEdit())
+        return;
+    ToggleBeat(Edited().Beats, Beat);
+    EditDone();
+}
+
+void TRhythmEditor::sbRhyGateChange(int Gate) {
+    if (!CanEdit() || RefusedForRange())
+        return;
+    TBeats &beats = Edited().Beats;
+    if (!GateBeats(beats, Gate))
+        return;
+    TWorkspace &ws = Workspace();
+    ws.ElementEdited(TElementKind::Rhythm);
+    ws.SetOrigPatRhy(false);
+    if (beats == SentByGate)
+        return;
+    // Only what the device took counts as sent.
+    if (SendCurrentElement(Context, TElementKind::Rhythm) == TSendResult::Accepted)
+        SentByGate = beats;
+    else
+        ws.SetSendPending(TElementKind::Rhythm, true);
+}
+
+bool TRhythmEditor::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == sbRhyGate && event->type() == QEvent::Wheel) {
+        // Wheel down moves the gate up by one per notch, wheel up down by one.
+        const int steps =
+            GateWheel.Add(-static_cast<QWheelEvent *>(event)->angleDelta().y(), GATE_NOTCH);
+        if (steps != 0)
+            sbRhyGate->setValue(std::clamp(sbRhyGate->value() + steps, 1, NUM_OF_BEATS));
+        return true;
+    }
+    return TBarEditor::eventFilter(watched, event);
+}
+
+void TRhythmEditor::udRhyIncDecClick(bool Up) {
+    if (!CanEdit())
+        return;
+    lRhyMaxVal->hide();
+    if (Workspace().Keys().ShiftDown) {
+        udRhyExpCont(Up);
+        return;
+    }
+    if (RefusedForRange())
+        return;
+    int d = Workspace().Keys().ControlDown ? VELOCITY_JUMP : 1;
+    if (!Up)
+        d = -d;
+    const TLimitHit hit = MoveNotes(Edited().Beats, d);
+    if (hit != TLimitHit::None) {
+        ShowLimit(hit);
+        return;
+    }
+    ToolDone(true);
+}
+
+void TRhythmEditor::udRhyExpCont(bool Up) {
+    if (!CanEdit())
+        return;
+    lRhyMaxVal->hide();
+    if (RefusedForRange())
+        return;
+    const TRhythm &orig = Device().OrigRhythm;
+    int total = Workspace().RhyExpandTotal();
+    const TLimitHit hit = ExpandNotes(Edited().Beats, orig.Beats, orig.Mid, total, Up ? 1 : -1);
+    if (hit != TLimitHit::None) {
+        ShowLimit(hit);
+        return;
+    }
+    Workspace().SetRhyExpandTotal(total);
+    ToolDone(false);
+}
+
+void TRhythmEditor::udRhyRollClick(bool Left) {
+    if (!CanEdit())
+        return;
+    int s = Workspace().Keys().ControlDown ? 4 : 1;
+    if (!Left)
+        s = -s;
+    Roll(Edited().Beats, s);
+    ToolDone(true);
+}
+
+void TRhythmEditor::bRhyRetro() {
+    if (!CanEdit())
+        return;
+    Reverse(Edited().Beats);
+    ToolDone(true);
 }

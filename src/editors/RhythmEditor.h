@@ -1,11 +1,61 @@
 #pragma once
 
-#include "ElementEditorWidget.h"
+#include "BarEditor.h"
+#include "NoteEdit.h"
+#include "RhythmOps.h"
 
-// The rhythm editor: thirty-two beat bars, note lengths and the gate. For now an empty area of its
-// tab.
-class TRhythmEditor : public TElementEditorWidget {
+#include <array>
+
+class QLabel;
+class QSlider;
+class TClickLabel;
+class TRhythm;
+
+// The rhythm editor: thirty-two velocity bars with the value of each beat under them. A click on
+// a value label turns the beat into a tie, a tie into a rest; three Control-clicks draw a note
+// of a length and gate; the gate slider gates every note at once; the tools move, expand or
+// contract the velocities ("^", "v"), roll ("<", ">") and reverse the beats. Tools and the gate
+// send the rhythm to the device's buffer; bar and label edits leave it to the "SEND" label.
+class TRhythmEditor : public TBarEditor {
     Q_OBJECT
 public:
     TRhythmEditor(const TEditorContext &Context, QWidget *parent);
+
+    // Handlers of the value labels (Beat counts from 1), the gate and the tools.
+    void lVelMouseDown(int Beat, Qt::MouseButton Button);
+    void lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside);
+    void sbRhyGateChange(int Gate);
+    void udRhyIncDecClick(bool Up);
+    void udRhyExpCont(bool Up);
+    void udRhyRollClick(bool Left);
+    void bRhyRetro();
+
+    const TNoteEdit &NoteEdit() const { return Note; }
+    // The beats as the gate slider last sent them (all 0 until a gate send succeeded).
+    const TBeats &GateSentBeats() const { return SentByGate; }
+
+protected:
+    void Paint() override;
+    int BarJump() const override { return VELOCITY_JUMP; }
+    void StoreBar(int Number, int Position) override;
+    int StoredValue(int Number) const override;
+    bool PaintingAllowed() const override { return Note.Idle(); }
+    void Abandon() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TRhythm &Edited() const;
+    // The tools that read beats as notes, rests and ties refuse beats outside 0..128.
+    bool RefusedForRange();
+    void ShowLimit(TLimitHit Hit);
+    void ShowPrompt(bool Shown, const QString &Text);
+
+    std::array<TClickLabel *, NUM_OF_BEATS> Labels{};
+    QLabel *lNoteInfo = nullptr;
+    QLabel *lRhyMaxVal = nullptr;
+    QSlider *sbRhyGate = nullptr;
+    TNoteEdit Note;
+    TBeats SentByGate{};
+    bool PressWithControl = false;
+    TWheelSteps GateWheel;
 };

@@ -111,6 +111,11 @@ public:
     bool SendPending(TElementKind Kind) const { return Pending[Index(Kind)]; }
     void SetSendPending(TElementKind Kind, bool On);
 
+    // The pattern editor's type labels changed the type of the pattern under edit (the
+    // randomiser rescales its pattern limits). OldType may lie outside 1..3 when the pattern was
+    // read with range checking off.
+    void PatternTypeEdited(int OldType, int NewType) { emit PatternTypeChanged(OldType, NewType); }
+
     // True after a fetch until the fetched session has been saved to a file (or replaced by one
     // that was loaded). A cancelled save or a declined backup leaves it set.
     bool FetchedUnsaved() const { return Unsaved; }
@@ -130,6 +135,7 @@ signals:
     void ElementChanged(TElementKind Kind, int Slot);
     void OutNumberChanged(TElementKind Kind, int Number);
     void SendPendingChanged(TElementKind Kind, bool On);
+    void PatternTypeChanged(int OldType, int NewType);
 
 private:
     static int Index(TElementKind Kind) { return static_cast<int>(Kind); }

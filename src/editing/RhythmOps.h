@@ -1,0 +1,73 @@
+#pragma once
+
+#include "PatternOps.h"
+#include "Rhythm.h"
+#include "ZyrnData.h"
+
+#include <QString>
+#include <array>
+
+// The operations of the rhythm editor on a rhythm's 32 beats: 0 a rest, 1..127 a note of that
+// velocity, 128 a tie (the note before goes on sounding). A rhythm read while range checking was
+// off may hold other numbers; the tools that read beats as notes, rests and ties refuse such a
+// rhythm (BeatsInRange).
+
+using TBeats = std::array<int, NUM_OF_BEATS>;
+
+constexpr int TIE = MAX_VEL;
+constexpr int REST = 0;
+// The velocity a note-length edit gives a start beat that was a rest or a tie.
+constexpr int NEW_NOTE_VELOCITY = 120;
+// The step of the velocity move with Control, and the Control factor of a velocity bar.
+constexpr int VELOCITY_JUMP = 10;
+
+enum class TBeatKind { Rest, Note, Tie, Outside };
+TBeatKind KindOfBeat(int V);
+inline bool IsNote(int V) {
+    return V >= 1 && V <= 127;
+}
+// Every beat within 0..128.
+bool BeatsInRange(const TBeats &Beats);
+
+// Colours of the velocity bars.
+inline constexpr TBarColor TIE_COLOR = {149, 242, 121};
+inline constexpr TBarColor REST_COLOR = {192, 192, 192};
+inline constexpr TBarColor NOTE_COLOR = {62, 205, 20};
+// A beat outside 0..128 stands out.
+inline constexpr TBarColor OUTSIDE_COLOR = {255, 0, 0};
+
+// How one beat is drawn: its bar's height (0..127), colour and label.
+struct TBeatLook {
+    int Position = 0;
+    TBarColor Color = REST_COLOR;
+    QString Label;
+};
+struct TRhythmLook {
+    std::array<TBeatLook, NUM_OF_BEATS> Beats;
+    // Beat 1 is a tie that carries on the last note of the bar before: its label reads "32>Tie"
+    // and stands at the left edge.
+    bool CarriedTie = false;
+};
+// A tie's bar stands as high as the note it continues; ties at the start of the bar continue
+// beat 32. Notes are labelled in three digits ("064"), rests "Rst", ties "Tie".
+TRhythmLook RhythmLook(const TBeats &Beats);
+
+// Adds Delta to every note unless a note would leave 1..127: then nothing changes and the first
+// such note (in beat order) names the bound: Max when note + Delta is above 0, Min otherwise.
+TLimitHit MoveNotes(TBeats &Beats, int Delta);
+
+// Expand (C = +1) or contract (C = -1) the notes around the edit copy: refused as a move by C
+// would be; otherwise Total += C and every note j becomes Orig[j] + Total when Orig[j] lies
+// above OrigMid, Orig[j] - Total otherwise, clamped to 1..127. Rests and ties stay.
+TLimitHit ExpandNotes(TBeats &Beats, const TBeats &Orig, int OrigMid, int &Total, int C);
+
+// Beat N (1..32): a tie becomes a rest, anything else a tie.
+void ToggleBeat(TBeats &Beats, int N);
+
+// The number of ties a gate G (1..32) puts after a note followed by K rests and ties:
+// G * K / 32 rounded to the nearest whole number, halves to even.
+int GateTies(int G, int K);
+// Gates every note: from the first note on, each note and the rests and ties after it (up to
+// the next note or the end of the bar) become the note, GateTies ties and rests for the
+// remainder. Notes and the beats before the first note stay. False when there is no note.
+bool GateBeats(TBeats &Beats, int G);

@@ -1,0 +1,230 @@
+#include "BarEditor.h"
+
+#include "ConvertError.h"
+#include "ElementSend.h"
+#include "ErrorGuard.h"
+#include "Settings.h"
+#include "ValueBar.h"
+#include "Widgets.h"
+#include "Workspace.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const char *const BAR_HINT =
+    "Change value: use Mouse wheel or\r\nLeft or Right click to increase or "
+    "decrease.\r\nWith CTRL down the values will jump.\r\nWith SHIFT down "
+    "the value tracks the mouse";
+
+} // namespace
+
+TBarEditor::TBarEditor(TElementKind Kind, const TEditorContext &Context, QWidget *parent)
+    : TElementEditorWidget(Kind, Context, parent) {
+    TWorkspace &ws = Context.Workspace;
+    connect(&ws, &TWorkspace::ElementChanged, this, [this](TElementKind kind, int slot) {
+        if (kind != this->Kind() || !ShowsDevice())
+            return;
+        Guard([this, slot] {
+            TElementEditorWidget::ShowElement(slot, Device());
+            Paint();
+        });
+    });
+    connect(&ws, &TWorkspace::SessionReplaced, this, [this](TSessionRole role, TContentChange) {
+        Guard([this, role] {
+            if (role == TSessionRole::Device) {
+                // The edit copy must never bring back what the slot held before.
+                TakeCopy();
+                Abandon();
+            }
+            if ((role == TSessionRole::Device) == ShowsDevice())
+                Paint();
+        });
+    });
+    connect(&ws, &TWorkspace::EditLockChanged, this, [this](bool locked) {
+        if (locked)
+            Abandon();
+    });
+    connect(&Context.Settings, &TSettings::Changed, this, [this](TSetting which) {
+        if (which == TSetting::Extras)
+            ShowExtras();
+    });
+}
+
+void TBarEditor::Guard(const std::function<void()> &Handler) {
+    Guarded(Context.Dialogs, Handler);
+}
+
+TSession &TBarEditor::Device() const {
+    return Context.Workspace.DeviceSession();
+}
+
+int TBarEditor::Cur() const {
+    return Context.Workspace.Cur(Kind());
+}
+
+bool TBarEditor::ShowsDevice() const {
+    return ShownSession() == &Context.Workspace.DeviceSession();
+}
+
+bool TBarEditor::CanEdit() const {
+    return !Context.Workspace.EditLocked() && ShowsDevice();
+}
+
+void TBarEditor::ShowElement(int Index, TSession &Session) {
+    TElementEditorWidget::ShowElement(Index, Session);
+    Abandon();
+    // Selecting an element of the working session starts its edit copy afresh.
+    if (&Session == &Device() && Index == Cur())
+        TakeCopy();
+    Paint();
+}
+
+void TBarEditor::TakeCopy() {
+    TWorkspace &ws = Context.Workspace;
+    const bool pattern = Kind() == TElementKind::Pattern;
+    try {
+        ws.SetOrigPatRhy(pattern);
+    } catch (const EConvertError &) {
+        // A line that does not parse was reported when it was read; the copy then takes the
+        // values the element holds, so that it never keeps another element's steps.
+        TSession &device = Device();
+        if (pattern) {
+            const TPattern &p = device.Patterns.at(Cur());
+            device.OrigPattern.PatType = p.PatType;
+            device.OrigPattern.Steps = p.Steps;
+            device.OrigPattern.SetMid();
+            ws.SetPatExpandTotal(0);
+        } else {
+            device.OrigRhythm.Beats = device.Rhythms.at(Cur()).Beats;
+            device.OrigRhythm.SetMid();
+            ws.SetRhyExpandTotal(0);
+        }
+    }
+}
+
+void TBarEditor::AllowEditing(bool Allow) {
+    TElementEditorWidget::AllowEditing(Allow);
+    if (!Allow)
+        Abandon();
+    ShowExtras();
+}
+
+void TBarEditor::ShowExtras() {
+    const bool show = EditingAllowed() && Context.Settings.Box(TSetting::Extras);
+    for (QWidget *w : Extras)
+        w->setVisible(show);
+}
+
+QFont TBarEditor::SmallFont(int PixelSize) {
+    QFont f;
+    f.setPixelSize(PixelSize);
+    f.setStretch(QFont::Condensed);
+    return f;
+}
+
+void TBarEditor::EditDone() {
+    TWorkspace &ws = Context.Workspace;
+    ws.ElementEdited(Kind());
+    ws.SetSendPending(Kind(), true);
+    ws.SetOrigPatRhy(Kind() == TElementKind::Pattern);
+}
+
+void TBarEditor::ToolDone(bool TakeCopy) {
+    UpdateElement(Context, Kind(), SEND_IT);
+    if (TakeCopy)
+        Context.Workspace.SetOrigPatRhy(Kind() == TElementKind::Pattern);
+}
+
+void TBarEditor::Refuse(const QString &Reason) {
+    Context.Workspace.WriteInfo(Reason);
+}
+
+TValueBar *TBarEditor::AddBar(QWidget *parent, int Number, const char *Prefix) {
+    auto *bar = new TValueBar(parent);
+    bar->setObjectName(QLatin1String(Prefix) +
+                       QStringLiteral("%1").arg(Number, 2, 10, QLatin1Char('0')));
+    bar->setToolTip(QLatin1String(BAR_HINT));
+    connect(bar, &TValueBar::Pressed, this, [this, Number](Qt::MouseButton button) {
+        Guard([&] { pbMouseDown(Number, button); });
+    });
+    connect(bar, &TValueBar::Wheeled, this,
+            [this, Number](int delta) { Guard([&] { pbarMouseWheel(Number, delta); }); });
+    connect(bar, &TValueBar::PointerMoved, this,
+            [this](const QPoint &global) { Guard([&] { BarPointerMoved(global); }); });
+    Bars.push_back(bar);
+    return bar;
+}
+
+QPushButton *TBarEditor::AddToolButton(QWidget *parent, const char *Name, const QString &Caption,
+                                       const QString &Hint) {
+    auto *b = Named(new QPushButton(Caption, parent), Name);
+    b->setToolTip(Hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    Extras.push_back(b);
+    return b;
+}
+
+QLabel *TBarEditor::AddExtraLabel(QWidget *parent, const char *Name, const QString &Text) {
+    QLabel *l = MakeLabel(parent, Name, Text);
+    Extras.push_back(l);
+    return l;
+}
+
+void TBarEditor::pbMouseDown(int Number, Qt::MouseButton Button) {
+    if (!CanEdit())
+        return;
+    ChangeBar(Number, Button == Qt::RightButton ? -1 : 1);
+}
+
+void TBarEditor::pbarMouseWheel(int Number, int WheelDelta) {
+    if (!CanEdit())
+        return;
+    if (Number != WheelBar) {
+        Wheel.Reset();
+        WheelBar = Number;
+    }
+    const int steps = Wheel.Add(WheelDelta, Context.Settings.MouseWheelDivisor());
+    if (steps != 0)
+        ChangeBar(Number, steps);
+}
+
+void TBarEditor::ChangeBar(int Number, int Delta) {
+    const QString refused = BarsRefused();
+    if (!refused.isEmpty()) {
+        Refuse(refused);
+        return;
+    }
+    if (Context.Workspace.Keys().ControlDown)
+        Delta *= BarJump();
+    const TValueBar *bar = Bars[Number - 1];
+    StoreAndMark(Number, StepBarValue(bar->Value(), Delta, bar->Minimum(), bar->Maximum()));
+}
+
+void TBarEditor::pbMouseMove(int Number, int Y) {
+    if (!CanEdit() || !Context.Settings.Box(TSetting::Randomise) ||
+        !Context.Workspace.Keys().ShiftDown || !PaintingAllowed() || !BarsRefused().isEmpty())
+        return;
+    const TValueBar *bar = Bars[Number - 1];
+    StoreAndMark(Number, PaintPosition(Y, bar->height(), bar->Maximum()));
+}
+
+void TBarEditor::StoreAndMark(int Number, int Position) {
+    // An edit that changes nothing marks nothing (painting passes over a bar many times).
+    if (StoredValue(Number) == Position)
+        return;
+    StoreBar(Number, Position);
+    EditDone();
+}
+
+void TBarEditor::BarPointerMoved(const QPoint &Global) {
+    // While a button is held the pressed bar sees every move; paint the bar under the pointer.
+    for (size_t i = 0; i < Bars.size(); ++i) {
+        const QPoint local = Bars[i]->mapFromGlobal(Global);
+        if (Bars[i]->rect().contains(local)) {
+            pbMouseMove(int(i) + 1, local.y());
+            return;
+        }
+    }
+}

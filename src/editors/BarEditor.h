@@ -1,0 +1,94 @@
+#pragma once
+
+#include "BarInput.h"
+#include "ElementEditorWidget.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QFont;
+class QLabel;
+class QPushButton;
+class TClickLabel;
+class TValueBar;
+
+// What the pattern and the rhythm editor share: a row of value bars edited by click (left +1,
+// right -1), mouse wheel (steps of the mouse-wheel divisor) and Shift-painting, the extra tools
+// shown only while editing is allowed and "View and enable extra Pattern or Rhythm editing
+// controls," is on, and following the workspace: the editor draws again whenever its element
+// of the working session changes or a session's content is replaced.
+class TBarEditor : public TElementEditorWidget {
+    Q_OBJECT
+public:
+    TBarEditor(TElementKind Kind, const TEditorContext &Context, QWidget *parent);
+
+    void ShowElement(int Index, TSession &Session) override;
+    void AllowEditing(bool Allow) override;
+
+    // The bar handlers (Number counts from 1).
+    void pbMouseDown(int Number, Qt::MouseButton Button);
+    void pbarMouseWheel(int Number, int WheelDelta);
+    // The pointer at height Y inside bar Number.
+    void pbMouseMove(int Number, int Y);
+
+    // Bar height in pixels: the height Shift-painting maps onto the bar's range.
+    static constexpr int BAR_HEIGHT = 187;
+
+protected:
+    // Draws what ShownSession() holds at ShownIndex().
+    virtual void Paint() = 0;
+    // The bars' Control factor.
+    virtual int BarJump() const = 0;
+    // Stores Position as bar Number's value in the element under edit (the element's own
+    // conversion); the caller then rebuilds, marks it unsent and renews the edit copy.
+    virtual void StoreBar(int Number, int Position) = 0;
+    // The current value of bar Number in the element under edit (to see whether painting
+    // changes it).
+    virtual int StoredValue(int Number) const = 0;
+    // False while something else holds the bars (the rhythm's note-length edit).
+    virtual bool PaintingAllowed() const { return true; }
+    // A reason the bars of the element under edit may not be changed (empty: they may).
+    virtual QString BarsRefused() const { return {}; }
+    // Another element is shown, editing was locked, or the content was replaced.
+    virtual void Abandon() {}
+
+    // True while the working session is shown and editing is allowed.
+    bool CanEdit() const;
+    bool ShowsDevice() const;
+    TWorkspace &Workspace() const { return Context.Workspace; }
+    TSession &Device() const;
+    int Cur() const;
+    // A new edit copy of the element under edit (also of one whose line does not parse).
+    void TakeCopy();
+    // After an edit of a bar or label: the element is rebuilt and drawn, marked unsent, and
+    // its edit copy renewed.
+    void EditDone();
+    // After a tool: rebuilt, drawn and sent under the Out number (marked unsent unless the
+    // device took it); TakeCopy renews the edit copy.
+    void ToolDone(bool TakeCopy);
+    // A tool that can not apply to the element: the reason in the status line.
+    void Refuse(const QString &Reason);
+
+    TValueBar *AddBar(QWidget *parent, int Number, const char *Prefix);
+    QPushButton *AddToolButton(QWidget *parent, const char *Name, const QString &Caption,
+                               const QString &Hint);
+    QLabel *AddExtraLabel(QWidget *parent, const char *Name, const QString &Text);
+    // w is shown only with the extra tools.
+    void AddExtra(QWidget *w) { Extras.push_back(w); }
+    void ShowExtras();
+    static QFont SmallFont(int PixelSize);
+    // Runs a handler inside the error guard.
+    void Guard(const std::function<void()> &Handler);
+
+    std::vector<TValueBar *> Bars;
+
+private:
+    void BarPointerMoved(const QPoint &Global);
+    void ChangeBar(int Number, int Delta);
+    void StoreAndMark(int Number, int Position);
+
+    std::vector<QWidget *> Extras;
+    TWheelSteps Wheel;
+    int WheelBar = 0;
+};

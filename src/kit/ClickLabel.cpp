@@ -1,0 +1,20 @@
+#include "ClickLabel.h"
+
+#include <QMouseEvent>
+
+TClickLabel::TClickLabel(const QString &Text, QWidget *parent) : QLabel(Text, parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TClickLabel::mousePressEvent(QMouseEvent *event) {
+    emit Pressed(event->button());
+    event->accept();
+}
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent *event) {
+    const bool inside = rect().contains(event->position().toPoint());
+    emit Released(event->button(), inside);
+    if (inside)
+        emit Clicked(event->button());
+    event->accept();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that reports mouse presses and clicks (a press and a release of the same button
+// over it). It takes no focus.
+class TClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TClickLabel(const QString &Text = QString(), QWidget *parent = nullptr);
+
+signals:
+    void Pressed(Qt::MouseButton Button);
+    // The pressed button went up again, over the label (Inside) or elsewhere.
+    void Released(Qt::MouseButton Button, bool Inside);
+    void Clicked(Qt::MouseButton Button);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};

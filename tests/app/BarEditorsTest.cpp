@@ -1,0 +1,98 @@
+// The pattern and rhythm editors inside the window: with the session files and against the
+// simulator through the real serial port.
+
+#include "AtomicWrite.h"
+#include "RhythmOps.h"
+#include "SessionFile.h"
+#include "SimWindowFixture.h"
+#include "ZyrnLink.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSlider>
+
+namespace {
+
+class BarEditors : public SimWindowFixture {
+protected:
+    QString FlashFile() const { return Documents.path() + "/flash.ses"; }
+
+    // Start-up from the factory session with the extra editing controls on and port (null:
+    // none chosen).
+    TfMain &StartEditing(const QString &port = QString()) {
+        WriteFileAtomically(DataFolder() + "Sessions/Default.ses",
+                            SessionDocument(TSession(), {}, {}, QDateTime::currentDateTime()));
+        return StartWith(port, "  <Extras>Yes</Extras>\n");
+    }
+
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(type, key, mods);
+        QApplication::sendEvent(Window.get(), &e);
+    }
+
+    TSession &Device() { return Window->Workspace().DeviceSession(); }
+};
+
+} // namespace
+
+// The edit copies follow the working session whenever its content is replaced: expanding after
+// opening another file works from the new steps, never from those of the file before.
+TEST_F(BarEditors, OpeningAnotherFileThenShiftExpandNeverBringsBackTheOldSteps) {
+    StartEditing();
+    ASSERT_EQ(Device().Patterns[0].Steps[0], 1) << "the factory pattern is shown";
+    TSession other;
+    other.Patterns[0].Line.Text = "<Patt21-40,30,31,32,33,34,35,36,37,38,39,40,0,1,2,3,4>";
+    other.Rhythms[0].Line.Text =
+        "<Rhym21-100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,20,20,20,20,20,"
+        "20,20,20,20,20,20,20,20,20,20,20>";
+    const QString file = DataFolder() + "Sessions/Other.ses";
+    WriteFileAtomically(file, SessionDocument(other, {}, {}, QDateTime::currentDateTime()));
+    Dialogs.AnswerText(file);
+    Button("bEditOpenZYRNFile")->click();
+    ASSERT_EQ(Window->Workspace().SessionFileName(), file);
+    ASSERT_EQ(Device().Patterns[0].PatType, 2);
+
+    Key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    Button("bPatInc")->click();
+    Button("bRhyInc")->click();
+    Key(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    // Mid of the new steps is 20: above it one up, the others one down (clamped at 0).
+    const int steps[NUM_OF_STEPS] = {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 40, 0, 0, 1, 2, 3};
+    for (int i = 0; i < NUM_OF_STEPS; ++i)
+        EXPECT_EQ(Device().Patterns[0].Steps[i], steps[i]) << i;
+    for (int i = 0; i < NUM_OF_BEATS; ++i)
+        EXPECT_EQ(Device().Rhythms[0].Beats[i], i < 16 ? 101 : 19) << i;
+}
+
+// From the window against the simulator: the gate sends the rhythm to the buffer, and storing
+// the rhythms puts it into the device's flash.
+TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
+    StartSim({"--save", FlashFile()});
+    TfMain &w = StartEditing(SimPort());
+    ASSERT_TRUE(w.Link().Connected());
+    QSlider *gate = Control<QSlider>("sbRhyGate");
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(Device().Rhythms[0].Beats[12], TIE);
+    gate->setSliderPosition(1); // as a drag to the left end
+    ASSERT_EQ(gate->value(), 1);
+    // Beat 13 was a tie after the note on 12: gate 1 of 1 beat rounds to no tie.
+    EXPECT_EQ(Device().Rhythms[0].Beats[12], REST);
+    const QStringList sent = w.Link().TrafficLog().Lines().filter(QRegularExpression("^<Rhym21-"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith("<Rhym21-10,20,30,40,50,60,70,80,90,100,110,120,0,40,"))
+        << sent[0].toStdString();
+    EXPECT_FALSE(w.Workspace().SendPending(TElementKind::Rhythm));
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+
+    Button("bStoreRhythms")->click();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    ASSERT_TRUE(Sim->SaveFlash());
+    TSession flash;
+    TScriptedDialogs quiet;
+    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    EXPECT_EQ(flash.Rhythms[0].Beats, Device().Rhythms[0].Beats);
+    EXPECT_EQ(flash.Rhythms[0].Beats[12], REST);
+}

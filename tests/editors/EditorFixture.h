@@ -1,0 +1,130 @@
+#pragma once
+
+#include "DeviceHost.h"
+#include "EditorContext.h"
+#include "FakeTransport.h"
+#include "QtPrinters.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "ValueBar.h"
+#include "Workspace.h"
+#include "ZyrnLink.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <memory>
+
+// An editor of type E over a workspace, settings and a link to a scripted serial port, showing
+// the working session's element in slot Slot of its kind, with editing allowed.
+template <class E> class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Setting changes rewrite "Config.xml": into a folder of the test's own.
+        Settings.SetDataFolder(Folder.path() + QLatin1Char('/'));
+        Editor = std::make_unique<E>(Context, nullptr);
+        Editor->resize(Editor->minimumSize());
+    }
+
+    std::unique_ptr<TZyrnLink> MakeLink() {
+        auto transport = std::make_unique<TFakeTransport>();
+        Port = transport.get();
+        auto link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        link->Settings().ComPort = QStringLiteral("/dev/ttyFAKE0");
+        link->Settings().SleepTimeSend = 0;
+        link->Settings().ShowErrors = false;
+        link->PortLister = [] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; };
+        return link;
+    }
+
+    void ConnectLink() {
+        Link->Connect(MAKE_ZYRN);
+        ASSERT_TRUE(Link->Connected());
+    }
+    // Every send the device takes at once.
+    void DeviceTakesEverything() {
+        Port->Responder = [](const QByteArray &) {
+            return TFakeTransport::Now(QByteArray("SUCCESS\r\n"));
+        };
+    }
+    // Every send the device refuses.
+    void DeviceRefusesEverything() {
+        Port->Responder = [](const QByteArray &) {
+            return TFakeTransport::Now(QByteArray("ERR\r\n"));
+        };
+    }
+
+    void Show(TElementKind Kind, int Slot) {
+        Workspace.SetCur(Kind, Slot);
+        Workspace.AllowEditing(true);
+        Editor->AllowEditing(true);
+        Editor->ShowElement(Slot, Workspace.DeviceSession());
+    }
+    void Lock() {
+        Workspace.AllowEditing(false);
+        Editor->AllowEditing(false);
+    }
+    void Hold(Qt::KeyboardModifiers Mods) {
+        Workspace.ClearKeys();
+        Workspace.KeyDown(Mods);
+    }
+
+    template <class T> T *Find(const QString &Name) const {
+        T *w = Editor->template findChild<T *>(Name);
+        EXPECT_NE(w, nullptr) << Name.toStdString();
+        return w;
+    }
+    TValueBar *Bar(const char *Prefix, int Number) const {
+        return Find<TValueBar>(QLatin1String(Prefix) +
+                               QStringLiteral("%1").arg(Number, 2, 10, QLatin1Char('0')));
+    }
+
+    // Mouse input as the user gives it.
+    static void Press(QWidget *w, Qt::MouseButton Button, QPoint At = {4, 4}) {
+        QMouseEvent e(QEvent::MouseButtonPress, At, w->mapToGlobal(At), Button, Button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    static void Release(QWidget *w, Qt::MouseButton Button, QPoint At = {4, 4}) {
+        QMouseEvent e(QEvent::MouseButtonRelease, At, w->mapToGlobal(At), Button, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    static void Click(QWidget *w, Qt::MouseButton Button = Qt::LeftButton) {
+        Press(w, Button);
+        Release(w, Button);
+    }
+    static void Wheel(QWidget *w, int Delta) {
+        const QPointF at(4, 4);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    }
+    // The pointer moves over w to At (Buttons held).
+    static void MoveOver(QWidget *w, QPoint At, Qt::MouseButtons Buttons = Qt::NoButton) {
+        QMouseEvent e(QEvent::MouseMove, At, w->mapToGlobal(At), Qt::NoButton, Buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    // The lines written to the port that begin with Prefix.
+    QList<QByteArray> Sent(const char *Prefix) const {
+        QList<QByteArray> lines;
+        for (const QByteArray &w : Port->Written)
+            if (w.startsWith(Prefix))
+                lines << w;
+        return lines;
+    }
+
+    QTemporaryDir Folder;
+    TSettings Settings;
+    TScriptedDialogs Dialogs;
+    TWorkspace Workspace{Settings, Dialogs};
+    TConsoleDeviceHost Host;
+    TFakeTransport *Port = nullptr;
+    std::unique_ptr<TZyrnLink> Link = MakeLink();
+    TEditorContext Context{Workspace, Settings, *Link, Dialogs};
+    std::unique_ptr<E> Editor;
+};

@@ -5,6 +5,7 @@
 #include "ElementEditorWidget.h"
 #include "ElementSend.h"
 #include "ErrorGuard.h"
+#include "RandomiserControls.h"
 #include "SessionFiles.h"
 #include "Settings.h"
 #include "SlotSend.h"
@@ -294,7 +295,23 @@ void TEditPage::BuildKindTab(TElementKind Kind) {
     tl->addLayout(slotGrid);
 
     widgets.Editor = MakeElementEditor(Kind, Context, tab);
-    tl->addWidget(widgets.Editor, 1);
+    if (Kind == TElementKind::Pattern || Kind == TElementKind::Rhythm) {
+        // The randomiser under the editor's bars and tools.
+        if (!Random)
+            Random = std::make_shared<TSeededRandom>();
+        auto *column = new QVBoxLayout;
+        column->setSpacing(8);
+        column->addWidget(widgets.Editor);
+        column->addWidget(new TRandomiserControls(Kind == TElementKind::Pattern
+                                                      ? TRandTarget::Pattern
+                                                      : TRandTarget::Rhythm,
+                                                  Context, Random, tab),
+                           0, Qt::AlignLeft);
+        column->addStretch(1);
+        tl->addLayout(column, 1);
+    } else {
+        tl->addWidget(widgets.Editor, 1);
+    }
     tl->addWidget(BuildSideColumn(Kind, tab));
     pcEdit->addTab(tab, QLatin1String(def.Caption));
 }

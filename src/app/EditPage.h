@@ -22,6 +22,7 @@ class QPushButton;
 class QTabWidget;
 class TDeviceCommands;
 class TElementEditorWidget;
+class TRandomSource;
 class TSessionFiles;
 enum class TContentChange;
 enum class TSessionRole;
@@ -156,6 +157,8 @@ private:
     bool LinkIdle = true;
     bool SendingByClick = false;
     TDragStarter DragStarter;
+    // The randomisers' one generator, seeded once.
+    std::shared_ptr<TRandomSource> Random;
     // The mouse press a drag may start from.
     QWidget *PressedOn = nullptr;
     QPoint PressedAt;

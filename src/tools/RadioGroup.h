@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QGridLayout;
+
+// A titled group of radio buttons laid out in columns, one of them chosen; Clicked reports a
+// choice made by the user.
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroup(const QString &Title, const QStringList &Items, int Columns, QWidget *parent);
+
+    int ItemIndex() const;
+    void SetItemIndex(int Index);
+    QString ItemText(int Index) const;
+    QString ChosenText() const { return ItemText(ItemIndex()); }
+    // New captions for the buttons, which keep their places and the choice.
+    void SetItems(const QStringList &Items);
+    int Count() const;
+
+signals:
+    void Clicked(int Index);
+
+private:
+    QButtonGroup *Buttons = nullptr;
+};

@@ -1,0 +1,230 @@
+#include "RandomiserControls.h"
+
+#include "ElementSend.h"
+#include "ErrorGuard.h"
+#include "PatternOps.h"
+#include "Settings.h"
+#include "Workspace.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor DARK_RED(128, 0, 0);
+constexpr int DESIGN_PIXELS = 15;
+constexpr int HOVER_POINTS = 12;
+constexpr int REST_POINTS = 11;
+constexpr int ROW_HEIGHT = 24;
+
+const char *const LIMIT_HINT = "Mousewheel or Left and Right buttons\r\nWith CTRL to jump "
+                               "values\r\nSHIFT + left click to reset to default";
+
+const QString UNKNOWN_TYPE = QStringLiteral(
+    " This pattern's pitch type is unknown: click Chords, Scale or Chromatic first.");
+
+void SetLook(QLabel *Label, const QColor &Colour, int Points) {
+    QFont f = Label->font();
+    f.setBold(false);
+    f.setItalic(false);
+    f.setPointSize(Points);
+    Label->setFont(f);
+    QPalette p = Label->palette();
+    p.setColor(QPalette::WindowText, Colour);
+    Label->setPalette(p);
+}
+
+} // namespace
+
+TRandLabel::TRandLabel(const QString &Text, QWidget *parent) : QLabel(Text, parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TRandLabel::enterEvent(QEnterEvent *event) {
+    emit Entered();
+    QLabel::enterEvent(event);
+}
+
+void TRandLabel::leaveEvent(QEvent *event) {
+    emit Left();
+    QLabel::leaveEvent(event);
+}
+
+void TRandLabel::mousePressEvent(QMouseEvent *event) {
+    emit Pressed(event->button(), event->modifiers());
+    event->accept();
+}
+
+void TRandLabel::mouseReleaseEvent(QMouseEvent *event) {
+    if (rect().contains(event->position().toPoint()))
+        emit Clicked(event->button());
+    event->accept();
+}
+
+void TRandLabel::wheelEvent(QWheelEvent *event) {
+    emit Wheeled(event->angleDelta().y());
+    event->accept();
+}
+
+TRandomiserControls::TRandomiserControls(TRandTarget Target, const TEditorContext &Context,
+                                         std::shared_ptr<TRandomSource> Random, QWidget *parent)
+    : QWidget(parent), Context(Context), Random(std::move(Random)), Values(Target) {
+    const bool pattern = Target == TRandTarget::Pattern;
+    const char *suffix = pattern ? "P" : "R";
+    setObjectName(QLatin1String("pRandomise") + QLatin1String(suffix));
+    const auto name = [suffix](const char *stem) {
+        return QByteArray(stem) + suffix;
+    };
+
+    TRandLabel *randomise = AddLabel(name("stRandomise"), QStringLiteral("Randomise"), 0, 96);
+    TRandLabel *min = AddLabel(name("stMin"), QStringLiteral("Min"), 104, 34);
+    TRandLabel *lower = AddLabel(name("stRandMin"), Values.Text(true), 140, 44);
+    TRandLabel *upper = AddLabel(name("stRandMax"), Values.Text(false), 186, 44);
+    TRandLabel *max = AddLabel(name("stMax"), QStringLiteral("Max"), 232, 38);
+    Lower = lower;
+    Upper = upper;
+    const QString hint = (pattern ? QStringLiteral(" ") : QString()) + QLatin1String(LIMIT_HINT);
+    for (QLabel *l : {Lower, Upper}) {
+        l->setToolTip(hint);
+        l->setAlignment(Qt::AlignCenter);
+    }
+
+    // Hover feedback on the limits and "Randomise".
+    for (TRandLabel *l : {randomise, lower, upper}) {
+        connect(l, &TRandLabel::Entered, this, [this, l] { stRandMouseEnter(l); });
+        connect(l, &TRandLabel::Left, this, [this, l] { stRandMouseLeave(l); });
+    }
+    for (TRandLabel *l : {lower, upper}) {
+        const bool isLower = l == lower;
+        connect(l, &TRandLabel::Pressed, this,
+                [this, isLower](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                    Guard([&] {
+                        stRandMouseDown(isLower, button, mods.testFlag(Qt::ShiftModifier));
+                    });
+                });
+        connect(l, &TRandLabel::Wheeled, this, [this, isLower](int delta) {
+            Guard([&] { lRandMouseWheel(isLower, delta); });
+        });
+    }
+    connect(min, &TRandLabel::Clicked, this, [this](Qt::MouseButton) {
+        Guard([&] { stMaxMinClick(true); });
+    });
+    connect(max, &TRandLabel::Clicked, this, [this](Qt::MouseButton) {
+        Guard([&] { stMaxMinClick(false); });
+    });
+    connect(randomise, &TRandLabel::Clicked, this, [this](Qt::MouseButton) {
+        Guard([&] { Randomise(); });
+    });
+
+    TWorkspace &ws = Context.Workspace;
+    connect(&ws, &TWorkspace::EditLockChanged, this, [this] { ShowIfAllowed(); });
+    connect(&Context.Settings, &TSettings::Changed, this, [this](TSetting which) {
+        if (which == TSetting::Randomise)
+            ShowIfAllowed();
+    });
+    if (pattern)
+        connect(&ws, &TWorkspace::PatternTypeChanged, this, [this](int oldType, int newType) {
+            Values.Rescale(oldType, newType);
+            ShowLimits();
+        });
+
+    setFixedSize(272, ROW_HEIGHT);
+    ShowIfAllowed();
+}
+
+TRandLabel *TRandomiserControls::AddLabel(const char *Name, const QString &Text, int X,
+                                          int Width) {
+    auto *l = new TRandLabel(Text, this);
+    l->setObjectName(QLatin1String(Name));
+    QFont f = l->font();
+    f.setPixelSize(DESIGN_PIXELS);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, DARK_RED);
+    l->setPalette(p);
+    l->setGeometry(X, 0, Width, ROW_HEIGHT);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+void TRandomiserControls::Guard(const std::function<void()> &Handler) {
+    Guarded(Context.Dialogs, Handler);
+}
+
+void TRandomiserControls::ShowIfAllowed() {
+    setVisible(!Context.Workspace.EditLocked() && Context.Settings.Box(TSetting::Randomise));
+}
+
+int TRandomiserControls::PatType() const {
+    TWorkspace &ws = Context.Workspace;
+    return ws.DeviceSession().Patterns.at(ws.CurPattern()).PatType;
+}
+
+void TRandomiserControls::ShowLimits() {
+    Lower->setText(Values.Text(true));
+    Upper->setText(Values.Text(false));
+}
+
+void TRandomiserControls::stRandMouseEnter(QLabel *Label) {
+    SetLook(Label, Qt::black, HOVER_POINTS);
+}
+
+void TRandomiserControls::stRandMouseLeave(QLabel *Label) {
+    SetLook(Label, DARK_RED, REST_POINTS);
+}
+
+void TRandomiserControls::stRandMouseDown(bool IsLower, Qt::MouseButton Button, bool Shift) {
+    if (Context.Workspace.EditLocked())
+        return;
+    if (Shift) {
+        Values.ShiftReset(IsLower, PatType());
+        ShowLimits();
+        return;
+    }
+    lRandChange(IsLower, Button == Qt::RightButton ? -1 : 1);
+}
+
+void TRandomiserControls::lRandMouseWheel(bool IsLower, int WheelDelta) {
+    if (Context.Workspace.EditLocked())
+        return;
+    // A divisor of 0 turns the wheel off.
+    const int steps = Wheel[IsLower ? 0 : 1].Add(WheelDelta, Context.Settings.MouseWheelDivisor());
+    if (steps != 0)
+        lRandChange(IsLower, steps);
+}
+
+void TRandomiserControls::lRandChange(bool IsLower, int Delta) {
+    Values.Change(IsLower, Delta, Context.Workspace.Keys().ControlDown, PatType());
+    ShowLimits();
+}
+
+void TRandomiserControls::stMaxMinClick(bool IsLower) {
+    Values.MaxMinClick(IsLower, PatType());
+    ShowLimits();
+}
+
+void TRandomiserControls::Randomise() {
+    TWorkspace &ws = Context.Workspace;
+    if (ws.EditLocked())
+        return;
+    TSession &device = ws.DeviceSession();
+    if (ForPattern()) {
+        TPattern &p = device.Patterns.at(ws.CurPattern());
+        if (!KnownPatType(p.PatType)) {
+            ws.WriteInfo(UNKNOWN_TYPE);
+            return;
+        }
+        // Limits set for a pattern of a higher type are brought under this one's ceiling.
+        Values.Clamp(p.PatType);
+        ShowLimits();
+        RandomiseSteps(p.Steps, Values.Lower(), Values.Upper(), *Random);
+        UpdateElement(Context, TElementKind::Pattern, SEND_IT);
+        ws.SetOrigPatRhy(true);
+    } else {
+        TRhythm &r = device.Rhythms.at(ws.CurRhythm());
+        RandomiseBeats(r.Beats, Values.Lower(), Values.Upper(), *Random);
+        UpdateElement(Context, TElementKind::Rhythm, SEND_IT);
+        ws.SetOrigPatRhy(false);
+    }
+}

@@ -5,6 +5,7 @@
 #include "RhythmOps.h"
 #include "SessionFile.h"
 #include "SimWindowFixture.h"
+#include "ValueBar.h"
 #include "ZyrnLink.h"
 
 #include <QAbstractButton>
@@ -95,4 +96,45 @@ TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
     ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
     EXPECT_EQ(flash.Rhythms[0].Beats, Device().Rhythms[0].Beats);
     EXPECT_EQ(flash.Rhythms[0].Beats[12], REST);
+}
+
+// From the window against the simulator: "Randomise" on a pattern with an Out number sends one
+// line under that number, holding the steps the editor now shows.
+TEST_F(BarEditors, RandomiseOnAPatternWithAnOutNumberSendsOneLineWithThatNumber) {
+    StartSim();
+    WriteFileAtomically(DataFolder() + "Sessions/Default.ses",
+                        SessionDocument(TSession(), {}, {}, QDateTime::currentDateTime()));
+    TfMain &w = StartWith(SimPort(), "  <Randomise>Yes</Randomise>\n");
+    ASSERT_TRUE(w.Link().Connected());
+    QLabel *randomise = Control<QLabel>("stRandomiseP");
+    ASSERT_NE(randomise, nullptr);
+    EXPECT_FALSE(randomise->isHidden());
+    w.Workspace().SetOutNumber(TElementKind::Pattern, 33);
+    ASSERT_EQ(Control<QLabel>("lPatOutNum")->text(), "33");
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), randomise->mapToGlobal(QPointF(4, 4)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(randomise, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4),
+                        randomise->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(randomise, &release);
+
+    const QStringList sent = w.Link().TrafficLog().Lines().filter(QRegularExpression("^<Patt"));
+    ASSERT_EQ(sent.size(), 1) << sent.join("|").toStdString();
+    EXPECT_TRUE(sent[0].startsWith("<Patt33-")) << sent[0].toStdString();
+    const TPattern &p = Device().Patterns[0];
+    EXPECT_TRUE(sent[0].startsWith(p.Line.Text.left(5) + "33" + p.Line.Text.mid(7)))
+        << sent[0].toStdString() << " / " << p.Line.Text.toStdString();
+    for (int i = 0; i < NUM_OF_STEPS; ++i) {
+        EXPECT_GE(p.Steps[i], 0);
+        EXPECT_LE(p.Steps[i], 20);
+        // The editor shows the new steps.
+        const QByteArray name = "pbStep" + QByteArray::number(i + 1).rightJustified(2, '0');
+        const TValueBar *bar = Control<TValueBar>(name.constData());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->Value(), p.Steps[i]) << i;
+    }
+    EXPECT_FALSE(w.Workspace().SendPending(TElementKind::Pattern));
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
 }

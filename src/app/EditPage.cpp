@@ -299,14 +299,12 @@ void TEditPage::BuildKindTab(TElementKind Kind) {
         // The randomiser under the editor's bars and tools.
         if (!Random)
             Random = std::make_shared<TSeededRandom>();
+        const TRandTarget target =
+            Kind == TElementKind::Pattern ? TRandTarget::Pattern : TRandTarget::Rhythm;
         auto *column = new QVBoxLayout;
         column->setSpacing(8);
         column->addWidget(widgets.Editor);
-        column->addWidget(new TRandomiserControls(Kind == TElementKind::Pattern
-                                                      ? TRandTarget::Pattern
-                                                      : TRandTarget::Rhythm,
-                                                  Context, Random, tab),
-                           0, Qt::AlignLeft);
+        column->addWidget(new TRandomiserControls(target, Context, Random, tab), 0, Qt::AlignLeft);
         column->addStretch(1);
         tl->addLayout(column, 1);
     } else {

@@ -73,9 +73,7 @@ TRandomiserControls::TRandomiserControls(TRandTarget Target, const TEditorContex
     const bool pattern = Target == TRandTarget::Pattern;
     const char *suffix = pattern ? "P" : "R";
     setObjectName(QLatin1String("pRandomise") + QLatin1String(suffix));
-    const auto name = [suffix](const char *stem) {
-        return QByteArray(stem) + suffix;
-    };
+    const auto name = [suffix](const char *stem) { return QByteArray(stem) + suffix; };
 
     TRandLabel *randomise = AddLabel(name("stRandomise"), QStringLiteral("Randomise"), 0, 96);
     TRandLabel *min = AddLabel(name("stMin"), QStringLiteral("Min"), 104, 34);
@@ -97,25 +95,20 @@ TRandomiserControls::TRandomiserControls(TRandTarget Target, const TEditorContex
     }
     for (TRandLabel *l : {lower, upper}) {
         const bool isLower = l == lower;
-        connect(l, &TRandLabel::Pressed, this,
-                [this, isLower](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-                    Guard([&] {
-                        stRandMouseDown(isLower, button, mods.testFlag(Qt::ShiftModifier));
-                    });
-                });
-        connect(l, &TRandLabel::Wheeled, this, [this, isLower](int delta) {
-            Guard([&] { lRandMouseWheel(isLower, delta); });
-        });
+        connect(
+            l, &TRandLabel::Pressed, this,
+            [this, isLower](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                Guard([&] { stRandMouseDown(isLower, button, mods.testFlag(Qt::ShiftModifier)); });
+            });
+        connect(l, &TRandLabel::Wheeled, this,
+                [this, isLower](int delta) { Guard([&] { lRandMouseWheel(isLower, delta); }); });
     }
-    connect(min, &TRandLabel::Clicked, this, [this](Qt::MouseButton) {
-        Guard([&] { stMaxMinClick(true); });
-    });
-    connect(max, &TRandLabel::Clicked, this, [this](Qt::MouseButton) {
-        Guard([&] { stMaxMinClick(false); });
-    });
-    connect(randomise, &TRandLabel::Clicked, this, [this](Qt::MouseButton) {
-        Guard([&] { Randomise(); });
-    });
+    connect(min, &TRandLabel::Clicked, this,
+            [this](Qt::MouseButton) { Guard([&] { stMaxMinClick(true); }); });
+    connect(max, &TRandLabel::Clicked, this,
+            [this](Qt::MouseButton) { Guard([&] { stMaxMinClick(false); }); });
+    connect(randomise, &TRandLabel::Clicked, this,
+            [this](Qt::MouseButton) { Guard([&] { Randomise(); }); });
 
     TWorkspace &ws = Context.Workspace;
     connect(&ws, &TWorkspace::EditLockChanged, this, [this] { ShowIfAllowed(); });
@@ -133,8 +126,7 @@ TRandomiserControls::TRandomiserControls(TRandTarget Target, const TEditorContex
     ShowIfAllowed();
 }
 
-TRandLabel *TRandomiserControls::AddLabel(const char *Name, const QString &Text, int X,
-                                          int Width) {
+TRandLabel *TRandomiserControls::AddLabel(const char *Name, const QString &Text, int X, int Width) {
     auto *l = new TRandLabel(Text, this);
     l->setObjectName(QLatin1String(Name));
     QFont f = l->font();

@@ -14,16 +14,26 @@ const QStringList SCALE_SELECT_ITEMS = {
     QStringLiteral("Leading Whole-tone"), QStringLiteral("Hungarian Major"),
     QStringLiteral("Locrian #2")};
 
-const QStringList DESIGNED_KEYS = {
-    QStringLiteral("C"), QStringLiteral("Db"), QStringLiteral("D"),  QStringLiteral("Eb"),
-    QStringLiteral("E"), QStringLiteral("F"),  QStringLiteral("Gb"), QStringLiteral("G"),
-    QStringLiteral("Ab"), QStringLiteral("A"), QStringLiteral("Bb"), QStringLiteral("B")};
+const QStringList DESIGNED_KEYS = {QStringLiteral("C"),  QStringLiteral("Db"), QStringLiteral("D"),
+                                   QStringLiteral("Eb"), QStringLiteral("E"),  QStringLiteral("F"),
+                                   QStringLiteral("Gb"), QStringLiteral("G"),  QStringLiteral("Ab"),
+                                   QStringLiteral("A"),  QStringLiteral("Bb"), QStringLiteral("B")};
 
-const QStringList SCALE_COLUMN_TITLES = {
-    QString(),          QStringLiteral("I"),   QStringLiteral("II"), QStringLiteral("III"),
-    QStringLiteral("IV"), QStringLiteral("V"),  QStringLiteral("VI"), QStringLiteral("VII"),
-    QStringLiteral(" I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV"),
-    QStringLiteral("V"),  QStringLiteral("Vi"), QStringLiteral("VII")};
+const QStringList SCALE_COLUMN_TITLES = {QString(),
+                                         QStringLiteral("I"),
+                                         QStringLiteral("II"),
+                                         QStringLiteral("III"),
+                                         QStringLiteral("IV"),
+                                         QStringLiteral("V"),
+                                         QStringLiteral("VI"),
+                                         QStringLiteral("VII"),
+                                         QStringLiteral(" I"),
+                                         QStringLiteral("II"),
+                                         QStringLiteral("III"),
+                                         QStringLiteral("IV"),
+                                         QStringLiteral("V"),
+                                         QStringLiteral("Vi"),
+                                         QStringLiteral("VII")};
 
 namespace {
 
@@ -113,8 +123,8 @@ QString SpellNote(const QString &Key, int J, int Semitones) {
     const int accidental = 6 + Semitones + key.Alteration - natural;
     if (accidental < 0 || accidental >= ACCIDENTAL.size()) {
         // No accidental spells this step on this letter: the chromatic name instead.
-        const int pitch = ((WHITE_NOTE_INTERVAL[key.Letter] + key.Alteration + Semitones) % 12 +
-                           12) % 12;
+        const int pitch =
+            ((WHITE_NOTE_INTERVAL[key.Letter] + key.Alteration + Semitones) % 12 + 12) % 12;
         return FLAT_NOTE_NAMES_SHORT[pitch].trimmed();
     }
     return WHITE_NOTE_NAMES[letter] + ACCIDENTAL[accidental];
@@ -148,8 +158,7 @@ TScaleTable BuildScaleTable(const TScaleChoice &Choice) {
         const std::array<int, 15> v = ModeSteps(Choice.Scale, k);
         t.Cells[r][0] = ScaleType(v);
         for (int j = 0; j <= 7; ++j)
-            t.Cells[r][k + 1 + j] =
-                notes ? SpellNote(Choice.Key, j, v[j]) : QString::number(v[j]);
+            t.Cells[r][k + 1 + j] = notes ? SpellNote(Choice.Key, j, v[j]) : QString::number(v[j]);
         if (k != m)
             continue;
         for (int j = 0; j < 7; ++j) {

@@ -171,8 +171,8 @@ TTheoryPage::TTheoryPage(QWidget *parent) : QWidget(parent) {
         modes << QLatin1String(m);
     rgModeChord = new TRadioGroup(QString(), modes, 7, this);
     rgModeChord->setObjectName(QStringLiteral("rgModeChord"));
-    rgModeChord->setToolTip(QStringLiteral(
-        "Position the chord details for \nthe scale built on this degree "));
+    rgModeChord->setToolTip(
+        QStringLiteral("Position the chord details for \nthe scale built on this degree "));
     rgModeChord->setGeometry(432, 32, 318, 36);
 
     rgKey = new TRadioGroup(QStringLiteral("Key"), DESIGNED_KEYS, 12, this);

@@ -112,8 +112,9 @@ TEST_F(BarEditors, RandomiseOnAPatternWithAnOutNumberSendsOneLineWithThatNumber)
     w.Workspace().SetOutNumber(TElementKind::Pattern, 33);
     ASSERT_EQ(Control<QLabel>("lPatOutNum")->text(), "33");
 
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), randomise->mapToGlobal(QPointF(4, 4)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4),
+                      randomise->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(randomise, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4),
                         randomise->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::NoButton,

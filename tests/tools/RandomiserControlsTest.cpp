@@ -1,10 +1,10 @@
 // The randomiser's controls over a workspace and a link to a scripted serial port: what the
 // labels show, what clicks, wheel turns and hovering do, and what "Randomise" writes and sends.
 
+#include "RandomiserControls.h"
 #include "DeviceHost.h"
 #include "FakeTransport.h"
 #include "QtPrinters.h"
-#include "RandomiserControls.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Settings.h"
@@ -33,12 +33,12 @@ protected:
         Link->Settings().SleepTimeSend = 0;
         Link->Settings().ShowErrors = false;
         Link->PortLister = [] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; };
-        Context = std::make_unique<TEditorContext>(
-            TEditorContext{Workspace, Settings, *Link, Dialogs});
-        Pattern = std::make_unique<TRandomiserControls>(TRandTarget::Pattern, *Context, Random,
-                                                        nullptr);
-        Rhythm = std::make_unique<TRandomiserControls>(TRandTarget::Rhythm, *Context, Random,
-                                                       nullptr);
+        Context =
+            std::make_unique<TEditorContext>(TEditorContext{Workspace, Settings, *Link, Dialogs});
+        Pattern =
+            std::make_unique<TRandomiserControls>(TRandTarget::Pattern, *Context, Random, nullptr);
+        Rhythm =
+            std::make_unique<TRandomiserControls>(TRandTarget::Rhythm, *Context, Random, nullptr);
     }
 
     void ConnectTakingEverything() {
@@ -56,8 +56,8 @@ protected:
         return l;
     }
     static void Press(QWidget *w, Qt::MouseButton b, Qt::KeyboardModifiers mods = {}) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)),
-                          b, b, mods);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), b,
+                          b, mods);
         QApplication::sendEvent(w, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4),
                             w->mapToGlobal(QPointF(4, 4)), b, Qt::NoButton, mods);

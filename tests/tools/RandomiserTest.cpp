@@ -159,11 +159,11 @@ TEST(RandomLimits, ControlStepsFollowTheTypeAndTheRhythm) {
 
 // Over tables of clicks and wheel turns, with and without Control: 0 <= lower <= upper <= top.
 TEST(RandomLimits, InvariantsHoldOverTablesOfMoves) {
-    const TMove moves[] = {{true, 1, false},   {true, 50, false},  {false, -200, false},
-                           {true, -3, true},   {false, 7, true},   {true, 30, true},
-                           {false, -1, false}, {false, 1000, false}, {true, 1000, true},
+    const TMove moves[] = {{true, 1, false},    {true, 50, false},    {false, -200, false},
+                           {true, -3, true},    {false, 7, true},     {true, 30, true},
+                           {false, -1, false},  {false, 1000, false}, {true, 1000, true},
                            {true, -1000, true}, {false, -1000, true}, {true, 2, false},
-                           {false, 3, true},   {true, -1, false},  {false, -5, false}};
+                           {false, 3, true},    {true, -1, false},    {false, -5, false}};
     for (TRandTarget target : {TRandTarget::Pattern, TRandTarget::Rhythm})
         for (int type = 1; type <= 3; ++type)
             for (size_t start = 0; start < std::size(moves); ++start) {

@@ -1,8 +1,8 @@
 // The theory page's grid checked against musical facts: spelling, pitch, names of modes and of
 // seventh chords, where each row goes and the colour each row takes.
 
-#include "QtPrinters.h"
 #include "ScaleBuilder.h"
+#include "QtPrinters.h"
 #include "ZyrnData.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,8 @@ TScaleTable Build(int scale, const QString &key, int mode = 0,
 // note sounds the key plus the mode's interval.
 TEST(ScaleBuilder, EveryModeOnEveryKeyIsSpelledOneLetterPerStepWithTheRightPitch) {
     int checked = 0;
-    for (const QStringList *keys : {&FLAT_NOTE_NAMES_SHORT, &SHARP_NOTE_NAMES_SHORT, &DESIGNED_KEYS})
+    for (const QStringList *keys :
+         {&FLAT_NOTE_NAMES_SHORT, &SHARP_NOTE_NAMES_SHORT, &DESIGNED_KEYS})
         for (const QString &key : *keys) {
             const TNote root = ReadNote(key);
             ASSERT_GE(root.Pitch, 0) << key.toStdString();
@@ -88,8 +89,7 @@ TEST(ScaleBuilder, EveryModeOnEveryKeyIsSpelledOneLetterPerStepWithTheRightPitch
                             const std::string where = key.toStdString() + " scale " +
                                                       std::to_string(s) + " mode " +
                                                       std::to_string(k) + " step " +
-                                                      std::to_string(j) + ": " +
-                                                      cell.toStdString();
+                                                      std::to_string(j) + ": " + cell.toStdString();
                             ASSERT_GE(n.Pitch, 0) << where;
                             EXPECT_EQ(n.Letter, (root.Letter + j) % 7) << where;
                             const int interval =
@@ -151,9 +151,8 @@ TEST(ScaleBuilder, DiatonicSeventhChordsOfTheMajorScale) {
 // The page as it opens: "Major (Ionian)" on C, notes, chords of mode I.
 TEST(ScaleBuilder, StartStateMatchesTheDesignedExample) {
     const TScaleTable t = Build(0, "C");
-    EXPECT_EQ(RowCells(t, 1, 0, 15),
-              QStringList({"Interval", "0", "2", "4", "5", "7", "9", "11", "12", "14", "16", "17",
-                           "19", "21", "23"}));
+    EXPECT_EQ(RowCells(t, 1, 0, 15), QStringList({"Interval", "0", "2", "4", "5", "7", "9", "11",
+                                                  "12", "14", "16", "17", "19", "21", "23"}));
     EXPECT_EQ(RowCells(t, 0, 1, 14), QStringList({"I", "II", "III", "IV", "V", "VI", "VII", " I",
                                                   "II", "III", "IV", "V", "Vi", "VII"}));
     EXPECT_EQ(RowCells(t, 2, 0, 1), QStringList({"Chord Type"}));

@@ -1,9 +1,9 @@
 // The theory page's controls and the colours its grid draws, also when only part of it is
 // drawn.
 
+#include "TheoryPage.h"
 #include "QtPrinters.h"
 #include "RadioGroup.h"
-#include "TheoryPage.h"
 
 #include <QComboBox>
 #include <QImage>

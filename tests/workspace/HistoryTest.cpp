@@ -111,18 +111,18 @@ TEST_F(History, EachChangeIsOneStepThatUndoAndRedoWriteBackWhole) {
         const int count = Steps().count();
         c.Change();
         const QStringList after = Texts(Device());
-        ASSERT_NE(after, before);
+        ASSERT_TRUE(after != before);
         ASSERT_EQ(Steps().count(), count + 1);
         EXPECT_EQ(Steps().undoText(), c.Text);
         Ws.Undo();
-        EXPECT_EQ(Texts(Device()), before);
+        EXPECT_TRUE(Texts(Device()) == before);
         Ws.Redo();
-        EXPECT_EQ(Texts(Device()), after);
+        EXPECT_TRUE(Texts(Device()) == after);
     }
     // All the way back and forth again.
     while (Steps().canUndo())
         Ws.Undo();
-    EXPECT_EQ(Texts(Device()), Texts(TSession()));
+    EXPECT_TRUE(Texts(Device()) == Texts(TSession()));
     EXPECT_EQ(Device().Patterns[2].Steps[5], TPattern(2).Steps[5]);
     while (Steps().canRedo())
         Ws.Redo();

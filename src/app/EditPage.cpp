@@ -172,9 +172,26 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(2);
+    // The status line, and at its right end the note that the working session is unsaved.
+    auto *statusRow = new QHBoxLayout;
     stInfo = MakeLabel(this, "stInfo", QString());
     stInfo->setFixedHeight(16);
-    layout->addWidget(stInfo);
+    statusRow->addWidget(stInfo, 1);
+    lEditUnsaved = MakeLabel(this, "lEditUnsaved", QStringLiteral("Unsaved changes"));
+    lEditUnsaved->setFixedHeight(16);
+    lEditUnsaved->setToolTip(
+        QStringLiteral("The working session has changes that are not saved to a file."));
+    {
+        QPalette red = lEditUnsaved->palette();
+        red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+        lEditUnsaved->setPalette(red);
+        QFont bold = lEditUnsaved->font();
+        bold.setBold(true);
+        lEditUnsaved->setFont(bold);
+    }
+    lEditUnsaved->setVisible(false);
+    statusRow->addWidget(lEditUnsaved);
+    layout->addLayout(statusRow);
 
     auto *panels = new QHBoxLayout;
     auto *zyrn = Named(new QGroupBox(QStringLiteral("ZYRN"), this), "pZYRNPanel");
@@ -193,29 +210,9 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     auto *clear =
         Named(new QPushButton(QStringLiteral("Clear Session"), zyrn), "bEditClearZYRNSession");
     zl->addWidget(clear, 0, 3);
-    bUndo = Named(new QPushButton(QStringLiteral("Undo"), zyrn), "bUndo");
-    zl->addWidget(bUndo, 0, 4);
-    bRedo = Named(new QPushButton(QStringLiteral("Redo"), zyrn), "bRedo");
-    zl->addWidget(bRedo, 0, 5);
     lEditZYRNFileName = MakeLabel(zyrn, "lEditZYRNFileName", QStringLiteral("File"));
     lEditZYRNFileName->setFixedWidth(440);
     zl->addWidget(lEditZYRNFileName, 1, 0, 1, 4);
-    lEditUnsaved = MakeLabel(zyrn, "lEditUnsaved", QStringLiteral("Unsaved changes"));
-    lEditUnsaved->setToolTip(
-        QStringLiteral("The working session has changes that are not saved to a file."));
-    {
-        QPalette red = lEditUnsaved->palette();
-        red.setColor(QPalette::WindowText, QColor(200, 0, 0));
-        lEditUnsaved->setPalette(red);
-        QFont bold = lEditUnsaved->font();
-        bold.setBold(true);
-        lEditUnsaved->setFont(bold);
-        QSizePolicy keep = lEditUnsaved->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        lEditUnsaved->setSizePolicy(keep);
-    }
-    lEditUnsaved->setVisible(false);
-    zl->addWidget(lEditUnsaved, 1, 4, 1, 2);
     aUndo = new QAction(QStringLiteral("Undo"), this);
     aUndo->setObjectName(QStringLiteral("aUndo"));
     aUndo->setShortcuts(QKeySequence::Undo);
@@ -247,6 +244,18 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     pcEdit = Named(new QTabWidget(this), "pcEdit");
     for (TElementKind kind : ALL_KINDS)
         BuildKindTab(kind);
+    // Undo and redo beside the element tabs: they serve the whole working session.
+    auto *historyButtons = new QWidget(pcEdit);
+    auto *hl = new QHBoxLayout(historyButtons);
+    hl->setContentsMargins(0, 0, 2, 2);
+    hl->setSpacing(4);
+    bUndo = Named(new QPushButton(QStringLiteral("Undo"), historyButtons), "bUndo");
+    bRedo = Named(new QPushButton(QStringLiteral("Redo"), historyButtons), "bRedo");
+    for (QPushButton *b : {bUndo, bRedo}) {
+        b->setFocusPolicy(Qt::NoFocus); // the focus stays where the user was editing
+        hl->addWidget(b);
+    }
+    pcEdit->setCornerWidget(historyButtons, Qt::TopRightCorner);
     layout->addWidget(pcEdit, 1);
     ShowStoreCaptions();
     for (TElementKind kind : ALL_KINDS)

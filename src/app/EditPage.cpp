@@ -309,9 +309,8 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     connect(&history, &QUndoStack::redoTextChanged, this, &TEditPage::ShowHistory);
     ShowHistory();
     connect(&workspace, &TWorkspace::UnsavedChanged, lEditUnsaved, &QLabel::setVisible);
-    connect(&workspace, &TWorkspace::StepRestored, this, [this](TElementKind kind, int slot) {
-        Guard([&] { ShowRestored(kind, slot); });
-    });
+    connect(&workspace, &TWorkspace::StepRestored, this,
+            [this](TElementKind kind, int slot) { Guard([&] { ShowRestored(kind, slot); }); });
     connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { HideZYRNLoad(true); });
     connect(&Commands, &TDeviceCommands::BusyChanged, this,
             [this](bool busy) { SetLinkIdle(!busy); });

@@ -232,9 +232,9 @@ void TRhythmEditor::lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside) {
     if (!Inside || withControl || !wasIdle || Button != Qt::LeftButton || !CanEdit())
         return;
     ToggleBeat(Edited().Beats, Beat);
-    TEditStep step(Workspace(), QStringLiteral("Toggle beat %1 of %2")
-                                    .arg(Beat)
-                                    .arg(ElementText(Kind(), Cur())));
+    TEditStep step(
+        Workspace(),
+        QStringLiteral("Toggle beat %1 of %2").arg(Beat).arg(ElementText(Kind(), Cur())));
     EditDone();
 }
 

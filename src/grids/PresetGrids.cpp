@@ -306,10 +306,11 @@ TCellCommit CommitPresetEdit(TWorkspace &Workspace, TPresetGrid Grid, int Row, i
     if (result.Result == TCommitResult::Stored) {
         const TPresetColumn *c = DataColumn(Grid, Row, Col);
         const QString what =
-            (PresetGridDef(Grid).Layer + QLatin1Char(' ') + (c ? c->Title : QString())).simplified();
-        TEditStep step(Workspace, QStringLiteral("Set %1 of %2")
-                                      .arg(what, ElementText(TElementKind::Preset,
-                                                             Workspace.CurPreset())));
+            (PresetGridDef(Grid).Layer + QLatin1Char(' ') + (c ? c->Title : QString()))
+                .simplified();
+        TEditStep step(Workspace,
+                       QStringLiteral("Set %1 of %2")
+                           .arg(what, ElementText(TElementKind::Preset, Workspace.CurPreset())));
         Workspace.ElementEdited(TElementKind::Preset);
     }
     return result;

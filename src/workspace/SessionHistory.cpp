@@ -25,8 +25,7 @@ template <class Element> TElementTexts StateOf(const Element &E) {
     return {E.Name, E.DumpHeader, QStringList{E.Line.Text}};
 }
 
-template <class Element>
-std::vector<TElementTexts> StatesOf(const std::vector<Element> &Elements) {
+template <class Element> std::vector<TElementTexts> StatesOf(const std::vector<Element> &Elements) {
     std::vector<TElementTexts> states;
     states.reserve(Elements.size());
     for (const Element &e : Elements)

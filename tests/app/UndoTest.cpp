@@ -199,12 +199,11 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
          [&] {
              ShowTab(TElementKind::Preset);
              Select("lePre02");
-             const QStringList pick =
-                 PresetCellPick(Device().Presets[1], TPresetGrid::Pad, 1, 4);
+             const QStringList pick = PresetCellPick(Device().Presets[1], TPresetGrid::Pad, 1, 4);
              ASSERT_GT(pick.size(), 2);
              const QString text =
                  PresetCellText(Device().Presets[1], TPresetGrid::Pad, 1, 4) == pick[1] ? pick[2]
-                                                                                         : pick[1];
+                                                                                        : pick[1];
              CommitPresetEdit(Ws(), TPresetGrid::Pad, 1, 4, text);
          },
          QString()},
@@ -422,7 +421,7 @@ TEST_F(Undo, TheKeysUndoAndRedoWithoutDisturbingTheModifiers) {
     // The window sees Control (and Shift) go down and up around each key, as ever.
     QStringList titles;
     QObject::connect(&Ws(), &TWorkspace::KeysChanged, Window.get(),
-            [&] { titles << Window->windowTitle(); });
+                     [&] { titles << Window->windowTitle(); });
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Steps().index(), 1) << "the bar edit is undone";
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);

@@ -28,8 +28,9 @@ TSaveChoice TScriptedDialogs::AskSave(const QString &title, const QString &text)
                                : a == QLatin1String("Discard") ? TSaveChoice::Discard
                                                                : TSaveChoice::Cancel;
     Log << QStringLiteral("AskSave: ") + title + QLatin1Char('|') + text + QStringLiteral(" -> ") +
-               (a == QLatin1String("Save") || a == QLatin1String("Discard") ? a
-                                                                             : QStringLiteral("Cancel"));
+               (a == QLatin1String("Save") || a == QLatin1String("Discard")
+                    ? a
+                    : QStringLiteral("Cancel"));
     return choice;
 }
 

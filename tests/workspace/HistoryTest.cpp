@@ -83,8 +83,7 @@ TEST_F(History, EachChangeIsOneStepThatUndoAndRedoWriteBackWhole) {
     };
     const TCase cases[] = {
         {"element edit", [&] { EditPattern(2, 5, 7); }, "Edit Pattern 23"},
-        {"rename",
-         [&] { Ws.RenameElement(TElementKind::Rhythm, 1, QStringLiteral("Groove")); },
+        {"rename", [&] { Ws.RenameElement(TElementKind::Rhythm, 1, QStringLiteral("Groove")); },
          "Rename Rhythm 22"},
         {"drop from the resource list",
          [&] {
@@ -140,7 +139,7 @@ TEST_F(History, UndoDerivesValuesAndTellsWhatToShow) {
     QSignalSpy restored(&Ws, &TWorkspace::StepRestored);
     // The page selects the restored slot when told.
     QObject::connect(&Ws, &TWorkspace::StepRestored, &Ws,
-            [this](TElementKind kind, int slot) { Ws.SetCur(kind, slot); });
+                     [this](TElementKind kind, int slot) { Ws.SetCur(kind, slot); });
     Ws.Undo();
     EXPECT_EQ(Device().Patterns[2].Steps[0], TPattern(2).Steps[0]);
     ASSERT_EQ(replaced.count(), 1);
@@ -173,9 +172,7 @@ TEST_F(History, StepsNestAndQuietStepsRecordNothing) {
     EXPECT_EQ(Steps().count(), 1);
     Ws.ShowSessionFileText(QStringLiteral("Label"));
     EXPECT_EQ(Steps().count(), 1);
-    {
-        TEditStep nothing(Ws, QStringLiteral("Nothing"));
-    }
+    { TEditStep nothing(Ws, QStringLiteral("Nothing")); }
     EXPECT_EQ(Steps().count(), 1) << "a step without a change is not kept";
     Ws.Undo();
     EXPECT_EQ(Device().Patterns[0].Steps[0], TPattern(0).Steps[0]);
@@ -245,7 +242,8 @@ TEST_F(History, SavedStateFollowsOpenSaveAndUndo) {
     Ws.Redo();
     EXPECT_FALSE(Ws.HasUnsavedChanges());
 
-    const QString other = WriteSession("Other.ses", [](TSession &s) { s.Patterns[0].Steps[1] = 4; });
+    const QString other =
+        WriteSession("Other.ses", [](TSession &s) { s.Patterns[0].Steps[1] = 4; });
     Files.SilentFileLoad(other);
     EXPECT_FALSE(Ws.HasUnsavedChanges());
     EXPECT_EQ(Ws.SessionFileName(), other);

@@ -53,7 +53,7 @@ protected:
 
     // Start-up from the factory session with the extra controls and Shift-painting on, a
     // scripted port answered by the simulated device, on the Edit page.
-    TfMain &Start() {
+    TfMain &Start(const QByteArray &more = {}) {
         MakeDataFolder();
         WriteFileAtomically(DataFolder() + "Sessions/Default.ses",
                             SessionDocument(TSession(), {}, {}, QDateTime::currentDateTime()));
@@ -61,8 +61,8 @@ protected:
                                 "  <HideWarning>Yes</HideWarning>\n"
                                 "  <SleepTimeGet__20>5</SleepTimeGet__20>\n"
                                 "  <SleepTimeGSend__40>5</SleepTimeGSend__40>\n"
-                                "  <Extras>Yes</Extras>\n  <Randomise>Yes</Randomise>\n"
-                                "</ZYRN_Config>\n");
+                                "  <Extras>Yes</Extras>\n  <Randomise>Yes</Randomise>\n" +
+                                    more + "</ZYRN_Config>\n");
         TAppEnvironment env;
         env.DocumentsFolder = DocsPath;
         env.QtSettingsFile = QtSettingsFile();
@@ -478,4 +478,29 @@ TEST_F(Undo, ClosingWithUnsavedChangesAsks) {
     ReadXMLToMemo(file, read, quiet);
     EXPECT_EQ(LineTexts(read), LineTexts(Device()));
     EXPECT_NE(LineTexts(read), LineTexts(TSession()));
+}
+
+// A fetch that is saved at once (auto-save) is one step, and the session is saved after it;
+// undoing it brings back the session and file before it, unsaved.
+TEST_F(Undo, AFetchWithItsSaveIsOneStepAndLeavesTheSessionSaved) {
+    Start("  <AutoSave>Yes</AutoSave>\n");
+    ConnectLink();
+    Sim.Flash().Patterns[3].Steps[0] = 12;
+    Sim.Flash().Patterns[3].BuildValString();
+    const QString before = Ws().SessionFileName();
+    const QString file = DataFolder() + "Sessions/Fetched.ses";
+    Dialogs.AnswerText(file);
+    Window->Commands().bFetchSessionClick();
+    ASSERT_EQ(Ws().SessionFileName(), file);
+    ASSERT_EQ(Device().Patterns[3].Steps[0], 12);
+    EXPECT_EQ(Steps().count(), 1);
+    EXPECT_EQ(Steps().undoText(), "Fetch session");
+    EXPECT_FALSE(Ws().HasUnsavedChanges());
+    EXPECT_TRUE(Window->close()) << "nothing to ask";
+    EXPECT_TRUE(Dialogs.Questions.isEmpty());
+
+    Ws().Undo();
+    EXPECT_EQ(Ws().SessionFileName(), before);
+    EXPECT_EQ(Device().Patterns[3].Steps[0], TPattern(3).Steps[0]);
+    EXPECT_TRUE(Ws().HasUnsavedChanges());
 }

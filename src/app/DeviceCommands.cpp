@@ -106,6 +106,8 @@ QString TDeviceCommands::ProgressText(const QString &Status) const {
 }
 
 void TDeviceCommands::bFetchSessionClick() {
+    // The fetch, and the save that may follow, are one step of the working session's history.
+    TEditStep step(Workspace, QStringLiteral("Fetch session"));
     TFetchResult result;
     RunWithProgress(QStringLiteral("Fetching the ZYRN session"),
                     [&] { result = ZyrnLink->FetchSession(Workspace.DeviceSession()); });

@@ -13,12 +13,14 @@
 #include "Widgets.h"
 #include "Workspace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -108,11 +110,6 @@ template <class Element> void FillList(QListWidget *list, const std::vector<Elem
         CheckItem(e.Name, list);
 }
 
-template <class Element>
-void Rename(std::vector<Element> &elements, int slot, const QString &name) {
-    elements[static_cast<size_t>(slot)].Name = name;
-}
-
 bool HasHighlight(const QListWidget *list) {
     return list->count() > 0 && list->currentItem() && list->currentItem()->isSelected();
 }
@@ -147,6 +144,25 @@ bool NoModifier(Qt::KeyboardModifiers mods) {
            !mods.testFlag(Qt::AltModifier);
 }
 
+// The keys of the redo action: the platform's, and Ctrl+Shift+Z (Cmd on macOS) everywhere.
+QList<QKeySequence> RedoKeys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    if (!keys.contains(shiftZ))
+        keys.append(shiftZ);
+    return keys;
+}
+
+bool IsHistoryKey(const QKeyEvent *key) {
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
+        return true;
+    const QKeyCombination pressed = key->keyCombination();
+    for (const QKeySequence &redo : RedoKeys())
+        if (redo.count() == 1 && redo[0] == pressed)
+            return true;
+    return false;
+}
+
 } // namespace
 
 TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDeviceCommands &Commands,
@@ -157,9 +173,26 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(2);
+    // The status line, and at its right end the note that the working session is unsaved.
+    auto *statusRow = new QHBoxLayout;
     stInfo = MakeLabel(this, "stInfo", QString());
     stInfo->setFixedHeight(16);
-    layout->addWidget(stInfo);
+    statusRow->addWidget(stInfo, 1);
+    lEditUnsaved = MakeLabel(this, "lEditUnsaved", QStringLiteral("Unsaved changes"));
+    lEditUnsaved->setFixedHeight(16);
+    lEditUnsaved->setToolTip(
+        QStringLiteral("The working session has changes that are not saved to a file."));
+    {
+        QPalette red = lEditUnsaved->palette();
+        red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+        lEditUnsaved->setPalette(red);
+        QFont bold = lEditUnsaved->font();
+        bold.setBold(true);
+        lEditUnsaved->setFont(bold);
+    }
+    lEditUnsaved->setVisible(false);
+    statusRow->addWidget(lEditUnsaved);
+    layout->addLayout(statusRow);
 
     auto *panels = new QHBoxLayout;
     auto *zyrn = Named(new QGroupBox(QStringLiteral("ZYRN"), this), "pZYRNPanel");
@@ -181,6 +214,14 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     lEditZYRNFileName = MakeLabel(zyrn, "lEditZYRNFileName", QStringLiteral("File"));
     lEditZYRNFileName->setFixedWidth(440);
     zl->addWidget(lEditZYRNFileName, 1, 0, 1, 4);
+    aUndo = new QAction(QStringLiteral("Undo"), this);
+    aUndo->setObjectName(QStringLiteral("aUndo"));
+    aUndo->setShortcuts(QKeySequence::Undo);
+    aUndo->setShortcutContext(Qt::WindowShortcut);
+    aRedo = new QAction(QStringLiteral("Redo"), this);
+    aRedo->setObjectName(QStringLiteral("aRedo"));
+    aRedo->setShortcuts(RedoKeys());
+    aRedo->setShortcutContext(Qt::WindowShortcut);
     panels->addWidget(zyrn, 1);
 
     auto *resource = Named(new QGroupBox(QStringLiteral("Resource"), this), "pResoursePanel");
@@ -204,6 +245,18 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     pcEdit = Named(new QTabWidget(this), "pcEdit");
     for (TElementKind kind : ALL_KINDS)
         BuildKindTab(kind);
+    // Undo and redo beside the element tabs: they serve the whole working session.
+    auto *historyButtons = new QWidget(pcEdit);
+    auto *hl = new QHBoxLayout(historyButtons);
+    hl->setContentsMargins(0, 0, 2, 2);
+    hl->setSpacing(4);
+    bUndo = Named(new QPushButton(QStringLiteral("Undo"), historyButtons), "bUndo");
+    bRedo = Named(new QPushButton(QStringLiteral("Redo"), historyButtons), "bRedo");
+    for (QPushButton *b : {bUndo, bRedo}) {
+        b->setFocusPolicy(Qt::NoFocus); // the focus stays where the user was editing
+        hl->addWidget(b);
+    }
+    pcEdit->setCornerWidget(historyButtons, Qt::TopRightCorner);
     layout->addWidget(pcEdit, 1);
     ShowStoreCaptions();
     for (TElementKind kind : ALL_KINDS)
@@ -220,6 +273,10 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     OnClick(open, dialogs, [&Files] { Files.bOpenZYRNSessionClick(); });
     OnClick(clear, dialogs, [&Files] { Files.bEditClearZYRNSessionClick(true); });
     OnClick(openResource, dialogs, [&Files] { Files.bOpenResourceFileClick(); });
+    OnClick(bUndo, dialogs, [this] { bUndoClick(); });
+    OnClick(bRedo, dialogs, [this] { bRedoClick(); });
+    connect(aUndo, &QAction::triggered, this, [this] { Guard([this] { bUndoClick(); }); });
+    connect(aRedo, &QAction::triggered, this, [this] { Guard([this] { bRedoClick(); }); });
     OnClick(Kinds[0].Store, dialogs, [&Commands] { Commands.bStorePresetsClick(); });
     for (TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
         OnClick(Kinds[Index(kind)].Store, dialogs,
@@ -246,6 +303,15 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
             send->setVisible(on);
     });
     connect(&workspace, &TWorkspace::KeysChanged, this, &TEditPage::ShowStoreCaptions);
+    QUndoStack &history = workspace.History();
+    connect(&history, &QUndoStack::indexChanged, this, &TEditPage::ShowHistory);
+    connect(&history, &QUndoStack::cleanChanged, this, &TEditPage::ShowHistory);
+    connect(&history, &QUndoStack::undoTextChanged, this, &TEditPage::ShowHistory);
+    connect(&history, &QUndoStack::redoTextChanged, this, &TEditPage::ShowHistory);
+    ShowHistory();
+    connect(&workspace, &TWorkspace::UnsavedChanged, lEditUnsaved, &QLabel::setVisible);
+    connect(&workspace, &TWorkspace::StepRestored, this,
+            [this](TElementKind kind, int slot) { Guard([&] { ShowRestored(kind, slot); }); });
     connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { HideZYRNLoad(true); });
     connect(&Commands, &TDeviceCommands::BusyChanged, this,
             [this](bool busy) { SetLinkIdle(!busy); });
@@ -418,6 +484,47 @@ void TEditPage::SetLinkIdle(bool Idle) {
     bEditSendZYRN->setEnabled(SendAllowed && Idle);
     for (const TKindWidgets &kind : Kinds)
         kind.Store->setEnabled(Idle);
+    ShowHistory();
+}
+
+// --- Undo and redo ---
+
+QList<QAction *> TEditPage::HistoryActions() const {
+    return {aUndo, aRedo};
+}
+
+void TEditPage::ShowHistory() {
+    const QUndoStack &history = Context.Workspace.History();
+    const bool idle = LinkIdle && !SendingByClick;
+    const bool undo = idle && history.canUndo();
+    const bool redo = idle && history.canRedo();
+    bUndo->setEnabled(undo);
+    aUndo->setEnabled(undo);
+    bRedo->setEnabled(redo);
+    aRedo->setEnabled(redo);
+    bUndo->setToolTip(history.canUndo() ? QStringLiteral("Undo ") + history.undoText()
+                                        : QStringLiteral("Nothing to undo"));
+    bRedo->setToolTip(history.canRedo() ? QStringLiteral("Redo ") + history.redoText()
+                                        : QStringLiteral("Nothing to redo"));
+}
+
+void TEditPage::bUndoClick() {
+    // An undo while an exchange runs would change what is being sent.
+    if (!Exchanging())
+        Context.Workspace.Undo();
+}
+
+void TEditPage::bRedoClick() {
+    if (!Exchanging())
+        Context.Workspace.Redo();
+}
+
+void TEditPage::ShowRestored(TElementKind Kind, int Slot) {
+    const TKindWidgets &widgets = Kinds[Index(Kind)];
+    if (Slot < 0 || Slot >= int(widgets.Slots.size()))
+        return;
+    pcEdit->setCurrentIndex(Index(Kind));
+    SelectSlot(widgets.Slots[static_cast<size_t>(Slot)], true);
 }
 
 void TEditPage::HideZYRNLoad(bool Enable) {
@@ -611,22 +718,8 @@ void TEditPage::leAllChange(QLineEdit *Edit) {
     int slot;
     if (!FindSlot(Edit, kind, slot))
         return;
-    TSession &session = Context.Workspace.DeviceSession();
     const QString name = Edit->text();
-    switch (kind) {
-    case TElementKind::Preset:
-        Rename(session.Presets, slot, name);
-        break;
-    case TElementKind::Pattern:
-        Rename(session.Patterns, slot, name);
-        break;
-    case TElementKind::Rhythm:
-        Rename(session.Rhythms, slot, name);
-        break;
-    case TElementKind::ChordSeq:
-        Rename(session.ChordSeqs, slot, name);
-        break;
-    }
+    Context.Workspace.RenameElement(kind, slot, name);
     AddDescription(name);
 }
 
@@ -802,6 +895,18 @@ bool TEditPage::eventFilter(QObject *Watched, QEvent *Event) {
     case QEvent::DragMove:
     case QEvent::Drop:
         return FilterDrag(Watched, Event);
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // In a slot edit the undo keys undo the session's steps, not the edit's own typing
+        // (which would come back as a rename): the window's actions take them.
+        TElementKind kind;
+        int slot;
+        if (FindSlot(Watched, kind, slot) && IsHistoryKey(static_cast<QKeyEvent *>(Event))) {
+            Event->ignore();
+            return true;
+        }
+        return QWidget::eventFilter(Watched, Event);
+    }
     default:
         return QWidget::eventFilter(Watched, Event);
     }

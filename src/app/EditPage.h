@@ -11,6 +11,7 @@
 #include <vector>
 
 class IElementEditor;
+class QAction;
 class QDragMoveEvent;
 class QDropEvent;
 class QLabel;
@@ -100,6 +101,13 @@ public:
     // True while the page runs an exchange of its own or the link runs one.
     bool Exchanging() const;
 
+    // Undo and redo of the working session (buttons bUndo, bRedo; the keys Ctrl+Z and
+    // Ctrl+Shift+Z through HistoryActions, which the window takes so that they work on every
+    // page). Not while an exchange runs.
+    void bUndoClick();
+    void bRedoClick();
+    QList<QAction *> HistoryActions() const;
+
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
@@ -130,6 +138,10 @@ private:
     // The edit copy of the pattern (or rhythm) under edit.
     void TakeEditCopy(bool Pattern);
     void FollowSessionReplaced(TSessionRole Role, TContentChange Change);
+    // The buttons' and keys' state and the step each would undo or redo, as tooltip.
+    void ShowHistory();
+    // An undo or redo wrote back slot Slot of Kind: its tab and slot are shown.
+    void ShowRestored(TElementKind Kind, int Slot);
     // After the working session's content was replaced: the current slot of each kind shown
     // again, the edit copies renewed.
     void RenewShownElements();
@@ -149,6 +161,11 @@ private:
     QLabel *lEditZYRNFileName = nullptr;
     QLabel *lEditResourceFileName = nullptr;
     QPushButton *bEditSendZYRN = nullptr;
+    QPushButton *bUndo = nullptr;
+    QPushButton *bRedo = nullptr;
+    QAction *aUndo = nullptr;
+    QAction *aRedo = nullptr;
+    QLabel *lEditUnsaved = nullptr;
     QTabWidget *pcEdit = nullptr;
     std::array<TKindWidgets, 4> Kinds;
     std::array<QLineEdit *, 4> LastEdits{};

@@ -11,6 +11,7 @@
 #include "Widgets.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
@@ -58,6 +59,8 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     pcMain->addTab(Edit, QStringLiteral("Edit / Create Session"));
     pcMain->addTab(Share, QStringLiteral("Share Session"));
     pcMain->addTab(Setup, QStringLiteral("Setup"));
+    // Undo and redo work on every page.
+    addActions(Edit->HistoryActions());
 
     connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
         Guard([&] {
@@ -154,6 +157,19 @@ void TfMain::FormActivate() {
     Edit->CanIEdit(true);
     Edit->InitEditPages();
     AppWorkspace.ClearKeys();
+    // What the start-up loaded is no step to undo.
+    AppWorkspace.ResetHistory();
+}
+
+void TfMain::closeEvent(QCloseEvent *e) {
+    // A failure while asking or saving keeps the window open.
+    bool close = !Activated || Terminating;
+    if (!close)
+        Guard([&] { close = FileCommands.MayClose(); });
+    if (close)
+        e->accept();
+    else
+        e->ignore();
 }
 
 bool TfMain::eventFilter(QObject *watched, QEvent *e) {

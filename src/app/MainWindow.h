@@ -55,6 +55,8 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    // Closing with unsaved changes asks whether to save them first.
+    void closeEvent(QCloseEvent *e) override;
     // Sees every key of the window before the focused control does.
     bool eventFilter(QObject *watched, QEvent *e) override;
 

@@ -19,6 +19,12 @@ bool TConsoleDialogs::Question(const QString &title, const QString &text) {
     return AssumeYes;
 }
 
+TSaveChoice TConsoleDialogs::AskSave(const QString &title, const QString &text) {
+    Print(Out, title + QStringLiteral(": ") + text +
+                   (AssumeYes ? QStringLiteral(" [Save]") : QStringLiteral(" [Cancel]")));
+    return AssumeYes ? TSaveChoice::Save : TSaveChoice::Cancel;
+}
+
 QString TConsoleDialogs::InputBox(const QString &, const QString &, const QString &defaultText) {
     return defaultText;
 }

@@ -13,6 +13,7 @@ public:
 
     void Message(const QString &text) override;
     bool Question(const QString &title, const QString &text) override;
+    TSaveChoice AskSave(const QString &title, const QString &text) override;
     QString InputBox(const QString &title, const QString &prompt,
                      const QString &defaultText) override;
     QString OpenFile(const QString &startDir) override;

@@ -5,6 +5,9 @@
 
 class QDialog; // only the window layer defines and runs dialogs
 
+// The answer to "save the changes first?".
+enum class TSaveChoice { Save, Discard, Cancel };
+
 // Every modal interaction of the program goes through this interface: the window uses the Qt
 // implementation, tests a scripted one, the command line a console one.
 class IDialogs {
@@ -15,6 +18,8 @@ public:
     virtual void Message(const QString &text) = 0;
     // A Yes/No question box; true for Yes.
     virtual bool Question(const QString &title, const QString &text) = 0;
+    // A Save / Discard / Cancel question box (closing with unsaved changes).
+    virtual TSaveChoice AskSave(const QString &title, const QString &text) = 0;
     // An input box; returns the answer, or defaultText when the box is cancelled.
     virtual QString InputBox(const QString &title, const QString &prompt,
                              const QString &defaultText) = 0;

@@ -37,14 +37,22 @@ TBarEditor::TBarEditor(TElementKind Kind, const TEditorContext &Context, QWidget
                 // The edit copy must never bring back what the slot held before.
                 TakeCopy();
                 Abandon();
+                EndGestures();
             }
             if ((role == TSessionRole::Device) == ShowsDevice())
                 Paint();
         });
     });
     connect(&ws, &TWorkspace::EditLockChanged, this, [this](bool locked) {
-        if (locked)
+        if (locked) {
             Abandon();
+            EndGestures();
+        }
+    });
+    // Painting lasts while Shift is held.
+    connect(&ws, &TWorkspace::KeysChanged, this, [this] {
+        if (!this->Context.Workspace.Keys().ShiftDown)
+            PaintKey.clear();
     });
     connect(&Context.Settings, &TSettings::Changed, this, [this](TSetting which) {
         if (which == TSetting::Extras)
@@ -75,6 +83,7 @@ bool TBarEditor::CanEdit() const {
 void TBarEditor::ShowElement(int Index, TSession &Session) {
     TElementEditorWidget::ShowElement(Index, Session);
     Abandon();
+    EndGestures();
     // Selecting an element of the working session starts its edit copy afresh.
     if (&Session == &Device() && Index == Cur())
         TakeCopy();
@@ -106,8 +115,10 @@ void TBarEditor::TakeCopy() {
 
 void TBarEditor::AllowEditing(bool Allow) {
     TElementEditorWidget::AllowEditing(Allow);
-    if (!Allow)
+    if (!Allow) {
         Abandon();
+        EndGestures();
+    }
     ShowExtras();
 }
 
@@ -131,10 +142,20 @@ void TBarEditor::EditDone() {
     ws.SetOrigPatRhy(Kind() == TElementKind::Pattern);
 }
 
-void TBarEditor::ToolDone(bool TakeCopy) {
+void TBarEditor::ToolDone(bool TakeCopy, const QString &Step) {
+    TEditStep step(Context.Workspace, Step);
     UpdateElement(Context, Kind(), SEND_IT);
     if (TakeCopy)
         Context.Workspace.SetOrigPatRhy(Kind() == TElementKind::Pattern);
+}
+
+QString TBarEditor::StepName(const QString &What) const {
+    return What + QLatin1Char(' ') + ElementText(Kind(), Cur());
+}
+
+void TBarEditor::EndGestures() {
+    PaintKey.clear();
+    WheelKey.clear();
 }
 
 void TBarEditor::Refuse(const QString &Reason) {
@@ -173,9 +194,15 @@ QLabel *TBarEditor::AddExtraLabel(QWidget *parent, const char *Name, const QStri
 }
 
 void TBarEditor::pbMouseDown(int Number, Qt::MouseButton Button) {
+    EndGestures();
     if (!CanEdit())
         return;
+    TEditStep step(Context.Workspace, BarStepName(Number));
     ChangeBar(Number, Button == Qt::RightButton ? -1 : 1);
+}
+
+QString TBarEditor::BarStepName(int Number) const {
+    return QStringLiteral("Change bar %1 of %2").arg(Number).arg(ElementText(Kind(), Cur()));
 }
 
 void TBarEditor::pbarMouseWheel(int Number, int WheelDelta) {
@@ -184,10 +211,16 @@ void TBarEditor::pbarMouseWheel(int Number, int WheelDelta) {
     if (Number != WheelBar) {
         Wheel.Reset();
         WheelBar = Number;
+        WheelKey.clear();
     }
     const int steps = Wheel.Add(WheelDelta, Context.Settings.MouseWheelDivisor());
-    if (steps != 0)
-        ChangeBar(Number, steps);
+    if (steps == 0)
+        return;
+    PaintKey.clear();
+    if (WheelKey.isEmpty())
+        WheelKey = Context.Workspace.NewGestureKey();
+    TEditStep step(Context.Workspace, BarStepName(Number), WheelKey);
+    ChangeBar(Number, steps);
 }
 
 void TBarEditor::ChangeBar(int Number, int Delta) {
@@ -207,6 +240,10 @@ void TBarEditor::pbMouseMove(int Number, int Y) {
         !Context.Workspace.Keys().ShiftDown || !PaintingAllowed() || !BarsRefused().isEmpty())
         return;
     const TValueBar *bar = Bars[Number - 1];
+    WheelKey.clear();
+    if (PaintKey.isEmpty())
+        PaintKey = Context.Workspace.NewGestureKey();
+    TEditStep step(Context.Workspace, StepName(QStringLiteral("Paint bars of")), PaintKey);
     StoreAndMark(Number, PaintPosition(Y, bar->height(), bar->Maximum()));
 }
 

@@ -65,8 +65,10 @@ protected:
     // its edit copy renewed.
     void EditDone();
     // After a tool: rebuilt, drawn and sent under the Out number (marked unsent unless the
-    // device took it); TakeCopy renews the edit copy.
-    void ToolDone(bool TakeCopy);
+    // device took it); TakeCopy renews the edit copy. Step names the undoable step.
+    void ToolDone(bool TakeCopy, const QString &Step);
+    // What + the element under edit: "Roll Pattern 23", the name of a step.
+    QString StepName(const QString &What) const;
     // A tool that can not apply to the element: the reason in the status line.
     void Refuse(const QString &Reason);
 
@@ -85,10 +87,17 @@ protected:
 
 private:
     void BarPointerMoved(const QPoint &Global);
+    // A press, another element or a lock ends the painting and wheel gestures.
+    void EndGestures();
     void ChangeBar(int Number, int Delta);
+    QString BarStepName(int Number) const;
     void StoreAndMark(int Number, int Position);
 
     std::vector<QWidget *> Extras;
     TWheelSteps Wheel;
     int WheelBar = 0;
+    // The history keys of the gestures in progress: a Shift-paint (until Shift is released)
+    // and a run of wheel steps on one bar are one undoable step each.
+    QString PaintKey;
+    QString WheelKey;
 };

@@ -227,7 +227,8 @@ void TPatternEditor::stPatternClick(int NewType) {
     const int old = p.PatType;
     ChangePatType(p, NewType);
     Workspace().PatternTypeEdited(old, NewType);
-    ToolDone(true);
+    ToolDone(true, QStringLiteral("Set type of %1 to %2")
+                       .arg(ElementText(Kind(), Cur()), QLatin1String(TYPE_TEXTS[NewType - 1])));
 }
 
 void TPatternEditor::udPatIncDecClick(bool Up) {
@@ -249,7 +250,7 @@ void TPatternEditor::udPatIncDecClick(bool Up) {
         ShowLimit(hit);
         return;
     }
-    ToolDone(true);
+    ToolDone(true, StepName(Up ? QStringLiteral("Raise") : QStringLiteral("Lower")));
 }
 
 void TPatternEditor::udPatExpCont(bool Up) {
@@ -262,7 +263,7 @@ void TPatternEditor::udPatExpCont(bool Up) {
     const TLimitHit hit = ExpandSteps(Edited(), Device().OrigPattern, total, Up ? 1 : -1);
     Workspace().SetPatExpandTotal(total);
     ShowLimit(hit);
-    ToolDone(false);
+    ToolDone(false, StepName(Up ? QStringLiteral("Expand") : QStringLiteral("Contract")));
 }
 
 void TPatternEditor::udPatRollClick(bool Left) {
@@ -272,19 +273,19 @@ void TPatternEditor::udPatRollClick(bool Left) {
     if (!Left)
         s = -s;
     Roll(Edited().Steps, s);
-    ToolDone(true);
+    ToolDone(true, StepName(QStringLiteral("Roll")));
 }
 
 void TPatternEditor::bPatInvertClick() {
     if (!CanEdit() || RefusedForType())
         return;
     InvertSteps(Edited());
-    ToolDone(true);
+    ToolDone(true, StepName(QStringLiteral("Invert")));
 }
 
 void TPatternEditor::bPatRetrogradeClick() {
     if (!CanEdit())
         return;
     Reverse(Edited().Steps);
-    ToolDone(true);
+    ToolDone(true, StepName(QStringLiteral("Reverse")));
 }

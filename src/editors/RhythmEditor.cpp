@@ -94,6 +94,8 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &Context, QWidget *parent)
     AddExtra(sbRhyGate);
     connect(sbRhyGate, &QSlider::valueChanged, this,
             [this](int value) { Guard([&] { sbRhyGateChange(value); }); });
+    // A drag of the gate slider is one step; the next drag another.
+    connect(sbRhyGate, &QSlider::sliderPressed, this, [this] { GateKey.clear(); });
 
     const int toolsLeft = LEFT + 210;
     const QString incHint =
@@ -180,6 +182,7 @@ int TRhythmEditor::StoredValue(int Number) const {
 }
 
 void TRhythmEditor::Abandon() {
+    GateKey.clear();
     Note.Reset();
     PressWithControl = false;
     ShowPrompt(false, QString());
@@ -208,9 +211,13 @@ void TRhythmEditor::lVelMouseDown(int Beat, Qt::MouseButton) {
     PressWithControl = Workspace().Keys().ControlDown;
     if (!CanEdit() || !PressWithControl)
         return;
+    if (Note.Idle())
+        NoteKey = Workspace().NewGestureKey();
     const TNoteEdit::TStep step = Note.Press(Beat, Edited().Beats);
-    if (step.Changed)
+    if (step.Changed) {
+        TEditStep history(Workspace(), StepName(QStringLiteral("Draw a note in")), NoteKey);
         EditDone();
+    }
     ShowPrompt(step.PromptShown, step.Prompt);
     if (!step.Message.isEmpty())
         Context.Dialogs.Message(step.Message);
@@ -225,6 +232,9 @@ void TRhythmEditor::lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside) {
     if (!Inside || withControl || !wasIdle || Button != Qt::LeftButton || !CanEdit())
         return;
     ToggleBeat(Edited().Beats, Beat);
+    TEditStep step(
+        Workspace(),
+        QStringLiteral("Toggle beat %1 of %2").arg(Beat).arg(ElementText(Kind(), Cur())));
     EditDone();
 }
 
@@ -235,6 +245,9 @@ void TRhythmEditor::sbRhyGateChange(int Gate) {
     if (!GateBeats(beats, Gate))
         return;
     TWorkspace &ws = Workspace();
+    if (GateKey.isEmpty())
+        GateKey = ws.NewGestureKey();
+    TEditStep step(ws, StepName(QStringLiteral("Gate")), GateKey);
     ws.ElementEdited(TElementKind::Rhythm);
     ws.SetOrigPatRhy(false);
     if (beats == SentByGate)
@@ -276,7 +289,7 @@ void TRhythmEditor::udRhyIncDecClick(bool Up) {
         ShowLimit(hit);
         return;
     }
-    ToolDone(true);
+    ToolDone(true, StepName(Up ? QStringLiteral("Raise") : QStringLiteral("Lower")));
 }
 
 void TRhythmEditor::udRhyExpCont(bool Up) {
@@ -293,7 +306,7 @@ void TRhythmEditor::udRhyExpCont(bool Up) {
         return;
     }
     Workspace().SetRhyExpandTotal(total);
-    ToolDone(false);
+    ToolDone(false, StepName(Up ? QStringLiteral("Expand") : QStringLiteral("Contract")));
 }
 
 void TRhythmEditor::udRhyRollClick(bool Left) {
@@ -303,12 +316,12 @@ void TRhythmEditor::udRhyRollClick(bool Left) {
     if (!Left)
         s = -s;
     Roll(Edited().Beats, s);
-    ToolDone(true);
+    ToolDone(true, StepName(QStringLiteral("Roll")));
 }
 
 void TRhythmEditor::bRhyRetro() {
     if (!CanEdit())
         return;
     Reverse(Edited().Beats);
-    ToolDone(true);
+    ToolDone(true, StepName(QStringLiteral("Reverse")));
 }

@@ -58,4 +58,7 @@ private:
     TBeats SentByGate{};
     bool PressWithControl = false;
     TWheelSteps GateWheel;
+    // History keys: a note-length edit and a run of gate changes are one step each.
+    QString NoteKey;
+    QString GateKey;
 };

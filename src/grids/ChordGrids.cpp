@@ -195,7 +195,13 @@ TCellCommit CommitChordEdit(TWorkspace &Workspace, TChordGrid Grid, int Row, int
         return {};
     TChordSeq &seq = Workspace.DeviceSession().ChordSeqs.at(std::size_t(Workspace.CurChordSeq()));
     const TCellCommit result = CommitChordCell(seq, Grid, Row, Col, Text);
-    if (result.Result == TCommitResult::Stored)
+    if (result.Result == TCommitResult::Stored) {
+        const TChordColumn *c = DataColumn(Grid, Row, Col);
+        TEditStep step(Workspace,
+                       QStringLiteral("Set %1 of %2")
+                           .arg(c ? c->Title.simplified() : QString(),
+                                ElementText(TElementKind::ChordSeq, Workspace.CurChordSeq())));
         Workspace.ElementEdited(TElementKind::ChordSeq);
+    }
     return result;
 }

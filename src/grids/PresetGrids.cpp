@@ -303,7 +303,15 @@ TCellCommit CommitPresetEdit(TWorkspace &Workspace, TPresetGrid Grid, int Row, i
         return {};
     TPreset &preset = Workspace.DeviceSession().Presets.at(std::size_t(Workspace.CurPreset()));
     const TCellCommit result = CommitPresetCell(preset, Grid, Row, Col, Text);
-    if (result.Result == TCommitResult::Stored)
+    if (result.Result == TCommitResult::Stored) {
+        const TPresetColumn *c = DataColumn(Grid, Row, Col);
+        const QString what =
+            (PresetGridDef(Grid).Layer + QLatin1Char(' ') + (c ? c->Title : QString()))
+                .simplified();
+        TEditStep step(Workspace,
+                       QStringLiteral("Set %1 of %2")
+                           .arg(what, ElementText(TElementKind::Preset, Workspace.CurPreset())));
         Workspace.ElementEdited(TElementKind::Preset);
+    }
     return result;
 }

@@ -18,6 +18,19 @@ bool TQtDialogs::Question(const QString &title, const QString &text) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+TSaveChoice TQtDialogs::AskSave(const QString &title, const QString &text) {
+    switch (QMessageBox::question(Parent, title, text,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                  QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return TSaveChoice::Save;
+    case QMessageBox::Discard:
+        return TSaveChoice::Discard;
+    default:
+        return TSaveChoice::Cancel;
+    }
+}
+
 QString TQtDialogs::InputBox(const QString &title, const QString &prompt,
                              const QString &defaultText) {
     bool ok = false;

@@ -23,6 +23,7 @@ void TSessionFiles::ShowFileInformation(const TSessionFileInfo &Info) {
 void TSessionFiles::SilentFileLoad(const QString &FileName) {
     if (CheckXMLFile(FileName) != 0)
         return;
+    TEditStep step(Workspace, QStringLiteral("Open ") + QFileInfo(FileName).fileName());
     Workspace.SetSessionFileName(FileName);
     // The working session now is what the file holds: no fetch is left unsaved.
     Workspace.SetFetchedUnsaved(false);
@@ -31,6 +32,7 @@ void TSessionFiles::SilentFileLoad(const QString &FileName) {
     session.BuildSessionValues(true);
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Loaded);
     ZYRNFileLoaded(FileName);
+    Workspace.MarkSaved();
 }
 
 void TSessionFiles::SilentResourceLoad(const QString &FileName) {
@@ -82,6 +84,9 @@ void TSessionFiles::bSaveZYRNSessionClick() {
         ZYRNFileLoaded(QStringLiteral(" ZYRN Session fetched, file not saved. Auto Save is ON. "));
         return;
     }
+    // Writing and reading the file back is no step of its own (inside a fetch it belongs to
+    // the fetch).
+    const TEditStep quiet = TEditStep::Quiet(Workspace);
     TSession &session = Workspace.DeviceSession();
     session.BuildSessionStrings(true);
     if (CreateXML(file, session, Dialogs, Settings.DeviceVersion(), Settings.DeviceSerial()) ==
@@ -100,6 +105,7 @@ void TSessionFiles::bEditClearZYRNSessionClick(bool Ask) {
     if (Ask && !Dialogs.Question(QStringLiteral("Overwriting the ZYRN data"),
                                  QStringLiteral("Warning: Do you want to load the Default file?")))
         return;
+    TEditStep step(Workspace, QStringLiteral("Clear Session"));
     const QString dataFolder = Settings.DataFolder();
     if (!SessionDirectory().isEmpty()) {
         QDir().mkpath(dataFolder);
@@ -115,4 +121,23 @@ void TSessionFiles::bEditClearZYRNSessionClick(bool Ask) {
             "Session files are to be kept."));
         Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Refilled);
     }
+}
+
+bool TSessionFiles::MayClose() {
+    if (!Workspace.HasUnsavedChanges())
+        return true;
+    switch (Dialogs.AskSave(
+        QStringLiteral("Unsaved changes"),
+        QStringLiteral("The working session has changes that are not saved.\nSave them before "
+                       "closing?"))) {
+    case TSaveChoice::Save:
+        bSaveZYRNSessionClick();
+        // A cancelled or failed save keeps the window open.
+        return !Workspace.HasUnsavedChanges();
+    case TSaveChoice::Discard:
+        return true;
+    case TSaveChoice::Cancel:
+        break;
+    }
+    return false;
 }

@@ -35,6 +35,10 @@ public:
     void bEditClearZYRNSessionClick(bool Ask);
     void bOpenResourceFileClick();
 
+    // Whether the window may close: with unsaved changes the user is asked to save (a save that
+    // does not happen keeps the window), discard them or cancel.
+    bool MayClose();
+
     // The folder the open and save dialogs start in.
     QString SessionDirectory() const;
 

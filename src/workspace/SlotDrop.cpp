@@ -58,6 +58,16 @@ QString LeftOutText(TElementKind Kind, int LeftOut) {
         .arg(last);
 }
 
+QString DropText(TElementKind Kind, int Target, const TDragSource &Source, bool Copy) {
+    const QString target = ElementText(Kind, Target);
+    if (Source.FromResource)
+        return QStringLiteral("Drop into ") + target;
+    const QString source = ElementText(Kind, Source.Slot);
+    if (Copy)
+        return QStringLiteral("Copy %1 to %2").arg(source, target);
+    return QStringLiteral("Swap %1 and %2").arg(source, target);
+}
+
 } // namespace
 
 QString ElementMimeType() {
@@ -110,6 +120,7 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
     if (!AcceptsDrop(Kind, Target, Source))
         return result;
     result.Done = true;
+    TEditStep step(Workspace, DropText(Kind, Target, Source, Copy));
     TSession &device = Workspace.DeviceSession();
     if (Source.FromResource) {
         const TSession &resource = Workspace.ResourceSession();

@@ -3,6 +3,14 @@
 #include "Dialogs.h"
 #include "Settings.h"
 
+#include <QFileInfo>
+#include <QScopedValueRollback>
+
+namespace {
+// Steps kept; the oldest go first.
+constexpr int HISTORY_LIMIT = 200;
+} // namespace
+
 TWorkspace::TWorkspace(TSettings &Settings, IDialogs &Dialogs, QObject *parent)
     : QObject(parent), Settings(Settings) {
     const TMessageSink showMessage = [&Dialogs](const QString &text) { Dialogs.Message(text); };
@@ -17,13 +25,39 @@ TWorkspace::TWorkspace(TSettings &Settings, IDialogs &Dialogs, QObject *parent)
         Device.SetErrChk(on);
         Resource.SetErrChk(on);
     });
+    Steps.setUndoLimit(HISTORY_LIMIT);
+    Shadow = CaptureState();
+    connect(&Steps, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit UnsavedChanged(!clean); });
 }
 
 void TWorkspace::SetSessionFileName(const QString &FileName) {
     if (SessionFile == FileName)
         return;
     SessionFile = FileName;
+    FollowOutsideSteps();
     emit SessionFileNameChanged(FileName);
+}
+
+void TWorkspace::ShowSessionFileText(const QString &Text) {
+    SessionFileText = Text;
+    FollowOutsideSteps();
+    emit SessionFileTextShown(Text);
+}
+
+void TWorkspace::SetFetchedUnsaved(bool On) {
+    Unsaved = On;
+    FollowOutsideSteps();
+}
+
+void TWorkspace::FollowOutsideSteps() {
+    // Outside a step the file's name, its label and the fetch state are no change to undo;
+    // a step that follows starts from them.
+    if (StepDepth > 0 || Restoring)
+        return;
+    Shadow.FileName = SessionFile;
+    Shadow.FileText = SessionFileText;
+    Shadow.FetchedUnsaved = Unsaved;
 }
 
 void TWorkspace::SetShownSession(TSessionRole Role) {
@@ -75,6 +109,47 @@ void TWorkspace::WriteInfo(const QString &Text) {
     emit InfoWritten(Text);
 }
 
+void TWorkspace::ContentReplaced(TSessionRole Role, TContentChange Change) {
+    emit SessionReplaced(Role, Change);
+    if (Role != TSessionRole::Device)
+        return;
+    switch (Change) {
+    case TContentChange::Fetched:
+        Changed(QStringLiteral("Fetch session"));
+        break;
+    case TContentChange::Loaded:
+        Changed(QStringLiteral("Open ") + QFileInfo(SessionFile).fileName());
+        break;
+    case TContentChange::Dropped:
+        Changed(QStringLiteral("Drop"));
+        break;
+    case TContentChange::Refilled:
+    case TContentChange::Restored:
+        Changed(QStringLiteral("Change session"));
+        break;
+    }
+}
+
+void TWorkspace::RenameElement(TElementKind Kind, int Slot, const QString &Name) {
+    const auto slot = std::size_t(Slot);
+    switch (Kind) {
+    case TElementKind::Preset:
+        Device.Presets.at(slot).Name = Name;
+        break;
+    case TElementKind::Pattern:
+        Device.Patterns.at(slot).Name = Name;
+        break;
+    case TElementKind::Rhythm:
+        Device.Rhythms.at(slot).Name = Name;
+        break;
+    case TElementKind::ChordSeq:
+        Device.ChordSeqs.at(slot).Name = Name;
+        break;
+    }
+    Changed(QStringLiteral("Rename ") + ElementText(Kind, Slot),
+            QStringLiteral("rename %1 %2").arg(int(Kind)).arg(Slot));
+}
+
 void TWorkspace::ElementEdited(TElementKind Kind) {
     const int slot = Cur(Kind);
     switch (Kind) {
@@ -92,6 +167,7 @@ void TWorkspace::ElementEdited(TElementKind Kind) {
         break;
     }
     emit ElementChanged(Kind, slot);
+    Changed(QStringLiteral("Edit ") + ElementText(Kind, slot));
 }
 
 void TWorkspace::SetOutNumber(TElementKind Kind, int Number) {
@@ -108,4 +184,110 @@ void TWorkspace::SetSendPending(TElementKind Kind, bool On) {
         return;
     pending = On;
     emit SendPendingChanged(Kind, On);
+}
+
+// --- History ---
+
+TWorkingState TWorkspace::CaptureState() const {
+    TWorkingState state;
+    state.Elements = CaptureElements(Device);
+    state.FileName = SessionFile;
+    state.FileText = SessionFileText;
+    state.FetchedUnsaved = Unsaved;
+    return state;
+}
+
+void TWorkspace::Changed(const QString &DefaultText, const QString &MergeKey) {
+    if (Restoring)
+        return;
+    if (StepDepth > 0) {
+        if (StepText.isEmpty())
+            StepText = DefaultText;
+        return;
+    }
+    Record(DefaultText, MergeKey);
+}
+
+void TWorkspace::Record(const QString &Text, const QString &MergeKey) {
+    TWorkingState now = CaptureState();
+    std::vector<TElementChange> changes = DiffElements(Shadow.Elements, now.Elements);
+    // A file name or label that changed with no element (a file read back) is no step.
+    if (!changes.empty()) {
+        Steps.push(new TSessionStep(
+            Text, MergeKey, std::move(changes), Shadow, now,
+            [this](const TSessionStep &step, bool undo) { ApplyStep(step, undo); }));
+    }
+    Shadow = std::move(now);
+}
+
+void TWorkspace::BeginStep(const QString &Text, const QString &MergeKey, bool Quiet) {
+    if (StepDepth++ > 0)
+        return;
+    StepText = Text;
+    StepKey = MergeKey;
+    StepQuiet = Quiet;
+    SavedAtStepEnd = false;
+}
+
+void TWorkspace::EndStep() {
+    if (StepDepth == 0 || --StepDepth > 0)
+        return;
+    if (StepQuiet)
+        Shadow = CaptureState();
+    else if (!Restoring)
+        Record(StepText, StepKey);
+    if (SavedAtStepEnd) {
+        SavedAtStepEnd = false;
+        Steps.setClean();
+    }
+}
+
+void TWorkspace::MarkSaved() {
+    if (StepDepth > 0)
+        SavedAtStepEnd = true;
+    else
+        Steps.setClean();
+}
+
+void TWorkspace::ResetHistory() {
+    Steps.clear();
+    Steps.setClean();
+    Shadow = CaptureState();
+}
+
+QString TWorkspace::NewGestureKey() {
+    return QStringLiteral("gesture %1").arg(++Gestures);
+}
+
+void TWorkspace::Undo() {
+    if (StepDepth == 0)
+        Steps.undo();
+}
+
+void TWorkspace::Redo() {
+    if (StepDepth == 0)
+        Steps.redo();
+}
+
+void TWorkspace::ApplyStep(const TSessionStep &Step, bool Undo) {
+    {
+        QScopedValueRollback<bool> restoring(Restoring, true);
+        for (const TElementChange &c : Step.Changes())
+            WriteElement(Device, c.Kind, c.Slot, Undo ? c.Before : c.After);
+        Unsaved = Step.FetchedUnsaved(Undo);
+        if (Step.ChangesFile()) {
+            SetSessionFileName(Step.FileName(Undo));
+            ShowSessionFileText(Step.FileText(Undo));
+        }
+        emit SessionReplaced(TSessionRole::Device, TContentChange::Restored);
+        if (!Step.Changes().empty()) {
+            const TElementChange &first = Step.Changes().front();
+            emit StepRestored(first.Kind, first.Slot);
+        }
+        // The device's buffer holds what was sent before: the element under edit differs.
+        for (const TElementChange &c : Step.Changes())
+            if (c.Slot == Cur(c.Kind))
+                SetSendPending(c.Kind, true);
+    }
+    Shadow = CaptureState();
 }

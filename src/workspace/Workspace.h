@@ -3,9 +3,11 @@
 #include "ElementKind.h"
 #include "ModifierKeys.h"
 #include "Session.h"
+#include "SessionHistory.h"
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 #include <array>
 
 class IDialogs;
@@ -23,7 +25,8 @@ enum class TContentChange {
     Refilled, // its content is as it was; the slots show it again (after a save, a missing
               // default session)
     Fetched,  // the device's session was fetched into it
-    Dropped   // elements were dropped into its slots
+    Dropped,  // elements were dropped into its slots
+    Restored  // an undo or redo wrote an earlier or later content back
 };
 
 // The state of the session workspace that the pages, editors and tools share: the two
@@ -31,6 +34,11 @@ enum class TContentChange {
 // element may be edited, the modifier keys, the edit copies, the session file names, and the
 // texts of the status line and the file labels. Widget-free; it tells its observers through
 // signals and follows the range-check setting.
+//
+// It also keeps the working session's history: every change of DeviceSession that reaches it
+// (ElementEdited, RenameElement, ContentReplaced) becomes one undoable step, found by comparing
+// the session with a copy of its texts taken after the step before. Callers name a step and
+// bind several changes into one with TEditStep.
 class TWorkspace : public QObject {
     Q_OBJECT
 public:
@@ -88,17 +96,41 @@ public:
     void WriteInfo(const QString &Text);
     QString Info() const { return InfoText; }
     // The texts of the working session's and the resource session's file labels.
-    void ShowSessionFileText(const QString &Text) { emit SessionFileTextShown(Text); }
+    void ShowSessionFileText(const QString &Text);
     void ShowResourceFileText(const QString &Text) { emit ResourceFileTextShown(Text); }
 
-    // Announces that Role's content was replaced or is to be shown afresh.
-    void ContentReplaced(TSessionRole Role, TContentChange Change) {
-        emit SessionReplaced(Role, Change);
-    }
+    // Announces that Role's content was replaced or is to be shown afresh. A changed working
+    // session becomes an undoable step.
+    void ContentReplaced(TSessionRole Role, TContentChange Change);
 
     // An editor or tool changed DeviceSession's element of Kind at its selected slot: its line
-    // texts are rebuilt from its values at once and observers are told (ElementChanged).
+    // texts are rebuilt from its values at once and observers are told (ElementChanged). The
+    // change is an undoable step ("Edit Pattern 23" unless a TEditStep names it).
     void ElementEdited(TElementKind Kind);
+
+    // The user renamed DeviceSession's element Slot of Kind. Renames of one slot that follow
+    // each other (typing a name) are one step.
+    void RenameElement(TElementKind Kind, int Slot, const QString &Name);
+
+    // --- History of the working session ---
+    QUndoStack &History() { return Steps; }
+    // Undo and redo write the session's texts back and show them; nothing goes to the device.
+    // The elements written back are marked unsent when they are the ones under edit.
+    void Undo();
+    void Redo();
+    // Changes since the last open, save or fetch-and-save.
+    bool HasUnsavedChanges() const { return !Steps.isClean(); }
+    // The working session now is what a file holds (open, save). Inside a step: when it ends.
+    void MarkSaved();
+    // Forgets every step: the working session as it is counts as saved (end of the start-up).
+    void ResetHistory();
+    // Steps opened inside each other are one; the outermost names it. Quiet: the changes
+    // inside become no step (a save that reads its file back). MergeKey: a following step
+    // with the same key joins this one (a gesture: painting, a run of wheel steps).
+    void BeginStep(const QString &Text, const QString &MergeKey = QString(), bool Quiet = false);
+    void EndStep();
+    // A key no other gesture of this run has.
+    QString NewGestureKey();
 
     // The "Out" number of a kind: the device number under which its element is sent to the
     // buffer instead of its own slot ("Selected", 0, keeps the slot's own number). Patterns and
@@ -119,7 +151,7 @@ public:
     // True after a fetch until the fetched session has been saved to a file (or replaced by one
     // that was loaded). A cancelled save or a declined backup leaves it set.
     bool FetchedUnsaved() const { return Unsaved; }
-    void SetFetchedUnsaved(bool On) { Unsaved = On; }
+    void SetFetchedUnsaved(bool On);
 
 signals:
     void CurrentChanged(TElementKind Kind, int Slot);
@@ -136,8 +168,22 @@ signals:
     void OutNumberChanged(TElementKind Kind, int Number);
     void SendPendingChanged(TElementKind Kind, bool On);
     void PatternTypeChanged(int OldType, int NewType);
+    // Whether the working session holds changes that are not saved.
+    void UnsavedChanged(bool Unsaved);
+    // An undo or redo wrote back DeviceSession's element Slot of Kind (the first, when a step
+    // changed several): the Edit page selects it.
+    void StepRestored(TElementKind Kind, int Slot);
 
 private:
+    TWorkingState CaptureState() const;
+    void FollowOutsideSteps();
+    // The changes since the last step become one with Text (nothing when nothing changed).
+    void Record(const QString &Text, const QString &MergeKey = QString());
+    // A record point: inside a step the step's end records; the first caller's text names a
+    // step that has none.
+    void Changed(const QString &DefaultText, const QString &MergeKey = QString());
+    void ApplyStep(const TSessionStep &Step, bool Undo);
+
     static int Index(TElementKind Kind) { return static_cast<int>(Kind); }
 
     TSettings &Settings;
@@ -156,4 +202,37 @@ private:
     std::array<int, 4> OutNumbers{};
     std::array<bool, 4> Pending{};
     bool Unsaved = false;
+    QString SessionFileText;
+
+    QUndoStack Steps;
+    TWorkingState Shadow; // the working session as the last step left it
+    int StepDepth = 0;
+    QString StepText;
+    QString StepKey;
+    bool StepQuiet = false;
+    bool SavedAtStepEnd = false;
+    bool Restoring = false;
+    quint64 Gestures = 0;
+};
+
+// A named step around changes of the working session: everything recorded while it lives is
+// one undoable step, pushed when it ends.
+class TEditStep {
+public:
+    TEditStep(TWorkspace &Workspace, const QString &Text, const QString &MergeKey = QString())
+        : Ws(Workspace) {
+        Ws.BeginStep(Text, MergeKey);
+    }
+    ~TEditStep() { Ws.EndStep(); }
+    TEditStep(const TEditStep &) = delete;
+    TEditStep &operator=(const TEditStep &) = delete;
+
+    // Changes inside become no step.
+    static TEditStep Quiet(TWorkspace &Workspace) { return TEditStep(Workspace); }
+
+private:
+    explicit TEditStep(TWorkspace &Workspace) : Ws(Workspace) {
+        Ws.BeginStep(QString(), QString(), true);
+    }
+    TWorkspace &Ws;
 };

@@ -21,6 +21,19 @@ bool TScriptedDialogs::Question(const QString &title, const QString &text) {
     return yes;
 }
 
+TSaveChoice TScriptedDialogs::AskSave(const QString &title, const QString &text) {
+    Questions << title + QLatin1Char('|') + text;
+    const QString a = NextAnswer(QStringLiteral("Cancel"));
+    const TSaveChoice choice = a == QLatin1String("Save")      ? TSaveChoice::Save
+                               : a == QLatin1String("Discard") ? TSaveChoice::Discard
+                                                               : TSaveChoice::Cancel;
+    Log << QStringLiteral("AskSave: ") + title + QLatin1Char('|') + text + QStringLiteral(" -> ") +
+               (a == QLatin1String("Save") || a == QLatin1String("Discard")
+                    ? a
+                    : QStringLiteral("Cancel"));
+    return choice;
+}
+
 QString TScriptedDialogs::InputBox(const QString &title, const QString &prompt,
                                    const QString &defaultText) {
     const QString a = NextAnswer(defaultText);

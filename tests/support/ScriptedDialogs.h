@@ -8,12 +8,13 @@
 #include <vector>
 
 // Dialogs for tests: answers are queued beforehand, every interaction is recorded in order.
-// An empty answer queue gives "No" to questions, the default to input boxes and an empty path
-// (cancel) to file dialogs.
+// An empty answer queue gives "No" to questions, "Cancel" to the save question, the default to
+// input boxes and an empty path (cancel) to file dialogs.
 class TScriptedDialogs : public IDialogs {
 public:
     void Message(const QString &text) override;
     bool Question(const QString &title, const QString &text) override;
+    TSaveChoice AskSave(const QString &title, const QString &text) override;
     QString InputBox(const QString &title, const QString &prompt,
                      const QString &defaultText) override;
     QString OpenFile(const QString &startDir) override;
@@ -34,6 +35,12 @@ public:
     }
     void AnswerText(const QString &text) { Answers.push_back(text); }
     void Cancel() { Answers.push_back(QString()); }
+    // The answer to the next Save / Discard / Cancel question (none queued: Cancel).
+    void AnswerSave(TSaveChoice choice) {
+        Answers.push_back(choice == TSaveChoice::Save      ? QStringLiteral("Save")
+                          : choice == TSaveChoice::Discard ? QStringLiteral("Discard")
+                                                           : QStringLiteral("Cancel"));
+    }
     bool UrlOpenSucceeds = true;
 
     // What happened, in order.

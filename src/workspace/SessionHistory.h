@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ElementKind.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUndoCommand>
+#include <array>
+#include <functional>
+#include <vector>
+
+class TSession;
+
+// What one slot element holds as text: the name, the dump header and the value lines. Values
+// and layer objects follow from the lines.
+struct TElementTexts {
+    QString Name;
+    QString DumpHeader;
+    QStringList Lines;
+
+    bool operator==(const TElementTexts &Other) const {
+        return Lines == Other.Lines && Name == Other.Name && DumpHeader == Other.DumpHeader;
+    }
+    bool operator!=(const TElementTexts &Other) const { return !(*this == Other); }
+};
+
+// The working session as the history sees it: every slot element, the session file's name and
+// label text, and whether a fetch is still unsaved.
+struct TWorkingState {
+    std::array<std::vector<TElementTexts>, 4> Elements; // by TElementKind, slot order
+    QString FileName;
+    QString FileText;
+    bool FetchedUnsaved = false;
+};
+
+struct TElementChange {
+    TElementKind Kind = TElementKind::Preset;
+    int Slot = 0;
+    TElementTexts Before;
+    TElementTexts After;
+};
+
+// The slot elements of Session as texts.
+std::array<std::vector<TElementTexts>, 4> CaptureElements(const TSession &Session);
+// The elements that differ between Before and After, in kind and slot order.
+std::vector<TElementChange> DiffElements(const std::array<std::vector<TElementTexts>, 4> &Before,
+                                         const std::array<std::vector<TElementTexts>, 4> &After);
+// Writes State into Session's element Slot of Kind and derives its values from the lines
+// (silently: the lines were read and repaired when they first came in). A line that does not
+// parse leaves the values it could not read as they were.
+void WriteElement(TSession &Session, TElementKind Kind, int Slot, const TElementTexts &State);
+
+// "Pattern 23", "Preset 1", "Sequence 5": a slot as the user knows it.
+QString ElementText(TElementKind Kind, int Slot);
+
+// One undoable step of the working session: the elements it changed, before and after, and the
+// file name, label and fetch state around it. Apply writes one side back; the first redo (when
+// the stack takes the step) is skipped, since the change has already been made.
+class TSessionStep : public QUndoCommand {
+public:
+    using TApply = std::function<void(const TSessionStep &Step, bool Undo)>;
+
+    TSessionStep(const QString &Text, const QString &MergeKey, std::vector<TElementChange> Changes,
+                 const TWorkingState &Before, const TWorkingState &After, TApply Apply);
+
+    void undo() override;
+    void redo() override;
+    // Steps with the same non-empty merge key (one gesture) become one.
+    int id() const override;
+    bool mergeWith(const QUndoCommand *Other) override;
+
+    const std::vector<TElementChange> &Changes() const { return ElementChanges; }
+    QString FileName(bool Undo) const { return Undo ? FileBefore : FileAfter; }
+    QString FileText(bool Undo) const { return Undo ? TextBefore : TextAfter; }
+    bool FetchedUnsaved(bool Undo) const { return Undo ? FetchedBefore : FetchedAfter; }
+    bool ChangesFile() const { return FileBefore != FileAfter || TextBefore != TextAfter; }
+
+private:
+    QString Key;
+    std::vector<TElementChange> ElementChanges;
+    QString FileBefore, FileAfter, TextBefore, TextAfter;
+    bool FetchedBefore = false, FetchedAfter = false;
+    TApply Apply;
+    bool Done = true;
+};

@@ -3,6 +3,7 @@
 #include "ElementSend.h"
 #include "ErrorGuard.h"
 #include "PatternOps.h"
+#include "SessionHistory.h"
 #include "Settings.h"
 #include "Workspace.h"
 
@@ -20,6 +21,11 @@ constexpr int ROW_HEIGHT = 24;
 
 const char *const LIMIT_HINT = "Mousewheel or Left and Right buttons\r\nWith CTRL to jump "
                                "values\r\nSHIFT + left click to reset to default";
+
+// The undo step of a Randomise click.
+QString StepName(TElementKind Kind, int Slot) {
+    return QStringLiteral("Randomise ") + ElementText(Kind, Slot);
+}
 
 const QString UNKNOWN_TYPE = QStringLiteral(
     " This pattern's pitch type is unknown: click Chords, Scale or Chromatic first.");
@@ -210,11 +216,13 @@ void TRandomiserControls::Randomise() {
         // Limits set for a pattern of a higher type are brought under this one's ceiling.
         Values.Clamp(p.PatType);
         ShowLimits();
+        TEditStep step(ws, StepName(TElementKind::Pattern, ws.CurPattern()));
         RandomiseSteps(p.Steps, Values.Lower(), Values.Upper(), *Random);
         UpdateElement(Context, TElementKind::Pattern, SEND_IT);
         ws.SetOrigPatRhy(true);
     } else {
         TRhythm &r = device.Rhythms.at(ws.CurRhythm());
+        TEditStep step(ws, StepName(TElementKind::Rhythm, ws.CurRhythm()));
         RandomiseBeats(r.Beats, Values.Lower(), Values.Upper(), *Random);
         UpdateElement(Context, TElementKind::Rhythm, SEND_IT);
         ws.SetOrigPatRhy(false);

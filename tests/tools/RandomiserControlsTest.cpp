@@ -217,6 +217,14 @@ TEST_F(RandomiserControls, RandomisePatternWritesAnnouncesAndSendsOnce) {
         << sent[0].toStdString();
     EXPECT_FALSE(Workspace.SendPending(TElementKind::Pattern));
     EXPECT_EQ(Workspace.DeviceSession().OrigPattern.Steps, Pat(2).Steps);
+
+    // One undoable step, named; undoing it restores the steps and sends nothing.
+    ASSERT_EQ(Workspace.History().count(), 1);
+    EXPECT_EQ(Workspace.History().undoText(), "Randomise Pattern 23");
+    const qsizetype sentBefore = Sent("<").size();
+    Workspace.Undo();
+    EXPECT_NE(Pat(2).Line.Text, "<Patt23-40,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16>");
+    EXPECT_EQ(Sent("<").size(), sentBefore);
 }
 
 // Limits set on a chromatic pattern are brought under a chords pattern's ceiling when it is
@@ -262,6 +270,7 @@ TEST_F(RandomiserControls, RandomiseRhythmMapsTheDrawsAndSends) {
     EXPECT_EQ(r.Beats[2], 60);
     ASSERT_EQ(changed.size(), 1);
     ASSERT_EQ(Sent("<Rhym25-").size(), 1);
+    EXPECT_EQ(Workspace.History().undoText(), "Randomise Rhythm 25");
     EXPECT_EQ(Workspace.DeviceSession().OrigRhythm.Beats, r.Beats);
     // Locked: nothing happens.
     Workspace.AllowEditing(false);

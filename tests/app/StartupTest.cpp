@@ -146,11 +146,12 @@ TEST_F(AppFixture, EveryStoredSettingReachesTheWindowAndTheFileStaysAsItWas) {
 }
 
 // "Default.ses" is read before the configuration: its out-of-range value is not repaired,
-// although the configuration switches the range check on.
+// although the configuration switches the range check on. (Preset 2: the preset editor shows
+// preset 1 at start-up, which checks it again.)
 TEST_F(AppFixture, TheDefaultSessionIsLoadedBeforeTheConfigurationIsRead) {
     MakeDataFolder();
     TSession stored;
-    stored.Presets[0].Lines[0].Text = QStringLiteral(
+    stored.Presets[1].Lines[0].Text = QStringLiteral(
         "<PreL01-150,0,1,0,0,0,0,24,26,0,0,0,0,0,0,1,1,1,1,1>"); // "Pad Pos" is 1 to 100
     WriteFile(DataFolder() + "Sessions/Default.ses",
               SessionDocument(stored, {}, {}, QDateTime::currentDateTime()));
@@ -158,7 +159,7 @@ TEST_F(AppFixture, TheDefaultSessionIsLoadedBeforeTheConfigurationIsRead) {
                                        "  <SessionRangeCheck>Yes</SessionRangeCheck>\n"));
     TfMain &w = StartWindow();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
-    const TPreset &preset = w.Workspace().DeviceSession().Presets[0];
+    const TPreset &preset = w.Workspace().DeviceSession().Presets[1];
     EXPECT_TRUE(preset.ErrChk) << "the setting applies from then on";
     EXPECT_EQ(preset.Pad.Position, 150);
     EXPECT_TRUE(preset.Lines[0].Text.startsWith("<PreL01-150,"));

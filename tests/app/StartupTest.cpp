@@ -85,11 +85,16 @@ namespace {
 
 // The boxes of the Settings page and the configuration elements that set them.
 const std::pair<const char *, const char *> BOXES[] = {
-    {"AutoSave", "cbSessionAutoSave"},     {"Start_Load_Resource", "cbReloadFiles"},
-    {"EditBoxSend", "cbClkShiftSend"},     {"ErrNote", "cbShowErrors"},
-    {"BreakOnSendError", "cbBreakOnSendError"}, {"SessionRangeCheck", "cbSessionErrorCheck"},
-    {"Randomise", "cbRandom"},             {"Extras", "cbExtras"},
-    {"HideWarning", "cbHideWarning"},      {"Hints", "cbHintsOff"},
+    {"AutoSave", "cbSessionAutoSave"},
+    {"Start_Load_Resource", "cbReloadFiles"},
+    {"EditBoxSend", "cbClkShiftSend"},
+    {"ErrNote", "cbShowErrors"},
+    {"BreakOnSendError", "cbBreakOnSendError"},
+    {"SessionRangeCheck", "cbSessionErrorCheck"},
+    {"Randomise", "cbRandom"},
+    {"Extras", "cbExtras"},
+    {"HideWarning", "cbHideWarning"},
+    {"Hints", "cbHintsOff"},
 };
 
 // One stored element and what the window makes of it: each reaches its own control or value
@@ -105,15 +110,16 @@ struct StoredCase {
 TEST_F(AppFixture, EveryStoredSettingReachesTheWindowAndTheFileStaysAsItWas) {
     std::vector<StoredCase> cases;
     for (const auto &[element, box] : BOXES)
-        cases.push_back({element, "Yes", [element = element, box = box](TfMain &w, const AppFixture &) {
-                             for (const auto &[other, otherBox] : BOXES)
-                                 EXPECT_EQ(w.findChild<QCheckBox *>(otherBox)->isChecked(),
-                                           QByteArray(otherBox) == box)
-                                     << otherBox;
-                             EXPECT_EQ(w.HintsShown(), QByteArray(element) != "Hints");
-                             EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].ErrChk,
-                                       QByteArray(element) == "SessionRangeCheck");
-                         }});
+        cases.push_back(
+            {element, "Yes", [element = element, box = box](TfMain &w, const AppFixture &) {
+                 for (const auto &[other, otherBox] : BOXES)
+                     EXPECT_EQ(w.findChild<QCheckBox *>(otherBox)->isChecked(),
+                               QByteArray(otherBox) == box)
+                         << otherBox;
+                 EXPECT_EQ(w.HintsShown(), QByteArray(element) != "Hints");
+                 EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].ErrChk,
+                           QByteArray(element) == "SessionRangeCheck");
+             }});
     cases.push_back({"MouseWheelDivisor", "1000", [](TfMain &w, const AppFixture &) {
                          EXPECT_EQ(w.Settings().MouseWheelDivisor(), 400);
                          EXPECT_EQ(w.findChild<QLabel *>("stMWval")->text(), "1000");
@@ -133,8 +139,8 @@ TEST_F(AppFixture, EveryStoredSettingReachesTheWindowAndTheFileStaysAsItWas) {
         SCOPED_TRACE(c.Element);
         DocsPath = Documents.path() + QStringLiteral("/case%1").arg(++n);
         MakeDataFolder();
-        const QByteArray config = ConfigWith(QByteArray("  <") + c.Element + ">" + c.Text + "</" +
-                                             c.Element + ">\n");
+        const QByteArray config =
+            ConfigWith(QByteArray("  <") + c.Element + ">" + c.Text + "</" + c.Element + ">\n");
         WriteFile(ConfigPath(), config);
         Dialogs.Clear();
         TfMain &w = StartWindow();
@@ -173,7 +179,8 @@ TEST_F(AppFixture, NoFileAsTheLastResourceLoadsNothing) {
     ASSERT_TRUE(QDir::setCurrent(DocsPath));
     TSession resource;
     resource.Presets[0].Name = QStringLiteral("From a file named No_File");
-    WriteFile(DocsPath + "/No_File", SessionDocument(resource, {}, {}, QDateTime::currentDateTime()));
+    WriteFile(DocsPath + "/No_File",
+              SessionDocument(resource, {}, {}, QDateTime::currentDateTime()));
     WriteFile(DataFolder() + "Sessions/No_File",
               SessionDocument(resource, {}, {}, QDateTime::currentDateTime()));
     WriteFile(ConfigPath(), ConfigWith("  <HideWarning>Yes</HideWarning>\n"

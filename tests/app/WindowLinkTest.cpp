@@ -46,7 +46,7 @@ QByteArray DumpOf(const TSession &device, const QByteArray &command) {
             lines << r.Line.Text;
     } else if (command == "<d>") {
         lines << QStringLiteral("Dump Chord Sequence:");
-    // Each under its own number, whatever header the element's line carries.
+        // Each under its own number, whatever header the element's line carries.
         for (int i = 0; i < CHORDSEQ_NUM; ++i)
             lines << QStringLiteral("<CSeq%1-").arg(i + 1) +
                          device.ChordSeqs[static_cast<std::size_t>(i)].Line.Text.mid(7);
@@ -128,7 +128,9 @@ TEST_F(WindowLink, ACancelledFetchIsNotAutoSaved) {
     EXPECT_TRUE(w.Workspace().FetchedUnsaved()) << "what arrived is not what any file holds";
 
     // The same fetch, not cancelled, asks for the file (and is cancelled there).
-    Answer = [&](const QByteArray &command) { return TFakeTransport::Now(DumpOf(device, command)); };
+    Answer = [&](const QByteArray &command) {
+        return TFakeTransport::Now(DumpOf(device, command));
+    };
     Find<QAbstractButton>("bFetchSession")->click();
     EXPECT_EQ(Dialogs.Log.filter("SaveFile:").size(), 1);
 }
@@ -138,9 +140,9 @@ namespace {
 // One setting of the window and what the link does with it.
 struct SettingCase {
     const char *Name;
-    QByteArray Config;    // stored settings read at start-up
-    const char *Box;      // a box the user ticks on the Settings page, if any
-    int ReplyTimeoutMs;   // the link's own wait for a first byte
+    QByteArray Config;  // stored settings read at start-up
+    const char *Box;    // a box the user ticks on the Settings page, if any
+    int ReplyTimeoutMs; // the link's own wait for a first byte
     void (*Check)(TfMain &w, TFakeTransport &port, TScriptedDialogs &dialogs);
 };
 
@@ -148,8 +150,8 @@ void PrintTo(const SettingCase &c, std::ostream *os) {
     *os << c.Name;
 }
 
-class SettingsReachTheLink : public WindowLink, public ::testing::WithParamInterface<SettingCase> {
-};
+class SettingsReachTheLink : public WindowLink,
+                             public ::testing::WithParamInterface<SettingCase> {};
 
 const QString PATTERN_23 = QStringLiteral("<Patt23-");
 
@@ -172,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, SettingsReachTheLink,
     ::testing::Values(
         // A refusal is shown in a box only with the notes on (it reaches the traffic log anyway).
-        SettingCase{"ShowErrors", {}, "cbShowErrors", 0,
+        SettingCase{"ShowErrors",
+                    {},
+                    "cbShowErrors",
+                    0,
                     [](TfMain &w, TFakeTransport &port, TScriptedDialogs &dialogs) {
                         port.Responder = [](const QByteArray &) {
                             return TFakeTransport::Now("ERR\r\n");
@@ -184,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                                               "for <STRPatt21>\nTried 5 times : giving up on "
                                               "this data"});
                     }},
-        SettingCase{"NoNotesWithoutShowErrors", {}, nullptr, 0,
+        SettingCase{"NoNotesWithoutShowErrors",
+                    {},
+                    nullptr,
+                    0,
                     [](TfMain &w, TFakeTransport &port, TScriptedDialogs &dialogs) {
                         port.Responder = [](const QByteArray &) {
                             return TFakeTransport::Now("ERR\r\n");
@@ -194,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(dialogs.Messages.isEmpty());
                     }},
         // The first refused pattern ends the run: nothing after pattern 23 is sent.
-        SettingCase{"BreakOnSendError", {}, "cbBreakOnSendError", 0,
+        SettingCase{"BreakOnSendError",
+                    {},
+                    "cbBreakOnSendError",
+                    0,
                     [](TfMain &w, TFakeTransport &port, TScriptedDialogs &) {
                         port.Responder = [](const QByteArray &c) {
                             return TFakeTransport::Now(
@@ -217,8 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(w.Link().GetStdData(QStringLiteral("b"),
                                                       QStringLiteral(" ZYRN Boot status")),
                                   TRequestResult::Done);
-                        EXPECT_EQ(w.Link().TrafficLog().Lines(),
-                                  QStringList{"Boot Menu Settings"});
+                        EXPECT_EQ(w.Link().TrafficLog().Lines(), QStringList{"Boot Menu Settings"});
                         EXPECT_TRUE(dialogs.Messages.isEmpty());
                     }},
         SettingCase{"SleepTimeSend", "  <SleepTimeGSend__40>3000</SleepTimeGSend__40>\n", nullptr,

@@ -8,13 +8,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <cerrno>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/types.h>
 
@@ -266,9 +266,9 @@ TEST_F(CliWithSim, AnInterruptedFetchLeavesTheFileAsItWas) {
     const QString log = File(QStringLiteral("commands.log"));
     // Every reply takes a second: once the patterns are asked for, three more seconds pass
     // before the fetch could end.
-    auto sim = StartSim(QStringLiteral("flash.ses"),
-                        {QStringLiteral("--latency"), QStringLiteral("1000"),
-                         QStringLiteral("--command-log"), log});
+    auto sim =
+        StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--latency"), QStringLiteral("1000"),
+                                               QStringLiteral("--command-log"), log});
     const QString file = File(QStringLiteral("device.ses"));
     WriteAll(file, ReadAll(Distinct));
 

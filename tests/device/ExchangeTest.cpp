@@ -126,11 +126,11 @@ namespace {
 // restarting with every fragment.
 struct TimingCase {
     const char *Name;
-    bool Request;   // a request ("b") instead of a confirmed send's attempt
-    int QuietMs;    // 0: the fixture's
-    int TimeoutMs;  // 0: the fixture's
+    bool Request;  // a request ("b") instead of a confirmed send's attempt
+    int QuietMs;   // 0: the fixture's
+    int TimeoutMs; // 0: the fixture's
     TFakeTransport::TReply Reply;
-    int Expected;   // the exchange's result code
+    int Expected; // the exchange's result code
     QStringList Log;
     QStringList Messages;
     // >= 0: this long after the exchange, one attempt of "<STRPatt21>", answered "ERR" (what

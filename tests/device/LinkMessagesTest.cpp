@@ -38,20 +38,21 @@ void RefusePreset3Line(TScene &s, int line) {
     s.Session.Presets[2].Drone.Position = 5;
     s.Session.Presets[2].Drone.Trig = 17;
     s.Session.Presets[2].BuildValString();
-    const QByteArray bad = s.Session.Presets[2].Lines[static_cast<std::size_t>(line)].Text.toLatin1();
+    const QByteArray bad =
+        s.Session.Presets[2].Lines[static_cast<std::size_t>(line)].Text.toLatin1();
     s.Fake.Responder = [bad](const QByteArray &c) {
         return TFakeTransport::Now(c == bad ? "ERR\r\n" : "SUCCESS\r\n");
     };
 }
 
-const QString CONNECT_FAILED = QStringLiteral(
-    "The program failed to connect to the ZYRN on /dev/ttyFAKE0\n"
-    "You might have the wrong serial port \n"
-    " Check in Settings\n"
-    "Do you have the ZYRN connected \n"
-    " and is it powered up?\n"
-    "This error is sometimes caused by the \n"
-    " ZYRN serial being locked to another process. You may need to reboot.");
+const QString CONNECT_FAILED =
+    QStringLiteral("The program failed to connect to the ZYRN on /dev/ttyFAKE0\n"
+                   "You might have the wrong serial port \n"
+                   " Check in Settings\n"
+                   "Do you have the ZYRN connected \n"
+                   " and is it powered up?\n"
+                   "This error is sometimes caused by the \n"
+                   " ZYRN serial being locked to another process. You may need to reboot.");
 const QString NOT_SELECTED = QStringLiteral(
     "Serial Device is not selected.\nGoto the Setup page and select the ZYRN serial port.");
 const QString FAILED_TO_ANSWER = QStringLiteral("ERROR: ZYRN Failed to answer. No data sent.");
@@ -255,10 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "times : giving up on this data",
                      "\nERROR: Preset03 Could not save Preset"},
                     {}},
-        MessageCase{"StoreWithoutAPort",
-                    [](TScene &s) {
-                        s.Link.StoreClick(s.Session, TElementKind::Pattern, false, 0);
-                    },
-                    {"Error: The serial port is not connected."},
-                    {}}),
+        MessageCase{
+            "StoreWithoutAPort",
+            [](TScene &s) { s.Link.StoreClick(s.Session, TElementKind::Pattern, false, 0); },
+            {"Error: The serial port is not connected."},
+            {}}),
     [](const ::testing::TestParamInfo<MessageCase> &info) { return info.param.Name; });

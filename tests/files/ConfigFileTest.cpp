@@ -174,29 +174,45 @@ TEST_F(ConfigFileTest, StoredTextsBecomeSettingsByTheirRules) {
         int Expected;
     };
     const TCase cases[] = {
-        {TField::Hints, "Yes", 0, 1},         {TField::Hints, "yes", 1, 0},
-        {TField::Hints, "YES", 1, 0},         {TField::Hints, " Yes", 1, 0},
-        {TField::Hints, "No", 1, 0},          {TField::Hints, nullptr, 1, 0},
-        {TField::Hints, "true", 1, 0},        {TField::Divisor, "1000", 77, 400},
-        {TField::Divisor, "400", 77, 400},    {TField::Divisor, "250", 77, 250},
-        {TField::Divisor, "0", 77, 0},        {TField::Divisor, "-5", 77, 0},
-        {TField::Divisor, "+30", 77, 30},     {TField::Divisor, " 70 ", 77, 70},
+        {TField::Hints, "Yes", 0, 1},
+        {TField::Hints, "yes", 1, 0},
+        {TField::Hints, "YES", 1, 0},
+        {TField::Hints, " Yes", 1, 0},
+        {TField::Hints, "No", 1, 0},
+        {TField::Hints, nullptr, 1, 0},
+        {TField::Hints, "true", 1, 0},
+        {TField::Divisor, "1000", 77, 400},
+        {TField::Divisor, "400", 77, 400},
+        {TField::Divisor, "250", 77, 250},
+        {TField::Divisor, "0", 77, 0},
+        {TField::Divisor, "-5", 77, 0},
+        {TField::Divisor, "+30", 77, 30},
+        {TField::Divisor, " 70 ", 77, 70},
         {TField::Divisor, "99999999999999999999999", 77, 400},
-        {TField::Divisor, "abc", 77, 77},     {TField::Divisor, nullptr, 77, 77},
-        {TField::Divisor, "12.5", 77, 77},    {TField::Divisor, "1e3", 77, 77},
-        {TField::Divisor, "-", 77, 77},       {TField::Divisor, "fast", 120, 120},
-        {TField::SleepGet, "35", 99, 35},     {TField::SleepGet, "0", 99, 0},
-        {TField::SleepGet, "20", 99, 20},     {TField::SleepGet, "x", 99, 99},
-        {TField::SleepGet, nullptr, 99, 99},  {TField::SleepGet, "-1", 99, 99},
-        {TField::SleepGet, "2.5", 99, 99},    {TField::SleepGet, "0x10", 99, 99},
-        {TField::SleepGet, "99999999999", 99, 99}, {TField::SleepGet, "soon", 21, 21},
-        {TField::SleepSend, "75", 41, 75},    {TField::SleepSend, nullptr, 41, 41},
+        {TField::Divisor, "abc", 77, 77},
+        {TField::Divisor, nullptr, 77, 77},
+        {TField::Divisor, "12.5", 77, 77},
+        {TField::Divisor, "1e3", 77, 77},
+        {TField::Divisor, "-", 77, 77},
+        {TField::Divisor, "fast", 120, 120},
+        {TField::SleepGet, "35", 99, 35},
+        {TField::SleepGet, "0", 99, 0},
+        {TField::SleepGet, "20", 99, 20},
+        {TField::SleepGet, "x", 99, 99},
+        {TField::SleepGet, nullptr, 99, 99},
+        {TField::SleepGet, "-1", 99, 99},
+        {TField::SleepGet, "2.5", 99, 99},
+        {TField::SleepGet, "0x10", 99, 99},
+        {TField::SleepGet, "99999999999", 99, 99},
+        {TField::SleepGet, "soon", 21, 21},
+        {TField::SleepSend, "75", 41, 75},
+        {TField::SleepSend, nullptr, 41, 41},
     };
     for (const TCase &c : cases) {
-        const char *element = c.Field == TField::Hints     ? "Hints"
-                              : c.Field == TField::Divisor ? "MouseWheelDivisor"
+        const char *element = c.Field == TField::Hints      ? "Hints"
+                              : c.Field == TField::Divisor  ? "MouseWheelDivisor"
                               : c.Field == TField::SleepGet ? "SleepTimeGet__20"
-                                                           : "SleepTimeGSend__40";
+                                                            : "SleepTimeGSend__40";
         SCOPED_TRACE(testing::Message() << element << " '" << (c.Text ? c.Text : "(none)") << "'");
         const QByteArray name(element);
         WriteChildren(c.Text ? "  <" + name + ">" + c.Text + "</" + name + ">\n"

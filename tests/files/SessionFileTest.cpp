@@ -565,7 +565,7 @@ void SwapLastTwoChildren(QList<QByteArray> &children) {
 // places. Children are taken by position, whatever their names; a short section is reported
 // and ends the reading, with the elements before the gap read.
 TEST_F(SessionFileTest, SectionsAtTheirLimits) {
-    using TExpect = void (*)(TSession &expected, const TSession &file);
+    using TExpect = void (*)(TSession & expected, const TSession &file);
     const auto all = [](TSession &e, const TSession &f) { e = f; };
     struct TCase {
         const char *Name;
@@ -577,8 +577,8 @@ TEST_F(SessionFileTest, SectionsAtTheirLimits) {
     };
     const TCase cases[] = {
         {"info one short", "ZYRN_Info", DropLastChild,
-         "Error in getting ZYRN_Info: the section is incomplete", [](TSession &, const TSession &) {},
-         false},
+         "Error in getting ZYRN_Info: the section is incomplete",
+         [](TSession &, const TSession &) {}, false},
         {"info one over", "ZYRN_Info", AddChild, nullptr, all},
         {"first preset one short", "Preset_1", DropLastChild,
          "Error in getting Preset_1: the section is incomplete",
@@ -646,8 +646,8 @@ TEST_F(SessionFileTest, SectionsAtTheirLimits) {
         SCOPED_TRACE(c.Name);
         FillDistinct(Target, 2);
         Dialogs.Clear();
-        WriteAll(Path(), EditSection(SessionDocument(Source, VERSION, SERIAL, SAVED), c.Section,
-                                     c.Edit));
+        WriteAll(Path(),
+                 EditSection(SessionDocument(Source, VERSION, SERIAL, SAVED), c.Section, c.Edit));
         ASSERT_EQ(CheckXMLFile(Path()), 0);
         const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
         EXPECT_EQ(Dialogs.Messages,

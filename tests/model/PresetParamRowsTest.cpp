@@ -17,6 +17,7 @@ struct TParamRow {
 };
 
 // Every value of the ten preset lines (twenty on lines 1 to 8, twelve on lines 9 and 10).
+// clang-format off
 const TParamRow PARAM_ROWS[] = {
     {1, 1, "Pad Pos", 1, 100, 50, 99},
     {1, 2, "not used", 0, 0, 0, 0},
@@ -203,6 +204,7 @@ const TParamRow PARAM_ROWS[] = {
     {10, 11, "Motif2 Rhy Num", 1, 40, 14, 39},
     {10, 12, "Motif2 Offset", 0, 3, 0, 3},
 };
+// clang-format on
 
 struct TDestRow {
     int Dest;
@@ -211,6 +213,7 @@ struct TDestRow {
 };
 
 // The 32 modulation destinations that are parameters of the preset itself.
+// clang-format off
 const TDestRow DEST_ROWS[] = {
     {0, "GlobalKey", 1, 13},
     {1, "Mode", 1, 15},
@@ -245,6 +248,7 @@ const TDestRow DEST_ROWS[] = {
     {30, "MotsVelLow", 1, 13},
     {31, "MotsHumn", 1, 13},
 };
+// clang-format on
 
 QString WithoutTrailingBlanks(const char *name) {
     QString text = QString::fromUtf8(name);

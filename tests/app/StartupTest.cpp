@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 #include "FailingWrite.h"
+#include "SessionFile.h"
+#include "ZyrnLink.h"
 
 #include "UpDown.h"
 #include <QCheckBox>
@@ -7,6 +9,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
+#include <functional>
+#include <vector>
 
 namespace {
 QByteArray ConfigWith(const QByteArray &children) {
@@ -77,43 +81,117 @@ TEST_F(AppFixture, HiddenWarningIsNotShown) {
     EXPECT_EQ(Dialogs.ModalCount, 0);
 }
 
-TEST_F(AppFixture, ReadingAppliesTheStoredTextsAndNeverRewritesTheFile) {
-    struct Case {
-        const char *Name;
-        QByteArray Children;
-        bool HintsOff;
-        int Divisor;
-    };
-    const Case cases[] = {
-        {"hints yes", "  <Hints>Yes</Hints>\n", true, 120},
-        {"hints lower-case yes", "  <Hints>yes</Hints>\n", false, 120},
-        {"divisor above range", "  <MouseWheelDivisor>1000</MouseWheelDivisor>\n", false, 400},
-        {"divisor not a number", "  <MouseWheelDivisor>fast</MouseWheelDivisor>\n", false, 120},
-        {"divisor in range", "  <MouseWheelDivisor>40</MouseWheelDivisor>\n", false, 40},
-    };
+namespace {
+
+// The boxes of the Settings page and the configuration elements that set them.
+const std::pair<const char *, const char *> BOXES[] = {
+    {"AutoSave", "cbSessionAutoSave"},
+    {"Start_Load_Resource", "cbReloadFiles"},
+    {"EditBoxSend", "cbClkShiftSend"},
+    {"ErrNote", "cbShowErrors"},
+    {"BreakOnSendError", "cbBreakOnSendError"},
+    {"SessionRangeCheck", "cbSessionErrorCheck"},
+    {"Randomise", "cbRandom"},
+    {"Extras", "cbExtras"},
+    {"HideWarning", "cbHideWarning"},
+    {"Hints", "cbHintsOff"},
+};
+
+// One stored element and what the window makes of it: each reaches its own control or value
+// (the rules for the texts have their table with the configuration file).
+struct StoredCase {
+    const char *Element;
+    const char *Text;
+    std::function<void(TfMain &, const AppFixture &)> Check;
+};
+
+} // namespace
+
+TEST_F(AppFixture, EveryStoredSettingReachesTheWindowAndTheFileStaysAsItWas) {
+    std::vector<StoredCase> cases;
+    for (const auto &[element, box] : BOXES)
+        cases.push_back(
+            {element, "Yes", [element = element, box = box](TfMain &w, const AppFixture &) {
+                 for (const auto &[other, otherBox] : BOXES)
+                     EXPECT_EQ(w.findChild<QCheckBox *>(otherBox)->isChecked(),
+                               QByteArray(otherBox) == box)
+                         << otherBox;
+                 EXPECT_EQ(w.HintsShown(), QByteArray(element) != "Hints");
+                 EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].ErrChk,
+                           QByteArray(element) == "SessionRangeCheck");
+             }});
+    cases.push_back({"MouseWheelDivisor", "1000", [](TfMain &w, const AppFixture &) {
+                         EXPECT_EQ(w.Settings().MouseWheelDivisor(), 400);
+                         EXPECT_EQ(w.findChild<QLabel *>("stMWval")->text(), "1000");
+                     }});
+    cases.push_back({"SleepTimeGet__20", "75", [](TfMain &w, const AppFixture &) {
+                         EXPECT_EQ(w.Settings().SleepTimeGet(), 75);
+                         EXPECT_EQ(w.Link().Settings().SleepTimeGet, 75);
+                         EXPECT_EQ(w.Link().Settings().SleepTimeSend, 40);
+                     }});
+    cases.push_back({"SleepTimeGSend__40", "85", [](TfMain &w, const AppFixture &) {
+                         EXPECT_EQ(w.Settings().SleepTimeSend(), 85);
+                         EXPECT_EQ(w.Link().Settings().SleepTimeSend, 85);
+                         EXPECT_EQ(w.Link().Settings().SleepTimeGet, 20);
+                     }});
     int n = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.Name);
+    for (const StoredCase &c : cases) {
+        SCOPED_TRACE(c.Element);
         DocsPath = Documents.path() + QStringLiteral("/case%1").arg(++n);
         MakeDataFolder();
-        const QByteArray config = ConfigWith("  <HideWarning>Yes</HideWarning>\n" + c.Children);
+        const QByteArray config =
+            ConfigWith(QByteArray("  <") + c.Element + ">" + c.Text + "</" + c.Element + ">\n");
         WriteFile(ConfigPath(), config);
+        Dialogs.Clear();
         TfMain &w = StartWindow();
-        EXPECT_EQ(Control<QCheckBox>("cbHintsOff")->isChecked(), c.HintsOff);
-        EXPECT_EQ(w.HintsShown(), !c.HintsOff);
-        EXPECT_EQ(w.Settings().MouseWheelDivisor(), c.Divisor);
+        c.Check(w, *this);
+        EXPECT_EQ(Dialogs.ModalCount, QByteArray(c.Element) == "HideWarning" ? 0 : 1)
+            << "the warning window";
         EXPECT_EQ(ReadFile(ConfigPath()), config);
     }
 }
 
-TEST_F(AppFixture, NonNumericPausesKeepTheirValues) {
+// "Default.ses" is read before the configuration: its out-of-range value is not repaired,
+// although the configuration switches the range check on. (Preset 2: the preset editor shows
+// preset 1 at start-up, which checks it again.)
+TEST_F(AppFixture, TheDefaultSessionIsLoadedBeforeTheConfigurationIsRead) {
     MakeDataFolder();
+    TSession stored;
+    stored.Presets[1].Lines[0].Text = QStringLiteral(
+        "<PreL01-150,0,1,0,0,0,0,24,26,0,0,0,0,0,0,1,1,1,1,1>"); // "Pad Pos" is 1 to 100
+    WriteFile(DataFolder() + "Sessions/Default.ses",
+              SessionDocument(stored, {}, {}, QDateTime::currentDateTime()));
     WriteFile(ConfigPath(), ConfigWith("  <HideWarning>Yes</HideWarning>\n"
-                                       "  <SleepTimeGet__20>abc</SleepTimeGet__20>\n"
-                                       "  <SleepTimeGSend__40>75</SleepTimeGSend__40>\n"));
+                                       "  <SessionRangeCheck>Yes</SessionRangeCheck>\n"));
     TfMain &w = StartWindow();
-    EXPECT_EQ(w.Settings().SleepTimeGet(), 20);
-    EXPECT_EQ(w.Settings().SleepTimeSend(), 75);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+    const TPreset &preset = w.Workspace().DeviceSession().Presets[1];
+    EXPECT_TRUE(preset.ErrChk) << "the setting applies from then on";
+    EXPECT_EQ(preset.Pad.Position, 150);
+    EXPECT_TRUE(preset.Lines[0].Text.startsWith("<PreL01-150,"));
+}
+
+// "No_File" records that there is no resource file: nothing is loaded, even where a file of
+// that name is at hand.
+TEST_F(AppFixture, NoFileAsTheLastResourceLoadsNothing) {
+    MakeDataFolder();
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(DocsPath));
+    TSession resource;
+    resource.Presets[0].Name = QStringLiteral("From a file named No_File");
+    WriteFile(DocsPath + "/No_File",
+              SessionDocument(resource, {}, {}, QDateTime::currentDateTime()));
+    WriteFile(DataFolder() + "Sessions/No_File",
+              SessionDocument(resource, {}, {}, QDateTime::currentDateTime()));
+    WriteFile(ConfigPath(), ConfigWith("  <HideWarning>Yes</HideWarning>\n"
+                                       "  <Start_Load_Resource>Yes</Start_Load_Resource>\n"
+                                       "  <LastResourceFile>No_File</LastResourceFile>\n"));
+    TfMain &w = StartWindow();
+    QDir::setCurrent(here);
+    EXPECT_FALSE(w.Workspace().ResourceLoaded());
+    EXPECT_TRUE(w.Workspace().ResourceFileName().isEmpty());
+    EXPECT_NE(w.Workspace().ResourceSession().Presets[0].Name, "From a file named No_File");
+    EXPECT_TRUE(Control<QCheckBox>("cbReloadFiles")->isChecked());
 }
 
 TEST_F(AppFixture, SettingChangesRewriteTheFile) {

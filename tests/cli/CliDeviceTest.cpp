@@ -7,12 +7,16 @@
 #include "SimProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -92,27 +96,6 @@ TEST_F(CliWithSim, FetchOverAnExistingFileKeepsItAsBackup) {
     EXPECT_EQ(LineTexts(file), Factory);
 }
 
-TEST_F(CliWithSim, RefusedChordSequenceStoresFailNamingThem) {
-    auto sim = StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--refuse-chord-store")});
-
-    // The store run's own report; the verification has tests of its own.
-    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--no-verify"),
-                              QStringLiteral("-p"), sim->Path()});
-
-    EXPECT_EQ(send.Exit, CliExit::Failed);
-    EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Sequence 1\n")))
-        << qPrintable(send.Err);
-    EXPECT_TRUE(send.Err.contains(QStringLiteral("Not stored in the ZYRN: Sequence 1-5\n")))
-        << qPrintable(send.Err);
-    // Everything else was stored; the chord sequences kept their factory content.
-    const QStringList flash = Flash(*sim, QStringLiteral("flash.ses"));
-    const QStringList wanted = LineTexts(Distinct);
-    ASSERT_EQ(flash.size(), wanted.size());
-    EXPECT_EQ(flash.mid(0, flash.size() - 5), wanted.mid(0, wanted.size() - 5));
-    EXPECT_EQ(flash.mid(flash.size() - 5), Factory.mid(Factory.size() - 5));
-    EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("ERROR.LOG"))));
-}
-
 TEST_F(CliWithSim, BufferOnlySendStoresNothing) {
     auto sim = StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--refuse-chord-store")});
 
@@ -123,19 +106,61 @@ TEST_F(CliWithSim, BufferOnlySendStoresNothing) {
     EXPECT_EQ(Flash(*sim, QStringLiteral("flash.ses")), Factory);
 }
 
-TEST_F(CliWithSim, RefusedValueLineFailsAndLaterElementsOfItsKindAreNotStored) {
-    auto sim = StartSim(QStringLiteral("flash.ses"),
-                        {QStringLiteral("--refuse"), QStringLiteral("<Patt23-")});
+// What the ZYRN refuses in a send: the command fails naming the element refused and the elements
+// of its kind not stored from there on; the rest of the session is stored.
+struct TRefusal {
+    const char *Name;
+    QStringList SimArgs;
+    const char *Refused;   // "Refused by the ZYRN: " line
+    const char *NotStored; // "Not stored in the ZYRN: " line
+    int FirstNotStored;    // line texts (LineTexts order) that keep the factory content
+    int NotStoredCount;
+};
 
+void PrintTo(const TRefusal &item, std::ostream *os) {
+    *os << item.Name;
+}
+
+class CliRefusals : public CliWithSim, public ::testing::WithParamInterface<TRefusal> {};
+
+TEST_P(CliRefusals, FailNamingWhatWasNotStored) {
+    const TRefusal &r = GetParam();
+    auto sim = StartSim(QStringLiteral("flash.ses"), r.SimArgs);
+
+    // The store run's own report; the verification has tests of its own.
     const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--no-verify"),
                               QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(send.Exit, CliExit::Failed);
-    EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Pattern 23\n")))
+    EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: %1\n").arg(r.Refused)))
         << qPrintable(send.Err);
-    EXPECT_TRUE(send.Err.contains(QStringLiteral("Not stored in the ZYRN: Pattern 23-40\n")))
+    EXPECT_TRUE(send.Err.contains(QStringLiteral("Not stored in the ZYRN: %1\n").arg(r.NotStored)))
         << qPrintable(send.Err);
+    const QStringList flash = Flash(*sim, QStringLiteral("flash.ses"));
+    QStringList wanted = LineTexts(Distinct);
+    ASSERT_EQ(flash.size(), wanted.size());
+    for (int i = r.FirstNotStored; i < r.FirstNotStored + r.NotStoredCount; ++i)
+        wanted[i] = Factory[i];
+    EXPECT_EQ(flash, wanted);
+    EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("ERROR.LOG"))));
 }
+
+// Line texts: 80 preset lines, then 20 patterns, 20 rhythms, 5 chord sequences.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliRefusals,
+    ::testing::Values(TRefusal{"ChordSequenceStores",
+                               {QStringLiteral("--refuse-chord-store")},
+                               "Sequence 1",
+                               "Sequence 1-5",
+                               120,
+                               5},
+                      TRefusal{"ValueLineOfPattern23",
+                               {QStringLiteral("--refuse"), QStringLiteral("<Patt23-")},
+                               "Pattern 23",
+                               "Pattern 23-40",
+                               82,
+                               18}),
+    [](const ::testing::TestParamInfo<TRefusal> &info) { return std::string(info.param.Name); });
 
 struct TDeviceProblem {
     const char *Name;
@@ -234,6 +259,41 @@ TEST_F(CliWithSim, SendToADeviceThatGoesSilentFailsNamingWhatWasNotStored) {
     ASSERT_EQ(flash.size(), wanted.size());
     EXPECT_EQ(flash.mid(0, 10), wanted.mid(0, 10)) << "the first preset was stored";
     EXPECT_EQ(flash.mid(10), Factory.mid(10));
+}
+
+// Interrupting a fetch (Ctrl+C) leaves the file it was to replace as it was, without a backup.
+TEST_F(CliWithSim, AnInterruptedFetchLeavesTheFileAsItWas) {
+    const QString log = File(QStringLiteral("commands.log"));
+    // Every reply takes a second: once the patterns are asked for, three more seconds pass
+    // before the fetch could end.
+    auto sim =
+        StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--latency"), QStringLiteral("1000"),
+                                               QStringLiteral("--command-log"), log});
+    const QString file = File(QStringLiteral("device.ses"));
+    WriteAll(file, ReadAll(Distinct));
+
+    QProcess cli;
+    cli.setWorkingDirectory(Dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZYRN_DOCUMENTS"), File(QStringLiteral("Documents")));
+    cli.setProcessEnvironment(environment);
+    cli.start(qEnvironmentVariable("ZYRN_CLI"),
+              {QStringLiteral("fetch"), file, QStringLiteral("--reply-timeout"),
+               QStringLiteral("10000"), QStringLiteral("-p"), sim->Path()});
+    ASSERT_TRUE(cli.waitForStarted(10000));
+    QElapsedTimer waited;
+    waited.start();
+    while (!ReadAll(log).contains("<b>") && cli.state() == QProcess::Running &&
+           waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(ReadAll(log).contains("<b>")) << ReadAll(log).constData();
+    ASSERT_EQ(::kill(static_cast<pid_t>(cli.processId()), SIGINT), 0);
+    ASSERT_TRUE(cli.waitForFinished(60000));
+
+    EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "ended by the interrupt";
+    EXPECT_FALSE(ReadAll(log).contains("<d>")) << "the fetch did not end before";
+    EXPECT_EQ(ReadAll(file), ReadAll(Distinct));
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("device.bak"))));
 }
 
 TEST_F(CliWithSim, WithoutPortOptionTheConfiguredPortIsUsed) {

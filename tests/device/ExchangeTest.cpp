@@ -119,43 +119,103 @@ TEST_F(FakeLinkTest, ReplySplitOverManyFragmentsIsJoined) {
     EXPECT_EQ(Link->TrafficLog().Count(), 21);
 }
 
-TEST_F(FakeLinkTest, ConfirmationSplitInPiecesIsRecognised) {
-    Open();
-    Fake->QueueReply({{0, "SUC"}, {10, "CESS"}, {10, "\r"}, {10, "\n"}});
-    EXPECT_EQ(Link->SendZYRN(CMD), TSendResult::Accepted);
-    EXPECT_FALSE(Link->SendFailed);
+namespace {
+
+// How a reply's timing decides what counts as the reply: the first byte awaited for the reply
+// timeout, the rest until the reply is complete or the port stays quiet, the quiet interval
+// restarting with every fragment.
+struct TimingCase {
+    const char *Name;
+    bool Request;  // a request ("b") instead of a confirmed send's attempt
+    int QuietMs;   // 0: the fixture's
+    int TimeoutMs; // 0: the fixture's
+    TFakeTransport::TReply Reply;
+    int Expected; // the exchange's result code
+    QStringList Log;
+    QStringList Messages;
+    // >= 0: this long after the exchange, one attempt of "<STRPatt21>", answered "ERR" (what
+    // came after the first reply must not count for it)
+    int NextAfterMs = -1;
+};
+
+void PrintTo(const TimingCase &c, std::ostream *os) {
+    *os << c.Name;
 }
 
-TEST_F(FakeLinkTest, QuietIntervalRestartsWithEveryFragment) {
+class TimingTest : public FakeLinkTest, public ::testing::WithParamInterface<TimingCase> {};
+
+const QString NEXT = QStringLiteral("<STRPatt21>");
+
+} // namespace
+
+TEST_P(TimingTest, DecidesWhatBelongsToTheReply) {
+    const TimingCase &c = GetParam();
     Open();
-    Link->Settings().QuietMs = 80;
-    // Gaps of 30 ms: each under the quiet interval, together far over it.
-    Fake->QueueReply(TFakeTransport::Pieces("Boot Menu Settings\r\nA\r\nB\r\nC\r\nD\r\n", 4, 30));
-    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")),
-              TRequestResult::Done);
-    EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"Boot Menu Settings", "A", "B", "C", "D"}));
+    if (c.QuietMs > 0)
+        Link->Settings().QuietMs = c.QuietMs;
+    if (c.TimeoutMs > 0)
+        Link->Settings().ReplyTimeoutMs = c.TimeoutMs;
+    Fake->QueueReply(c.Reply);
+    const int result =
+        c.Request ? Code(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")))
+                  : Code(Link->SendZYRNData(CMD));
+    EXPECT_EQ(result, c.Expected);
+    if (c.NextAfterMs >= 0) {
+        QThread::msleep(static_cast<unsigned long>(c.NextAfterMs));
+        Fake->QueueReply("ERR\r\n");
+        EXPECT_EQ(Link->SendZYRNData(NEXT), TAttemptResult::Refused);
+    }
+    EXPECT_EQ(Link->TrafficLog().Lines(), c.Log);
+    EXPECT_EQ(Dialogs.Messages, c.Messages);
 }
 
-TEST_F(FakeLinkTest, LongSilenceInsideAReplyEndsIt) {
-    Open();
-    Link->Settings().QuietMs = 40;
-    Fake->QueueReply({{0, "first\r\n"}, {1000, "second\r\n"}});
-    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")),
-              TRequestResult::Done);
-    EXPECT_EQ(Link->TrafficLog().Lines(), QStringList{"first"});
-}
-
-TEST_F(FakeLinkTest, CompleteReplyEndsAtOnceAndLateInputIsDiscarded) {
-    Open();
-    Link->Settings().QuietMs = 2000; // a link that waited for quiet would take "late" in
-    Fake->QueueReply({{0, "SUCCESS\r\n"}, {300, "late\r\n"}});
-    Fake->QueueReply("ERR\r\n");
-    EXPECT_EQ(Link->SendZYRNData(CMD), TAttemptResult::Success);
-    QThread::msleep(350);
-    EXPECT_EQ(Link->SendZYRNData(QStringLiteral("<STRPatt21>")), TAttemptResult::Refused);
-    EXPECT_TRUE(
-        Link->TrafficLog().Lines().contains(QStringLiteral("Discarded before <STRPatt21>: late")));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TimingTest,
+    ::testing::Values(
+        TimingCase{"ConfirmationSplitInPieces",
+                   false,
+                   0,
+                   0,
+                   {{0, "SUC"}, {10, "CESS"}, {10, "\r"}, {10, "\n"}},
+                   Code(TAttemptResult::Success),
+                   {"SUCCESS"},
+                   {}},
+        // Gaps of 30 ms: each under the quiet interval, together far over it.
+        TimingCase{"QuietIntervalRestartsWithEveryFragment",
+                   true,
+                   80,
+                   0,
+                   TFakeTransport::Pieces("Boot Menu Settings\r\nA\r\nB\r\nC\r\nD\r\n", 4, 30),
+                   Code(TRequestResult::Done),
+                   {"Boot Menu Settings", "A", "B", "C", "D"},
+                   {}},
+        TimingCase{"LongSilenceInsideAReplyEndsIt",
+                   true,
+                   40,
+                   0,
+                   {{0, "first\r\n"}, {1000, "second\r\n"}},
+                   Code(TRequestResult::Done),
+                   {"first"},
+                   {}},
+        // A link that waited for quiet (2 s) would take "late" into the first reply.
+        TimingCase{"CompleteReplyEndsAtOnceAndLateInputIsDiscarded",
+                   false,
+                   2000,
+                   0,
+                   {{0, "SUCCESS\r\n"}, {300, "late\r\n"}},
+                   Code(TAttemptResult::Success),
+                   {"SUCCESS", "Discarded before <STRPatt21>: late", "ERR"},
+                   {},
+                   350},
+        TimingCase{"ReplyAfterTheReplyTimeoutIsASilence",
+                   false,
+                   0,
+                   300,
+                   {{1000, "SUCCESS\r\n"}},
+                   Code(TAttemptResult::NoReply),
+                   {},
+                   {"ERROR: ZYRN Failed to answer. No data sent."}}),
+    [](const ::testing::TestParamInfo<TimingCase> &info) { return info.param.Name; });
 
 TEST_F(FakeLinkTest, StaleInputIsNeverTakenForTheReply) {
     Open();
@@ -164,15 +224,6 @@ TEST_F(FakeLinkTest, StaleInputIsNeverTakenForTheReply) {
     EXPECT_EQ(Link->SendZYRNData(CMD), TAttemptResult::Refused);
     EXPECT_EQ(Link->TrafficLog().Lines(),
               (QStringList{QStringLiteral("Discarded before ") + CMD + ": SUCCESS", "ERR"}));
-}
-
-TEST_F(FakeLinkTest, ReplyAfterTheReplyTimeoutIsASilence) {
-    Open();
-    Link->Settings().ReplyTimeoutMs = 300;
-    Fake->QueueReply({{1000, "SUCCESS\r\n"}});
-    EXPECT_EQ(Link->SendZYRNData(CMD), TAttemptResult::NoReply);
-    EXPECT_EQ(Dialogs.Messages,
-              QStringList{QStringLiteral("ERROR: ZYRN Failed to answer. No data sent.")});
 }
 
 namespace {

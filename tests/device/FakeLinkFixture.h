@@ -4,6 +4,7 @@
 #include "QtTestApp.h"
 #include "RecordingDeviceHost.h"
 #include "ScriptedDialogs.h"
+#include "Session.h"
 #include "ZyrnLink.h"
 
 #include <QTemporaryDir>
@@ -16,6 +17,37 @@ inline TFakeTransport::TReply Accepting(const QByteArray &command, const QString
         if (command.startsWith(prefix.toLatin1()))
             return TFakeTransport::Now("ERR\r\n");
     return TFakeTransport::Now("SUCCESS\r\n");
+}
+
+// The reply lines as the device sends them.
+inline QByteArray Reply(const QStringList &lines) {
+    QByteArray out;
+    for (const QString &l : lines)
+        out += l.toLatin1() + "\r\n";
+    return out;
+}
+
+// The four dumps of a device holding device, as the device sends them.
+inline void QueueWholeSession(TFakeTransport &fake, const TSession &device = TSession()) {
+    QStringList presets;
+    for (int n = 1; n <= PRESET_NUM; ++n) {
+        presets << QStringLiteral("Dump RAW Preset:%1").arg(n);
+        for (const TStrLine &l : device.Presets[static_cast<std::size_t>(n - 1)].Lines)
+            presets << l.Text;
+    }
+    QStringList patterns{QStringLiteral("Dump Patterns:")};
+    for (const TPattern &p : device.Patterns)
+        patterns << p.Line.Text;
+    QStringList rhythms{QStringLiteral("Dump Rhythm:")};
+    for (const TRhythm &r : device.Rhythms)
+        rhythms << r.Line.Text;
+    QStringList chords{QStringLiteral("Dump Chord Sequence:")};
+    // Each under its own number, whatever header the element's line carries.
+    for (int i = 0; i < CHORDSEQ_NUM; ++i)
+        chords << QStringLiteral("<CSeq%1-").arg(i + 1) +
+                      device.ChordSeqs[static_cast<std::size_t>(i)].Line.Text.mid(7);
+    for (const QStringList *dump : {&presets, &patterns, &rhythms, &chords})
+        fake.QueueReply(Reply(*dump));
 }
 
 // A link on a scripted transport, connected to "/dev/ttyFAKE0", with short waits.

@@ -348,3 +348,50 @@ TEST_F(FakeLinkTest, MonitorDumpShowsTheReplyWithoutTouchingASession) {
     EXPECT_TRUE(Link->TrafficLog().Lines().isEmpty());
     EXPECT_TRUE(Link->ReceiveBuffer().isEmpty());
 }
+
+TEST_F(FakeLinkTest, AFetchGivesEveryElementItsDefaultName) {
+    Open();
+    TSession session;
+    // Names as a session file left them; the device keeps none.
+    for (TPreset &p : session.Presets)
+        p.Name = QStringLiteral("From a file");
+    for (TPattern &p : session.Patterns)
+        p.Name = QStringLiteral("From a file");
+    for (TRhythm &r : session.Rhythms)
+        r.Name = QStringLiteral("From a file");
+    for (TChordSeq &c : session.ChordSeqs)
+        c.Name = QStringLiteral("From a file");
+    QueueWholeSession(*Fake);
+    EXPECT_TRUE(Link->FetchSession(session).Complete());
+    for (int n = 0; n < PRESET_NUM; ++n)
+        EXPECT_EQ(session.Presets[n].Name, QStringLiteral("Preset %1").arg(n + 1));
+    for (int i = 0; i < PATTERN_NUM; ++i)
+        EXPECT_EQ(session.Patterns[i].Name, QStringLiteral("Pattern %1").arg(i + 21));
+    for (int i = 0; i < RHYTHM_NUM; ++i)
+        EXPECT_EQ(session.Rhythms[i].Name, QStringLiteral("Rhythm %1").arg(i + 21));
+    for (int i = 0; i < CHORDSEQ_NUM; ++i)
+        EXPECT_EQ(session.ChordSeqs[i].Name, QStringLiteral("Chord Sequence %1").arg(i + 1));
+}
+
+// With Shift held the presets step puts only the current preset into the device's buffer; the
+// patterns, rhythms and chord sequences are stored as without Shift.
+TEST_F(FakeLinkTest, AWholeSessionSendWithShiftStoresAllButThePresets) {
+    Open();
+    Fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
+    TSession session;
+    session.Presets[3].Pad.Position = 77; // preset 4, the current one
+    const TStoreResult result = Link->SendSession(session, true, 3);
+    EXPECT_TRUE(result.Ok());
+
+    QStringList expected;
+    for (const TStrLine &line : session.Presets[3].Lines)
+        expected << line.Text;
+    for (int i = 0; i < PATTERN_NUM; ++i)
+        expected << session.Patterns[i].Line.Text << QStringLiteral("<STRPatt%1>").arg(i + 21);
+    for (int i = 0; i < RHYTHM_NUM; ++i)
+        expected << session.Rhythms[i].Line.Text << QStringLiteral("<STRRhym%1>").arg(i + 21);
+    for (int i = 0; i < CHORDSEQ_NUM; ++i)
+        expected << session.ChordSeqs[i].Line.Text << QStringLiteral("<STRCSeq%1>").arg(i + 1);
+    EXPECT_EQ(Written(), expected);
+    EXPECT_TRUE(expected.first().startsWith(QStringLiteral("<PreL01-77,")));
+}

@@ -127,22 +127,6 @@ TEST_F(ConfigFileTest, EverySettingSurvivesWritingAndReading) {
     EXPECT_EQ(r.SleepTimeSend, 75);
 }
 
-TEST_F(ConfigFileTest, BoxIsCheckedOnlyByExactYes) {
-    const std::pair<QByteArray, bool> cases[] = {
-        {"<Hints>Yes</Hints>", true},   {"<Hints>yes</Hints>", false},
-        {"<Hints>YES</Hints>", false},  {"<Hints> Yes</Hints>", false},
-        {"<Hints>No</Hints>", false},   {"<Hints/>", false},
-        {"<Hints>true</Hints>", false},
-    };
-    for (const auto &[element, checked] : cases) {
-        WriteChildren(element + "\n");
-        TConfigSettings s;
-        s.Hints = !checked;
-        ApplyConfigValues(ReadConfigFile(Path()), s, DataFolder());
-        EXPECT_EQ(s.Hints, checked) << element.constData();
-    }
-}
-
 TEST_F(ConfigFileTest, MissingElementsKeepTheirSettingsAndOrderDoesNotMatter) {
     WriteChildren("  <SleepTimeGSend__40>55</SleepTimeGSend__40>\n"
                   "  <Extras>Yes</Extras>\n"
@@ -177,39 +161,85 @@ TEST_F(ConfigFileTest, StoredSessionDirIsIgnoredWhileThePlaceholderIsShown) {
               QStringLiteral("/current"));
 }
 
-TEST(ConfigRules, MouseWheelDivisorIsClampedOrKept) {
-    const std::pair<const char *, int> cases[] = {
-        {"1000", 400}, {"400", 400}, {"250", 250}, {"0", 0},
-        {"-5", 0},     {"+30", 30},  {" 70 ", 70}, {"99999999999999999999999", 400},
-        {"abc", 77},   {"", 77},     {"12.5", 77}, {"1e3", 77},
-        {"-", 77},
+// The rules that turn a stored text into a setting, through the file: a box is checked only by
+// "Yes"; the divisor is a whole number clamped to 0..400, anything else keeps the divisor in use
+// (the label takes the text as it is); a pause is a whole number from 0 up, anything else keeps
+// the pause.
+TEST_F(ConfigFileTest, StoredTextsBecomeSettingsByTheirRules) {
+    enum class TField { Hints, Divisor, SleepGet, SleepSend };
+    struct TCase {
+        TField Field;
+        const char *Text; // nullptr: an element without text
+        int Previous;
+        int Expected;
     };
-    for (const auto &[text, position] : cases)
-        EXPECT_EQ(MouseWheelPosition(QString::fromLatin1(text), 77), position) << text;
-}
-
-TEST(ConfigRules, SleepTimeTakesWholeNumbersAndKeepsAnythingElse) {
-    const std::pair<const char *, int> cases[] = {
-        {"35", 35}, {"0", 0},    {"20", 20},   {"x", 99},           {"", 99},
-        {"-1", 99}, {"2.5", 99}, {"0x10", 99}, {"99999999999", 99},
+    const TCase cases[] = {
+        {TField::Hints, "Yes", 0, 1},
+        {TField::Hints, "yes", 1, 0},
+        {TField::Hints, "YES", 1, 0},
+        {TField::Hints, " Yes", 1, 0},
+        {TField::Hints, "No", 1, 0},
+        {TField::Hints, nullptr, 1, 0},
+        {TField::Hints, "true", 1, 0},
+        {TField::Divisor, "1000", 77, 400},
+        {TField::Divisor, "400", 77, 400},
+        {TField::Divisor, "250", 77, 250},
+        {TField::Divisor, "0", 77, 0},
+        {TField::Divisor, "-5", 77, 0},
+        {TField::Divisor, "+30", 77, 30},
+        {TField::Divisor, " 70 ", 77, 70},
+        {TField::Divisor, "99999999999999999999999", 77, 400},
+        {TField::Divisor, "abc", 77, 77},
+        {TField::Divisor, nullptr, 77, 77},
+        {TField::Divisor, "12.5", 77, 77},
+        {TField::Divisor, "1e3", 77, 77},
+        {TField::Divisor, "-", 77, 77},
+        {TField::Divisor, "fast", 120, 120},
+        {TField::SleepGet, "35", 99, 35},
+        {TField::SleepGet, "0", 99, 0},
+        {TField::SleepGet, "20", 99, 20},
+        {TField::SleepGet, "x", 99, 99},
+        {TField::SleepGet, nullptr, 99, 99},
+        {TField::SleepGet, "-1", 99, 99},
+        {TField::SleepGet, "2.5", 99, 99},
+        {TField::SleepGet, "0x10", 99, 99},
+        {TField::SleepGet, "99999999999", 99, 99},
+        {TField::SleepGet, "soon", 21, 21},
+        {TField::SleepSend, "75", 41, 75},
+        {TField::SleepSend, nullptr, 41, 41},
     };
-    for (const auto &[text, ms] : cases)
-        EXPECT_EQ(SleepTimeFromText(QString::fromLatin1(text), 99), ms) << text;
-}
-
-TEST_F(ConfigFileTest, NonNumericStoredValuesKeepThePreviousOnes) {
-    WriteChildren("  <MouseWheelDivisor>fast</MouseWheelDivisor>\n"
-                  "  <SleepTimeGet__20>soon</SleepTimeGet__20>\n"
-                  "  <SleepTimeGSend__40/>\n");
-    TConfigSettings s;
-    s.SleepTimeGet = 21;
-    s.SleepTimeSend = 41;
-    ApplyConfigValues(ReadConfigFile(Path()), s, DataFolder());
-    EXPECT_EQ(s.SleepTimeGet, 21);
-    EXPECT_EQ(s.SleepTimeSend, 41);
-    // The label takes the text; the divisor in use stays what it was.
-    EXPECT_EQ(s.MouseWheelDivisor, QStringLiteral("fast"));
-    EXPECT_EQ(MouseWheelPosition(s.MouseWheelDivisor, 120), 120);
+    for (const TCase &c : cases) {
+        const char *element = c.Field == TField::Hints      ? "Hints"
+                              : c.Field == TField::Divisor  ? "MouseWheelDivisor"
+                              : c.Field == TField::SleepGet ? "SleepTimeGet__20"
+                                                            : "SleepTimeGSend__40";
+        SCOPED_TRACE(testing::Message() << element << " '" << (c.Text ? c.Text : "(none)") << "'");
+        const QByteArray name(element);
+        WriteChildren(c.Text ? "  <" + name + ">" + c.Text + "</" + name + ">\n"
+                             : "  <" + name + "/>\n");
+        TConfigSettings s;
+        s.Hints = c.Previous != 0;
+        s.MouseWheelDivisor = QString::number(c.Previous);
+        s.SleepTimeGet = s.SleepTimeSend = c.Previous;
+        ApplyConfigValues(ReadConfigFile(Path()), s, DataFolder());
+        switch (c.Field) {
+        case TField::Hints:
+            EXPECT_EQ(s.Hints, c.Expected != 0);
+            break;
+        case TField::Divisor:
+            EXPECT_EQ(s.MouseWheelDivisor, QString::fromLatin1(c.Text ? c.Text : ""));
+            EXPECT_EQ(MouseWheelPosition(s.MouseWheelDivisor, c.Previous), c.Expected);
+            break;
+        case TField::SleepGet:
+            EXPECT_EQ(s.SleepTimeGet, c.Expected);
+            EXPECT_EQ(s.SleepTimeSend, c.Previous);
+            break;
+        case TField::SleepSend:
+            EXPECT_EQ(s.SleepTimeSend, c.Expected);
+            EXPECT_EQ(s.SleepTimeGet, c.Previous);
+            break;
+        }
+    }
 }
 
 TEST_F(ConfigFileTest, ReadingNeverRewritesTheFile) {

@@ -537,4 +537,153 @@ TEST_F(SessionFileTest, WrittenFileIsWellFormedForXmllint) {
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().constData();
 }
 
+// The child lines of the top-level section Tag, changed by Edit.
+QByteArray EditSection(const QByteArray &doc, const QByteArray &tag,
+                       void (*edit)(QList<QByteArray> &children)) {
+    QList<QByteArray> lines = doc.split('\n');
+    const auto start = lines.indexOf("  <" + tag + ">");
+    const auto end = lines.indexOf("  </" + tag + ">");
+    if (start < 0 || end < start)
+        return doc;
+    QList<QByteArray> children = lines.mid(start + 1, end - start - 1);
+    edit(children);
+    lines = lines.mid(0, start + 1) + children + lines.mid(end);
+    return lines.join('\n');
+}
+
+void DropLastChild(QList<QByteArray> &children) {
+    children.removeLast();
+}
+void AddChild(QList<QByteArray> &children) {
+    children.append("    <Extra>surplus</Extra>");
+}
+void SwapLastTwoChildren(QList<QByteArray> &children) {
+    children.swapItemsAt(children.size() - 2, children.size() - 1);
+}
+
+// A section at its limits: one child short, one child over, two children in each other's
+// places. Children are taken by position, whatever their names; a short section is reported
+// and ends the reading, with the elements before the gap read.
+TEST_F(SessionFileTest, SectionsAtTheirLimits) {
+    using TExpect = void (*)(TSession & expected, const TSession &file);
+    const auto all = [](TSession &e, const TSession &f) { e = f; };
+    struct TCase {
+        const char *Name;
+        const char *Section;
+        void (*Edit)(QList<QByteArray> &);
+        const char *Message; // nullptr: none, and the file counts as complete
+        TExpect Expect;      // what the target holds, from what it held before
+        bool InfoRead = true;
+    };
+    const TCase cases[] = {
+        {"info one short", "ZYRN_Info", DropLastChild,
+         "Error in getting ZYRN_Info: the section is incomplete",
+         [](TSession &, const TSession &) {}, false},
+        {"info one over", "ZYRN_Info", AddChild, nullptr, all},
+        {"first preset one short", "Preset_1", DropLastChild,
+         "Error in getting Preset_1: the section is incomplete",
+         [](TSession &, const TSession &) {}},
+        {"last preset one short", "Preset_8", DropLastChild,
+         "Error in getting Preset_8: the section is incomplete",
+         [](TSession &e, const TSession &f) {
+             for (int n = 0; n < 7; ++n)
+                 e.Presets[n] = f.Presets[n];
+         }},
+        {"preset one over", "Preset_3", AddChild, nullptr, all},
+        {"preset lines swapped", "Preset_3", SwapLastTwoChildren, nullptr,
+         [](TSession &e, const TSession &f) {
+             e = f;
+             std::swap(e.Presets[2].Lines[8].Text, e.Presets[2].Lines[9].Text);
+         }},
+        {"patterns one short", "Patterns", DropLastChild,
+         "Error in getting Patterns: the section is incomplete",
+         [](TSession &e, const TSession &f) {
+             e.Presets = f.Presets;
+             for (int i = 0; i < PATTERN_NUM; ++i) {
+                 e.Patterns[i].DumpHeader = f.Patterns[i].DumpHeader;
+                 if (i < PATTERN_NUM - 1)
+                     e.Patterns[i] = f.Patterns[i];
+             }
+         }},
+        {"patterns one over", "Patterns", AddChild, nullptr, all},
+        {"pattern name and line swapped", "Patterns", SwapLastTwoChildren, nullptr,
+         [](TSession &e, const TSession &f) {
+             e = f;
+             std::swap(e.Patterns[19].Name, e.Patterns[19].Line.Text);
+         }},
+        {"rhythms one short", "Rhythms", DropLastChild,
+         "Error in getting Rhythms: the section is incomplete",
+         [](TSession &e, const TSession &f) {
+             e.Presets = f.Presets;
+             e.Patterns = f.Patterns;
+             for (int i = 0; i < RHYTHM_NUM; ++i) {
+                 e.Rhythms[i].DumpHeader = f.Rhythms[i].DumpHeader;
+                 if (i < RHYTHM_NUM - 1)
+                     e.Rhythms[i] = f.Rhythms[i];
+             }
+         }},
+        {"rhythms one over", "Rhythms", AddChild, nullptr, all},
+        {"chord sequences one short", "ChordSeq", DropLastChild,
+         "Error in getting Chord Sequences: the section is incomplete",
+         [](TSession &e, const TSession &f) {
+             e.Presets = f.Presets;
+             e.Patterns = f.Patterns;
+             e.Rhythms = f.Rhythms;
+             for (int i = 0; i < CHORDSEQ_NUM; ++i) {
+                 e.ChordSeqs[i].DumpHeader = f.ChordSeqs[i].DumpHeader;
+                 if (i < CHORDSEQ_NUM - 1)
+                     e.ChordSeqs[i] = f.ChordSeqs[i];
+             }
+         }},
+        {"chord sequences one over", "ChordSeq", AddChild, nullptr, all},
+        {"chord sequence name and line swapped", "ChordSeq", SwapLastTwoChildren, nullptr,
+         [](TSession &e, const TSession &f) {
+             e = f;
+             std::swap(e.ChordSeqs[4].Name, e.ChordSeqs[4].Line.Text);
+         }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        FillDistinct(Target, 2);
+        Dialogs.Clear();
+        WriteAll(Path(),
+                 EditSection(SessionDocument(Source, VERSION, SERIAL, SAVED), c.Section, c.Edit));
+        ASSERT_EQ(CheckXMLFile(Path()), 0);
+        const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
+        EXPECT_EQ(Dialogs.Messages,
+                  c.Message ? QStringList{QString::fromLatin1(c.Message)} : QStringList());
+        EXPECT_EQ(info.InfoRead, c.InfoRead);
+        EXPECT_EQ(info.Complete, c.Message == nullptr);
+        TSession expected = Before;
+        c.Expect(expected, Source);
+        ExpectRead(Target, expected, Before, TReadExtent{}, c.Name);
+    }
+}
+
+// Sections are found by their names: in another order they read as well.
+TEST_F(SessionFileTest, SectionsInAnotherOrderReadWhole) {
+    QList<QByteArray> lines = SessionDocument(Source, VERSION, SERIAL, SAVED).split('\n');
+    const auto first = lines.indexOf("  <Preset_1>");
+    const auto from = lines.indexOf("  <ChordSeq>");
+    const auto to = lines.indexOf("  </ChordSeq>");
+    ASSERT_TRUE(first > 0 && from > first && to > from);
+    const QList<QByteArray> chords = lines.mid(from, to - from + 1);
+    lines.remove(from, to - from + 1);
+    for (qsizetype i = 0; i < chords.size(); ++i)
+        lines.insert(first + i, chords[i]);
+    // The presets in reverse order.
+    QList<QByteArray> reordered = lines.mid(0, first + chords.size());
+    for (int n = PRESET_NUM; n >= 1; --n) {
+        const auto at = lines.indexOf("  <Preset_" + QByteArray::number(n) + ">");
+        const auto end = lines.indexOf("  </Preset_" + QByteArray::number(n) + ">");
+        reordered += lines.mid(at, end - at + 1);
+    }
+    reordered += lines.mid(lines.indexOf("  <Patterns>"));
+    WriteAll(Path(), reordered.join('\n'));
+    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('\n').toStdString();
+    EXPECT_TRUE(info.Complete);
+    ExpectRead(Target, Source, Before, TReadExtent{}, "sections reordered");
+}
+
 } // namespace

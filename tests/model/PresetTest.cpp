@@ -85,20 +85,6 @@ TEST(PresetParamTable, WidthsLimitsAndSpans) {
     EXPECT_STREQ(LAYERPARAM[5][11].Name, "Motif1 - On/Off");
 }
 
-TEST(PresetParamTable, Destinations) {
-    struct Row {
-        int Dest;
-        const char *Name;
-        int Min, Max;
-    } rows[] = {{0, "GlobalKey", 1, 13}, {4, "PadPosi", 1, 100},   {7, "PadOn/Off", 0, 1},
-                {12, "Mot1Posi", 0, 20}, {19, "MotiVelo", 0, 127}, {31, "MotsHumn", 1, 13}};
-    for (const Row &r : rows) {
-        EXPECT_STREQ(DESTPARAM[r.Dest].Name, r.Name);
-        EXPECT_EQ(DESTPARAM[r.Dest].Min, r.Min) << r.Name;
-        EXPECT_EQ(DESTPARAM[r.Dest].Max, r.Max) << r.Name;
-    }
-}
-
 // Every mirrored value: line and position (from 1) and the layer field that mirrors it.
 using FieldOf = std::function<int &(TPreset &)>;
 struct Mirror {

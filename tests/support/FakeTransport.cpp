@@ -32,6 +32,8 @@ void TFakeTransport::Open() {
 }
 
 void TFakeTransport::Close() {
+    if (!CloseSucceeds)
+        return;
     IsOpen = false;
     Pending.clear();
 }

@@ -36,6 +36,8 @@ public:
     void Unplug();
 
     bool OpenSucceeds = true;
+    // False: Close leaves the port open, as a port the system will not let go of.
+    bool CloseSucceeds = true;
     QString OpenErrorText = QStringLiteral("Permission denied");
     QByteArrayList Written; // every write, in order
     int OpenCount = 0;

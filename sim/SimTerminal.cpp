@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,6 +43,15 @@ TSimTerminal::TSimTerminal(const QString &link) : Link(link) {
         QFile::remove(Link);
         if (symlink(slaveName, QFile::encodeName(Link).constData()) != 0)
             SimFail("symlink");
+    }
+}
+
+void TSimTerminal::WaitUntilRead(int ms) const {
+    for (int waited = 0; waited < ms; waited += 10) {
+        int waiting = 0;
+        if (ioctl(Slave, TIOCINQ, &waiting) != 0 || waiting == 0)
+            return;
+        usleep(10000);
     }
 }
 

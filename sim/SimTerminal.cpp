@@ -47,12 +47,20 @@ TSimTerminal::TSimTerminal(const QString &link) : Link(link) {
 }
 
 void TSimTerminal::WaitUntilRead(int ms) const {
-    for (int waited = 0; waited < ms; waited += 10) {
-        int waiting = 0;
-        if (ioctl(Slave, TIOCINQ, &waiting) != 0 || waiting == 0)
-            return;
+    // What was written may still be on its way into the serial end's queue: wait until it is
+    // seen there (or the reader was quicker), then until the reader has taken it all.
+    const auto waiting = [this] {
+        int bytes = 0;
+        return ioctl(Slave, TIOCINQ, &bytes) == 0 ? bytes : 0;
+    };
+    int waited = 0;
+    while (waiting() == 0 && waited < 300) {
         usleep(10000);
+        waited += 10;
     }
+    for (waited = 0; waiting() > 0 && waited < ms; waited += 10)
+        usleep(10000);
+    usleep(50000);
 }
 
 TSimTerminal::~TSimTerminal() {

@@ -18,6 +18,7 @@ public:
             Link.Cancelled = false;
             Link.ProgressSet = false;
             Link.DeviceSilent = false;
+            Link.ErrorLogFailed = false;
             emit Link.BusyChanged(true);
         }
     }

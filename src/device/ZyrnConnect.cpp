@@ -93,7 +93,7 @@ bool TZyrnLink::TryNewComPort() {
             Port->Close();
             SetConnected(false);
             if (wasOpen)
-                Info(QStringLiteral("No ZYRN answered on ") + Config.ComPort +
+                Info(QStringLiteral("No ZYRN on ") + Config.ComPort +
                      QStringLiteral(": the port was closed"));
             return false;
         }

@@ -185,6 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"fetch", "out.ses"},
                        CliExit::Failed,
                        "Patterns: 17 of 20 received"},
+        TDeviceProblem{"HangsUpInThePresetsDump",
+                       {"--hang-up-after-presets", "3"},
+                       {"fetch", "out.ses"},
+                       CliExit::Failed,
+                       "The connection to the ZYRN was lost.\nPresets: 3 of 8 received\n"},
         TDeviceProblem{
             "MalformedFile", {}, {"send", "bad.ses"}, CliExit::BadFile, "bad.ses is refused"}),
     [](const ::testing::TestParamInfo<TDeviceProblem> &info) {
@@ -234,6 +239,29 @@ TEST_F(CliWithSim, SendToADeviceThatGoesSilentFailsNamingWhatWasNotStored) {
     ASSERT_EQ(flash.size(), wanted.size());
     EXPECT_EQ(flash.mid(0, 10), wanted.mid(0, 10)) << "the first preset was stored";
     EXPECT_EQ(flash.mid(10), Factory.mid(10));
+}
+
+TEST_F(CliWithSim, SendToADeviceThatGoesAwayStopsAtOnceAndCallsNothingRefused) {
+    // The identity takes two commands, presets 1 and 2 eleven each, preset 3's first line one;
+    // then the device goes away, as an unplugged or killed one does.
+    auto sim = StartSim(QStringLiteral("flash.ses"),
+                        {QStringLiteral("--hang-up-after"), QStringLiteral("25")});
+
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--no-snapshot"),
+                              QStringLiteral("-p"), sim->Path()});
+
+    EXPECT_EQ(send.Exit, CliExit::Failed);
+    EXPECT_TRUE(send.Err.contains(
+        QStringLiteral("The connection to the ZYRN was lost while Preset 3 was sent.\nTaken by "
+                       "the ZYRN before: Preset 1-2\n")))
+        << qPrintable(send.Err);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral(
+        "Not stored in the ZYRN: Preset 3-8, Pattern 21-40, Rhythm 21-40, Sequence 1-5\n")))
+        << qPrintable(send.Err);
+    EXPECT_FALSE(send.Err.contains(QStringLiteral("Refused by the ZYRN"))) << qPrintable(send.Err);
+    // Not one more attempt after the device went away: nothing waited for a reply.
+    EXPECT_FALSE(send.Err.contains(QStringLiteral("Failed to answer"))) << qPrintable(send.Err);
+    EXPECT_FALSE(send.Err.contains(QStringLiteral("did not respond"))) << qPrintable(send.Err);
 }
 
 TEST_F(CliWithSim, WithoutPortOptionTheConfiguredPortIsUsed) {

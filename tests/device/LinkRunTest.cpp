@@ -79,7 +79,8 @@ TEST_F(FakeLinkTest, FetchStoresEveryKindAndReportsAShortDump) {
     EXPECT_EQ(Written(), (QStringList{"<a>", "<b>", "<c>", "<d>"}));
     EXPECT_EQ(Host.InfoHistory,
               (QStringList{"Getting Presets", "Getting Patterns", "Getting Rhythms",
-                           "Getting Sequences", "Session Received."}));
+                           "Getting Sequences",
+                           "Session not received whole: 50 of 53 elements received"}));
     EXPECT_EQ(session.Patterns[5].Steps[0], 7);
     EXPECT_EQ(session.Patterns[19].Line.Text, QStringLiteral("<Patt40-60,1>"));
     EXPECT_EQ(session.ChordSeqs[4].Line.Text.left(7), QStringLiteral("<CSeq5-"));

@@ -91,8 +91,9 @@ TEST(ReplyProgressTest, PieceByPieceIsTheSameAsAtOnce) {
         bool done = false;
         for (qsizetype end = 1; end <= dump.size(); ++end) {
             done = progress.Update(dump.left(end));
-            if (end < dump.size() - 1)
+            if (end < dump.size() - 1) {
                 EXPECT_FALSE(done) << end; // the last line is not closed before its line end
+            }
         }
         EXPECT_EQ(done, whole);
     }

@@ -205,9 +205,9 @@ TEST_F(FakeLinkTest, ErrorLogIsOnlyAppendedTo) {
         lines[lines.size() - 4].startsWith(QStringLiteral("Rhythm Error List above. Time : ")));
     EXPECT_EQ(lines[lines.size() - 3], QStringLiteral("In File : /music/live.ses"));
     EXPECT_EQ(lines[lines.size() - 2], rule);
-    EXPECT_EQ(Dialogs.Messages, QStringList{QStringLiteral("1 Errors have occured.\nPlease check "
-                                                           "the ERROR.LOG in the program "
-                                                           "directory")});
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+        QStringLiteral("1 Errors have occured.\nPlease check the error list in the data folder:")));
     // After the failure lines still go out, store commands no longer.
     const QStringList written = Written();
     EXPECT_TRUE(written.contains(QStringLiteral("<STRRhym24>")));

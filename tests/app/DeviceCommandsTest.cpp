@@ -230,6 +230,23 @@ TEST_F(DeviceCommands, AFetchWhoseDeviceGoesAwayIsNoBackupAndClearsTheIdentity) 
                   before.Presets[3].Lines[k].Text);
 }
 
+TEST_F(DeviceCommands, ARefusedChordSequenceStoreRunSaysSoAndWhereItsLogIs) {
+    StartSim({"--refuse-chord-store"});
+    TfMain &w = StartWith(SimPort());
+    ASSERT_TRUE(w.Link().Connected());
+    Button("bStoreSequences")->click();
+    const QString log = DataFolder() + "ERROR.LOG";
+    EXPECT_TRUE(QFile::exists(log));
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "Sequences not stored whole in the ZYRN: 1 error (Sequence 1); the error list is "
+              "in " +
+                  log);
+    ASSERT_EQ(Dialogs.Messages.size(), 1) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+        "1 Errors have occured.\nPlease check the error list in the data folder:\n"));
+    EXPECT_EQ(Dialogs.Messages[0].section('\n', 2).remove('\n'), log);
+}
+
 TEST_F(DeviceCommands, CommandsThatCanNotRunSayWhyInTheStatusLine) {
     TfMain &w = StartWith(QString());
     ASSERT_FALSE(w.Link().Connected());

@@ -7,6 +7,8 @@
 #include "SimProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -262,6 +264,45 @@ TEST_F(CliWithSim, SendToADeviceThatGoesAwayStopsAtOnceAndCallsNothingRefused) {
     // Not one more attempt after the device went away: nothing waited for a reply.
     EXPECT_FALSE(send.Err.contains(QStringLiteral("Failed to answer"))) << qPrintable(send.Err);
     EXPECT_FALSE(send.Err.contains(QStringLiteral("did not respond"))) << qPrintable(send.Err);
+}
+
+TEST_F(CliWithSim, SendWhoseSimulatorIsKilledStopsWithoutRetrying) {
+    const QString commands = File(QStringLiteral("commands.log"));
+    auto sim = StartSim(QStringLiteral("flash.ses"),
+                        {QStringLiteral("--latency"), QStringLiteral("20"),
+                         QStringLiteral("--command-log"), commands});
+    QProcess cli;
+    cli.setWorkingDirectory(Dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZYRN_DOCUMENTS"), Dir.path() + QStringLiteral("/Documents"));
+    cli.setProcessEnvironment(environment);
+    cli.start(qEnvironmentVariable("ZYRN_CLI"), {QStringLiteral("send"), Distinct,
+                                                 QStringLiteral("--no-snapshot"),
+                                                 QStringLiteral("-p"), sim->Path()});
+    ASSERT_TRUE(cli.waitForStarted(5000));
+    // Pulled out in the middle of the send: once 40 commands have arrived.
+    QElapsedTimer waited;
+    waited.start();
+    auto arrived = [&] {
+        QFile log(commands);
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
+    };
+    while (arrived() < 40 && cli.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+        cli.waitForFinished(20);
+    ASSERT_GE(arrived(), 40);
+    ASSERT_TRUE(sim->Kill());
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+
+    EXPECT_EQ(cli.exitCode(), CliExit::Failed) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("The connection to the ZYRN was lost while ")))
+        << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("Not stored in the ZYRN: "))) << qPrintable(err);
+    EXPECT_FALSE(err.contains(QStringLiteral("Refused by the ZYRN"))) << qPrintable(err);
+    // It stopped at once: no attempt was repeated, so no element's failure was reported.
+    EXPECT_FALSE(err.contains(QStringLiteral("Failed to answer"))) << qPrintable(err);
+    EXPECT_FALSE(err.contains(QStringLiteral("did not respond"))) << qPrintable(err);
+    EXPECT_LE(err.count('\n'), 8) << qPrintable(err);
 }
 
 TEST_F(CliWithSim, WithoutPortOptionTheConfiguredPortIsUsed) {

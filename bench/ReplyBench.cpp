@@ -31,8 +31,8 @@ double Follow(const QByteArray &reply, int piece, bool incremental, bool &comple
     QByteArray received; // grows as the link's receive buffer does
     for (qsizetype pos = 0; pos < reply.size() && !complete; pos += piece) {
         received += reply.mid(pos, piece);
-        complete = incremental ? progress.Update(received)
-                               : ReplyComplete(TReplyShape::Presets, received);
+        complete =
+            incremental ? progress.Update(received) : ReplyComplete(TReplyShape::Presets, received);
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }

@@ -33,7 +33,7 @@ struct TSimOptions {
 struct TSimReply {
     QString Command;
     QStringList Lines;
-    bool Dump = false; // a dump ("<a>" to "<d>")
+    bool Dump = false;    // a dump ("<a>" to "<d>")
     bool CutLast = false; // the last line leaves without its line end
     bool HangUp = false;  // the device goes away once this answer is out
 };

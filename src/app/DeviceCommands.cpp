@@ -79,10 +79,10 @@ void TDeviceCommands::ChoosePort(const QString &Port) {
         return;
     // Not a ZYRN's port (or none that opens): the saved choice stays.
     ZyrnLink->Settings().ComPort = Settings.ComPort();
-    Workspace.WriteInfo(QStringLiteral("No ZYRN on %1: the chosen port stays %2")
-                            .arg(Port.isEmpty() ? QStringLiteral("\"\"") : Port,
-                                 Settings.ComPort().isEmpty() ? QStringLiteral("unset")
-                                                              : Settings.ComPort()));
+    Workspace.WriteInfo(
+        QStringLiteral("No ZYRN on %1: the chosen port stays %2")
+            .arg(Port.isEmpty() ? QStringLiteral("\"\"") : Port,
+                 Settings.ComPort().isEmpty() ? QStringLiteral("unset") : Settings.ComPort()));
 }
 
 void TDeviceCommands::bListSerialPortClick() {
@@ -286,8 +286,8 @@ void TDeviceCommands::bStorePresetsClick() {
 
 void TDeviceCommands::bStoreClick(TElementKind Kind) {
     if (!ZyrnLink->Connected())
-        Workspace.WriteInfo(NOT_CONNECTED_INFO.arg(QStringLiteral("The ") + KindName(Kind).toLower() +
-                                                   QLatin1Char('s')));
+        Workspace.WriteInfo(NOT_CONNECTED_INFO.arg(QStringLiteral("The ") +
+                                                   KindName(Kind).toLower() + QLatin1Char('s')));
     RunWithProgress(QStringLiteral("Storing in the ZYRN"), [&] {
         ZyrnLink->StoreClick(Workspace.DeviceSession(), Kind, Workspace.Keys().ShiftDown,
                              Workspace.CurChordSeq());

@@ -403,7 +403,8 @@ void TZyrnLink::AppendErrorLog(const QString &text) {
     if (problem.isEmpty())
         return;
     if (!ErrorLogFailed)
-        Log.Append(QStringLiteral("Can not write the error log %1: %2").arg(ErrorLogPath(), problem));
+        Log.Append(
+            QStringLiteral("Can not write the error log %1: %2").arg(ErrorLogPath(), problem));
     ErrorLogFailed = true;
     ErrorLogProblem = problem;
 }

@@ -63,8 +63,8 @@ public:
     bool Busy() const { return Depth > 0; }
     // The last operation met a confirmed send that got no reply to any of its attempts.
     bool Unanswered() const { return DeviceSilent; }
-    bool SendFailed = false;      // set when a confirmed send gives up; cleared by its callers
-    bool StartupConnect = false;  // set at start-up; the first good connection clears it
+    bool SendFailed = false;     // set when a confirmed send gives up; cleared by its callers
+    bool StartupConnect = false; // set at start-up; the first good connection clears it
     // The version line and serial text of the ZYRN on the open port; cleared when the port
     // closes or changes (IdentityCleared).
     QString DeviceVersion;
@@ -228,8 +228,8 @@ private:
     TLinkSettings Config;
     TTrafficLog Log;
     QByteArray RxBuffer;
-    qint64 Dropped = 0;     // bytes of the current reply dropped beyond ReplyCapBytes
-    QString LastCommand;    // the command whose reply is being collected
+    qint64 Dropped = 0;  // bytes of the current reply dropped beyond ReplyCapBytes
+    QString LastCommand; // the command whose reply is being collected
     bool IdentityAnswered = false;
     bool IdentityReply = false;
     bool ErrorLogFailed = false; // the error log could not be written in this run

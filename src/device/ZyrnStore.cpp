@@ -102,8 +102,8 @@ bool TZyrnLink::StopsRun(TStoreResult &result, const QString &element) {
 }
 
 void TZyrnLink::ShowLostInRun(const TStoreResult &result, const QString &element) {
-    const QString taken = result.Stored.isEmpty() ? QStringLiteral("nothing")
-                                                  : CompactElements(result.Stored);
+    const QString taken =
+        result.Stored.isEmpty() ? QStringLiteral("nothing") : CompactElements(result.Stored);
     const QString text = QStringLiteral("The connection to the ZYRN was lost while %1 was sent.\n"
                                         "Taken by the ZYRN before: %2\n"
                                         "Not sent: %1 and everything after it")
@@ -115,10 +115,10 @@ void TZyrnLink::ShowLostInRun(const TStoreResult &result, const QString &element
 }
 
 QString TZyrnLink::ErrorStatus(const QString &name, const TStoreResult &result) const {
-    const QString where =
-        ErrorLogFailed ? QStringLiteral("; the error log %1 could not be written (%2)")
-                             .arg(ErrorLogPath(), ErrorLogProblem)
-                       : QStringLiteral("; the error list is in %1").arg(ErrorLogPath());
+    const QString where = ErrorLogFailed
+                              ? QStringLiteral("; the error log %1 could not be written (%2)")
+                                    .arg(ErrorLogPath(), ErrorLogProblem)
+                              : QStringLiteral("; the error list is in %1").arg(ErrorLogPath());
     return QStringLiteral("%1 not stored whole in the ZYRN: %2 error%3 (%4)%5")
         .arg(name)
         .arg(result.Errors)

@@ -18,10 +18,11 @@ void KeepLinkSettings(TSettings &Settings, TWorkspace &Workspace, TZyrnLink &Lin
     // saved), other settings that change must not put the saved one back.
     Link.Settings().ComPort = Settings.ComPort();
     copy();
-    QObject::connect(&Settings, &TSettings::Changed, &Link, [&Settings, &Link, copy](TSetting which) {
-        if (which == TSetting::ComPort)
-            Link.Settings().ComPort = Settings.ComPort();
-        copy();
-    });
+    QObject::connect(&Settings, &TSettings::Changed, &Link,
+                     [&Settings, &Link, copy](TSetting which) {
+                         if (which == TSetting::ComPort)
+                             Link.Settings().ComPort = Settings.ComPort();
+                         copy();
+                     });
     QObject::connect(&Workspace, &TWorkspace::SessionFileNameChanged, &Link, copy);
 }

@@ -268,17 +268,17 @@ TEST_F(CliWithSim, SendToADeviceThatGoesAwayStopsAtOnceAndCallsNothingRefused) {
 
 TEST_F(CliWithSim, SendWhoseSimulatorIsKilledStopsWithoutRetrying) {
     const QString commands = File(QStringLiteral("commands.log"));
-    auto sim = StartSim(QStringLiteral("flash.ses"),
-                        {QStringLiteral("--latency"), QStringLiteral("20"),
-                         QStringLiteral("--command-log"), commands});
+    auto sim =
+        StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--latency"), QStringLiteral("20"),
+                                               QStringLiteral("--command-log"), commands});
     QProcess cli;
     cli.setWorkingDirectory(Dir.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZYRN_DOCUMENTS"), Dir.path() + QStringLiteral("/Documents"));
     cli.setProcessEnvironment(environment);
-    cli.start(qEnvironmentVariable("ZYRN_CLI"), {QStringLiteral("send"), Distinct,
-                                                 QStringLiteral("--no-snapshot"),
-                                                 QStringLiteral("-p"), sim->Path()});
+    cli.start(qEnvironmentVariable("ZYRN_CLI"),
+              {QStringLiteral("send"), Distinct, QStringLiteral("--no-snapshot"),
+               QStringLiteral("-p"), sim->Path()});
     ASSERT_TRUE(cli.waitForStarted(5000));
     // Pulled out in the middle of the send: once 40 commands have arrived.
     QElapsedTimer waited;

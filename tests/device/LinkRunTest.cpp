@@ -77,10 +77,10 @@ TEST_F(FakeLinkTest, FetchStoresEveryKindAndReportsAShortDump) {
     ASSERT_EQ(Dialogs.Messages.size(), 1);
     EXPECT_TRUE(Dialogs.Messages[0].contains(QStringLiteral("Patterns: 17 of 20 received")));
     EXPECT_EQ(Written(), (QStringList{"<a>", "<b>", "<c>", "<d>"}));
-    EXPECT_EQ(Host.InfoHistory,
-              (QStringList{"Getting Presets", "Getting Patterns", "Getting Rhythms",
-                           "Getting Sequences",
-                           "Session not received whole: 50 of 53 elements received"}));
+    EXPECT_EQ(
+        Host.InfoHistory,
+        (QStringList{"Getting Presets", "Getting Patterns", "Getting Rhythms", "Getting Sequences",
+                     "Session not received whole: 50 of 53 elements received"}));
     EXPECT_EQ(session.Patterns[5].Steps[0], 7);
     EXPECT_EQ(session.Patterns[19].Line.Text, QStringLiteral("<Patt40-60,1>"));
     EXPECT_EQ(session.ChordSeqs[4].Line.Text.left(7), QStringLiteral("<CSeq5-"));

@@ -138,9 +138,9 @@ TEST(SimProgramHelpTest, HelpDescribesTheOptions) {
     process.start(SimBinary(), {"--help"});
     ASSERT_TRUE(process.waitForFinished(5000));
     const QByteArray help = process.readAllStandardOutput();
-    for (const char *option : {"--session", "--link", "--save", "--save-on-exit", "--latency",
-                               "--fragment", "--dump-pause", "--silent", "--silent-after",
-                               "--refuse-chord-store", "--identity", "--omit", "--pace", "--hang-up-after",
-                               "--hang-up-after-presets", "SIGUSR1"})
+    for (const char *option :
+         {"--session", "--link", "--save", "--save-on-exit", "--latency", "--fragment",
+          "--dump-pause", "--silent", "--silent-after", "--refuse-chord-store", "--identity",
+          "--omit", "--pace", "--hang-up-after", "--hang-up-after-presets", "SIGUSR1"})
         EXPECT_TRUE(help.contains(option)) << option;
 }

@@ -5,6 +5,21 @@
 
 TQtSerialTransport::TQtSerialTransport(QObject *parent) : QObject(parent) {
     connect(&Port, &QSerialPort::readyRead, this, [this] { NotifyReceived(); });
+    // A device that goes away while no exchange waits is noticed by the event loop: the port
+    // is closed once QSerialPort has returned, and the receive event tells the link.
+    connect(&Port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!Port.isOpen())
+                    return;
+                Lost();
+                NotifyReceived();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 TQtSerialTransport::~TQtSerialTransport() {

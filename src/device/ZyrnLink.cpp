@@ -73,8 +73,12 @@ void TZyrnLink::RxData() {
         const qint64 room = Config.ReplyCapBytes - RxBuffer.size();
         const qint64 asked = room > 0 ? room : DROP_PIECE;
         const QByteArray chunk = Port->ReadData(asked);
-        if (chunk.isEmpty())
+        if (chunk.isEmpty()) {
+            // The port closed by itself (the device went away), also between exchanges.
+            if (Depth == 0 && NoteLostPort())
+                Info(QStringLiteral("The connection to the ZYRN was lost"));
             return;
+        }
         BytesRead += chunk.size();
         LastRx.start();
         if (room > 0)

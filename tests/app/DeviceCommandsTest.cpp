@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,22 @@ TEST_F(DeviceCommands, ARefusedChordSequenceStoreRunSaysSoAndWhereItsLogIs) {
     EXPECT_TRUE(Dialogs.Messages[0].startsWith(
         "1 Errors have occured.\nPlease check the error list in the data folder:\n"));
     EXPECT_EQ(Dialogs.Messages[0].section('\n', 2).remove('\n'), log);
+}
+
+TEST_F(DeviceCommands, ADeviceThatGoesAwayBetweenCommandsIsNoticedAndItsIdentityCleared) {
+    StartSim();
+    TfMain &w = StartWith(SimPort());
+    ASSERT_TRUE(w.Link().Connected());
+    ASSERT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN ver 1.0.3");
+    ASSERT_TRUE(Sim->Kill());
+    QElapsedTimer waited;
+    waited.start();
+    while (w.Link().Connected() && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(w.Link().Connected());
+    EXPECT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN Version");
+    EXPECT_EQ(Control<QLabel>("lZYRNSerial")->text(), "ZYRN Serial");
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The connection to the ZYRN was lost");
 }
 
 TEST_F(DeviceCommands, CommandsThatCanNotRunSayWhyInTheStatusLine) {

@@ -19,6 +19,7 @@ public:
             Link.ProgressSet = false;
             Link.DeviceSilent = false;
             Link.ErrorLogFailed = false;
+            Link.ErrorLogUsed = false;
             emit Link.BusyChanged(true);
         }
     }

@@ -404,8 +404,10 @@ void TZyrnLink::AppendErrorLog(const QString &text) {
         if (file.write(bytes) != bytes.size() || !file.flush())
             problem = file.errorString();
     }
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        ErrorLogUsed = true;
         return;
+    }
     if (!ErrorLogFailed)
         Log.Append(
             QStringLiteral("Can not write the error log %1: %2").arg(ErrorLogPath(), problem));

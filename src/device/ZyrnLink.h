@@ -233,6 +233,7 @@ private:
     bool IdentityAnswered = false;
     bool IdentityReply = false;
     bool ErrorLogFailed = false; // the error log could not be written in this run
+    bool ErrorLogUsed = false;   // the run wrote to the error log
     QString ErrorLogProblem;
     // How much of RxBuffer the last exchange took as its reply; anything after it is stale.
     qsizetype ReplyBytes = 0;

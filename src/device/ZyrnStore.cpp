@@ -115,10 +115,13 @@ void TZyrnLink::ShowLostInRun(const TStoreResult &result, const QString &element
 }
 
 QString TZyrnLink::ErrorStatus(const QString &name, const TStoreResult &result) const {
-    const QString where = ErrorLogFailed
-                              ? QStringLiteral("; the error log %1 could not be written (%2)")
-                                    .arg(ErrorLogPath(), ErrorLogProblem)
-                              : QStringLiteral("; the error list is in %1").arg(ErrorLogPath());
+    // Failed presets are in the traffic log only; the other kinds in the error log.
+    QString where = QStringLiteral("; see the serial monitor");
+    if (ErrorLogFailed)
+        where = QStringLiteral("; the error log %1 could not be written (%2)")
+                    .arg(ErrorLogPath(), ErrorLogProblem);
+    else if (ErrorLogUsed)
+        where = QStringLiteral("; the error list is in %1").arg(ErrorLogPath());
     return QStringLiteral("%1 not stored whole in the ZYRN: %2 error%3 (%4)%5")
         .arg(name)
         .arg(result.Errors)
@@ -223,13 +226,8 @@ TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curP
             }
         }
         // Failed presets are in the traffic log only (not in the error log).
-        Info(result.Errors == 0
-                 ? QStringLiteral("Saving to ZYRN complete for Presets")
-                 : QStringLiteral("Presets not stored whole in the ZYRN: %1 error%2 (%3); see "
-                                  "the serial monitor")
-                       .arg(result.Errors)
-                       .arg(result.Errors == 1 ? QString() : QStringLiteral("s"))
-                       .arg(CompactElements(result.Failed)));
+        Info(result.Errors == 0 ? QStringLiteral("Saving to ZYRN complete for Presets")
+                                : ErrorStatus(QStringLiteral("Presets"), result));
         return result;
     });
 }

@@ -212,6 +212,22 @@ TEST_F(FakeLinkTest, AWholeSessionSendWithARefusalNeverReadsAsSent) {
                              Link->ErrorLogPath());
 }
 
+TEST_F(FakeLinkTest, RefusedPresetsAreNamedWithoutPointingToTheErrorLog) {
+    Open();
+    Link->Settings().ShowErrors = false;
+    Fake->Responder = [](const QByteArray &w) { return Accepting(w, {"<STRPre2>"}); };
+    TSession session;
+    EXPECT_EQ(Link->StorePresets(session, false, 0).Failed, QStringList{"Preset 2"});
+    EXPECT_EQ(Host.Info, QStringLiteral("Presets not stored whole in the ZYRN: 1 error (Preset 2); "
+                                        "see the serial monitor"));
+    const TStoreResult whole = Link->SendSession(session, false, 0);
+    EXPECT_EQ(whole.Errors, 1);
+    EXPECT_EQ(Host.Info, QStringLiteral("Session not stored whole in the ZYRN: 1 error (Preset 2); "
+                                        "see the serial monitor"));
+    EXPECT_FALSE(Host.InfoHistory.contains(QStringLiteral("All data sent to ZYRN")));
+    EXPECT_FALSE(QFile::exists(Link->ErrorLogPath())) << "failed presets are not in the error log";
+}
+
 TEST_F(FakeLinkTest, BreakingAtARefusalShowsTheEntryWrappedAndSaysWhereItStopped) {
     Open();
     Link->Settings().ShowErrors = false;

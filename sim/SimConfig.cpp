@@ -77,6 +77,16 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
                                                     "(presets, patterns, rhythms, chords); "
                                                     "repeatable."),
                                      QStringLiteral("KIND:N"));
+    const QCommandLineOption hangUpOpt(QStringLiteral("hang-up-after"),
+                                       QStringLiteral("Go away (close the line and end) once N "
+                                                      "commands are answered, as an unplugged "
+                                                      "device does."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption hangUpPresetsOpt(
+        QStringLiteral("hang-up-after-presets"),
+        QStringLiteral("The presets dump sends N presets whole, then goes away in the middle of "
+                       "the next preset's fourth line."),
+        QStringLiteral("N"));
     const QCommandLineOption paceOpt(QStringLiteral("pace"),
                                      QStringLiteral("Take commands in and send replies out at "
                                                     "57600 baud 8N1 (10 bits a byte)."));
@@ -90,7 +100,7 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
                        fragmentOpt, gapOpt, pauseOpt, silentOpt, silentAfterOpt, refuseChordOpt,
                        refuseOpt, identityOpt, versionOpt, serialOpt, omitOpt, paceOpt,
                        verboseOpt});
-    parser.addOption(commandLogOpt);
+    parser.addOptions({commandLogOpt, hangUpOpt, hangUpPresetsOpt});
     parser.process(app);
 
     TSimConfig config;
@@ -111,6 +121,18 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
         bool ok = false;
         options.SilentAfter = parser.value(silentAfterOpt).toInt(&ok);
         if (!ok || options.SilentAfter < 0)
+            parser.showHelp(2);
+    }
+    if (parser.isSet(hangUpOpt)) {
+        bool ok = false;
+        options.HangUpAfter = parser.value(hangUpOpt).toInt(&ok);
+        if (!ok || options.HangUpAfter < 1)
+            parser.showHelp(2);
+    }
+    if (parser.isSet(hangUpPresetsOpt)) {
+        bool ok = false;
+        options.HangUpAfterPresets = parser.value(hangUpPresetsOpt).toInt(&ok);
+        if (!ok || options.HangUpAfterPresets < 0 || options.HangUpAfterPresets >= PRESET_NUM)
             parser.showHelp(2);
     }
     options.RefusePrefixes = parser.values(refuseOpt);

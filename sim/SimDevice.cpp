@@ -101,6 +101,13 @@ TSimReply TSimDevice::Execute(const QString &command) {
         reply.Lines = lines;
         reply.Dump = dump;
     }
+    if (dump && command == QLatin1String("<a>") && Opts.HangUpAfterPresets >= 0 &&
+        Opts.HangUpAfterPresets < PRESET_NUM) {
+        reply.CutLast = true;
+        reply.HangUp = true;
+    }
+    if (Opts.HangUpAfter >= 1 && Commands.size() >= Opts.HangUpAfter)
+        reply.HangUp = true;
     return reply;
 }
 
@@ -141,14 +148,25 @@ QStringList TSimDevice::Answer(const QString &command, bool &dump) {
 QStringList TSimDevice::Dump(TSimKind kind) const {
     QStringList lines;
     switch (kind) {
-    case SIM_PRESETS:
-        for (int n = 1; n <= PRESET_NUM - Opts.Omit[SIM_PRESETS]; ++n) {
+    case SIM_PRESETS: {
+        const bool hangUp = Opts.HangUpAfterPresets >= 0 && Opts.HangUpAfterPresets < PRESET_NUM;
+        const int whole = hangUp ? Opts.HangUpAfterPresets : PRESET_NUM - Opts.Omit[SIM_PRESETS];
+        for (int n = 1; n <= whole; ++n) {
             const TPreset &p = Memory.Presets[static_cast<std::size_t>(n - 1)];
             lines << QStringLiteral("Dump RAW Preset:") + QString::number(n);
             for (const TStrLine &line : p.Lines)
                 lines << line.Text;
         }
+        if (hangUp) {
+            // The next preset breaks off in the middle of its fourth line.
+            const TPreset &p = Memory.Presets[static_cast<std::size_t>(whole)];
+            lines << QStringLiteral("Dump RAW Preset:") + QString::number(whole + 1);
+            for (std::size_t k = 0; k < 3; ++k)
+                lines << p.Lines[k].Text;
+            lines << p.Lines[3].Text.left(p.Lines[3].Text.size() / 2);
+        }
         break;
+    }
     case SIM_PATTERNS:
         lines << QStringLiteral("Dump Patterns:");
         for (int i = 0; i < PATTERN_NUM - Opts.Omit[SIM_PATTERNS]; ++i)

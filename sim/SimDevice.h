@@ -22,13 +22,20 @@ struct TSimOptions {
     int SilentAfter = -1;                   // >= 0: answers only the first this many commands
     QStringList RefusePrefixes;             // commands beginning with one of these get "ERR"
     std::array<int, SIM_KIND_COUNT> Omit{}; // dumps leave out this many last elements
+    // >= 1: the device hangs up (goes away) once it has answered this many commands.
+    int HangUpAfter = -1;
+    // >= 0: the presets dump sends this many presets whole, then the next one's header, three
+    // lines and half of its fourth line, and the device hangs up in the middle of that line.
+    int HangUpAfterPresets = -1;
 };
 
 // One answer of the device: its lines, without line ends.
 struct TSimReply {
     QString Command;
     QStringList Lines;
-    bool Dump = false; // a dump ("<a>" to "<d>")
+    bool Dump = false;    // a dump ("<a>" to "<d>")
+    bool CutLast = false; // the last line leaves without its line end
+    bool HangUp = false;  // the device goes away once this answer is out
 };
 
 // The device's side of the protocol. Commands arrive without line ends or framing, possibly in

@@ -12,7 +12,9 @@ std::vector<TTimedChunk> ScheduleReply(const TSimReply &reply, const TSimTiming 
     for (qsizetype i = 0; i < reply.Lines.size(); ++i) {
         if (reply.Dump && timing.DumpPauseMs > 0 && i == half && i > 0)
             pauseAt = bytes.size();
-        bytes += reply.Lines.at(i).toLatin1() + timing.LineEnd;
+        bytes += reply.Lines.at(i).toLatin1();
+        if (!reply.CutLast || i + 1 < reply.Lines.size())
+            bytes += timing.LineEnd;
     }
 
     double at = timing.LatencyMs;

@@ -59,9 +59,18 @@ void TSimServer::Schedule(const std::vector<TSimReply> &replies, double arrived)
             std::fprintf(CommandLog, "%s\n", qPrintable(reply.Command));
             std::fflush(CommandLog);
         }
+        if (HangingUp)
+            continue; // the device is going away: it answers nothing more
         const double base = std::max(arrived, Output.empty() ? 0.0 : Output.back().Due);
-        for (const TTimedChunk &chunk : ScheduleReply(reply, Timing))
+        double last = base;
+        for (const TTimedChunk &chunk : ScheduleReply(reply, Timing)) {
             Output.push_back({base + chunk.AtMs, chunk.Bytes});
+            last = base + chunk.AtMs;
+        }
+        if (reply.HangUp) {
+            HangingUp = true;
+            Output.push_back({last, QByteArray(), true});
+        }
     }
 }
 
@@ -80,6 +89,10 @@ bool TSimServer::WriteDue(double now) {
         const double due = DueOf(front);
         if (due > now)
             break;
+        if (front.HangUp) {
+            HungUp = true;
+            return true;
+        }
         const QByteArray piece = Pace ? front.Bytes.left(PACE_PIECE) : front.Bytes;
         const ssize_t written = write(Fd, piece.constData(), static_cast<size_t>(piece.size()));
         if (written < 0) {
@@ -115,7 +128,7 @@ void TSimServer::ReadCommands() {
     }
 }
 
-void TSimServer::Run(const std::function<void()> &save) {
+bool TSimServer::Run(const std::function<void()> &save) {
     while (!StopRequested) {
         if (SaveRequested) {
             SaveRequested = 0;
@@ -123,6 +136,8 @@ void TSimServer::Run(const std::function<void()> &save) {
         }
         const double now = NowMs();
         const bool blocked = !WriteDue(now); // the terminal's buffer is full
+        if (HungUp)
+            return true;
         // Unknown text that nothing followed.
         if (Device.HasPendingText() && now - LastInput >= IDLE_END_MS)
             Schedule(Device.EndPending(), now);
@@ -144,4 +159,5 @@ void TSimServer::Run(const std::function<void()> &save) {
         else if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)))
             usleep(10000); // nobody on the serial end; wait for the next open
     }
+    return false;
 }

@@ -19,8 +19,9 @@ class TSimServer {
 public:
     TSimServer(TSimDevice &device, const TSimTiming &timing, int fd, bool pace, bool verbose);
 
-    // Runs until a stop signal; save is called whenever SIGUSR1 arrived.
-    void Run(const std::function<void()> &save);
+    // Runs until a stop signal or until the device hangs up (true); save is called whenever
+    // SIGUSR1 arrived.
+    bool Run(const std::function<void()> &save);
     // Every command received is also written to log, one a line (nullptr: none).
     void SetCommandLog(FILE *log) { CommandLog = log; }
 
@@ -28,6 +29,7 @@ private:
     struct TOutput {
         double Due;
         QByteArray Bytes;
+        bool HangUp = false; // the device goes away here
     };
 
     void Schedule(const std::vector<TSimReply> &replies, double arrived);
@@ -47,4 +49,6 @@ private:
     double InputFreeAt = 0;  // paced input: when the last byte received has "arrived"
     double OutputFreeAt = 0; // paced output: when the line is free again
     double LastInput = 0;
+    bool HangingUp = false; // a hang-up is scheduled: nothing more is taken in
+    bool HungUp = false;    // the hang-up is due: the loop ends
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,6 +44,23 @@ TSimTerminal::TSimTerminal(const QString &link) : Link(link) {
         if (symlink(slaveName, QFile::encodeName(Link).constData()) != 0)
             SimFail("symlink");
     }
+}
+
+void TSimTerminal::WaitUntilRead(int ms) const {
+    // What was written may still be on its way into the serial end's queue: wait until it is
+    // seen there (or the reader was quicker), then until the reader has taken it all.
+    const auto waiting = [this] {
+        int bytes = 0;
+        return ioctl(Slave, TIOCINQ, &bytes) == 0 ? bytes : 0;
+    };
+    int waited = 0;
+    while (waiting() == 0 && waited < 300) {
+        usleep(10000);
+        waited += 10;
+    }
+    for (waited = 0; waiting() > 0 && waited < ms; waited += 10)
+        usleep(10000);
+    usleep(50000);
 }
 
 TSimTerminal::~TSimTerminal() {

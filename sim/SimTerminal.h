@@ -18,6 +18,8 @@ public:
     TSimTerminal &operator=(const TSimTerminal &) = delete;
 
     int DeviceFd() const { return Master; }
+    // Waits up to ms until the program on the serial end has read everything sent to it.
+    void WaitUntilRead(int ms) const;
     QString SerialPath() const { return Path; }
 
 private:

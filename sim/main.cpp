@@ -63,12 +63,17 @@ int main(int argc, char *argv[]) {
         }
         server.SetCommandLog(commandLog);
     }
-    server.Run([&] {
+    const bool hungUp = server.Run([&] {
         if (config.SaveFile.isEmpty())
             std::fprintf(stderr, "zyrn-sim: no --save file given\n");
         else
             SaveFlash(device, config.SaveFile);
     });
+    if (hungUp) {
+        // The device goes away once the program has taken in what was sent before.
+        terminal.WaitUntilRead(10000);
+        std::fprintf(stderr, "zyrn-sim: hung up\n");
+    }
 
     if (!config.SaveOnExit.isEmpty())
         SaveFlash(device, config.SaveOnExit);

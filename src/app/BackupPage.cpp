@@ -81,6 +81,10 @@ TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCom
     });
     connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { HideZYRNLoad(true); });
     connect(&Commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);
+    // No device on the link: the labels show no device's identity.
+    connect(&Commands.Link(), &TZyrnLink::IdentityCleared, this, [this] {
+        ShowIdentity(QStringLiteral("ZYRN Version"), QStringLiteral("ZYRN Serial"));
+    });
     connect(&Commands, &TDeviceCommands::BusyChanged, this,
             [this](bool busy) { SetLinkIdle(!busy); });
 }

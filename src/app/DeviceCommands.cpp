@@ -12,6 +12,13 @@
 #include <QProgressDialog>
 #include <optional>
 
+namespace {
+// The status line of a device command that can not run for want of a connection.
+const QString NOT_CONNECTED_INFO =
+    QStringLiteral("%1 can not be sent: the ZYRN is not connected. Go to Setup and select the "
+                   "ZYRN Port.");
+} // namespace
+
 TDeviceCommands::TDeviceCommands(QWidget &Window, TWorkspace &Workspace, TSettings &Settings,
                                  TSessionFiles &Files, IDialogs &Dialogs,
                                  const TAppEnvironment &Environment)
@@ -50,9 +57,10 @@ void TDeviceCommands::FollowLink() {
             Window.setWindowTitle(TitleBeforeLooking);
         }
     });
-    // A connection found while the configuration is read does not rewrite it.
-    connect(link, &TZyrnLink::DeviceFound, this, [this] {
-        if (!this->Settings.ReadingConfig())
+    // A port is saved as the chosen one once a ZYRN has answered there; a connection found
+    // while the configuration is read does not rewrite it.
+    connect(link, &TZyrnLink::DeviceFound, this, [this](const QString &port) {
+        if (!this->Settings.ReadingConfig() && !this->Settings.SetComPort(port))
             this->Settings.CreateXMLConfig();
     });
     // The link asks to end the program when no serial device is present at all. The window
@@ -63,6 +71,18 @@ void TDeviceCommands::FollowLink() {
 
 void TDeviceCommands::TryNewComPort() {
     ZyrnLink->TryNewComPort();
+}
+
+void TDeviceCommands::ChoosePort(const QString &Port) {
+    ZyrnLink->Settings().ComPort = Port;
+    if (ZyrnLink->TryNewComPort())
+        return;
+    // Not a ZYRN's port (or none that opens): the saved choice stays.
+    ZyrnLink->Settings().ComPort = Settings.ComPort();
+    Workspace.WriteInfo(
+        QStringLiteral("No ZYRN on %1: the chosen port stays %2")
+            .arg(Port.isEmpty() ? QStringLiteral("\"\"") : Port,
+                 Settings.ComPort().isEmpty() ? QStringLiteral("unset") : Settings.ComPort()));
 }
 
 void TDeviceCommands::bListSerialPortClick() {
@@ -111,12 +131,16 @@ void TDeviceCommands::bFetchSessionClick() {
     TFetchResult result;
     RunWithProgress(QStringLiteral("Fetching the ZYRN session"),
                     [&] { result = ZyrnLink->FetchSession(Workspace.DeviceSession()); });
-    if (result.Status == TRunStatus::NotConnected || result.Status == TRunStatus::Busy)
-        return;
+    if (result.Status == TRunStatus::Busy || result.ReceivedCount() == 0)
+        return; // nothing of the working session changed
     // Until it is saved, the working session is not what its file holds.
     Workspace.SetFetchedUnsaved(true);
-    // A fetch the user stopped is no backup: it is shown but not saved.
-    if (result.Status != TRunStatus::Cancelled) {
+    if (result.Status == TRunStatus::NotConnected || result.Status == TRunStatus::NoAnswer) {
+        // What came whole is shown; a fetch cut short is no backup and is not saved.
+        Workspace.ShowSessionFileText(
+            QStringLiteral(" ZYRN Session not fetched whole, file not saved. "));
+    } else if (result.Status != TRunStatus::Cancelled) {
+        // A fetch the user stopped is no backup either: it is shown but not saved.
         if (Settings.Box(TSetting::AutoSave)) {
             Files.ZYRNFileLoaded(QStringLiteral(" Auto saving ZYRN Session. "));
             Files.bSaveZYRNSessionClick();
@@ -159,8 +183,10 @@ void TDeviceCommands::ShowComparison(const QString &Title, const QString &Summar
 }
 
 void TDeviceCommands::bSendZYRNSessionClick() {
-    if (!ZyrnLink->Connected())
+    if (!ZyrnLink->Connected()) {
+        Workspace.WriteInfo(NOT_CONNECTED_INFO.arg(QStringLiteral("The session")));
         return;
+    }
     const TRestoreSettings restore = Settings.Restore();
     // Read before anything else: a question may take the keys' state with it.
     const bool shiftDown = Workspace.Keys().ShiftDown;
@@ -184,9 +210,12 @@ void TDeviceCommands::bSendZYRNSessionClick() {
         Workspace.ShowSessionFileText(QStringLiteral(" ZYRN Session not sent. "));
         return;
     }
-    if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
+    if (result.Ok())
         Workspace.ShowSessionFileText(
             QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
+    else if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
+        Workspace.ShowSessionFileText(QStringLiteral(" ZYRN Session not stored whole in the "
+                                                     "ZYRN: see the status line. "));
     else
         Workspace.ShowSessionFileText(
             QStringLiteral(" ZYRN Session send stopped before its end. "));
@@ -247,6 +276,10 @@ void TDeviceCommands::bCompareZYRNClick() {
 }
 
 void TDeviceCommands::bStorePresetsClick() {
+    if (!ZyrnLink->Connected()) {
+        Workspace.WriteInfo(NOT_CONNECTED_INFO.arg(QStringLiteral("The presets")));
+        return;
+    }
     RunWithProgress(QStringLiteral("Storing the presets"), [&] {
         ZyrnLink->StorePresets(Workspace.DeviceSession(), Workspace.Keys().ShiftDown,
                                Workspace.CurPreset());
@@ -254,6 +287,9 @@ void TDeviceCommands::bStorePresetsClick() {
 }
 
 void TDeviceCommands::bStoreClick(TElementKind Kind) {
+    if (!ZyrnLink->Connected())
+        Workspace.WriteInfo(NOT_CONNECTED_INFO.arg(QStringLiteral("The ") +
+                                                   KindName(Kind).toLower() + QLatin1Char('s')));
     RunWithProgress(QStringLiteral("Storing in the ZYRN"), [&] {
         ZyrnLink->StoreClick(Workspace.DeviceSession(), Kind, Workspace.Keys().ShiftDown,
                              Workspace.CurChordSeq());

@@ -34,6 +34,9 @@ public:
 
     // Reconnects to the chosen port and checks the device.
     void TryNewComPort();
+    // A port chosen in the port dialog: tried, and saved as the chosen port only when a ZYRN
+    // answers there.
+    void ChoosePort(const QString &Port);
     // "List available ports".
     void bListSerialPortClick();
     void bFetchSessionClick();

@@ -271,10 +271,8 @@ void TSettingsTab::lbListSerialPortClick() {
         dialog.leSerialPort->setText(lSerialPort->text());
     if (Dialogs.ExecModal(dialog) != QDialog::Accepted)
         return;
-    // Choosing the port it already has saves the configuration all the same.
-    if (!Settings.SetComPort(dialog.leSerialPort->text()))
-        Settings.CreateXMLConfig();
-    Commands.TryNewComPort();
+    // The port is saved once a ZYRN answers there.
+    Commands.ChoosePort(dialog.leSerialPort->text());
 }
 
 void TSettingsTab::ShowPorts(const QStringList &Ports) {

@@ -51,24 +51,6 @@ QStringList SendOrder() {
 QString KindOf(const QString &element) {
     return element.section(QLatin1Char(' '), 0, 0);
 }
-int NumberOf(const QString &element) {
-    return element.section(QLatin1Char(' '), 1).toInt();
-}
-
-// "Pattern 24-40, Sequence 2" from a list in send order: runs of one kind are joined.
-QString Compact(const QStringList &elements) {
-    QStringList parts;
-    for (qsizetype i = 0; i < elements.size();) {
-        qsizetype j = i;
-        while (j + 1 < elements.size() && KindOf(elements[j + 1]) == KindOf(elements[i]) &&
-               NumberOf(elements[j + 1]) == NumberOf(elements[j]) + 1)
-            ++j;
-        parts << (j == i ? elements[i]
-                         : QStringLiteral("%1-%2").arg(elements[i]).arg(NumberOf(elements[j])));
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
-}
 
 // The link opens only ports that the port list shows. A port named on the command line is put
 // on the list's extra places for this process, as an exact name (each character in a bracket
@@ -233,13 +215,8 @@ int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
         return CliExit::Port;
     }
     if (!zyrn) {
-        Say(QStringLiteral("The device on %1 is not a ZYRN.").arg(path));
-        return CliExit::Device;
-    }
-    if (link.DeviceVersion.isEmpty()) {
-        // The identity check lets a silent port pass; a job needs a device that answers.
-        link.Connect(BREAK_ZYRN);
-        Say(QStringLiteral("No ZYRN answered on %1.").arg(path));
+        Say(link.IdentityReplied() ? QStringLiteral("The device on %1 is not a ZYRN.").arg(path)
+                                   : QStringLiteral("No ZYRN answered on %1.").arg(path));
         return CliExit::Device;
     }
     return CliExit::Ok;
@@ -290,6 +267,8 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
         QString why = result.ShortfallText();
         if (result.Status == TRunStatus::NotConnected)
             why = QStringLiteral("the connection to the ZYRN was lost");
+        else if (result.Status == TRunStatus::NoAnswer)
+            why = QStringLiteral("the ZYRN did not answer");
         Say(QStringLiteral("Incomplete session (%1); %2 was not written.").arg(why, file));
         return CliExit::Failed;
     }
@@ -438,17 +417,16 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
 
     if (!ran)
         Say(QStringLiteral("The send stopped before its end."));
-    if (ran && result.Status == TRunStatus::NotConnected)
-        Say(QStringLiteral("The connection to the ZYRN was lost."));
+    // A port that went away has been reported by the link, with what the ZYRN took before.
     if (ran && result.Status == TRunStatus::NoAnswer)
         Say(QStringLiteral("The ZYRN stopped answering at %1.").arg(result.Unanswered));
     if (!refused.isEmpty())
-        Say(QStringLiteral("Refused by the ZYRN: %1").arg(Compact(refused)));
+        Say(QStringLiteral("Refused by the ZYRN: %1").arg(CompactElements(refused)));
     int exit = CliExit::Ok;
     if (!missed.isEmpty()) {
         Say((bufferOnly ? QStringLiteral("Not loaded into the ZYRN's buffer: %1")
                         : QStringLiteral("Not stored in the ZYRN: %1"))
-                .arg(Compact(missed)));
+                .arg(CompactElements(missed)));
         exit = CliExit::Failed;
     }
     if (!ran || !result.Ok())

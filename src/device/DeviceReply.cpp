@@ -55,48 +55,6 @@ int NumberOrNone(const QString &line, qsizetype markPos, int offset, int count, 
     return value;
 }
 
-bool PresetsComplete(const QStringList &lines) {
-    std::array<std::bitset<PRESET_LINE_COUNT>, PRESET_NUM> seen{};
-    std::bitset<PRESET_NUM> headers;
-    int current = 0;
-    for (const QString &line : lines) {
-        if (line.contains(PRESET_HEADER_MARK)) {
-            const int n = NumberOrNone(line, line.size() - 1, 0, 1, 1, PRESET_NUM);
-            if (n > 0) {
-                current = n - 1;
-                headers.set(static_cast<std::size_t>(current));
-            }
-            continue;
-        }
-        const qsizetype mark = line.indexOf(PRESET_LINE_MARK);
-        if (mark < 0)
-            continue;
-        const int k = NumberOrNone(line, mark, 5, 2, 1, PRESET_LINE_COUNT);
-        if (k > 0)
-            seen[static_cast<std::size_t>(current)].set(static_cast<std::size_t>(k - 1));
-    }
-    if (!headers.all())
-        return false;
-    for (const auto &s : seen)
-        if (!s.all())
-            return false;
-    return true;
-}
-
-bool NumberedComplete(const QStringList &lines, const QString &mark, int digits, int low,
-                      int high) {
-    std::set<int> seen;
-    for (const QString &line : lines) {
-        const qsizetype pos = line.indexOf(mark);
-        if (pos < 0)
-            continue;
-        const int n = NumberOrNone(line, pos, 5, digits, low, high);
-        if (n > 0)
-            seen.insert(n);
-    }
-    return static_cast<int>(seen.size()) == high - low + 1;
-}
-
 } // namespace
 
 QString ReplyText(const QByteArray &bytes) {
@@ -180,55 +138,141 @@ TReplyShape ShapeOfRequest(const QString &command) {
     return TReplyShape::Free;
 }
 
-bool ReplyComplete(TReplyShape shape, const QByteArray &received) {
-    const QStringList lines = ClosedReplyLines(received);
-    switch (shape) {
+void TReplyProgress::TakeLine(const QString &line) {
+    switch (Shape) {
     case TReplyShape::Confirm:
-        return DecideReply(lines) != TAttemptResult::Undecided;
-    case TReplyShape::Presets:
-        return PresetsComplete(lines);
-    case TReplyShape::Patterns:
-        return NumberedComplete(lines, PATTERN_MARK, 2, 21, 20 + PATTERN_NUM);
-    case TReplyShape::Rhythms:
-        return NumberedComplete(lines, RHYTHM_MARK, 2, 21, 20 + RHYTHM_NUM);
-    case TReplyShape::Chords:
-        return NumberedComplete(lines, CHORD_MARK, 1, 1, CHORDSEQ_NUM);
+        Done = DecideReply({line}) != TAttemptResult::Undecided;
+        return;
     case TReplyShape::Serial:
-        for (const QString &line : lines)
-            if (line.contains(SERIAL_MARK))
-                return true;
-        return false;
-    case TReplyShape::Free:
-        return false;
+        Done = line.contains(SERIAL_MARK);
+        return;
+    case TReplyShape::Presets: {
+        if (line.contains(PRESET_HEADER_MARK)) {
+            const int n = NumberOrNone(line, line.size() - 1, 0, 1, 1, PRESET_NUM);
+            if (n > 0) {
+                CurrentPreset = n - 1;
+                PresetHeaders.set(static_cast<std::size_t>(CurrentPreset));
+            }
+            return;
+        }
+        const qsizetype mark = line.indexOf(PRESET_LINE_MARK);
+        const int k = mark < 0 ? -1 : NumberOrNone(line, mark, 5, 2, 1, PRESET_LINE_COUNT);
+        if (k <= 0)
+            return;
+        PresetLines[static_cast<std::size_t>(CurrentPreset)].set(static_cast<std::size_t>(k - 1));
+        if (PresetHeaders.count() < PRESET_NUM)
+            return;
+        for (int p = 0; p < PRESET_NUM; ++p)
+            if (PresetLines[static_cast<std::size_t>(p)].count() < PRESET_LINE_COUNT)
+                return;
+        Done = true;
+        return;
     }
-    return false;
+    case TReplyShape::Patterns:
+    case TReplyShape::Rhythms:
+    case TReplyShape::Chords: {
+        const bool chords = Shape == TReplyShape::Chords;
+        const QString &mark = Shape == TReplyShape::Patterns ? PATTERN_MARK
+                              : chords                       ? CHORD_MARK
+                                                             : RHYTHM_MARK;
+        const int low = chords ? 1 : 21;
+        const int high = chords ? CHORDSEQ_NUM : 20 + PATTERN_NUM;
+        const qsizetype pos = line.indexOf(mark);
+        const int n = pos < 0 ? -1 : NumberOrNone(line, pos, 5, chords ? 1 : 2, low, high);
+        if (n > 0)
+            Numbers.set(static_cast<std::size_t>(n));
+        Done = static_cast<int>(Numbers.count()) == high - low + 1;
+        return;
+    }
+    case TReplyShape::Free:
+        return;
+    }
+}
+
+bool TReplyProgress::Update(const QByteArray &received) {
+    if (Shape == TReplyShape::Free)
+        return false; // only silence ends it: no need to look at its lines
+    for (; Scanned < received.size() && !Done; ++Scanned) {
+        const char c = received.at(Scanned);
+        if (SkipLineFeed) {
+            SkipLineFeed = false;
+            if (c == '\n') {
+                LineStart = Scanned + 1;
+                continue;
+            }
+        }
+        if (c != '\r' && c != '\n')
+            continue;
+        TakeLine(ReplyText(received.mid(LineStart, Scanned - LineStart)));
+        SkipLineFeed = c == '\r';
+        LineStart = Scanned + 1;
+    }
+    return Done;
+}
+
+bool ReplyComplete(TReplyShape shape, const QByteArray &received) {
+    TReplyProgress progress(shape);
+    return progress.Update(received);
+}
+
+QStringList DumpLines(const QByteArray &bytes) {
+    QStringList lines = ClosedReplyLines(bytes);
+    const QStringList all = ReplyLines(bytes);
+    if (all.size() > lines.size() && all.last().contains(QLatin1Char('>')))
+        lines << all.last();
+    return lines;
 }
 
 int StorePresetDump(const QStringList &lines, TSession &session) {
-    std::array<std::bitset<PRESET_LINE_COUNT>, PRESET_NUM> seen{};
-    std::size_t current = 0; // lines before any header go to the first preset
-    for (const QString &line : lines) {
-        if (line.contains(PRESET_HEADER_MARK)) {
-            const int n = NumberAt(line, line.size() - 1, 0, 1, 1, PRESET_NUM, "Preset");
-            current = static_cast<std::size_t>(n - 1);
-            session.Presets[current].DumpHeader = line;
-            continue;
+    // Lines are staged per preset; a preset is taken only when all ten of its lines came.
+    struct TStaged {
+        QString Header;
+        std::array<QString, PRESET_LINE_COUNT> Lines;
+        std::bitset<PRESET_LINE_COUNT> Seen;
+    };
+    std::array<TStaged, PRESET_NUM> staged{};
+    const auto commit = [&staged, &session] {
+        int whole = 0;
+        for (std::size_t p = 0; p < staged.size(); ++p) {
+            if (!staged[p].Seen.all())
+                continue;
+            ++whole;
+            TPreset &preset = session.Presets[p];
+            if (!staged[p].Header.isNull())
+                preset.DumpHeader = staged[p].Header;
+            for (std::size_t k = 0; k < staged[p].Lines.size(); ++k) {
+                preset.Lines[k].Text = staged[p].Lines[k];
+                preset.Lines[k].LineNum = static_cast<int>(k);
+            }
         }
-        const qsizetype mark = line.indexOf(PRESET_LINE_MARK);
-        if (mark < 0)
-            continue;
-        const int k = NumberAt(line, mark, 5, 2, 1, PRESET_LINE_COUNT, "Preset line");
-        const qsizetype close = line.indexOf(QLatin1Char('>'), mark);
-        TStrLine &target = session.Presets[current].Lines[static_cast<std::size_t>(k - 1)];
-        target.LineNum = k - 1;
-        // The line up to its first ">": whatever follows (a trailing blank) is dropped.
-        target.Text = close < 0 ? line.mid(mark) : line.mid(mark, close - mark + 1);
-        seen[current].set(static_cast<std::size_t>(k - 1));
+        return whole;
+    };
+    std::size_t current = 0; // lines before any header go to the first preset
+    try {
+        for (const QString &line : lines) {
+            if (line.contains(PRESET_HEADER_MARK)) {
+                const int n = NumberAt(line, line.size() - 1, 0, 1, 1, PRESET_NUM, "Preset");
+                current = static_cast<std::size_t>(n - 1);
+                staged[current].Header = line;
+                continue;
+            }
+            const qsizetype mark = line.indexOf(PRESET_LINE_MARK);
+            if (mark < 0)
+                continue;
+            const int k = NumberAt(line, mark, 5, 2, 1, PRESET_LINE_COUNT, "Preset line");
+            const qsizetype close = line.indexOf(QLatin1Char('>'), mark);
+            if (close < 0)
+                continue; // not a whole line
+            // The line up to its first ">": whatever follows (a trailing blank) is dropped.
+            staged[current].Lines[static_cast<std::size_t>(k - 1)] =
+                line.mid(mark, close - mark + 1);
+            staged[current].Seen.set(static_cast<std::size_t>(k - 1));
+        }
+    } catch (...) {
+        commit();
+        throw;
     }
-    int whole = 0;
-    for (const auto &s : seen)
-        whole += s.all() ? 1 : 0;
-    return whole;
+    return commit();
 }
 
 namespace {
@@ -236,19 +280,35 @@ namespace {
 template <class Element>
 int StoreNumbered(const QStringList &lines, std::vector<Element> &elements, const QString &mark,
                   int digits, int first, const char *kind) {
-    std::set<int> seen;
+    // An element's line is taken once it holds its closing ">"; the last one of a number wins.
+    std::vector<QString> staged(elements.size());
+    const auto commit = [&staged, &elements, first] {
+        int whole = 0;
+        for (std::size_t i = 0; i < staged.size(); ++i) {
+            if (staged[i].isNull())
+                continue;
+            ++whole;
+            elements[i].Line.Text = staged[i];
+            elements[i].Line.LineNum = static_cast<int>(i) + first - 1;
+        }
+        return whole;
+    };
     const int last = first + static_cast<int>(elements.size()) - 1;
-    for (const QString &line : lines) {
-        const qsizetype pos = line.indexOf(mark);
-        if (pos < 0)
-            continue;
-        const int n = NumberAt(line, pos, 5, digits, first, last, kind);
-        TStrLine &target = elements[static_cast<std::size_t>(n - first)].Line;
-        target.LineNum = n - 1;
-        target.Text = line;
-        seen.insert(n);
+    try {
+        for (const QString &line : lines) {
+            const qsizetype pos = line.indexOf(mark);
+            if (pos < 0)
+                continue;
+            const int n = NumberAt(line, pos, 5, digits, first, last, kind);
+            if (line.indexOf(QLatin1Char('>'), pos) < 0)
+                continue; // not a whole line
+            staged[static_cast<std::size_t>(n - first)] = line;
+        }
+    } catch (...) {
+        commit();
+        throw;
     }
-    return static_cast<int>(seen.size());
+    return commit();
 }
 
 } // namespace

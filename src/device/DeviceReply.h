@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <bitset>
 
 class TSession;
 
@@ -41,13 +43,46 @@ enum class TReplyShape {
 };
 TReplyShape ShapeOfRequest(const QString &command);
 
+// Follows a reply as it grows and tells when its closed lines hold everything of its shape.
+// Each update looks only at the bytes that arrived since the one before, so following a reply
+// costs time in proportion to its length, however many pieces it comes in.
+class TReplyProgress {
+public:
+    explicit TReplyProgress(TReplyShape shape = TReplyShape::Free) : Shape(shape) {}
+    // received: the reply so far, beginning with what earlier updates were given. True once the
+    // reply is complete.
+    bool Update(const QByteArray &received);
+    bool Complete() const { return Done; }
+
+private:
+    void TakeLine(const QString &line);
+
+    TReplyShape Shape;
+    qsizetype Scanned = 0;   // bytes looked at
+    qsizetype LineStart = 0; // where the line being received began
+    bool SkipLineFeed = false;
+    bool Done = false;
+    // Presets: the headers and the lines seen of each preset; the others: the numbers seen.
+    std::array<std::bitset<16>, 8> PresetLines{};
+    std::bitset<8> PresetHeaders;
+    int CurrentPreset = 0;
+    std::bitset<64> Numbers;
+};
+
 // True when the closed lines of the reply received so far hold everything of its shape.
 bool ReplyComplete(TReplyShape shape, const QByteArray &received);
 
-// Storing a dump's lines into a session: only the line texts and LineNum change. Each returns
-// how many elements of the kind arrived whole (a preset counts when all ten of its lines came).
-// A number that is not a number raises EConvertError; one outside its range raises
-// EDeviceDataError; the lines before the bad one stay stored.
+// The lines of a dump that may be stored: every closed line, and a last line without a line
+// end only when it is a whole value line (it holds its closing ">"). A line the device broke
+// off when it went away is left out.
+QStringList DumpLines(const QByteArray &bytes);
+
+// Storing a dump's lines into a session: only the line texts and LineNum change, and only for
+// elements that arrived whole (a preset when all ten of its lines came, the others when their
+// line holds its closing ">"): no element ever mixes lines it held with lines of the dump.
+// Each returns how many elements it stored. A number that is not a number raises
+// EConvertError; one outside its range raises EDeviceDataError; the elements that came whole
+// before the bad line stay stored.
 int StorePresetDump(const QStringList &lines, TSession &session);
 int StorePatternDump(const QStringList &lines, TSession &session);
 int StoreRhythmDump(const QStringList &lines, TSession &session);

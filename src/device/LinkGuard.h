@@ -18,6 +18,8 @@ public:
             Link.Cancelled = false;
             Link.ProgressSet = false;
             Link.DeviceSilent = false;
+            Link.ErrorLogFailed = false;
+            Link.ErrorLogUsed = false;
             emit Link.BusyChanged(true);
         }
     }

@@ -64,6 +64,10 @@ enum class TRunStatus {
                   // unanswered
 };
 
+// "Pattern 24-40, Sequence 2" from element names in send order ("Pattern 24", ...): runs of
+// one kind with consecutive numbers are joined.
+QString CompactElements(const QStringList &elements);
+
 // One kind of a fetch: how many elements the device sent whole, of how many it has.
 struct TKindFetch {
     TElementKind Kind;
@@ -79,6 +83,12 @@ struct TFetchResult {
     bool Complete() const;
     // "Patterns: 17 of 20 received" for every kind that came short, one per line.
     QString ShortfallText() const;
+    // The same line for each of the four kinds (a kind not reached: 0 received).
+    QString ArrivalText() const;
+    // Elements received whole, of the session's 53.
+    int ReceivedCount() const;
+    // The status line at the end of the fetch: "Session Received." only when it is complete.
+    QString StatusText() const;
 };
 
 struct TStoreResult {
@@ -89,6 +99,11 @@ struct TStoreResult {
     QStringList Failed;
     // With NoAnswer: the element that got no reply at all (also in Failed).
     QString Unanswered;
+    // With NotConnected after the run began: the element in flight when the port went away
+    // (not in Failed: it was never refused).
+    QString Lost;
+    // The elements the device took, in the order they were sent.
+    QStringList Stored;
     bool Ok() const { return Status == TRunStatus::Done && Errors == 0; }
 };
 

@@ -18,8 +18,11 @@ struct TLinkSettings {
     // A reply that is not recognisably complete ends when the port has stayed quiet this long;
     // the interval restarts with every fragment received.
     int QuietMs = 150;
-    // No reply is collected for longer than this.
+    // No reply is collected for longer than this ...
     int ReplyCapMs = 15000;
+    // ... nor beyond this many bytes (the longest reply, the presets dump, has about 6000):
+    // what comes after is read and dropped, so a device that floods the port costs no memory.
+    int ReplyCapBytes = 65536;
     QString DataFolder; // "ERROR.LOG" is kept here
     // The session file whose elements a store run sends; the error log quotes it.
     QString SessionFileName;

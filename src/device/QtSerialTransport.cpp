@@ -5,6 +5,21 @@
 
 TQtSerialTransport::TQtSerialTransport(QObject *parent) : QObject(parent) {
     connect(&Port, &QSerialPort::readyRead, this, [this] { NotifyReceived(); });
+    // A device that goes away while no exchange waits is noticed by the event loop: the port
+    // is closed once QSerialPort has returned, and the receive event tells the link.
+    connect(&Port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!Port.isOpen())
+                    return;
+                Lost();
+                NotifyReceived();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 TQtSerialTransport::~TQtSerialTransport() {
@@ -15,6 +30,7 @@ void TQtSerialTransport::Open() {
     if (Port.isOpen())
         return;
     LastError.clear();
+    Salvaged.clear();
     Port.setPortName(Path);
     Port.setBaudRate(BAUD_RATE);
     Port.setDataBits(QSerialPort::Data8);
@@ -58,10 +74,24 @@ bool TQtSerialTransport::DataAvailable() {
     return Port.isOpen() && Port.bytesAvailable() > 0;
 }
 
-QByteArray TQtSerialTransport::ReadData() {
+QByteArray TQtSerialTransport::ReadData(qint64 maxBytes) {
+    if (!Salvaged.isEmpty()) {
+        const QByteArray out = Salvaged.left(maxBytes);
+        Salvaged.remove(0, out.size());
+        return out;
+    }
     if (!Port.isOpen())
         return {};
-    return Port.readAll();
+    return Port.read(maxBytes);
+}
+
+void TQtSerialTransport::Lost() {
+    LastError = Port.errorString();
+    if (Port.error() == QSerialPort::ReadError || LastError.isEmpty())
+        LastError = QStringLiteral("The device hung up");
+    Port.clearError();
+    Salvaged += Port.readAll();
+    Port.close();
 }
 
 bool TQtSerialTransport::WaitForData(int ms) {
@@ -71,12 +101,12 @@ bool TQtSerialTransport::WaitForData(int ms) {
         return true;
     // With ms 0 this only looks whether the system holds received bytes.
     if (!Port.waitForReadyRead(std::max(ms, 0))) {
-        if (Port.error() == QSerialPort::ResourceError) {
-            // The device went away (unplugged): the port is of no use any more.
-            LastError = Port.errorString();
-            Port.clearError();
-            Port.close();
-            return false;
+        // A device that was unplugged reports a resource error; a line that hung up reads as
+        // the end of the data, which QSerialPort reports as a read error. Either way the port
+        // is of no use any more.
+        if (Port.error() == QSerialPort::ResourceError || Port.error() == QSerialPort::ReadError) {
+            Lost();
+            return !Salvaged.isEmpty();
         }
         Port.clearError();
     }

@@ -24,11 +24,15 @@ public:
     QString ErrorText() const override { return LastError; }
     bool WriteData(const QByteArray &data) override;
     bool DataAvailable() override;
-    QByteArray ReadData() override;
+    QByteArray ReadData(qint64 maxBytes) override;
     bool WaitForData(int ms) override;
 
 private:
+    // The device went away: keeps what was received and closes the port.
+    void Lost();
+
     QSerialPort Port;
+    QByteArray Salvaged; // received before the device went away, not read yet
     QString Path = QStringLiteral("/dev/cu.usbmodem111111");
     QString LastError;
 };

@@ -28,11 +28,13 @@ public:
     virtual bool WriteData(const QByteArray &data) = 0;
     // True while received bytes wait to be read; false on a closed port.
     virtual bool DataAvailable() = 0;
-    // Every byte received and not yet read: any fragment of a reply.
-    virtual QByteArray ReadData() = 0;
+    // The bytes received and not yet read, at most maxBytes of them: any fragment of a reply.
+    // Bytes received before the device went away can still be read once the port has closed.
+    virtual QByteArray ReadData(qint64 maxBytes) = 0;
     // Blocks up to ms milliseconds until received bytes wait to be read; returns DataAvailable().
     // Returns at once when bytes are already waiting; with ms 0 it only takes in what the
-    // system has received by now.
+    // system has received by now. A device that went away (unplugged, hung up) closes the port:
+    // Active() turns false and ErrorText() gives the reason.
     virtual bool WaitForData(int ms) = 0;
 
     // The receive event: called whenever received bytes wait to be read, on the thread that

@@ -77,6 +77,8 @@ void TZyrnLink::Connect(TConnectMode mode) {
 
 bool TZyrnLink::TryNewComPort() {
     return Exclusive(false, [&] {
+        // Whatever was identified belongs to the port being left.
+        ClearIdentity();
         if (IsConnected) {
             Port->Close();
             SetConnected(false);
@@ -84,10 +86,15 @@ bool TZyrnLink::TryNewComPort() {
         Connect(MAKE_ZYRN);
         if (!IsConnected)
             return false;
-        if (GetVersion() != TIdentity::Zyrn) {
-            // Another device answered; GetVersion has told the user.
+        if (GetVersion() != TIdentity::Zyrn || !IdentityAnswered) {
+            // Another device or nothing answered; GetVersion has told the user. A port that is
+            // not a ZYRN's is not kept open.
+            const bool wasOpen = IsConnected;
             Port->Close();
             SetConnected(false);
+            if (wasOpen)
+                Info(QStringLiteral("No ZYRN on ") + Config.ComPort +
+                     QStringLiteral(": the port was closed"));
             return false;
         }
         if (!StartupConnect)

@@ -40,6 +40,47 @@ bool TFetchResult::Complete() const {
     return true;
 }
 
+QString TFetchResult::ArrivalText() const {
+    QStringList lines;
+    for (const TElementKind kind : {TElementKind::Preset, TElementKind::Pattern,
+                                    TElementKind::Rhythm, TElementKind::ChordSeq}) {
+        int received = 0;
+        for (const TKindFetch &k : Kinds)
+            if (k.Kind == kind)
+                received = k.Received;
+        lines << QStringLiteral("%1: %2 of %3 received")
+                     .arg(QLatin1String(InfoOf(kind).What))
+                     .arg(received)
+                     .arg(InfoOf(kind).Count);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int TFetchResult::ReceivedCount() const {
+    int received = 0;
+    for (const TKindFetch &k : Kinds)
+        received += k.Received;
+    return received;
+}
+
+QString TFetchResult::StatusText() const {
+    if (Complete())
+        return QStringLiteral("Session Received.");
+    const QString count = QStringLiteral("%1 of %2 elements received")
+                              .arg(ReceivedCount())
+                              .arg(SESSION_ELEMENT_COUNT);
+    switch (Status) {
+    case TRunStatus::NotConnected:
+        return QStringLiteral("The connection to the ZYRN was lost: ") + count;
+    case TRunStatus::NoAnswer:
+        return QStringLiteral("The ZYRN did not answer: ") + count;
+    case TRunStatus::Cancelled:
+        return QStringLiteral("Fetch stopped by the user: ") + count;
+    default:
+        return QStringLiteral("Session not received whole: ") + count;
+    }
+}
+
 QString TFetchResult::ShortfallText() const {
     QStringList lines;
     for (const TKindFetch &k : Kinds)
@@ -53,15 +94,20 @@ QString TFetchResult::ShortfallText() const {
 
 TIdentity TZyrnLink::GetVersion() {
     return Exclusive(TIdentity::Busy, [&] {
+        IdentityAnswered = false;
+        IdentityReply = false;
         if (!IsConnected)
             return TIdentity::Zyrn;
         const int wireMs = WriteCommand(QStringLiteral("a"));
         if (CollectReply(ReplyTimeout(Config.SleepTimeGet) + wireMs, TReplyShape::Free) ==
             TCollectEnd::Nothing) {
+            if (!IsConnected)
+                return TIdentity::Zyrn; // the port went away
             Show(QStringLiteral("SERIAL PORT ERROR: There has been an error trying to get the "
                                 "Version Info"));
             return TIdentity::Zyrn;
         }
+        IdentityReply = true;
         const QStringList lines = ReceiveLines();
         bool zyrn = false;
         bool hxrt = false;
@@ -76,6 +122,7 @@ TIdentity TZyrnLink::GetVersion() {
             return TIdentity::Hxrt;
         }
         if (zyrn) {
+            IdentityAnswered = true;
             for (const QString &line : lines)
                 if (line.contains(QLatin1String("ZYRN ver")))
                     DeviceVersion = line;
@@ -117,7 +164,8 @@ TKindFetch TZyrnLink::FetchKind(TSession &session, TElementKind kind) {
     result.Answered = got == TRequestResult::Done && !RxBuffer.isEmpty();
     if (!result.Answered)
         return result; // the kind keeps what it held
-    const QStringList lines = ReceiveLines();
+    // A line the device broke off is no line of the dump.
+    const QStringList lines = DumpLines(RxBuffer);
     switch (kind) {
     case TElementKind::Preset:
         result.Received = StorePresetDump(lines, session);
@@ -176,7 +224,20 @@ TFetchResult TZyrnLink::GetZYRNSession(TSession &session) {
             Info(QString::fromLatin1(InfoOf(kind).Status));
             result.Kinds.push_back(FetchKind(session, kind));
             if (!IsConnected) {
-                result.Status = TRunStatus::NotConnected; // the port went away
+                // The port went away: said once, with what arrived and what did not.
+                result.Status = TRunStatus::NotConnected;
+                Info(result.StatusText());
+                Show(QStringLiteral("The connection to the ZYRN was lost.\n") +
+                     result.ArrivalText() +
+                     QStringLiteral("\nThe elements that did not arrive keep their previous "
+                                    "contents."));
+                return result;
+            }
+            if (!result.Kinds.back().Answered) {
+                // Nothing came at all (the request's failure has been shown): the device is
+                // not answering, and asking for the other kinds would only cost their waits.
+                result.Status = TRunStatus::NoAnswer;
+                Info(result.StatusText());
                 return result;
             }
             if (!ReportProgress(QString::fromLatin1(InfoOf(kind).What), InfoOf(kind).Count)) {
@@ -184,7 +245,7 @@ TFetchResult TZyrnLink::GetZYRNSession(TSession &session) {
                 return result;
             }
         }
-        Info(QStringLiteral("Session Received."));
+        Info(result.StatusText());
         if (!result.Complete()) {
             // Elements that did not arrive keep their old contents; a backup made now would not
             // be the device's session.

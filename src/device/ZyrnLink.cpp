@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 // Longest single wait for data; between waits the host may process events.
@@ -46,16 +45,49 @@ void TZyrnLink::SetConnected(bool on) {
     if (IsConnected == on)
         return;
     IsConnected = on;
+    if (!on)
+        ClearIdentity();
     emit ConnectedChanged(on);
 }
 
+void TZyrnLink::ClearIdentity() {
+    DeviceVersion.clear();
+    DeviceSerial.clear();
+    IdentityAnswered = false;
+    Tell([&] { emit IdentityCleared(); });
+}
+
+bool TZyrnLink::NoteLostPort() {
+    if (Port->Active() || !IsConnected)
+        return false;
+    // The device went away (unplugged); every further exchange is refused at once.
+    Log.Append(QStringLiteral("The serial port closed: %1").arg(Port->ErrorText()));
+    SetConnected(false);
+    return true;
+}
+
 void TZyrnLink::RxData() {
-    const QByteArray chunk = Port->ReadData();
-    if (chunk.isEmpty())
-        return;
-    RxBuffer += chunk;
-    BytesRead += chunk.size();
-    LastRx.start();
+    // The buffer never grows past the cap: what comes beyond it is read and dropped.
+    constexpr qint64 DROP_PIECE = 4096;
+    for (;;) {
+        const qint64 room = Config.ReplyCapBytes - RxBuffer.size();
+        const qint64 asked = room > 0 ? room : DROP_PIECE;
+        const QByteArray chunk = Port->ReadData(asked);
+        if (chunk.isEmpty()) {
+            // The port closed by itself (the device went away), also between exchanges.
+            if (Depth == 0 && NoteLostPort())
+                Info(QStringLiteral("The connection to the ZYRN was lost"));
+            return;
+        }
+        BytesRead += chunk.size();
+        LastRx.start();
+        if (room > 0)
+            RxBuffer += chunk;
+        else
+            Dropped += chunk.size();
+        if (chunk.size() < asked)
+            return;
+    }
 }
 
 void TZyrnLink::Show(const QString &text) {
@@ -104,6 +136,7 @@ void TZyrnLink::DiscardStaleInput(const QString &command) {
     const QByteArray rest = RxBuffer.mid(ReplyBytes);
     RxBuffer.clear();
     ReplyBytes = 0;
+    Dropped = 0;
     if (rest.trimmed().isEmpty())
         return;
     const QStringList stale = ReplyLines(rest);
@@ -165,6 +198,7 @@ void TZyrnLink::SettleOwedReplies(const QString &next) {
 int TZyrnLink::WriteCommand(const QString &command, bool confirmed) {
     SettleOwedReplies(command);
     DiscardStaleInput(command);
+    LastCommand = command;
     const QByteArray bytes = command.toLatin1();
     if (Port->WriteData(bytes))
         BytesWritten += bytes.size();
@@ -182,10 +216,9 @@ int TZyrnLink::WriteCommand(const QString &command, bool confirmed) {
 
 bool TZyrnLink::PollMore() {
     const qsizetype before = RxBuffer.size();
-    if (Port->Active()) {
+    if (Port->Active())
         Port->WaitForData(0);
-        RxData();
-    }
+    RxData(); // also what arrived before the port closed
     return RxBuffer.size() != before;
 }
 
@@ -205,32 +238,40 @@ TZyrnLink::TCollectEnd TZyrnLink::CollectReply(int firstByteMs, TReplyShape shap
         if (RxBuffer.isEmpty())
             ProcessEvents();
     }
-    if (!Port->Active() && IsConnected) {
-        // The device went away (unplugged); every further exchange is refused at once.
-        Log.Append(QStringLiteral("The serial port closed: %1").arg(Port->ErrorText()));
-        SetConnected(false);
-    }
-    if (RxBuffer.isEmpty())
+    if (RxBuffer.isEmpty()) {
+        NoteLostPort();
         return TCollectEnd::Nothing;
+    }
     DeviceSilent = false;
 
-    qsizetype checkedSize = -1;
+    const auto end = [this](TCollectEnd how) {
+        NoteLostPort();
+        return how;
+    };
+    TReplyProgress progress(shape);
     for (;;) {
         ReplyBytes = RxBuffer.size();
-        if (RxBuffer.size() != checkedSize) {
-            checkedSize = RxBuffer.size();
-            if (ReplyComplete(shape, RxBuffer))
-                return TCollectEnd::Complete;
+        if (progress.Update(RxBuffer))
+            return end(TCollectEnd::Complete);
+        if (RxBuffer.size() >= Config.ReplyCapBytes) {
+            const QString text =
+                QStringLiteral("The reply of the ZYRN to %1 was longer than %2 bytes; the rest "
+                               "of it was not read.")
+                    .arg(LastCommand)
+                    .arg(Config.ReplyCapBytes);
+            Log.Append(text);
+            Show(text);
+            return end(TCollectEnd::TooLong);
         }
         const qint64 capLeft = Config.ReplyCapMs - total.elapsed();
         const qint64 quietLeft = Config.QuietMs - LastRx.elapsed();
         if (capLeft <= 0)
-            return TCollectEnd::Cap;
+            return end(TCollectEnd::Cap);
         if (quietLeft <= 0 || !Port->Active()) {
             // Quiet as far as this side has seen; on a busy machine more may be waiting.
             if (PollMore())
                 continue;
-            return TCollectEnd::Quiet;
+            return end(TCollectEnd::Quiet);
         }
         Port->WaitForData(static_cast<int>(std::min({capLeft, quietLeft, qint64(WAIT_SLICE_MS)})));
         RxData();
@@ -245,7 +286,7 @@ TAttemptResult TZyrnLink::SendZYRNData(const QString &command) {
         const int wireMs = WriteCommand(command, true);
         if (CollectReply(ReplyTimeout(Config.SleepTimeSend) + wireMs, TReplyShape::Confirm) ==
             TCollectEnd::Nothing) {
-            if (Config.ShowErrors)
+            if (Config.ShowErrors && IsConnected)
                 Show(QStringLiteral("ERROR: ZYRN Failed to answer. No data sent."));
             return TAttemptResult::NoReply;
         }
@@ -311,7 +352,8 @@ TRequestResult TZyrnLink::GetStdData(const QString &command, const QString &what
         const int wireMs = WriteCommand(command);
         if (CollectReply(ReplyTimeout(Config.SleepTimeGet) + wireMs, ShapeOfRequest(command)) ==
             TCollectEnd::Nothing) {
-            Show(QStringLiteral("There has been an error trying to get the ") + what);
+            if (IsConnected) // a port that went away is reported by the caller
+                Show(QStringLiteral("There has been an error trying to get the ") + what);
             return TRequestResult::NoReply;
         }
         Log.SetLines(ReceiveLines());
@@ -352,16 +394,39 @@ void TZyrnLink::ClearDisplay() {
 }
 
 void TZyrnLink::AppendErrorLog(const QString &text) {
+    // A log that can not be written does not end the run: the run says so at its end.
     QFile file(ErrorLogPath());
+    QString problem;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        throw std::runtime_error(QStringLiteral("Can not open the error log \"%1\": %2")
-                                     .arg(file.fileName(), file.errorString())
-                                     .toStdString());
+        problem = file.errorString();
+    } else {
+        const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            problem = file.errorString();
     }
-    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        throw std::runtime_error(QStringLiteral("Can not write the error log \"%1\": %2")
-                                     .arg(file.fileName(), file.errorString())
-                                     .toStdString());
+    if (problem.isEmpty()) {
+        ErrorLogUsed = true;
+        return;
     }
+    if (!ErrorLogFailed)
+        Log.Append(
+            QStringLiteral("Can not write the error log %1: %2").arg(ErrorLogPath(), problem));
+    ErrorLogFailed = true;
+    ErrorLogProblem = problem;
+}
+
+QString CompactElements(const QStringList &elements) {
+    const auto kindOf = [](const QString &e) { return e.section(QLatin1Char(' '), 0, 0); };
+    const auto numberOf = [](const QString &e) { return e.section(QLatin1Char(' '), 1).toInt(); };
+    QStringList parts;
+    for (qsizetype i = 0; i < elements.size();) {
+        qsizetype j = i;
+        while (j + 1 < elements.size() && kindOf(elements[j + 1]) == kindOf(elements[i]) &&
+               numberOf(elements[j + 1]) == numberOf(elements[j]) + 1)
+            ++j;
+        parts << (j == i ? elements[i]
+                         : QStringLiteral("%1-%2").arg(elements[i]).arg(numberOf(elements[j])));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
 }

@@ -63,10 +63,17 @@ public:
     bool Busy() const { return Depth > 0; }
     // The last operation met a confirmed send that got no reply to any of its attempts.
     bool Unanswered() const { return DeviceSilent; }
-    bool SendFailed = false;      // set when a confirmed send gives up; cleared by its callers
-    bool StartupConnect = false;  // set at start-up; the first good connection clears it
-    QString DeviceVersion;        // the version line of the last identity check
-    QString DeviceSerial;         // "The ZYRN serial# = " + the serial number
+    bool SendFailed = false;     // set when a confirmed send gives up; cleared by its callers
+    bool StartupConnect = false; // set at start-up; the first good connection clears it
+    // The version line and serial text of the ZYRN on the open port; cleared when the port
+    // closes or changes (IdentityCleared).
+    QString DeviceVersion;
+    QString DeviceSerial; // "The ZYRN serial# = " + the serial number
+    // The last identity check had a ZYRN answer (GetVersion also returns Zyrn when nothing
+    // answered).
+    bool ZyrnAnswered() const { return IdentityAnswered; }
+    // The last identity check got any reply at all.
+    bool IdentityReplied() const { return IdentityReply; }
     QString ErrorLogPath() const; // "ERROR.LOG" in the data folder
 
     // The receive buffer: everything received since the last exchange started.
@@ -85,6 +92,7 @@ public:
     void Connect(TConnectMode mode);
     // Reconnects to ComPort and checks that a ZYRN answers; true when connected. Success
     // writes "You are connected to" (not for the start-up connection) and emits DeviceFound.
+    // A port where no ZYRN answered (another device, or nothing at all) is closed again.
     bool TryNewComPort();
     // The system's reason when the last open failed.
     QString OpenError() const { return Port->ErrorText(); }
@@ -144,6 +152,8 @@ signals:
     // The identity check read the device's version line or serial text (DeviceVersion,
     // DeviceSerial).
     void IdentityChanged(const QString &version, const QString &serial);
+    // The port closed, went away or is being changed: no device is identified any more.
+    void IdentityCleared();
     // The list of serial devices was refreshed.
     void PortListRefreshed(const QStringList &ports);
     // True while the port is being opened, false once that is over (whatever the outcome).
@@ -160,7 +170,7 @@ signals:
 private:
     class TGuard;
     class TYield;
-    enum class TCollectEnd { Nothing, Complete, Quiet, Cap };
+    enum class TCollectEnd { Nothing, Complete, Quiet, Cap, TooLong };
 
     // Runs body as one operation of the link. Refused (returning refused, running nothing)
     // while another operation has passed control to the host, a dialog or a signal's slot;
@@ -169,6 +179,9 @@ private:
     template <class Body> void Exclusive(Body &&body);
 
     void SetConnected(bool on);
+    void ClearIdentity();
+    // Notes a port that closed by itself (the device went away); true when it did.
+    bool NoteLostPort();
     // How long the first byte of a reply is awaited: the reply timeout, or the pause setting
     // when that is longer.
     int ReplyTimeout(int pause) const;
@@ -203,6 +216,10 @@ private:
     // device gave no reply at all (then the element counts as failed and the user is told).
     bool StopsRun(TStoreResult &result, const QString &element);
     void ShowNoAnswer(const QString &element);
+    // The device went away during a run: tells once what was stored and what was not.
+    void ShowLostInRun(const TStoreResult &result, const QString &element);
+    // The status line at the end of a store run of kind (name as KindName) with errors.
+    QString ErrorStatus(const QString &name, const TStoreResult &result) const;
     TKindFetch FetchKind(TSession &session, TElementKind kind);
 
     std::unique_ptr<ISerialTransport> Port;
@@ -211,6 +228,13 @@ private:
     TLinkSettings Config;
     TTrafficLog Log;
     QByteArray RxBuffer;
+    qint64 Dropped = 0;  // bytes of the current reply dropped beyond ReplyCapBytes
+    QString LastCommand; // the command whose reply is being collected
+    bool IdentityAnswered = false;
+    bool IdentityReply = false;
+    bool ErrorLogFailed = false; // the error log could not be written in this run
+    bool ErrorLogUsed = false;   // the run wrote to the error log
+    QString ErrorLogProblem;
     // How much of RxBuffer the last exchange took as its reply; anything after it is stale.
     qsizetype ReplyBytes = 0;
     QElapsedTimer LastRx; // restarted with every fragment received

@@ -58,6 +58,25 @@ TElementData Rebuild(TSession &session, TElementKind kind, int slot) {
     return {0, {}, {}};
 }
 
+// A text for a message box: lines longer than width are broken after a comma (a value line
+// has no blanks), so that a long line of values stays readable.
+QString Wrapped(const QString &text, int width = 64) {
+    QStringList out;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        while (line.size() > width) {
+            qsizetype cut = line.lastIndexOf(QLatin1Char(','), width - 1);
+            if (cut < width / 2)
+                cut = line.lastIndexOf(QLatin1Char(' '), width - 1);
+            if (cut < width / 2)
+                cut = width - 1;
+            out << line.left(cut + 1);
+            line = line.mid(cut + 1);
+        }
+        out << line;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 TStoreResult StoreStopped(TRunStatus status) {
     TStoreResult result;
     result.Status = status;
@@ -69,6 +88,7 @@ TStoreResult StoreStopped(TRunStatus status) {
 bool TZyrnLink::StopsRun(TStoreResult &result, const QString &element) {
     if (!IsConnected) {
         result.Status = TRunStatus::NotConnected; // the port went away
+        result.Lost = element;
         return true;
     }
     if (!DeviceSilent)
@@ -81,11 +101,40 @@ bool TZyrnLink::StopsRun(TStoreResult &result, const QString &element) {
     return true;
 }
 
+void TZyrnLink::ShowLostInRun(const TStoreResult &result, const QString &element) {
+    const QString taken =
+        result.Stored.isEmpty() ? QStringLiteral("nothing") : CompactElements(result.Stored);
+    const QString text = QStringLiteral("The connection to the ZYRN was lost while %1 was sent.\n"
+                                        "Taken by the ZYRN before: %2\n"
+                                        "Not sent: %1 and everything after it")
+                             .arg(element, taken);
+    Log.Append(text);
+    Info(QStringLiteral("The connection to the ZYRN was lost at %1: the rest was not sent")
+             .arg(element));
+    Show(Wrapped(text));
+}
+
+QString TZyrnLink::ErrorStatus(const QString &name, const TStoreResult &result) const {
+    // Failed presets are in the traffic log only; the other kinds in the error log.
+    QString where = QStringLiteral("; see the serial monitor");
+    if (ErrorLogFailed)
+        where = QStringLiteral("; the error log %1 could not be written (%2)")
+                    .arg(ErrorLogPath(), ErrorLogProblem);
+    else if (ErrorLogUsed)
+        where = QStringLiteral("; the error list is in %1").arg(ErrorLogPath());
+    return QStringLiteral("%1 not stored whole in the ZYRN: %2 error%3 (%4)%5")
+        .arg(name)
+        .arg(result.Errors)
+        .arg(result.Errors == 1 ? QString() : QStringLiteral("s"))
+        .arg(CompactElements(result.Failed), where);
+}
+
 void TZyrnLink::ShowNoAnswer(const QString &element) {
     const QString text = QStringLiteral("The ZYRN did not answer while %1 was sent.\nThe run "
                                         "stopped there; nothing after %1 was sent.")
                              .arg(element);
     Log.Append(text);
+    Info(QStringLiteral("The ZYRN stopped answering at %1: the rest was not sent").arg(element));
     Show(text);
 }
 
@@ -106,7 +155,8 @@ bool TZyrnLink::SendSinglePre(TSession &session, int n, bool store) {
                 const QString entry = QStringLiteral("\nERROR: Preset ") + QString::number(n) +
                                       QStringLiteral(" NOT saved ");
                 Log.Append(entry);
-                if (Config.ShowErrors)
+                // A port that went away is reported once by the run.
+                if (Config.ShowErrors && IsConnected)
                     Show(entry);
                 return false;
             }
@@ -115,7 +165,7 @@ bool TZyrnLink::SendSinglePre(TSession &session, int n, bool store) {
             const QString entry = QStringLiteral("\nERROR: Preset") + TwoDigits(n) +
                                   QStringLiteral(" Could not save Preset");
             Log.Append(entry);
-            if (Config.ShowErrors)
+            if (Config.ShowErrors && IsConnected)
                 Show(entry);
             return false;
         }
@@ -138,11 +188,17 @@ TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curP
                 return result;
             const QString element = QStringLiteral("Preset ") + QString::number(curPreset + 1);
             if (!SendSinglePre(session, curPreset + 1, false)) {
-                if (StopsRun(result, element))
+                if (StopsRun(result, element)) {
+                    if (result.Status == TRunStatus::NotConnected && Depth == 1)
+                        ShowLostInRun(result, element);
                     return result;
+                }
                 ++result.Errors;
                 result.Failed << element;
+                Info(QStringLiteral("The ZYRN did not take %1 into its buffer").arg(element));
+                return result;
             }
+            result.Stored << element;
             Info(QStringLiteral("Current Preset in ZYRN buffer"));
             if (!ReportProgress(QStringLiteral("Preset ") + QString::number(curPreset + 1)))
                 result.Status = TRunStatus::Cancelled;
@@ -154,17 +210,24 @@ TStoreResult TZyrnLink::StorePresets(TSession &session, bool shiftDown, int curP
                  QStringLiteral(" to ZYRN"));
             const QString element = QStringLiteral("Preset ") + QString::number(n);
             if (!SendSinglePre(session, n, true)) {
-                if (StopsRun(result, element))
+                if (StopsRun(result, element)) {
+                    if (result.Status == TRunStatus::NotConnected && Depth == 1)
+                        ShowLostInRun(result, element);
                     return result;
+                }
                 ++result.Errors;
                 result.Failed << element;
+            } else {
+                result.Stored << element;
             }
             if (!ReportProgress(element)) {
                 result.Status = TRunStatus::Cancelled;
                 return result;
             }
         }
-        Info(QStringLiteral("Saving to ZYRN complete for Presets"));
+        // Failed presets are in the traffic log only (not in the error log).
+        Info(result.Errors == 0 ? QStringLiteral("Saving to ZYRN complete for Presets")
+                                : ErrorStatus(QStringLiteral("Presets"), result));
         return result;
     });
 }
@@ -195,8 +258,11 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
             if (curChordSeq >= 0 && curChordSeq < CHORDSEQ_NUM &&
                 SendZYRN(Rebuild(session, kind, curChordSeq).Line) != TSendResult::Accepted) {
                 const QString element = name + QLatin1Char(' ') + QString::number(curChordSeq + 1);
-                if (StopsRun(result, element))
+                if (StopsRun(result, element)) {
+                    if (result.Status == TRunStatus::NotConnected && Depth == 1)
+                        ShowLostInRun(result, element);
                     return result;
+                }
                 ++result.Errors;
                 result.Failed << element;
             }
@@ -214,6 +280,7 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
             const TSendResult sent = SendZYRN(data.Line);
             if (sent == TSendResult::NotConnected) {
                 result.Status = TRunStatus::NotConnected; // the port went away
+                result.Lost = element;
                 break;
             }
             if (sent == TSendResult::GaveUp) {
@@ -225,6 +292,7 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
                 const TSendResult stored = SendZYRN(data.StoreCommand);
                 if (stored == TSendResult::NotConnected) {
                     result.Status = TRunStatus::NotConnected;
+                    result.Lost = element;
                     break;
                 }
                 if (stored == TSendResult::GaveUp) {
@@ -238,8 +306,10 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
                 result.Failed << element;
                 Log.Append(entry);
                 if (Config.BreakOnSendError) {
-                    Show(entry);
+                    Show(Wrapped(entry));
                     result.Status = TRunStatus::Broken;
+                    Info(QStringLiteral("Saving to ZYRN stopped at %1: the ZYRN did not take it")
+                             .arg(element));
                     if (DeviceSilent) {
                         result.Status = TRunStatus::NoAnswer;
                         result.Unanswered = element;
@@ -255,12 +325,14 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
                     break;
                 }
             }
+            if (entry.isEmpty() && (!store || result.Errors == 0))
+                result.Stored << element;
             if (!ReportProgress(element)) {
                 result.Status = TRunStatus::Cancelled;
                 break;
             }
         }
-        if (result.Status == TRunStatus::Done)
+        if (result.Status == TRunStatus::Done && result.Errors == 0)
             Info(QStringLiteral("Saving to ZYRN complete for ") + name + QLatin1Char('s'));
         if (result.Errors > 0) {
             const QString rule(75, QLatin1Char('='));
@@ -268,11 +340,18 @@ TStoreResult TZyrnLink::StoreMD(TSession &session, TElementKind kind, bool store
             AppendErrorLog(name + QStringLiteral(" Error List above. Time : ") + TimeStamp());
             AppendErrorLog(QStringLiteral("In File : ") + Config.SessionFileName);
             AppendErrorLog(rule);
+            Info(ErrorStatus(name + QLatin1Char('s'), result));
             Show(QString::number(result.Errors) + QStringLiteral(" Errors have occured.") +
-                 QStringLiteral("\nPlease check the ERROR.LOG in the program directory"));
+                 (ErrorLogFailed
+                      ? QStringLiteral("\nThe error log could not be written:\n") +
+                            Wrapped(ErrorLogProblem)
+                      : QStringLiteral("\nPlease check the error list in the data folder:\n") +
+                            Wrapped(ErrorLogPath())));
         }
         if (result.Status == TRunStatus::NoAnswer)
             ShowNoAnswer(result.Unanswered);
+        if (result.Status == TRunStatus::NotConnected && Depth == 1)
+            ShowLostInRun(result, result.Lost);
         return result;
     });
 }
@@ -286,7 +365,9 @@ TStoreResult TZyrnLink::SendSession(TSession &session, bool shiftDown, int curPr
         auto add = [&result](const TStoreResult &run) {
             result.Errors += run.Errors;
             result.Failed += run.Failed;
+            result.Stored += run.Stored;
             result.Unanswered = run.Unanswered;
+            result.Lost = run.Lost;
             // A run that stopped the whole send names why; Broken only ends its own kind.
             if (run.Status != TRunStatus::Done)
                 result.Status = run.Status;
@@ -298,8 +379,13 @@ TStoreResult TZyrnLink::SendSession(TSession &session, bool shiftDown, int curPr
                 break;
             add(StoreMD(session, kind, true, 0));
         }
-        if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
+        if (result.Ok()) {
             Info(QStringLiteral("All data sent to ZYRN"));
+        } else if (result.Status == TRunStatus::NotConnected) {
+            ShowLostInRun(result, result.Lost);
+        } else if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken) {
+            Info(ErrorStatus(QStringLiteral("Session"), result));
+        }
         return result;
     });
 }

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,7 +144,7 @@ TEST_F(DeviceCommands, StartUpConnectsSilentlyAndLaterConnectionsAreAnnounced) {
     EXPECT_EQ(w.Settings().Writes(), 1);
 }
 
-TEST_F(DeviceCommands, ChoosingThePortSavesTheConfigurationTwice) {
+TEST_F(DeviceCommands, ChoosingThePortSavesItOnceAZyrnAnswers) {
     StartSim();
     TfMain &w = StartWith(QString());
     w.Commands().bListSerialPortClick();
@@ -164,13 +165,13 @@ TEST_F(DeviceCommands, ChoosingThePortSavesTheConfigurationTwice) {
     EXPECT_EQ(w.Settings().ComPort(), SimPort());
     EXPECT_EQ(Control<QLabel>("lSerialPort")->text(), SimPort());
     EXPECT_TRUE(w.Link().Connected());
-    EXPECT_EQ(w.Settings().Writes(), 2) << "once for the choice, once after the identity check";
+    EXPECT_EQ(w.Settings().Writes(), 1) << "once, after the identity check";
     EXPECT_TRUE(
         QString::fromUtf8(ReadFile(ConfigPath())).contains("<ComPort>" + SimPort() + "</ComPort>"));
 
     Dialogs.DialogScripts.push_back([](QDialog &) { return int(QDialog::Rejected); });
     w.SetupPage().SettingsTab().lbListSerialPortClick();
-    EXPECT_EQ(w.Settings().Writes(), 2) << "Cancel changes nothing";
+    EXPECT_EQ(w.Settings().Writes(), 1) << "Cancel changes nothing";
 }
 
 TEST_F(DeviceCommands, PortProblemsAreReported) {
@@ -201,7 +202,79 @@ TEST_F(DeviceCommands, TheOtherDeviceIsRefusedAndThePortClosed) {
     EXPECT_TRUE(Dialogs.Messages[0].startsWith(
         "SERIAL PORT ERROR:\nLooks like you are connected to the HXRT"));
     EXPECT_FALSE(w.Link().Connected());
-    EXPECT_EQ(w.Settings().Writes(), 1) << "only the choice was saved";
+    EXPECT_EQ(w.Settings().Writes(), 0) << "a port that is not a ZYRN's is not saved";
+    EXPECT_TRUE(w.Settings().ComPort().isEmpty());
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "No ZYRN on " + SimPort() + ": the chosen port stays unset");
+}
+
+TEST_F(DeviceCommands, AFetchWhoseDeviceGoesAwayIsNoBackupAndClearsTheIdentity) {
+    StartSim({"--hang-up-after-presets", "3"});
+    TfMain &w = StartWith(SimPort(), "  <AutoSave>Yes</AutoSave>\n");
+    ASSERT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN ver 1.0.3");
+    const TSession before = w.Workspace().DeviceSession();
+    Button("bFetchSession")->click();
+    ASSERT_EQ(Dialogs.Messages.size(), 1) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+        "The connection to the ZYRN was lost.\nPresets: 3 of 8 received\n"));
+    EXPECT_TRUE(Dialogs.Log.filter("SaveFile:").isEmpty()) << "nothing is saved";
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "The connection to the ZYRN was lost: 3 of 53 elements received");
+    EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
+              " ZYRN Session not fetched whole, file not saved. ");
+    EXPECT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN Version");
+    EXPECT_EQ(Control<QLabel>("lZYRNSerial")->text(), "ZYRN Serial");
+    EXPECT_FALSE(w.Link().Connected());
+    // The fourth preset broke off after three lines: it keeps all of its own.
+    for (std::size_t k = 0; k < 10; ++k)
+        EXPECT_EQ(w.Workspace().DeviceSession().Presets[3].Lines[k].Text,
+                  before.Presets[3].Lines[k].Text);
+}
+
+TEST_F(DeviceCommands, ARefusedChordSequenceStoreRunSaysSoAndWhereItsLogIs) {
+    StartSim({"--refuse-chord-store"});
+    TfMain &w = StartWith(SimPort());
+    ASSERT_TRUE(w.Link().Connected());
+    Button("bStoreSequences")->click();
+    const QString log = DataFolder() + "ERROR.LOG";
+    EXPECT_TRUE(QFile::exists(log));
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "Sequences not stored whole in the ZYRN: 1 error (Sequence 1); the error list is "
+              "in " +
+                  log);
+    ASSERT_EQ(Dialogs.Messages.size(), 1) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+        "1 Errors have occured.\nPlease check the error list in the data folder:\n"));
+    EXPECT_EQ(Dialogs.Messages[0].section('\n', 2).remove('\n'), log);
+}
+
+TEST_F(DeviceCommands, ADeviceThatGoesAwayBetweenCommandsIsNoticedAndItsIdentityCleared) {
+    StartSim();
+    TfMain &w = StartWith(SimPort());
+    ASSERT_TRUE(w.Link().Connected());
+    ASSERT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN ver 1.0.3");
+    ASSERT_TRUE(Sim->Kill());
+    QElapsedTimer waited;
+    waited.start();
+    while (w.Link().Connected() && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(w.Link().Connected());
+    EXPECT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN Version");
+    EXPECT_EQ(Control<QLabel>("lZYRNSerial")->text(), "ZYRN Serial");
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The connection to the ZYRN was lost");
+}
+
+TEST_F(DeviceCommands, CommandsThatCanNotRunSayWhyInTheStatusLine) {
+    TfMain &w = StartWith(QString());
+    ASSERT_FALSE(w.Link().Connected());
+    const QString why = ": the ZYRN is not connected. Go to Setup and select the ZYRN Port.";
+    w.Commands().bSendZYRNSessionClick();
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The session can not be sent" + why);
+    w.Commands().bStorePresetsClick();
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The presets can not be sent" + why);
+    w.Commands().bStoreClick(TElementKind::ChordSeq);
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The sequences can not be sent" + why);
+    EXPECT_EQ(Dialogs.Messages, QStringList{"Error: The serial port is not connected."});
 }
 
 TEST_F(DeviceCommands, FetchWithoutAutoSaveShowsTheNotSavedText) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -210,6 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"fetch", "out.ses"},
                        CliExit::Failed,
                        "Patterns: 17 of 20 received"},
+        TDeviceProblem{"HangsUpInThePresetsDump",
+                       {"--hang-up-after-presets", "3"},
+                       {"fetch", "out.ses"},
+                       CliExit::Failed,
+                       "The connection to the ZYRN was lost.\nPresets: 3 of 8 received\n"},
         TDeviceProblem{
             "MalformedFile", {}, {"send", "bad.ses"}, CliExit::BadFile, "bad.ses is refused"}),
     [](const ::testing::TestParamInfo<TDeviceProblem> &info) {
@@ -294,6 +300,68 @@ TEST_F(CliWithSim, AnInterruptedFetchLeavesTheFileAsItWas) {
     EXPECT_FALSE(ReadAll(log).contains("<d>")) << "the fetch did not end before";
     EXPECT_EQ(ReadAll(file), ReadAll(Distinct));
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("device.bak"))));
+}
+
+TEST_F(CliWithSim, SendToADeviceThatGoesAwayStopsAtOnceAndCallsNothingRefused) {
+    // The identity takes two commands, presets 1 and 2 eleven each, preset 3's first line one;
+    // then the device goes away, as an unplugged or killed one does.
+    auto sim = StartSim(QStringLiteral("flash.ses"),
+                        {QStringLiteral("--hang-up-after"), QStringLiteral("25")});
+
+    const TCliRun send = Cli({QStringLiteral("send"), Distinct, QStringLiteral("--no-snapshot"),
+                              QStringLiteral("-p"), sim->Path()});
+
+    EXPECT_EQ(send.Exit, CliExit::Failed);
+    EXPECT_TRUE(send.Err.contains(
+        QStringLiteral("The connection to the ZYRN was lost while Preset 3 was sent.\nTaken by "
+                       "the ZYRN before: Preset 1-2\n")))
+        << qPrintable(send.Err);
+    EXPECT_TRUE(send.Err.contains(QStringLiteral(
+        "Not stored in the ZYRN: Preset 3-8, Pattern 21-40, Rhythm 21-40, Sequence 1-5\n")))
+        << qPrintable(send.Err);
+    EXPECT_FALSE(send.Err.contains(QStringLiteral("Refused by the ZYRN"))) << qPrintable(send.Err);
+    // Not one more attempt after the device went away: nothing waited for a reply.
+    EXPECT_FALSE(send.Err.contains(QStringLiteral("Failed to answer"))) << qPrintable(send.Err);
+    EXPECT_FALSE(send.Err.contains(QStringLiteral("did not respond"))) << qPrintable(send.Err);
+}
+
+TEST_F(CliWithSim, SendWhoseSimulatorIsKilledStopsWithoutRetrying) {
+    const QString commands = File(QStringLiteral("commands.log"));
+    auto sim =
+        StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--latency"), QStringLiteral("20"),
+                                               QStringLiteral("--command-log"), commands});
+    QProcess cli;
+    cli.setWorkingDirectory(Dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZYRN_DOCUMENTS"), Dir.path() + QStringLiteral("/Documents"));
+    cli.setProcessEnvironment(environment);
+    cli.start(qEnvironmentVariable("ZYRN_CLI"),
+              {QStringLiteral("send"), Distinct, QStringLiteral("--no-snapshot"),
+               QStringLiteral("-p"), sim->Path()});
+    ASSERT_TRUE(cli.waitForStarted(5000));
+    // Pulled out in the middle of the send: once 40 commands have arrived.
+    QElapsedTimer waited;
+    waited.start();
+    auto arrived = [&] {
+        QFile log(commands);
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
+    };
+    while (arrived() < 40 && cli.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+        cli.waitForFinished(20);
+    ASSERT_GE(arrived(), 40);
+    ASSERT_TRUE(sim->Kill());
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+
+    EXPECT_EQ(cli.exitCode(), CliExit::Failed) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("The connection to the ZYRN was lost while ")))
+        << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("Not stored in the ZYRN: "))) << qPrintable(err);
+    EXPECT_FALSE(err.contains(QStringLiteral("Refused by the ZYRN"))) << qPrintable(err);
+    // It stopped at once: no attempt was repeated, so no element's failure was reported.
+    EXPECT_FALSE(err.contains(QStringLiteral("Failed to answer"))) << qPrintable(err);
+    EXPECT_FALSE(err.contains(QStringLiteral("did not respond"))) << qPrintable(err);
+    EXPECT_LE(err.count('\n'), 8) << qPrintable(err);
 }
 
 TEST_F(CliWithSim, WithoutPortOptionTheConfiguredPortIsUsed) {

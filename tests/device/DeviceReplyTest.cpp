@@ -43,22 +43,65 @@ TEST(ReplyCompleteTest, PresetDumpNeedsEveryHeaderAndLine) {
     EXPECT_FALSE(ReplyComplete(TReplyShape::Presets, dump.left(lastLine)));
 }
 
-TEST(StoreDumpTest, PresetLinesGoWhereTheirHeadersSay) {
+TEST(StoreDumpTest, OnlyPresetsThatCameWholeAreTaken) {
     TSession session;
-    const QStringList lines = {
-        "<PreL02-1,2>", // before any header: preset 1
-        "Dump RAW Preset:3",
-        "<PreL01-5,6> trailing", // cut after its first ">"
-        "noise",
-        "<PreL10-7,8>",
-    };
-    EXPECT_EQ(StorePresetDump(lines, session), 0); // no preset came whole
+    const TSession before = session;
+    QStringList lines;
+    for (int k = 1; k <= 10; ++k) // before any header: preset 1
+        lines << QStringLiteral("<PreL%1-1,2>").arg(k, 2, 10, QLatin1Char('0'));
+    lines << "Dump RAW Preset:3"
+          << "<PreL01-5,6> trailing" // cut after its first ">"
+          << "noise"
+          << "<PreL10-7,8>";
+    for (int k = 2; k <= 9; ++k)
+        lines << QStringLiteral("<PreL%1-5,6").arg(k, 2, 10, QLatin1Char('0')); // no ">"
+    EXPECT_EQ(StorePresetDump(lines, session), 1);
     EXPECT_EQ(session.Presets[0].Lines[1].Text, QStringLiteral("<PreL02-1,2>"));
     EXPECT_EQ(session.Presets[0].Lines[1].LineNum, 1);
+    // Preset 3 lacks whole lines 2 to 9: none of its lines is taken, nor its header.
+    EXPECT_EQ(session.Presets[2].DumpHeader, before.Presets[2].DumpHeader);
+    for (std::size_t k = 0; k < 10; ++k)
+        EXPECT_EQ(session.Presets[2].Lines[k].Text, before.Presets[2].Lines[k].Text);
+
+    for (int k = 2; k <= 9; ++k)
+        lines << QStringLiteral("<PreL%1-5,6>").arg(k, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(StorePresetDump(lines, session), 2);
     EXPECT_EQ(session.Presets[2].DumpHeader, QStringLiteral("Dump RAW Preset:3"));
     EXPECT_EQ(session.Presets[2].Lines[0].Text, QStringLiteral("<PreL01-5,6>"));
     EXPECT_EQ(session.Presets[2].Lines[9].Text, QStringLiteral("<PreL10-7,8>"));
     EXPECT_EQ(session.Presets[2].Lines[9].LineNum, 9);
+}
+
+TEST(StoreDumpTest, ALineTheDeviceBrokeOffIsNoLine) {
+    EXPECT_EQ(DumpLines("<Patt21-1>\r\n<Patt22-1,2"), QStringList{"<Patt21-1>"});
+    EXPECT_EQ(DumpLines("<Patt21-1>\r\n<Patt22-1,2>"), (QStringList{"<Patt21-1>", "<Patt22-1,2>"}));
+    TSession session;
+    const TSession before = session;
+    EXPECT_EQ(StorePatternDump({"<Patt22-1,2"}, session), 0);
+    EXPECT_EQ(session.Patterns[1].Line.Text, before.Patterns[1].Line.Text);
+}
+
+TEST(ReplyProgressTest, PieceByPieceIsTheSameAsAtOnce) {
+    QByteArray dump = "Dump Chord Sequence:\r\n";
+    for (int n = 1; n <= 5; ++n)
+        dump += QStringLiteral("<CSeq%1-1,2>\r\n").arg(n).toLatin1();
+    for (const TReplyShape shape : {TReplyShape::Chords, TReplyShape::Patterns}) {
+        const bool whole = ReplyComplete(shape, dump);
+        TReplyProgress progress(shape);
+        bool done = false;
+        for (qsizetype end = 1; end <= dump.size(); ++end) {
+            done = progress.Update(dump.left(end));
+            if (end < dump.size() - 1) {
+                EXPECT_FALSE(done) << end; // the last line is not closed before its line end
+            }
+        }
+        EXPECT_EQ(done, whole);
+    }
+    EXPECT_TRUE(ReplyComplete(TReplyShape::Chords, dump));
+    // A line end split between pieces makes no second line.
+    TReplyProgress confirm(TReplyShape::Confirm);
+    EXPECT_FALSE(confirm.Update("echo\r"));
+    EXPECT_TRUE(confirm.Update("echo\r\nSUCCESS\r"));
 }
 
 TEST(StoreDumpTest, OtherLinesAreKeptAsReceived) {
@@ -105,13 +148,15 @@ TEST_P(BadHeaderTest, RaisesAndKeepsTheLinesBefore) {
     const BadHeaderCase &c = GetParam();
     TSession session;
     const TSession factory;
-    QStringList lines = {"<PreL01-1>", "<Patt21-1>", "<Rhym21-1>", "<CSeq1-1>"};
+    QStringList lines = {"<Patt21-1>", "<Rhym21-1>", "<CSeq1-1>"};
+    for (int k = 1; k <= 10; ++k) // preset 1, whole
+        lines << QStringLiteral("<PreL%1-1>").arg(k, 2, 10, QLatin1Char('0'));
     lines += c.Lines;
     if (c.Error == Raised::Convert)
         EXPECT_THROW(Store(c.Kind, lines, session), EConvertError);
     else
         EXPECT_THROW(Store(c.Kind, lines, session), EDeviceDataError);
-    // The good line before the bad one stayed stored.
+    // The whole element before the bad line stayed stored.
     const QString first = c.Kind == 0   ? session.Presets[0].Lines[0].Text
                           : c.Kind == 1 ? session.Patterns[0].Line.Text
                           : c.Kind == 2 ? session.Rhythms[0].Line.Text

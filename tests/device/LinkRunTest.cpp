@@ -77,9 +77,10 @@ TEST_F(FakeLinkTest, FetchStoresEveryKindAndReportsAShortDump) {
     ASSERT_EQ(Dialogs.Messages.size(), 1);
     EXPECT_TRUE(Dialogs.Messages[0].contains(QStringLiteral("Patterns: 17 of 20 received")));
     EXPECT_EQ(Written(), (QStringList{"<a>", "<b>", "<c>", "<d>"}));
-    EXPECT_EQ(Host.InfoHistory,
-              (QStringList{"Getting Presets", "Getting Patterns", "Getting Rhythms",
-                           "Getting Sequences", "Session Received."}));
+    EXPECT_EQ(
+        Host.InfoHistory,
+        (QStringList{"Getting Presets", "Getting Patterns", "Getting Rhythms", "Getting Sequences",
+                     "Session not received whole: 50 of 53 elements received"}));
     EXPECT_EQ(session.Patterns[5].Steps[0], 7);
     EXPECT_EQ(session.Patterns[19].Line.Text, QStringLiteral("<Patt40-60,1>"));
     EXPECT_EQ(session.ChordSeqs[4].Line.Text.left(7), QStringLiteral("<CSeq5-"));
@@ -204,9 +205,9 @@ TEST_F(FakeLinkTest, ErrorLogIsOnlyAppendedTo) {
         lines[lines.size() - 4].startsWith(QStringLiteral("Rhythm Error List above. Time : ")));
     EXPECT_EQ(lines[lines.size() - 3], QStringLiteral("In File : /music/live.ses"));
     EXPECT_EQ(lines[lines.size() - 2], rule);
-    EXPECT_EQ(Dialogs.Messages, QStringList{QStringLiteral("1 Errors have occured.\nPlease check "
-                                                           "the ERROR.LOG in the program "
-                                                           "directory")});
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+        QStringLiteral("1 Errors have occured.\nPlease check the error list in the data folder:")));
     // After the failure lines still go out, store commands no longer.
     const QStringList written = Written();
     EXPECT_TRUE(written.contains(QStringLiteral("<STRRhym24>")));

@@ -148,9 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {"SERIAL PORT ERROR:\nLooks like you are connected, but NOT to the ZYRN on "
                       "serial port {port}\nTry selecting another serial port."},
                      ""},
+        // Nothing answered: no ZYRN there, and the port is closed again.
         IdentityCase{"Silent",
                      {"--silent"},
-                     true,
+                     false,
                      {"SERIAL PORT ERROR: There has been an error trying to get the Version Info"},
                      ""}),
     [](const ::testing::TestParamInfo<IdentityCase> &info) { return info.param.Name; });
@@ -262,7 +263,8 @@ TEST_F(SimLinkTest, FailingPatternLineIsLoggedAndStopsTheStores) {
                                      QString(75, QLatin1Char('=')) + QLatin1Char('\n')));
             EXPECT_EQ(Dialogs.Messages,
                       QStringList{QStringLiteral("1 Errors have occured.\nPlease check the "
-                                                 "ERROR.LOG in the program directory")});
+                                                 "error list in the data folder:\n") +
+                                  Link->ErrorLogPath()});
             // The remaining patterns were still loaded into the working memory.
             EXPECT_TRUE(Link->TrafficLog().Text().contains(session.Patterns[19].Line.Text));
         }
@@ -286,9 +288,16 @@ TEST_F(SimLinkTest, RefusedChordStoresAreCountedAndLogged) {
                                               "Failed") +
                                session.ChordSeqs[0].Line.Text));
     EXPECT_TRUE(log.contains(QStringLiteral("Sequence Error List above. Time : ")));
-    EXPECT_EQ(Dialogs.Messages,
-              QStringList{QStringLiteral("1 Errors have occured.\nPlease check the ERROR.LOG in "
-                                         "the program directory")});
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_EQ(Dialogs.Messages[0].section('\n', 0, 1),
+              QStringLiteral("1 Errors have occured.\nPlease check the error list in the data "
+                             "folder:"));
+    EXPECT_EQ(Dialogs.Messages[0].section('\n', 2).remove('\n'), Link->ErrorLogPath());
+    // The run says how it ended: never "All data sent to ZYRN".
+    EXPECT_FALSE(Host.InfoHistory.contains(QStringLiteral("All data sent to ZYRN")));
+    EXPECT_EQ(Host.Info, QStringLiteral("Session not stored whole in the ZYRN: 1 error "
+                                        "(Sequence 1); the error list is in ") +
+                             Link->ErrorLogPath());
 }
 
 namespace {

@@ -199,8 +199,8 @@ TEST_F(FakeLinkTest, AStoreRunToADeadDeviceStillWritesItsErrorLog) {
     EXPECT_TRUE(log.startsWith(QStringLiteral("ERROR: Rhythm21 returned ERR 3 times Rhythm NOT "
                                               "saved \nSent <Rhym21-")));
     EXPECT_TRUE(log.contains(QStringLiteral("In File : /music/live.ses\n")));
-    EXPECT_EQ(Dialogs.Messages.first(), QStringLiteral("1 Errors have occured.\nPlease check the "
-                                                       "ERROR.LOG in the program directory"));
+    EXPECT_TRUE(Dialogs.Messages.first().startsWith(
+        QStringLiteral("1 Errors have occured.\nPlease check the error list in the data folder:")));
 }
 
 TEST_F(FakeLinkTest, AnUnpluggedPortEndsTheRunAtOnce) {

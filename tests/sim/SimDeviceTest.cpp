@@ -180,3 +180,37 @@ TEST(SimScheduleTest, FragmentsGapsAndDumpPause) {
     EXPECT_EQ(ScheduleReply(confirm, TSimTiming{}).size(), 1u);
     EXPECT_TRUE(ScheduleReply(TSimReply{}, timing).empty());
 }
+
+TEST(SimDeviceTest, HangingUpInThePresetsDumpCutsTheNextPresetMidLine) {
+    TSimOptions options;
+    options.HangUpAfterPresets = 3;
+    TSimDevice device(options);
+    const std::vector<TSimReply> replies = device.Feed("<a>");
+    ASSERT_EQ(replies.size(), 1u);
+    const TSimReply &dump = replies[0];
+    EXPECT_TRUE(dump.HangUp);
+    EXPECT_TRUE(dump.CutLast);
+    // Three whole presets, then the fourth's header, three lines and half a line.
+    ASSERT_EQ(dump.Lines.size(), 3 * 11 + 1 + 3 + 1);
+    EXPECT_EQ(dump.Lines[33], QStringLiteral("Dump RAW Preset:4"));
+    const QString whole = device.Flash().Presets[3].Lines[3].Text;
+    EXPECT_EQ(dump.Lines.last(), whole.left(whole.size() / 2));
+
+    TSimTiming timing;
+    timing.LineEnd = "\r\n";
+    QByteArray bytes;
+    for (const TTimedChunk &c : ScheduleReply(dump, timing))
+        bytes += c.Bytes;
+    EXPECT_TRUE(bytes.endsWith(whole.left(whole.size() / 2).toLatin1())) << "no line end";
+}
+
+TEST(SimDeviceTest, HangingUpAfterNCommandsMarksTheNthAnswer) {
+    TSimOptions options;
+    options.HangUpAfter = 2;
+    TSimDevice device(options);
+    const std::vector<TSimReply> replies = device.Feed("<STRPatt21><STRPatt22>");
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_FALSE(replies[0].HangUp);
+    EXPECT_TRUE(replies[1].HangUp);
+    EXPECT_EQ(replies[1].Lines, QStringList{"SUCCESS"}) << "the last answer still goes out";
+}

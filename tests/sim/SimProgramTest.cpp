@@ -119,14 +119,28 @@ TEST_F(SimProgramTest, LatencyDelaysEveryAnswerIncludingTheIdentity) {
     }
 }
 
+TEST_F(SimProgramTest, HangingUpDeliversTheLastAnswerThenEndsTheLine) {
+    Start({"--hang-up-after", "2"});
+    Send("<STRPatt21><STRPatt22>");
+    EXPECT_EQ(Receive("SUCCESS\r\nSUCCESS\r\n"), "SUCCESS\r\nSUCCESS\r\n");
+    ASSERT_TRUE(Process.waitForFinished(10000)) << "the device went away";
+    EXPECT_EQ(Process.exitCode(), 0);
+    // The line is dead: reading reports the hang-up (or end of file), never an answer.
+    pollfd p{Fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 3000), 1);
+    char byte = 0;
+    EXPECT_LE(::read(Fd, &byte, 1), 0);
+}
+
 TEST(SimProgramHelpTest, HelpDescribesTheOptions) {
     ASSERT_FALSE(SimBinary().isEmpty());
     QProcess process;
     process.start(SimBinary(), {"--help"});
     ASSERT_TRUE(process.waitForFinished(5000));
     const QByteArray help = process.readAllStandardOutput();
-    for (const char *option : {"--session", "--link", "--save", "--save-on-exit", "--latency",
-                               "--fragment", "--dump-pause", "--silent", "--silent-after",
-                               "--refuse-chord-store", "--identity", "--omit", "--pace", "SIGUSR1"})
+    for (const char *option :
+         {"--session", "--link", "--save", "--save-on-exit", "--latency", "--fragment",
+          "--dump-pause", "--silent", "--silent-after", "--refuse-chord-store", "--identity",
+          "--omit", "--pace", "--hang-up-after", "--hang-up-after-presets", "SIGUSR1"})
         EXPECT_TRUE(help.contains(option)) << option;
 }

@@ -65,13 +65,26 @@ bool TFakeTransport::DataAvailable() {
     return IsOpen && !Pending.empty() && Pending.front().DueMs <= Clock.elapsed();
 }
 
-QByteArray TFakeTransport::ReadData() {
+QByteArray TFakeTransport::ReadData(qint64 maxBytes) {
     QByteArray out;
     const qint64 now = Clock.elapsed();
-    while (IsOpen && !Pending.empty() && Pending.front().DueMs <= now) {
-        out += Pending.front().Bytes;
-        Pending.erase(Pending.begin());
+    while (IsOpen && !Pending.empty() && Pending.front().DueMs <= now && out.size() < maxBytes) {
+        QByteArray &front = Pending.front().Bytes;
+        qint64 take = std::min<qint64>(front.size(), maxBytes - out.size());
+        if (HangUpAfterBytes >= 0)
+            take = std::min(take, HangUpAfterBytes - BytesRead);
+        out += front.left(take);
+        front.remove(0, take);
+        BytesRead += take;
+        if (front.isEmpty())
+            Pending.erase(Pending.begin());
+        if (HangUpAfterBytes >= 0 && BytesRead >= HangUpAfterBytes) {
+            Unplug();
+            LastError = QStringLiteral("The device hung up");
+            break;
+        }
     }
+    LargestRead = std::max<qint64>(LargestRead, out.size());
     return out;
 }
 

@@ -34,6 +34,12 @@ public:
     void InjectPending(const QByteArray &bytes, int delayMs = 0);
     // The device goes away: the port closes by itself, with the system's reason.
     void Unplug();
+    // The device hangs up once this many bytes of its replies have been read (-1: never); the
+    // bytes before stay readable, as a real port's last bytes are.
+    qint64 HangUpAfterBytes = -1;
+    qint64 BytesRead = 0;
+    // The most bytes one ReadData call was asked for and returned.
+    qint64 LargestRead = 0;
 
     bool OpenSucceeds = true;
     // False: Close leaves the port open, as a port the system will not let go of.
@@ -50,7 +56,7 @@ public:
     QString ErrorText() const override { return LastError; }
     bool WriteData(const QByteArray &data) override;
     bool DataAvailable() override;
-    QByteArray ReadData() override;
+    QByteArray ReadData(qint64 maxBytes) override;
     bool WaitForData(int ms) override;
 
 private:

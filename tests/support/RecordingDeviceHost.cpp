@@ -12,6 +12,11 @@ void TRecordingDeviceHost::Attach(TZyrnLink &link) {
                          VersionLabel = version;
                          SerialLabel = serial;
                      });
+    QObject::connect(&link, &TZyrnLink::IdentityCleared, &link, [this] {
+        VersionLabel.clear();
+        SerialLabel.clear();
+        ++IdentityClears;
+    });
     QObject::connect(&link, &TZyrnLink::PortListRefreshed, &link,
                      [this](const QStringList &ports) { Ports = ports; });
     QObject::connect(&link, &TZyrnLink::LookingForPort, &link, [this](bool looking) {

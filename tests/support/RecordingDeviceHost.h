@@ -24,6 +24,7 @@ public:
     int ConfigSaves = 0;
     QString VersionLabel;
     QString SerialLabel;
+    int IdentityClears = 0; // the labels were cleared (the port closed, went away or changed)
     QStringList Ports;
     bool QuitRequested = false;
 

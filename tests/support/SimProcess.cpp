@@ -52,3 +52,10 @@ bool TSimProcess::SaveFlash() {
     }
     return false;
 }
+
+bool TSimProcess::Kill() {
+    if (Process->state() == QProcess::NotRunning)
+        return true;
+    Process->kill();
+    return Process->waitForFinished(10000);
+}

@@ -20,6 +20,8 @@ public:
     QString Error() const { return Problem; }
     // Asks the simulator (started with --save FILE) to write its flash; true once it has.
     bool SaveFlash();
+    // Kills the simulator at once (SIGKILL), as a device that is pulled out; true once it is gone.
+    bool Kill();
 
 private:
     std::unique_ptr<QProcess> Process;

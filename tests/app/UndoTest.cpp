@@ -28,20 +28,6 @@
 
 namespace {
 
-// Every text of a session: value lines, names and dump headers.
-QStringList Texts(const TSession &s) {
-    QStringList all = LineTexts(s);
-    for (const auto &p : s.Presets)
-        all << p.Name << p.DumpHeader;
-    for (const auto &p : s.Patterns)
-        all << p.Name << p.DumpHeader;
-    for (const auto &r : s.Rhythms)
-        all << r.Name << r.DumpHeader;
-    for (const auto &c : s.ChordSeqs)
-        all << c.Name << c.DumpHeader;
-    return all;
-}
-
 class Undo : public AppFixture {
 protected:
     // Closing the window in a test must not end the test program's event loops.
@@ -164,7 +150,7 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
     Sim.Flash().Presets[4].BuildValString();
     LoadResource();
     const QString other = OtherFile();
-    const QStringList start = Texts(Device());
+    const QStringList start = AllTexts(Device());
 
     struct TCase {
         const char *What;
@@ -231,10 +217,10 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.What);
-        const QStringList before = Texts(Device());
+        const QStringList before = AllTexts(Device());
         const int count = Steps().count();
         c.Edit();
-        const QStringList after = Texts(Device());
+        const QStringList after = AllTexts(Device());
         ASSERT_TRUE(after != before) << "the edit changed nothing";
         ASSERT_EQ(Steps().count(), count + 1);
         if (!c.Step.isEmpty()) {
@@ -245,10 +231,10 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
 
         const int written = WrittenCount();
         Button("bUndo")->click();
-        EXPECT_TRUE(Texts(Device()) == before) << "undo";
+        EXPECT_TRUE(AllTexts(Device()) == before) << "undo";
         EXPECT_EQ(Button("bRedo")->toolTip(), "Redo " + Steps().redoText());
         Button("bRedo")->click();
-        EXPECT_TRUE(Texts(Device()) == after) << "redo";
+        EXPECT_TRUE(AllTexts(Device()) == after) << "redo";
         EXPECT_EQ(WrittenCount(), written) << "undo and redo send nothing";
     }
     EXPECT_EQ(Device().Rhythms[7].Beats[3], 64) << "the fetched session is back";
@@ -258,7 +244,7 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
     const int written = WrittenCount();
     while (Steps().canUndo())
         Button("bUndo")->click();
-    EXPECT_TRUE(Texts(Device()) == start);
+    EXPECT_TRUE(AllTexts(Device()) == start);
     EXPECT_FALSE(Button("bUndo")->isEnabled());
     EXPECT_EQ(Button("bUndo")->toolTip(), "Nothing to undo");
     while (Steps().canRedo())
@@ -305,12 +291,12 @@ TEST_F(Undo, AShiftPaintAcrossEightBarsIsOneStep) {
     ShowTab(TElementKind::Pattern);
     Select("lePat01");
     TBarEditor &bars = Bars(TElementKind::Pattern);
-    const QStringList before = Texts(Device());
+    const QStringList before = AllTexts(Device());
     Key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
     for (int bar = 1; bar <= 8; ++bar)
         bars.pbMouseMove(bar, 10 + 5 * bar);
     Key(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
-    const QStringList painted = Texts(Device());
+    const QStringList painted = AllTexts(Device());
     ASSERT_TRUE(painted != before);
     for (int step = 0; step < 8; ++step)
         EXPECT_NE(Device().Patterns[0].Steps[step], TPattern(0).Steps[step]) << step;
@@ -332,9 +318,9 @@ TEST_F(Undo, AShiftPaintAcrossEightBarsIsOneStep) {
     Ws().Undo();
     Ws().Undo();
     Ws().Undo();
-    EXPECT_TRUE(Texts(Device()) == painted);
+    EXPECT_TRUE(AllTexts(Device()) == painted);
     Ws().Undo();
-    EXPECT_TRUE(Texts(Device()) == before);
+    EXPECT_TRUE(AllTexts(Device()) == before);
 }
 
 // The history is the session's, not an element's: it survives selecting other elements and
@@ -353,7 +339,7 @@ TEST_F(Undo, TheHistorySurvivesSwitchingBetweenElements) {
     ShowTab(TElementKind::Preset);
     Select("lePre02");
     ASSERT_EQ(Steps().count(), 3);
-    const QStringList start = Texts(Device());
+    const QStringList start = AllTexts(Device());
 
     Ws().Undo();
     EXPECT_EQ(Device().Rhythms[2].Beats, TRhythm(2).Beats);
@@ -365,7 +351,7 @@ TEST_F(Undo, TheHistorySurvivesSwitchingBetweenElements) {
     Ws().Redo();
     Ws().Redo();
     Ws().Redo();
-    EXPECT_TRUE(Texts(Device()) == start);
+    EXPECT_TRUE(AllTexts(Device()) == start);
 }
 
 // Undo after Open gives back the session before it and its file name; the session counts as
@@ -378,7 +364,7 @@ TEST_F(Undo, UndoAfterOpenRestoresThePreviousSessionAndFileName) {
     ShowTab(TElementKind::Pattern);
     Select("lePat01");
     Bars(TElementKind::Pattern).pbMouseDown(1, Qt::LeftButton);
-    const QStringList edited = Texts(Device());
+    const QStringList edited = AllTexts(Device());
     const QString other = OtherFile();
     Dialogs.AnswerText(other);
     Button("bEditOpenZYRNFile")->click();
@@ -387,7 +373,7 @@ TEST_F(Undo, UndoAfterOpenRestoresThePreviousSessionAndFileName) {
     EXPECT_FALSE(Control<QLabel>("lEditUnsaved")->isVisibleTo(Window.get()));
 
     Button("bUndo")->click();
-    EXPECT_TRUE(Texts(Device()) == edited);
+    EXPECT_TRUE(AllTexts(Device()) == edited);
     EXPECT_EQ(Ws().SessionFileName(), defaultFile);
     EXPECT_EQ(Control<QLabel>("lEditZYRNFileName")->text(), labelBefore);
     EXPECT_EQ(Slot("lePre01")->text(), TPreset(0).Name);

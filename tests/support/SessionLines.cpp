@@ -13,3 +13,16 @@ QStringList LineTexts(const TSession &session) {
         lines << c.Line.Text;
     return lines;
 }
+
+QStringList AllTexts(const TSession &session) {
+    QStringList all = LineTexts(session);
+    for (const auto &p : session.Presets)
+        all << p.Name << p.DumpHeader;
+    for (const auto &p : session.Patterns)
+        all << p.Name << p.DumpHeader;
+    for (const auto &r : session.Rhythms)
+        all << r.Name << r.DumpHeader;
+    for (const auto &c : session.ChordSeqs)
+        all << c.Name << c.DumpHeader;
+    return all;
+}

@@ -7,3 +7,7 @@
 // Every value line text of session: presets, patterns, rhythms, chord sequences, in order.
 // Two sessions hold the same content when these are equal.
 QStringList LineTexts(const TSession &session);
+
+// LineTexts followed by every element's name and dump header: the whole text of a session, for
+// comparing a session before a change with the same session after undoing it.
+QStringList AllTexts(const TSession &session);

@@ -19,20 +19,6 @@
 
 namespace {
 
-// Every text of the working session: value lines, names and dump headers.
-QStringList Texts(const TSession &s) {
-    QStringList all = LineTexts(s);
-    for (const auto &p : s.Presets)
-        all << p.Name << p.DumpHeader;
-    for (const auto &p : s.Patterns)
-        all << p.Name << p.DumpHeader;
-    for (const auto &r : s.Rhythms)
-        all << r.Name << r.DumpHeader;
-    for (const auto &c : s.ChordSeqs)
-        all << c.Name << c.DumpHeader;
-    return all;
-}
-
 class History : public testing::Test {
 protected:
     void SetUp() override {
@@ -106,22 +92,22 @@ TEST_F(History, EachChangeIsOneStepThatUndoAndRedoWriteBackWhole) {
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.What);
-        const QStringList before = Texts(Device());
+        const QStringList before = AllTexts(Device());
         const int count = Steps().count();
         c.Change();
-        const QStringList after = Texts(Device());
+        const QStringList after = AllTexts(Device());
         ASSERT_TRUE(after != before);
         ASSERT_EQ(Steps().count(), count + 1);
         EXPECT_EQ(Steps().undoText(), c.Text);
         Ws.Undo();
-        EXPECT_TRUE(Texts(Device()) == before);
+        EXPECT_TRUE(AllTexts(Device()) == before);
         Ws.Redo();
-        EXPECT_TRUE(Texts(Device()) == after);
+        EXPECT_TRUE(AllTexts(Device()) == after);
     }
     // All the way back and forth again.
     while (Steps().canUndo())
         Ws.Undo();
-    EXPECT_TRUE(Texts(Device()) == Texts(TSession()));
+    EXPECT_TRUE(AllTexts(Device()) == AllTexts(TSession()));
     EXPECT_EQ(Device().Patterns[2].Steps[5], TPattern(2).Steps[5]);
     while (Steps().canRedo())
         Ws.Redo();

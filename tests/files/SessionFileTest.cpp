@@ -10,7 +10,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <stdexcept>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -295,32 +297,101 @@ TEST_F(SessionFileTest, DecliningWritesNothingAndLeavesTheSessionAlone) {
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
 
-TEST_F(SessionFileTest, FailedRenameShowsItsMessageAndWritesNothing) {
+TEST_F(SessionFileTest, FailedBackupShowsItsMessageAndWritesNothing) {
     ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
     const QByteArray original = ReadAll(Path());
+    Source.Presets[2].Name = QString(); // would get its fallback name if written
     // A folder in the backup's place can not be replaced by the file.
     ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("Test.bak/inside")));
     Dialogs.AnswerQuestion(true);
     EXPECT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED),
               TSaveResult::RenameFailed);
     EXPECT_EQ(Dialogs.Messages,
-              QStringList{QStringLiteral("ERROR: Can not rename file.\nExiting file saving")});
+              QStringList{QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n"
+                                         "Can not keep the backup \"%1\": Is a directory")
+                              .arg(Dir.filePath(QStringLiteral("Test.bak")))});
     EXPECT_EQ(ReadAll(Path()), original);
+    EXPECT_EQ(Source.Presets[2].Name, QString());
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Test.ses")});
 }
 
-TEST_F(SessionFileTest, FailedWriteLeavesNoDamagedFileAndKeepsTheBackup) {
+TEST_F(SessionFileTest, BackupNamesStayInTheFolderAndNeverNameTheFileItself) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"/d/Test.ses", "/d/Test.bak"},   {"/d/Test.xml", "/d/Test.bak"},
+        {"/d/Old.bak", "/d/Old.bak.bak"}, {"/d/Old.BaK", "/d/Old.BaK.bak"},
+        {"/d/abcd", "/d/abak"},           {"/d/abc", "/d/abc.bak"},
+        {"/d/ab", "/d/ab.bak"},           {"bak", "bak.bak"},
+    };
+    for (const auto &[file, backup] : cases)
+        EXPECT_EQ(BackupFileName(QLatin1String(file)), QLatin1String(backup)) << file;
+}
+
+TEST_F(SessionFileTest, SavingOverAFileNamedBakKeepsItAsItsOwnBackup) {
+    const QString path = Path("Weekly.bak");
+    ASSERT_EQ(CreateXML(path, Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
+    const QByteArray first = ReadAll(path);
+    Source.Presets[0].Name = QStringLiteral("second");
+    Dialogs.AnswerQuestion(true);
+    ASSERT_EQ(CreateXML(path, Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
+    EXPECT_TRUE(ReadAll(path).contains("<Name>second</Name>"));
+    EXPECT_EQ(ReadAll(path + QStringLiteral(".bak")), first);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+}
+
+// Whichever step of the replace fails, the previous file stays readable under its name and the
+// session keeps its names; failures at the backup are the rename message, the others the
+// file error with the system's reason.
+TEST_F(SessionFileTest, AFailureAtAnyStepKeepsThePreviousFile) {
+    const TWriteStep steps[] = {TWriteStep::CreateTemporary, TWriteStep::WriteData,
+                                TWriteStep::SyncData,        TWriteStep::CloseTemporary,
+                                TWriteStep::LinkBackup,      TWriteStep::PlaceBackup,
+                                TWriteStep::PlaceFile};
     ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
     const QByteArray original = ReadAll(Path());
+    Source.Presets[2].Name = QString();
+    for (const TWriteStep step : steps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        Dialogs.Clear();
+        Dialogs.AnswerQuestion(true);
+        Dialogs.AnswerQuestion(true);
+        TFailingWriteStep full(step, ENOSPC);
+        const bool atBackup = step == TWriteStep::LinkBackup || step == TWriteStep::PlaceBackup;
+        try {
+            EXPECT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED),
+                      TSaveResult::RenameFailed);
+            EXPECT_TRUE(atBackup);
+            ASSERT_EQ(Dialogs.Messages.size(), 1);
+            EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+                QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n")));
+            EXPECT_TRUE(Dialogs.Messages[0].endsWith(QStringLiteral("No space left on device")));
+        } catch (const EFileWrite &e) {
+            EXPECT_FALSE(atBackup);
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Can not write \"%1\": No space left on device").arg(Path()));
+        }
+        EXPECT_EQ(ReadAll(Path()), original);
+        EXPECT_EQ(Source.Presets[2].Name, QString());
+        const QStringList names = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(names.size() <= 2 && names.contains(QStringLiteral("Test.ses"))) << names.join(',').toStdString();
+    }
+}
+
+TEST_F(SessionFileTest, AFileSizeLimitKeepsThePreviousFileAndItsBackup) {
+    ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
+    const QByteArray original = ReadAll(Path());
+    WriteAll(BackupFileName(Path()), "older backup");
+    Dialogs.AnswerQuestion(true);
     Dialogs.AnswerQuestion(true);
     {
         TFileSizeLimit full(1024); // the document needs several times that
         ASSERT_TRUE(full.Active);
-        EXPECT_THROW(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED),
-                     std::runtime_error);
+        EXPECT_THROW(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), EFileWrite);
     }
-    EXPECT_FALSE(QFileInfo::exists(Path()));
-    EXPECT_EQ(ReadAll(BackupFileName(Path())), original);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Test.bak")});
+    EXPECT_EQ(ReadAll(Path()), original);
+    EXPECT_EQ(ReadAll(BackupFileName(Path())), QByteArray("older backup"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Test.bak"), QStringLiteral("Test.ses")}));
 }
 
 TEST_F(SessionFileTest, BlankNamesGetTheirFallbacksInFileAndSession) {

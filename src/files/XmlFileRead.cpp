@@ -31,6 +31,54 @@ QString TooLarge(qint64 maxBytes) {
         .arg(maxBytes / (1024 * 1024));
 }
 
+// Looks at the bytes before any XML parser does: the streaming parser compares every attribute
+// of a tag with every other one (time grows with the square of their number) and reads a whole
+// document type declaration before it reports one. The files have neither, so a declaration
+// and a tag with more than MAX_ATTRIBUTES attributes are refused here. Attributes are counted
+// as "=" outside quotes, up to the tag's end.
+QString ByteScanProblem(const QByteArray &data) {
+    constexpr int MAX_ATTRIBUTES = 64;
+    static const QByteArray DOCTYPE("<!DOCTYPE");
+    const char *const end = data.constData() + data.size();
+    int line = 1;
+    for (const char *c = data.constData(); c < end; ++c) {
+        if (*c == '\n')
+            ++line;
+        if (*c != '<')
+            continue;
+        if (end - c >= DOCTYPE.size() && std::memcmp(c, DOCTYPE.constData(), DOCTYPE.size()) == 0)
+            return QStringLiteral("it has a document type declaration (line %1), which the file "
+                                  "never has")
+                .arg(line);
+        if (c + 1 >= end || c[1] == '/' || c[1] == '!' || c[1] == '?')
+            continue;
+        const int tagLine = line;
+        int attributes = 0;
+        char quote = 0;
+        for (++c; c < end; ++c) {
+            if (*c == '\n')
+                ++line;
+            if (quote) {
+                if (*c == quote)
+                    quote = 0;
+            } else if (*c == '"' || *c == '\'') {
+                quote = *c;
+            } else if (*c == '=') {
+                if (++attributes > MAX_ATTRIBUTES)
+                    return QStringLiteral("a tag has more than %1 attributes (line %2)")
+                        .arg(MAX_ATTRIBUTES)
+                        .arg(tagLine);
+            } else if (*c == '>') {
+                break;
+            } else if (*c == '<') { // not well-formed; the parser says so
+                --c;
+                break;
+            }
+        }
+    }
+    return {};
+}
+
 QString Position(const QXmlStreamReader &xml) {
     return QStringLiteral("line %1, column %2").arg(xml.lineNumber()).arg(xml.columnNumber());
 }
@@ -88,6 +136,9 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxByt
 }
 
 bool ParseXmlBounded(const QByteArray &Data, int MaxDepth, QDomDocument &Doc, QString &Error) {
+    Error = ByteScanProblem(Data);
+    if (!Error.isEmpty())
+        return false;
     QXmlStreamReader xml(Data);
     int depth = 0;
     int elements = 0;

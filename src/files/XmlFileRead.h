@@ -26,7 +26,8 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxByt
 
 // Parses Data into Doc. Before the document is built, a streaming pass refuses what the
 // program's files never hold: a document type declaration (its entities could multiply the
-// text), elements nested deeper than MaxDepth (the root counts as 1), more than
-// MAX_XML_ELEMENTS elements, and XML that is not well-formed. False, with the reason in Error,
+// text), a tag with more than 64 attributes (the parser's time grows with their square),
+// elements nested deeper than MaxDepth (the root counts as 1), more than MAX_XML_ELEMENTS
+// elements, and XML that is not well-formed. False, with the reason in Error,
 // when the document is refused.
 bool ParseXmlBounded(const QByteArray &Data, int MaxDepth, QDomDocument &Doc, QString &Error);

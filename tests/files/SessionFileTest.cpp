@@ -1,6 +1,7 @@
 #include "SessionFile.h"
 #include "FailingWrite.h"
 #include "FileContent.h"
+#include "HostileFiles.h"
 #include "ScriptedDialogs.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <unistd.h>
@@ -430,6 +432,66 @@ TEST_F(SessionFileTest, ControlCharactersInTextsBecomeBlanks) {
     EXPECT_TRUE(info.Complete) << Dialogs.Messages.join('\n').toStdString();
     EXPECT_EQ(info.Version, QStringLiteral("Created on ZYRN Version: V1 "));
     ExpectRead(Target, Source, Before, TReadExtent{}, "control characters");
+}
+
+// Files that no session file resembles are refused before a document is built, each with its
+// reason, quickly (each of them used to take minutes or wait for ever) and without touching the
+// session.
+TEST_F(SessionFileTest, ReaderRefusesWhatNoSessionFileHolds) {
+    struct TCase {
+        const char *Name;
+        std::function<bool(const QString &)> Make;
+        const char *Reason;
+    };
+    const auto write = [](QByteArray text) {
+        return [text](const QString &path) {
+            WriteAll(path, text);
+            return true;
+        };
+    };
+    const TCase cases[] = {
+        {"deep", write(DeepXml(THostileRoot::Session, 200000)),
+         "its elements are nested deeper than 3 levels (line 4, column 6)"},
+        {"one level too deep", write(DeepXml(THostileRoot::Session, 2)),
+         "its elements are nested deeper than 3 levels (line 4, column 6)"},
+        {"attributes", write(ManyAttributesXml(THostileRoot::Session, 200000)),
+         "a tag has more than 64 attributes (line 4)"},
+        {"entities", write(EntityXml(THostileRoot::Session, 100000)),
+         "it has a document type declaration (line 1), which the file never has"},
+        {"wide", write(WideXml(THostileRoot::Session, 100000)),
+         "it has more than 10000 elements (line 4, column 39996)"},
+        {"huge",
+         [](const QString &path) {
+             return MakeSparseFile(THostileRoot::Session, path, 16 * 1024 * 1024 + 1);
+         },
+         "it is larger than 16 MiB, far more than the file can hold"},
+        {"pipe", MakeNamedPipe, "it is a named pipe, not a regular file"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(Path());
+        ASSERT_TRUE(c.Make(Path()));
+        Dialogs.Clear();
+        EXPECT_EQ(CheckXMLFile(Path()), 0); // the reader gives the reason
+        const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
+        EXPECT_FALSE(info.InfoRead);
+        EXPECT_EQ(Dialogs.Messages,
+                  QStringList{QStringLiteral("Error in reading the session file \"Test.ses\": ") +
+                              QLatin1String(c.Reason)});
+        ExpectRead(Target, Before, Before, {}, c.Name);
+    }
+}
+
+// The bounds leave room: a session file as the program writes it, with every name and line a
+// thousand times longer than usual, still reads.
+TEST_F(SessionFileTest, LongTextsStayReadable) {
+    Source.Presets[0].Name = QString(200000, QLatin1Char('n'));
+    Source.Patterns[19].Line.Text = QStringLiteral("<Patt40-") + QString(200000, QLatin1Char('1'));
+    WriteAll(Path(), SessionDocument(Source, VERSION, SERIAL, SAVED));
+    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
+    EXPECT_TRUE(info.Complete);
+    ExpectRead(Target, Source, Before, {}, "long texts");
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
 
 TEST_F(SessionFileTest, MissingSectionShowsItsMessageAndStopsReading) {

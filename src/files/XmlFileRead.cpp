@@ -2,6 +2,7 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -34,45 +35,68 @@ QString TooLarge(qint64 maxBytes) {
 // Looks at the bytes before any XML parser does: the streaming parser compares every attribute
 // of a tag with every other one (time grows with the square of their number) and reads a whole
 // document type declaration before it reports one. The files have neither, so a declaration
-// and a tag with more than MAX_ATTRIBUTES attributes are refused here. Attributes are counted
-// as "=" outside quotes, up to the tag's end.
+// and a tag with more than MAX_ATTRIBUTES attributes are refused here. Comments, CDATA sections
+// and processing instructions are skipped whole; in a start tag, attributes are counted as "="
+// outside quotes up to the tag's end (a "<" ends it too: the parser stops there).
 QString ByteScanProblem(const QByteArray &data) {
     constexpr int MAX_ATTRIBUTES = 64;
-    static const QByteArray DOCTYPE("<!DOCTYPE");
-    const char *const end = data.constData() + data.size();
+    const qsizetype size = data.size();
+    const char *const d = data.constData();
     int line = 1;
-    for (const char *c = data.constData(); c < end; ++c) {
-        if (*c == '\n')
+    // Moves `at` past the next `terminator` (or to the end), counting lines.
+    const auto skipPast = [&](qsizetype &at, const char *terminator, qsizetype length) {
+        qsizetype to = data.indexOf(terminator, at);
+        to = to < 0 ? size : to + length;
+        line += static_cast<int>(std::count(d + at, d + to, '\n'));
+        at = to;
+    };
+    const auto startsWith = [&](qsizetype at, const char *text) {
+        const qsizetype n = static_cast<qsizetype>(std::strlen(text));
+        return size - at >= n && std::memcmp(d + at, text, static_cast<std::size_t>(n)) == 0;
+    };
+    qsizetype at = 0;
+    while (at < size) {
+        const char c = d[at];
+        if (c == '\n')
             ++line;
-        if (*c != '<')
+        if (c != '<') {
+            ++at;
             continue;
-        if (end - c >= DOCTYPE.size() && std::memcmp(c, DOCTYPE.constData(), DOCTYPE.size()) == 0)
+        }
+        if (startsWith(at, "<!--")) {
+            skipPast(at, "-->", 3);
+        } else if (startsWith(at, "<![CDATA[")) {
+            skipPast(at, "]]>", 3);
+        } else if (startsWith(at, "<?")) {
+            skipPast(at, "?>", 2);
+        } else if (startsWith(at, "<!DOCTYPE")) {
             return QStringLiteral("it has a document type declaration (line %1), which the file "
                                   "never has")
                 .arg(line);
-        if (c + 1 >= end || c[1] == '/' || c[1] == '!' || c[1] == '?')
-            continue;
-        const int tagLine = line;
-        int attributes = 0;
-        char quote = 0;
-        for (++c; c < end; ++c) {
-            if (*c == '\n')
-                ++line;
-            if (quote) {
-                if (*c == quote)
-                    quote = 0;
-            } else if (*c == '"' || *c == '\'') {
-                quote = *c;
-            } else if (*c == '=') {
-                if (++attributes > MAX_ATTRIBUTES)
-                    return QStringLiteral("a tag has more than %1 attributes (line %2)")
-                        .arg(MAX_ATTRIBUTES)
-                        .arg(tagLine);
-            } else if (*c == '>') {
-                break;
-            } else if (*c == '<') { // not well-formed; the parser says so
-                --c;
-                break;
+        } else if (startsWith(at, "</") || startsWith(at, "<!")) {
+            ++at;
+        } else {
+            const int tagLine = line;
+            int attributes = 0;
+            char quote = 0;
+            for (++at; at < size && d[at] != '<'; ++at) {
+                const char t = d[at];
+                if (t == '\n')
+                    ++line;
+                if (quote) {
+                    if (t == quote)
+                        quote = 0;
+                } else if (t == '"' || t == '\'') {
+                    quote = t;
+                } else if (t == '=') {
+                    if (++attributes > MAX_ATTRIBUTES)
+                        return QStringLiteral("a tag has more than %1 attributes (line %2)")
+                            .arg(MAX_ATTRIBUTES)
+                            .arg(tagLine);
+                } else if (t == '>') {
+                    ++at;
+                    break;
+                }
             }
         }
     }

@@ -456,6 +456,11 @@ TEST_F(SessionFileTest, ReaderRefusesWhatNoSessionFileHolds) {
          "its elements are nested deeper than 3 levels (line 4, column 6)"},
         {"attributes", write(ManyAttributesXml(THostileRoot::Session, 200000)),
          "a tag has more than 64 attributes (line 4)"},
+        // A quote in a comment or in text does not hide the attributes of a later tag.
+        {"attributes after quotes",
+         write(ManyAttributesXml(THostileRoot::Session, 200000)
+                   .replace("<a ", "<!-- <x \" --> <![CDATA[ <y ' ]]> <?z \" ?>\n<a ")),
+         "a tag has more than 64 attributes (line 5)"},
         {"entities", write(EntityXml(THostileRoot::Session, 100000)),
          "it has a document type declaration (line 1), which the file never has"},
         {"wide", write(WideXml(THostileRoot::Session, 100000)),

@@ -161,9 +161,8 @@ void MakeBackupTemporary(const QByteArray &target, const QString &backup, const 
     if (!LinkUnsupported(errno))
         Fail(backup, TWriteStep::LinkBackup, errno);
     TFd fd;
-    const bool copied = MakeUnique(backup, made, [&](const QByteArray &name) {
-        return CreateExclusive(name, &st, fd);
-    });
+    const bool copied = MakeUnique(
+        backup, made, [&](const QByteArray &name) { return CreateExclusive(name, &st, fd); });
     if (!copied || !Step(TWriteStep::CopyBackup, [&] {
             return CopyFile(target, fd.Fd) && ::fsync(fd.Fd) == 0 && fd.Close();
         }))
@@ -195,7 +194,8 @@ void Replace(const QString &Name, const QByteArray &Data, const QString *BackupN
     });
     if (!created)
         Fail(FileName, TWriteStep::CreateTemporary, errno);
-    if (!Step(TWriteStep::WriteData, [&] { return WriteAll(fd.Fd, Data.constData(), Data.size()); }))
+    if (!Step(TWriteStep::WriteData,
+              [&] { return WriteAll(fd.Fd, Data.constData(), Data.size()); }))
         Fail(FileName, TWriteStep::WriteData, errno);
     if (!Step(TWriteStep::SyncData, [&] { return ::fsync(fd.Fd) == 0; }))
         Fail(FileName, TWriteStep::SyncData, errno);

@@ -183,8 +183,8 @@ TSessionFileInfo ReadXMLToMemo(const QString &FileName, TSession &Session, IDial
     return ReadSessionXml(*data, FileName, Session, Dialogs);
 }
 
-TSessionFileInfo ReadSessionXml(const QByteArray &Data, const QString &FileName,
-                                TSession &Session, IDialogs &Dialogs) {
+TSessionFileInfo ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
+                                IDialogs &Dialogs) {
     TSessionFileInfo info;
     info.Name = SessionFileLabel(FileName);
     QDomDocument doc;

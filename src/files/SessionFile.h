@@ -14,8 +14,9 @@ inline constexpr char FILE_VERSION[] = "ZYRN_Session_v1.0";
 // Quick look at the first three lines: 0 looks like a session file, -2 no such file (a folder
 // counts as none), 1 line 1 lacks the XML declaration, 2 line 2 lacks "<ZYRN_Session_v1.0>",
 // 3 line 3 lacks "<ZYRN_Info>". Missing lines count as empty. When the file exists but can not
-// be read (or is no regular file, or is too large: see ReadXMLToMemo), prints "CheckXMLFile handling error occurred. Details: " + the error to stdout and
-// returns 0, so that the reader reports the failure.
+// be read (or is no regular file, or is too large: see ReadXMLToMemo), prints "CheckXMLFile
+// handling error occurred. Details: " + the error to stdout and returns 0, so that the reader
+// reports the failure.
 int CheckXMLFile(const QString &FileName);
 
 // The backup's path, in the file's folder: FileName with its last three characters replaced by
@@ -55,8 +56,8 @@ struct TSessionFileInfo {
 // Everything not read keeps its previous contents. Time and memory grow linearly with the size.
 TSessionFileInfo ReadXMLToMemo(const QString &FileName, TSession &Session, IDialogs &Dialogs);
 // The same for a file's contents already in memory; FileName is only named in the texts.
-TSessionFileInfo ReadSessionXml(const QByteArray &Data, const QString &FileName,
-                                TSession &Session, IDialogs &Dialogs);
+TSessionFileInfo ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
+                                IDialogs &Dialogs);
 
 // Loading without a dialog: nothing when CheckXMLFile refuses the file (no message, Session
 // unchanged); otherwise ReadXMLToMemo followed by Session.BuildSessionValues(true), whose

@@ -21,8 +21,7 @@ inline constexpr int MAX_XML_ELEMENTS = 10000;
 bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QString &Error);
 
 // The whole of a regular file of at most MaxBytes; nothing, with the reason in Error, otherwise.
-std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes,
-                                          QString &Error);
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes, QString &Error);
 
 // Parses Data into Doc. Before the document is built, a streaming pass refuses what the
 // program's files never hold: a document type declaration (its entities could multiply the

@@ -2,8 +2,8 @@
 
 #include "CliCommands.h"
 #include "CliTestSupport.h"
-#include "HostileFiles.h"
 #include "ConfigFile.h"
+#include "HostileFiles.h"
 #include "SessionFile.h"
 
 #include <QDir>

@@ -21,8 +21,8 @@ protected:
     QString Path(const char *name) const { return Dir.filePath(QLatin1String(name)); }
     // Every name in the folder, hidden temporary files included.
     QStringList Names() const {
-        return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(Dir.path())
+            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     QTemporaryDir Dir;
 };
@@ -122,7 +122,8 @@ TEST_F(AtomicWrite, WithoutHardLinksTheBackupIsACopy) {
     EXPECT_EQ(ReadAll(backup), QByteArray("previous"));
 
     // The copy can fail too.
-    TFailingWriteStep copyFails({{TWriteStep::LinkBackup, EPERM}, {TWriteStep::CopyBackup, ENOSPC}});
+    TFailingWriteStep copyFails(
+        {{TWriteStep::LinkBackup, EPERM}, {TWriteStep::CopyBackup, ENOSPC}});
     EXPECT_THROW(ReplaceFileKeepingBackup(path, "newer", backup), EFileWrite);
     EXPECT_EQ(ReadAll(path), QByteArray("new"));
     EXPECT_EQ(ReadAll(backup), QByteArray("previous"));

@@ -265,8 +265,9 @@ TEST_F(ConfigFileTest, ReaderRefusesWhatNoConfigurationFileHolds) {
             ReadConfigFile(Path());
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()),
-                      QStringLiteral("Can not read \"%1\": %2").arg(Path(), QLatin1String(c.Reason)));
+            EXPECT_EQ(
+                QString::fromUtf8(e.what()),
+                QStringLiteral("Can not read \"%1\": %2").arg(Path(), QLatin1String(c.Reason)));
         }
     }
 }

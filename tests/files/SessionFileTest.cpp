@@ -10,12 +10,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cerrno>
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -375,7 +375,8 @@ TEST_F(SessionFileTest, AFailureAtAnyStepKeepsThePreviousFile) {
         EXPECT_EQ(ReadAll(Path()), original);
         EXPECT_EQ(Source.Presets[2].Name, QString());
         const QStringList names = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
-        EXPECT_TRUE(names.size() <= 2 && names.contains(QStringLiteral("Test.ses"))) << names.join(',').toStdString();
+        EXPECT_TRUE(names.size() <= 2 && names.contains(QStringLiteral("Test.ses")))
+            << names.join(',').toStdString();
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <csignal>
 #include <initializer_list>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
-#include <sys/resource.h>
 
 // While alive, no file of this process can grow beyond Limit bytes: writes fail as on a full
 // disk. Unlike folder permissions this also holds when the tests run as root.

@@ -35,8 +35,7 @@ QByteArray ManyAttributesXml(THostileRoot Root, int Count) {
 
 QByteArray EntityXml(THostileRoot Root, int Uses) {
     QByteArray head = Head(Root);
-    head.insert(head.indexOf('\n'),
-                "<!DOCTYPE x [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>");
+    head.insert(head.indexOf('\n'), "<!DOCTYPE x [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>");
     return head + QByteArray("&e;").repeated(Uses) + Tail(Root);
 }
 

@@ -208,7 +208,8 @@ void Replace(const QString &Name, const QByteArray &Data, const QString *BackupN
         if (!Step(TWriteStep::PlaceBackup,
                   [&] { return ::rename(temp.Backup.constData(), backup.constData()) == 0; }))
             Fail(*BackupName, TWriteStep::PlaceBackup, errno);
-        temp.Backup.clear();
+        // The temporary name stays on the list: rename leaves it in place when the backup
+        // already was another link to the same file.
     }
     if (!Step(TWriteStep::PlaceFile,
               [&] { return ::rename(temp.File.constData(), target.constData()) == 0; }))

@@ -55,6 +55,18 @@ TEST_F(AtomicWrite, KeepsThePreviousFileAsBackupAndReplacesAnOldBackup) {
     EXPECT_FALSE(QFileInfo::exists(Path("b.bak")));
 }
 
+TEST_F(AtomicWrite, ABackupThatIsAlreadyALinkToTheFileLeavesNothingBehind) {
+    const QString path = Path("a.ses");
+    WriteAll(path, "previous");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path).constData(), QFile::encodeName(Path("a.bak")).constData()),
+        0);
+    ReplaceFileKeepingBackup(path, "new", Path("a.bak"));
+    EXPECT_EQ(ReadAll(path), QByteArray("new"));
+    EXPECT_EQ(ReadAll(Path("a.bak")), QByteArray("previous"));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.bak"), QStringLiteral("a.ses")}));
+}
+
 TEST_F(AtomicWrite, ALinkedTargetStaysALink) {
     const QString real = Path("real.ses");
     const QString link = Path("link.ses");

@@ -54,9 +54,9 @@ public:
         return true;
     }
     bool DataAvailable() override { return IsOpen && !Arrived.isEmpty(); }
-    QByteArray ReadData() override {
-        QByteArray out;
-        out.swap(Arrived);
+    QByteArray ReadData(qint64 maxBytes) override {
+        const QByteArray out = Arrived.left(maxBytes);
+        Arrived.remove(0, out.size());
         return out;
     }
     bool WaitForData(int ms) override {
@@ -100,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.SleepTimeSend = 0;
     settings.QuietMs = 0;
     settings.ReplyCapMs = 2000;
+    // Small enough that inputs of a few kilobytes reach the limit.
+    settings.ReplyCapBytes = 4096;
     link.PortLister = [] { return QStringList{QStringLiteral("/dev/fuzz")}; };
 
     link.Connect(MAKE_ZYRN);

@@ -11,6 +11,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev
     libxml2-utils xvfb xauth x11-utils imagemagick
     dpkg-dev file desktop-file-utils groff-base util-linux
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -34,6 +35,9 @@ bool SaveFlash(TSimDevice &device, const QString &file) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Beyond a file-size limit a write then fails with EFBIG, which the writers report (and the
+    // file being replaced stays as it was), instead of the process being killed without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zyrn-sim"));
     const TSimConfig config = ParseSimCommandLine(app);

@@ -258,7 +258,10 @@ void TSettingsTab::bSelDirClick() {
 }
 
 void TSettingsTab::sbDonateClick() {
-    Dialogs.OpenUrl(QUrl(DonationUrl));
+    if (!Dialogs.OpenUrl(QUrl(DonationUrl))) {
+        Dialogs.Message(QStringLiteral("Could not open the donation page:\n") + DonationUrl);
+        return;
+    }
     Dialogs.Message(QStringLiteral("Thank you.\nPlease wait for donation URL to load"));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QSettings>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,9 @@ bool AnsweredWithoutWindow(int argc, char *argv[]) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Beyond a file-size limit a write then fails with EFBIG, which the writers report (and the
+    // file being replaced stays as it was), instead of the process being killed without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (AnsweredWithoutWindow(argc, argv))
         return 0;
     TGuardedApplication app(argc, argv);

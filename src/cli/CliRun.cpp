@@ -120,9 +120,11 @@ Commands:
   ports                 List the serial ports, one path per line.
   identify              Print the port, the version line and the serial text of the ZYRN.
   fetch FILE            Fetch the whole session from the ZYRN and save it to FILE (".ses" is
-                        added to a name without extension). An existing FILE is first kept as
-                        its backup (its last three characters replaced by "bak"). Nothing is
-                        written when the ZYRN does not send the whole session.
+                        added to a name without extension). An existing FILE is kept as its
+                        backup: its last three characters replaced by "bak", or ".bak"
+                        appended to a name that ends in "bak". FILE is replaced in one step:
+                        it always holds the old or the new session. Nothing is written when
+                        the ZYRN does not send the whole session.
   send FILE             Send the session file FILE to the ZYRN and store every element in its
                         flash. The file is checked and parsed before the port is opened.
                         First the ZYRN's session is saved as a snapshot in "Snapshots" of the

@@ -1,39 +1,234 @@
 #include "AtomicWrite.h"
 
 #include <QDir>
-#include <QSaveFile>
-#include <stdexcept>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-[[noreturn]] void Fail(const QString &fileName, const QString &error) {
-    throw std::runtime_error(QStringLiteral("Can not write \"%1\": %2")
-                                 .arg(QDir::toNativeSeparators(fileName), error)
-                                 .toStdString());
+TWriteStepHook &StepHook() {
+    static TWriteStepHook hook;
+    return hook;
 }
 
-// A short write (disk full, file size limit) leaves Qt without an error code of its own.
-QString WriteErrorText(const QSaveFile &file) {
-    return file.error() == QFileDevice::NoError || file.error() == QFileDevice::UnspecifiedError
-               ? QStringLiteral("the data could not be written completely (is the disk full?)")
-               : file.errorString();
+// errno for the step: the one a test injects, else what the system call left.
+int Injected(TWriteStep step) {
+    const TWriteStepHook &hook = StepHook();
+    return hook ? hook(step) : 0;
+}
+
+QString Reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void Fail(const QString &fileName, TWriteStep step, int error) {
+    const bool backup = step == TWriteStep::LinkBackup || step == TWriteStep::CopyBackup ||
+                        step == TWriteStep::PlaceBackup;
+    throw EFileWrite(QStringLiteral("%1 \"%2\": %3")
+                         .arg(backup ? QStringLiteral("Can not keep the backup")
+                                     : QStringLiteral("Can not write"),
+                              QDir::toNativeSeparators(fileName), Reason(error)),
+                     step, error);
+}
+
+// Runs one step: the injected failure, or the system call's. True when the step succeeded;
+// otherwise errno holds the reason.
+template <class Call> bool Step(TWriteStep step, Call call) {
+    if (const int injected = Injected(step)) {
+        errno = injected;
+        return false;
+    }
+    return call();
+}
+
+// A temporary name beside path: "<folder>/.<name>.tmp-<random>".
+QByteArray TemporaryName(const QString &path) {
+    const QFileInfo fi(path);
+    return QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                             QStringLiteral(".tmp-") +
+                             QString::number(QRandomGenerator::global()->generate64(), 36));
+}
+
+// Calls make(name) with fresh temporary names until one is not taken; the name is kept in
+// `made`. make returns true on success and leaves errno otherwise.
+template <class Make> bool MakeUnique(const QString &path, QByteArray &made, Make make) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = TemporaryName(path);
+        if (make(made))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    made.clear();
+    return false;
+}
+
+bool WriteAll(int fd, const char *data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Closes a descriptor on every path out.
+struct TFd {
+    int Fd = -1;
+    ~TFd() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    bool Close() {
+        const int fd = Fd;
+        Fd = -1;
+        return ::close(fd) == 0;
+    }
+};
+
+// Removes the temporary names that were made, unless they were renamed into place.
+struct TTemporaries {
+    QByteArray File, Backup;
+    ~TTemporaries() {
+        if (!File.isEmpty())
+            ::unlink(File.constData());
+        if (!Backup.isEmpty())
+            ::unlink(Backup.constData());
+    }
+};
+
+// Creates a new file exclusively, with the permissions of model when given (otherwise the
+// umask's). The descriptor stays open in fd.
+bool CreateExclusive(const QByteArray &name, const struct stat *model, TFd &fd) {
+    fd.Fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd.Fd < 0)
+        return false;
+    if (model)
+        ::fchmod(fd.Fd, model->st_mode & 07777); // keeping the mode is a courtesy, not a must
+    return true;
+}
+
+bool CopyFile(const QByteArray &from, int to) {
+    TFd in;
+    in.Fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in.Fd < 0)
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in.Fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!WriteAll(to, buffer, n))
+            return false;
+    }
+}
+
+// A hard link cannot be made here, but a copy can.
+bool LinkUnsupported(int error) {
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+           error == EMLINK || error == EXDEV;
+}
+
+// Makes a temporary second name for the file at target, as a hard link or a synced copy.
+void MakeBackupTemporary(const QByteArray &target, const QString &backup, const struct stat &st,
+                         QByteArray &made) {
+    const bool linked = MakeUnique(backup, made, [&](const QByteArray &name) {
+        return Step(TWriteStep::LinkBackup,
+                    [&] { return ::link(target.constData(), name.constData()) == 0; });
+    });
+    if (linked)
+        return;
+    if (!LinkUnsupported(errno))
+        Fail(backup, TWriteStep::LinkBackup, errno);
+    TFd fd;
+    const bool copied = MakeUnique(
+        backup, made, [&](const QByteArray &name) { return CreateExclusive(name, &st, fd); });
+    if (!copied || !Step(TWriteStep::CopyBackup, [&] {
+            return CopyFile(target, fd.Fd) && ::fsync(fd.Fd) == 0 && fd.Close();
+        }))
+        Fail(backup, TWriteStep::CopyBackup, errno);
+}
+
+// Makes the renames durable; a file system that cannot sync a folder loses nothing by it.
+void SyncFolder(const QString &path) {
+    TFd dir;
+    dir.Fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.Fd >= 0)
+        ::fsync(dir.Fd);
+}
+
+void Replace(const QString &Name, const QByteArray &Data, const QString *BackupName) {
+    // A symbolic link stays one: the file it points to is replaced.
+    const QFileInfo info(Name);
+    const QString FileName = info.isSymLink() && info.exists() ? info.canonicalFilePath() : Name;
+    const QByteArray target = QFile::encodeName(FileName);
+    struct stat st {};
+    const bool exists = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
+
+    TTemporaries temp;
+    TFd fd;
+    const bool created = MakeUnique(FileName, temp.File, [&](const QByteArray &name) {
+        return Step(TWriteStep::CreateTemporary,
+                    [&] { return CreateExclusive(name, exists ? &st : nullptr, fd); });
+    });
+    if (!created)
+        Fail(FileName, TWriteStep::CreateTemporary, errno);
+    if (!Step(TWriteStep::WriteData,
+              [&] { return WriteAll(fd.Fd, Data.constData(), Data.size()); }))
+        Fail(FileName, TWriteStep::WriteData, errno);
+    if (!Step(TWriteStep::SyncData, [&] { return ::fsync(fd.Fd) == 0; }))
+        Fail(FileName, TWriteStep::SyncData, errno);
+    if (!Step(TWriteStep::CloseTemporary, [&] { return fd.Close(); }))
+        Fail(FileName, TWriteStep::CloseTemporary, errno);
+
+    if (BackupName && exists) {
+        MakeBackupTemporary(target, *BackupName, st, temp.Backup);
+        const QByteArray backup = QFile::encodeName(*BackupName);
+        if (!Step(TWriteStep::PlaceBackup,
+                  [&] { return ::rename(temp.Backup.constData(), backup.constData()) == 0; }))
+            Fail(*BackupName, TWriteStep::PlaceBackup, errno);
+        // The temporary name stays on the list: rename leaves it in place when the backup
+        // already was another link to the same file.
+    }
+    if (!Step(TWriteStep::PlaceFile,
+              [&] { return ::rename(temp.File.constData(), target.constData()) == 0; }))
+        Fail(FileName, TWriteStep::PlaceFile, errno);
+    temp.File.clear();
+    SyncFolder(FileName);
 }
 
 } // namespace
 
 void WriteFileAtomically(const QString &FileName, const QByteArray &Data) {
-    QSaveFile file(FileName);
-    // Never fall back to writing the target in place: that is the damage this function avoids.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(FileName, file.errorString());
-    // QSaveFile::commit() ignores a failure of its final flush and would rename a truncated
-    // temporary file into place, so every byte is pushed out and checked here first.
-    if (file.write(Data) != Data.size() || !file.flush()) {
-        const QString error = WriteErrorText(file);
-        file.cancelWriting();
-        Fail(FileName, error);
-    }
-    if (!file.commit())
-        Fail(FileName, file.errorString());
+    Replace(FileName, Data, nullptr);
+}
+
+void ReplaceFileKeepingBackup(const QString &FileName, const QByteArray &Data,
+                              const QString &BackupName) {
+    Replace(FileName, Data, &BackupName);
+}
+
+void SetWriteStepHook(TWriteStepHook Hook) {
+    StepHook() = std::move(Hook);
 }

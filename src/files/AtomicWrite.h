@@ -2,9 +2,53 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <stdexcept>
 
-// Replaces FileName with Data in one step: the data goes to a temporary file in the same folder,
-// which is renamed over FileName only when every byte has been written. On any failure FileName
-// is left as it was (or absent, when it did not exist), the temporary file is removed and
-// std::runtime_error is thrown with the path and the system's error text.
+// Replacing a file so that its name never stands for a partial file and is never empty.
+//
+// The steps, in order. The new contents go to a temporary file in the same folder and are on
+// disk (fsync) before any name changes. The backup, when one is wanted, is a hard link to the
+// current file (a copy where the file system has no hard links) made under a temporary name and
+// renamed over the old backup. Last, the temporary file is renamed over the target: the name
+// holds the old file or the new one, never neither. A failure at any step removes the temporary
+// files and leaves the target as it was.
+enum class TWriteStep {
+    CreateTemporary, // create the temporary file beside the target
+    WriteData,       // write every byte
+    SyncData,        // fsync the temporary file
+    CloseTemporary,  // close it (a late write error shows here on some file systems)
+    LinkBackup,      // hard-link the current file under a temporary backup name
+    CopyBackup,      // where hard links are not supported: copy it instead, and fsync the copy
+    PlaceBackup,     // rename the temporary backup over the backup name
+    PlaceFile        // rename the temporary file over the target
+};
+
+// A failed write: what() is "Can not write \"<path>\": <the system's reason>" (or "Can not keep
+// the backup ..." for the backup steps), with the step and errno for callers that tell them apart.
+class EFileWrite : public std::runtime_error {
+public:
+    EFileWrite(const QString &Text, TWriteStep Step, int Errno)
+        : std::runtime_error(Text.toStdString()), Step(Step), Errno(Errno) {}
+    TWriteStep Step;
+    int Errno;
+    // The step made or replaced the backup; the target itself was not touched yet.
+    bool AtBackup() const {
+        return Step == TWriteStep::LinkBackup || Step == TWriteStep::CopyBackup ||
+               Step == TWriteStep::PlaceBackup;
+    }
+};
+
+// Replaces FileName with Data as described above; throws EFileWrite on failure. A file that
+// exists keeps its permissions.
 void WriteFileAtomically(const QString &FileName, const QByteArray &Data);
+
+// The same, and the file FileName held before (if any) stays under BackupName, which must be in
+// the same folder; an existing file of that name is replaced.
+void ReplaceFileKeepingBackup(const QString &FileName, const QByteArray &Data,
+                              const QString &BackupName);
+
+// Test seam: called before every step; a non-zero result makes that step fail with this errno.
+// An empty function (the default) lets every step run.
+using TWriteStepHook = std::function<int(TWriteStep)>;
+void SetWriteStepHook(TWriteStepHook Hook);

@@ -2,6 +2,7 @@
 
 #include "AtomicWrite.h"
 #include "TimeStamp.h"
+#include "XmlFileRead.h"
 #include "XmlLineWriter.h"
 
 #include <QDomDocument>
@@ -13,6 +14,8 @@
 namespace {
 
 const QString ROOT = QStringLiteral("ZYRN_Config");
+// The root and its settings: the file has no deeper elements.
+constexpr int CONFIG_FILE_DEPTH = 2;
 
 // Parses an optional sign and ASCII digits (surrounding blanks allowed); values beyond the
 // 64-bit range saturate, which is all the clamping callers need. Nothing for any other text.
@@ -86,21 +89,20 @@ void WriteConfigFile(const QString &FileName, TConfigSettings &Settings, const Q
 }
 
 TConfigFileValues ReadConfigFile(const QString &FileName) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Can not read \"%1\": %2")
-                                     .arg(FileName, file.errorString())
-                                     .toStdString());
+    QString error;
+    const std::optional<QByteArray> data = ReadRegularFile(FileName, MAX_XML_FILE_BYTES, error);
+    if (!data)
+        throw std::runtime_error(
+            QStringLiteral("Can not read \"%1\": %2").arg(FileName, error).toStdString());
+    return ParseConfigXml(*data, FileName);
+}
+
+TConfigFileValues ParseConfigXml(const QByteArray &Data, const QString &FileName) {
     QDomDocument doc;
     QString error;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(&file, false, &error, &line, &column))
-        throw std::runtime_error(QStringLiteral("Can not read \"%1\": %2 (line %3, column %4)")
-                                     .arg(FileName, error)
-                                     .arg(line)
-                                     .arg(column)
-                                     .toStdString());
+    if (!ParseXmlBounded(Data, CONFIG_FILE_DEPTH, doc, error))
+        throw std::runtime_error(
+            QStringLiteral("Can not read \"%1\": %2").arg(FileName, error).toStdString());
     const QDomElement root = doc.documentElement();
     TConfigFileValues v;
     v.CfgVersion = ChildText(root, "CfgVersion");

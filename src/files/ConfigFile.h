@@ -58,9 +58,14 @@ struct TConfigFileValues {
         SleepTimeSend, ZyrnSerial, ZyrnFirmware;
 };
 
-// Reads FileName without changing it. Throws std::runtime_error when the file can not be opened
-// or is not well-formed XML; nothing has been applied then.
+// Reads FileName without changing it. Throws std::runtime_error ("Can not read \"<path>\": " +
+// the reason) when the file can not be opened or is not well-formed XML, and without parsing
+// it for what is not a regular file (a named pipe is not opened, so nothing waits), a file over
+// 16 MiB, elements nested deeper than the file's two levels, more than 10000 elements or a
+// document type declaration; nothing has been applied then.
 TConfigFileValues ReadConfigFile(const QString &FileName);
+// The same for the file's contents already in memory; FileName is only named in the error.
+TConfigFileValues ParseConfigXml(const QByteArray &Data, const QString &FileName);
 
 // The rules for turning stored texts into settings.
 // A box is checked exactly when its text is "Yes" (case-sensitive).

@@ -2,6 +2,7 @@
 
 #include "AtomicWrite.h"
 #include "TimeStamp.h"
+#include "XmlFileRead.h"
 #include "XmlLineWriter.h"
 
 #include <QDomDocument>
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace {
+
+// Root, section, element: a session file has no deeper elements.
+constexpr int SESSION_FILE_DEPTH = 3;
 
 // A folder is not a session file, neither for the check nor for the backup question.
 bool FileExists(const QString &fileName) {
@@ -37,6 +41,15 @@ std::vector<QDomElement> ChildElements(const QDomElement &parent) {
     for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         children.push_back(e);
     return children;
+}
+
+QString SessionFileLabel(const QString &fileName) {
+    return QStringLiteral("Name: ") + (fileName.size() > 100 ? fileName.right(100) : fileName);
+}
+
+void ReadFailed(IDialogs &dialogs, const QString &fileName, const QString &reason) {
+    dialogs.Message(QStringLiteral("Error in reading the session file \"") +
+                    QFileInfo(fileName).fileName() + QStringLiteral("\": ") + reason);
 }
 
 void Incomplete(IDialogs &dialogs, const QString &section) {
@@ -122,20 +135,23 @@ void SetNameOrFallback(QString &name, const QString &fallback) {
 int CheckXMLFile(const QString &FileName) {
     if (!FileExists(FileName))
         return -2;
-    QFile file(FileName);
-    const auto readError = [&file]() {
-        std::cout << "CheckXMLFile handling error occurred. Details: "
-                  << file.errorString().toStdString() << std::endl;
+    QFile file;
+    QString error;
+    const auto readError = [&error]() {
+        std::cout << "CheckXMLFile handling error occurred. Details: " << error.toStdString()
+                  << std::endl;
         return 0;
     };
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(FileName, MAX_XML_FILE_BYTES, file, error))
         return readError();
     constexpr qint64 cap = 64 * 1024;
     static const char *const required[3] = {XML_DECLARATION, "<ZYRN_Session_v1.0>", "<ZYRN_Info>"};
     for (int line = 0; line < 3; ++line) {
         const QByteArray text = ReadLineCapped(file, cap);
-        if (file.error() != QFileDevice::NoError)
+        if (file.error() != QFileDevice::NoError) {
+            error = file.errorString();
             return readError();
+        }
         if (!text.contains(required[line]))
             return line + 1;
     }
@@ -143,27 +159,40 @@ int CheckXMLFile(const QString &FileName) {
 }
 
 QString BackupFileName(const QString &FileName) {
-    return FileName.left(qMax<qsizetype>(0, FileName.size() - 3)) + QStringLiteral("bak");
+    // Only the file's own name changes, and never into itself: "Test.ses" gives "Test.bak", but
+    // "Old.bak" (or "Old.BAK", the same name on a case-insensitive disk) and names of three
+    // characters or fewer get ".bak" appended.
+    const QString name = QFileInfo(FileName).fileName();
+    if (name.size() > 3) {
+        const QString replaced = name.left(name.size() - 3) + QStringLiteral("bak");
+        if (replaced.compare(name, Qt::CaseInsensitive) != 0)
+            return FileName.left(FileName.size() - 3) + QStringLiteral("bak");
+    }
+    return FileName + QStringLiteral(".bak");
 }
 
 TSessionFileInfo ReadXMLToMemo(const QString &FileName, TSession &Session, IDialogs &Dialogs) {
-    TSessionFileInfo info;
-    info.Name = QStringLiteral("Name: ") + (FileName.size() > 100 ? FileName.right(100) : FileName);
-
-    const auto fail = [&](const QString &reason) {
-        Dialogs.Message(QStringLiteral("Error in reading the session file \"") +
-                        QFileInfo(FileName).fileName() + QStringLiteral("\": ") + reason);
+    QString error;
+    const std::optional<QByteArray> data = ReadRegularFile(FileName, MAX_XML_FILE_BYTES, error);
+    if (!data) {
+        TSessionFileInfo info;
+        info.Name = SessionFileLabel(FileName);
+        ReadFailed(Dialogs, FileName, error);
         return info;
-    };
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    }
+    return ReadSessionXml(*data, FileName, Session, Dialogs);
+}
+
+TSessionFileInfo ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
+                                IDialogs &Dialogs) {
+    TSessionFileInfo info;
+    info.Name = SessionFileLabel(FileName);
     QDomDocument doc;
     QString error;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(&file, false, &error, &line, &column))
-        return fail(QStringLiteral("%1 (line %2, column %3)").arg(error).arg(line).arg(column));
+    if (!ParseXmlBounded(Data, SESSION_FILE_DEPTH, doc, error)) {
+        ReadFailed(Dialogs, FileName, error);
+        return info;
+    }
 
     const QDomElement root = doc.documentElement();
     info.Type = QStringLiteral("Type: ") + root.tagName();
@@ -247,27 +276,38 @@ QByteArray SessionDocument(const TSession &Session, const QString &DeviceVersion
 TSaveResult CreateXML(const QString &FileName, TSession &Session, IDialogs &Dialogs,
                       const QString &DeviceVersion, const QString &DeviceSerial,
                       const QDateTime &Now) {
+    QString backup;
     if (FileExists(FileName)) {
         if (!Dialogs.Question(QStringLiteral("Warning: file exists..."),
                               QStringLiteral("The File \"") + QFileInfo(FileName).fileName() +
                                   QStringLiteral("\" exists.\n I will make a backup of the file. "
                                                  "OK?")))
             return TSaveResult::Declined;
-        const QString backup = BackupFileName(FileName);
-        if (FileExists(backup)) {
-            if (!Dialogs.Question(QStringLiteral("Warning: backup file exists..."),
-                                  QStringLiteral("The backup file \"") + backup +
-                                      QStringLiteral("\" exists.\n Shall I delete it to make a "
-                                                     "new backup?")))
-                return TSaveResult::Declined;
-            QFile::remove(backup); // a failure shows as the rename's failure below
-        }
-        if (!QFile::rename(FileName, backup)) {
-            Dialogs.Message(QStringLiteral("ERROR: Can not rename file.\nExiting file saving"));
+        backup = BackupFileName(FileName);
+        if (FileExists(backup) &&
+            !Dialogs.Question(QStringLiteral("Warning: backup file exists..."),
+                              QStringLiteral("The backup file \"") + backup +
+                                  QStringLiteral("\" exists.\n Shall I delete it to make a "
+                                                 "new backup?")))
+            return TSaveResult::Declined;
+    }
+    // The session takes the fallback names only once they are in the file.
+    TSession named = Session;
+    ApplyNameFallbacks(named);
+    const QByteArray document = SessionDocument(named, DeviceVersion, DeviceSerial, Now);
+    if (backup.isEmpty()) {
+        WriteFileAtomically(FileName, document);
+    } else {
+        try {
+            ReplaceFileKeepingBackup(FileName, document, backup);
+        } catch (const EFileWrite &e) {
+            if (!e.AtBackup())
+                throw;
+            Dialogs.Message(QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n") +
+                            QString::fromStdString(e.what()));
             return TSaveResult::RenameFailed;
         }
     }
     ApplyNameFallbacks(Session);
-    WriteFileAtomically(FileName, SessionDocument(Session, DeviceVersion, DeviceSerial, Now));
     return TSaveResult::Written;
 }

@@ -24,11 +24,16 @@ void TSessionFiles::SilentFileLoad(const QString &FileName) {
     if (CheckXMLFile(FileName) != 0)
         return;
     TEditStep step(Workspace, QStringLiteral("Open ") + QFileInfo(FileName).fileName());
+    TSession &session = Workspace.DeviceSession();
+    const TSessionFileInfo info = ReadXMLToMemo(FileName, session, Dialogs);
+    // A file that could not be read (its message is shown) changed nothing: the working session
+    // and its file name stay as they were.
+    if (!info.InfoRead)
+        return;
     Workspace.SetSessionFileName(FileName);
     // The working session now is what the file holds: no fetch is left unsaved.
     Workspace.SetFetchedUnsaved(false);
-    TSession &session = Workspace.DeviceSession();
-    ShowFileInformation(ReadXMLToMemo(FileName, session, Dialogs));
+    ShowFileInformation(info);
     session.BuildSessionValues(true);
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Loaded);
     ZYRNFileLoaded(FileName);
@@ -38,9 +43,12 @@ void TSessionFiles::SilentFileLoad(const QString &FileName) {
 void TSessionFiles::SilentResourceLoad(const QString &FileName) {
     if (CheckXMLFile(FileName) != 0)
         return;
-    Workspace.SetResourceFileName(FileName);
     TSession &session = Workspace.ResourceSession();
-    ShowFileInformation(ReadXMLToMemo(FileName, session, Dialogs));
+    const TSessionFileInfo info = ReadXMLToMemo(FileName, session, Dialogs);
+    if (!info.InfoRead)
+        return; // as for the working session: nothing changed
+    Workspace.SetResourceFileName(FileName);
+    ShowFileInformation(info);
     Workspace.SetResourceLoaded(true);
     // The configuration records the file as the one to reload at start-up.
     if (!Settings.SetLastResourceFile(FileName))
@@ -73,7 +81,6 @@ void TSessionFiles::bOpenResourceFileClick() {
     const QString file = Dialogs.OpenFile(SessionDirectory());
     if (file.isEmpty() || CheckXMLFile(file) != 0)
         return;
-    Workspace.SetResourceFileName(file);
     SilentResourceLoad(file);
 }
 

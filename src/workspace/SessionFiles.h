@@ -18,9 +18,12 @@ public:
     TSessionFiles(TWorkspace &Workspace, TSettings &Settings, IDialogs &Dialogs,
                   QObject *parent = nullptr);
 
-    // Loads FileName into DeviceSession; a file that is not a session file changes nothing.
+    // Loads FileName into DeviceSession; a file that is not a session file changes nothing, and
+    // neither does one that could not be read (the reader's message is shown): the session and
+    // its file name stay as they were.
     void SilentFileLoad(const QString &FileName);
-    // Loads FileName into ResourceSession and records it as the last resource file.
+    // Loads FileName into ResourceSession and records it as the last resource file; a file
+    // that fails leaves everything as it was, as above.
     void SilentResourceLoad(const QString &FileName);
     // Shows Text as the working session's file name and derives the values of its patterns,
     // rhythms and chord sequences.

@@ -250,6 +250,13 @@ TEST_F(AppFixture, DonationAndForumLinks) {
     ASSERT_EQ(Dialogs.OpenedUrls.size(), 1u);
     EXPECT_EQ(Dialogs.OpenedUrls[0].toString(), "https://donate.invalid/");
     EXPECT_EQ(Dialogs.Messages, QStringList{"Thank you.\nPlease wait for donation URL to load"});
+    // A page that does not open is no reason for thanks.
+    Dialogs.Clear();
+    Dialogs.UrlOpenSucceeds = false;
+    w.SetupPage().SettingsTab().sbDonateClick();
+    EXPECT_EQ(Dialogs.Messages,
+              QStringList{"Could not open the donation page:\nhttps://donate.invalid/"});
+    Dialogs.UrlOpenSucceeds = true;
 
     Dialogs.Clear();
     const QString file = DocsPath + "/x.ses";

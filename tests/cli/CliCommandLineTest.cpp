@@ -3,11 +3,13 @@
 #include "CliCommands.h"
 #include "CliTestSupport.h"
 #include "ConfigFile.h"
+#include "HostileFiles.h"
 #include "SessionFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -137,6 +139,27 @@ TEST_F(CliProgram, CheckOnAGoodFileExitsZero) {
 
     EXPECT_EQ(run.Exit, CliExit::Ok) << qPrintable(run.Err);
     EXPECT_TRUE(run.Out.contains(QStringLiteral("Preset 8: Preset 8\n")));
+}
+
+// Files no session file resembles: refused with their reason at once, never waiting on a pipe.
+TEST_F(CliProgram, CheckRefusesDeepHugeAndPipeFiles) {
+    const QString deep = File(QStringLiteral("deep.ses"));
+    WriteAll(deep, DeepXml(THostileRoot::Session, 200000));
+    const QString huge = File(QStringLiteral("huge.ses"));
+    ASSERT_TRUE(MakeSparseFile(THostileRoot::Session, huge, 64 * 1024 * 1024));
+    const QString pipe = File(QStringLiteral("pipe.ses"));
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    const std::pair<QString, const char *> cases[] = {
+        {deep, "its elements are nested deeper than 3 levels"},
+        {huge, "it is larger than 16 MiB"},
+        {pipe, "it is a named pipe, not a regular file"},
+    };
+    for (const auto &[file, reason] : cases) {
+        const TCliRun run = Cli({QStringLiteral("check"), file});
+        EXPECT_EQ(run.Exit, CliExit::BadFile) << qPrintable(run.Err);
+        EXPECT_TRUE(run.Err.contains(QLatin1String(reason))) << qPrintable(run.Err);
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("does not hold a whole session")));
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace {
@@ -95,6 +96,42 @@ TEST_F(CliWithSim, FetchOverAnExistingFileKeepsItAsBackup) {
     ASSERT_EQ(fetch.Exit, CliExit::Ok) << qPrintable(fetch.Err);
     EXPECT_EQ(ReadAll(File(QStringLiteral("device.bak"))), ReadAll(Distinct));
     EXPECT_EQ(LineTexts(file), Factory);
+}
+
+TEST_F(CliWithSim, FetchOverAFileNamedBakKeepsItUnderAnotherName) {
+    auto sim = StartSim(QStringLiteral("flash.ses"));
+    const QString file = File(QStringLiteral("weekly.bak"));
+    WriteAll(file, ReadAll(Distinct));
+
+    const TCliRun fetch = Cli({QStringLiteral("fetch"), file, QStringLiteral("-p"), sim->Path()});
+
+    ASSERT_EQ(fetch.Exit, CliExit::Ok) << qPrintable(fetch.Err);
+    EXPECT_EQ(LineTexts(file), Factory);
+    EXPECT_EQ(ReadAll(file + QStringLiteral(".bak")), ReadAll(Distinct));
+    EXPECT_TRUE(fetch.Out.contains(QStringLiteral("Previous file kept as ") + file +
+                                   QStringLiteral(".bak")))
+        << qPrintable(fetch.Out);
+}
+
+// Under a file-size limit below a session file's size the write fails with the system's reason;
+// the process is not killed and the existing file stays whole, without a backup or leftovers.
+TEST_F(CliWithSim, FetchUnderAFileSizeLimitReportsItAndKeepsTheFile) {
+    auto sim = StartSim(QStringLiteral("flash.ses"));
+    const QString file = File(QStringLiteral("device.ses"));
+    WriteAll(file, ReadAll(Distinct));
+    ASSERT_GT(ReadAll(file).size(), 8192);
+    const QStringList before = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    const TCliRun fetch = RunCliProcess(
+        {QStringLiteral("fetch"), file, QStringLiteral("-p"), sim->Path()}, Dir.path(), {}, [] {
+            const rlimit limit{8192, 8192};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+
+    EXPECT_EQ(fetch.Exit, CliExit::WriteFile) << qPrintable(fetch.Err);
+    EXPECT_TRUE(fetch.Err.contains(QStringLiteral("File too large"))) << qPrintable(fetch.Err);
+    EXPECT_EQ(ReadAll(file), ReadAll(Distinct));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 TEST_F(CliWithSim, BufferOnlySendStoresNothing) {

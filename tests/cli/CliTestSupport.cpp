@@ -8,9 +8,12 @@
 #include <QProcess>
 #include <cstdlib>
 
-TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env) {
+TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env,
+                      const std::function<void()> &inChild) {
     TCliRun run;
     QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.setWorkingDirectory(workDir);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZYRN_DOCUMENTS"), workDir + QStringLiteral("/Documents"));

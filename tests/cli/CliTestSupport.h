@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 // What a zyrn-cli run left behind.
@@ -19,8 +20,10 @@ struct TCliRun {
 };
 
 // Runs the built zyrn-cli (env ZYRN_CLI) with args in workDir and waits for it. Its default
-// Documents folder is workDir + "/Documents"; env adds variables ("NAME=value").
-TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env = {});
+// Documents folder is workDir + "/Documents"; env adds variables ("NAME=value"); inChild runs
+// in the child process just before zyrn-cli starts (async-signal-safe calls only).
+TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env = {},
+                      const std::function<void()> &inChild = {});
 
 // A test running the built zyrn-cli in a temporary working folder of its own.
 class CliFixture : public ::testing::Test {

@@ -3,41 +3,168 @@
 #include "FileContent.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
-TEST(AtomicWrite, CreatesAndReplacesTheFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("a.xml"));
+class AtomicWrite : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+    QString Path(const char *name) const { return Dir.filePath(QLatin1String(name)); }
+    // Every name in the folder, hidden temporary files included.
+    QStringList Names() const {
+        return QDir(Dir.path())
+            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(AtomicWrite, CreatesAndReplacesTheFile) {
+    const QString path = Path("a.xml");
     WriteFileAtomically(path, "first, and longer");
     EXPECT_EQ(ReadAll(path), QByteArray("first, and longer"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     WriteFileAtomically(path, "second");
     EXPECT_EQ(ReadAll(path), QByteArray("second"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.xml")});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u); // a replaced file keeps its permissions
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("a.xml")});
 }
 
-TEST(AtomicWrite, FailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("a.xml"));
+TEST_F(AtomicWrite, KeepsThePreviousFileAsBackupAndReplacesAnOldBackup) {
+    const QString path = Path("a.ses");
+    const QString backup = Path("a.bak");
+    WriteAll(path, "previous");
+    WriteAll(backup, "older backup");
+    ReplaceFileKeepingBackup(path, "new", backup);
+    EXPECT_EQ(ReadAll(path), QByteArray("new"));
+    EXPECT_EQ(ReadAll(backup), QByteArray("previous"));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.bak"), QStringLiteral("a.ses")}));
+
+    // Without a previous file there is nothing to keep.
+    ReplaceFileKeepingBackup(Path("b.ses"), "b", Path("b.bak"));
+    EXPECT_FALSE(QFileInfo::exists(Path("b.bak")));
+}
+
+TEST_F(AtomicWrite, ABackupThatIsAlreadyALinkToTheFileLeavesNothingBehind) {
+    const QString path = Path("a.ses");
+    WriteAll(path, "previous");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path).constData(), QFile::encodeName(Path("a.bak")).constData()),
+        0);
+    ReplaceFileKeepingBackup(path, "new", Path("a.bak"));
+    EXPECT_EQ(ReadAll(path), QByteArray("new"));
+    EXPECT_EQ(ReadAll(Path("a.bak")), QByteArray("previous"));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.bak"), QStringLiteral("a.ses")}));
+}
+
+TEST_F(AtomicWrite, ALinkedTargetStaysALink) {
+    const QString real = Path("real.ses");
+    const QString link = Path("link.ses");
+    WriteAll(real, "previous");
+    ASSERT_TRUE(QFile::link(real, link));
+    ReplaceFileKeepingBackup(link, "new", Path("link.bak"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(real), QByteArray("new"));
+    EXPECT_EQ(ReadAll(Path("link.bak")), QByteArray("previous"));
+}
+
+// A failure at any step of a replace leaves the previous file readable under its name, removes
+// every temporary file and names the system's reason.
+TEST_F(AtomicWrite, AFailureAtAnyStepKeepsThePreviousFile) {
+    struct TCase {
+        TWriteStep Step;
+        int Errno;
+        const char *Backup; // what the backup holds afterwards
+    };
+    const TCase cases[] = {
+        {TWriteStep::CreateTemporary, EACCES, "older backup"},
+        {TWriteStep::WriteData, ENOSPC, "older backup"},
+        {TWriteStep::SyncData, EIO, "older backup"},
+        {TWriteStep::CloseTemporary, EDQUOT, "older backup"},
+        {TWriteStep::LinkBackup, ENOSPC, "older backup"},
+        {TWriteStep::PlaceBackup, EISDIR, "older backup"},
+        // The backup was made; the file itself was not replaced.
+        {TWriteStep::PlaceFile, EROFS, "previous"},
+    };
+    const QString path = Path("a.ses");
+    const QString backup = Path("a.bak");
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Step));
+        WriteAll(path, "previous");
+        WriteAll(backup, "older backup");
+        TFailingWriteStep fail(c.Step, c.Errno);
+        try {
+            ReplaceFileKeepingBackup(path, "new", backup);
+            ADD_FAILURE() << "no exception";
+        } catch (const EFileWrite &e) {
+            EXPECT_EQ(e.Step, c.Step);
+            EXPECT_EQ(e.Errno, c.Errno);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(
+                QString::fromLocal8Bit(std::strerror(c.Errno))))
+                << e.what();
+        }
+        EXPECT_EQ(fail.Seen.back(), c.Step);
+        EXPECT_EQ(ReadAll(path), QByteArray("previous"));
+        EXPECT_EQ(ReadAll(backup), QByteArray(c.Backup));
+        EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.bak"), QStringLiteral("a.ses")}));
+    }
+}
+
+TEST_F(AtomicWrite, WithoutHardLinksTheBackupIsACopy) {
+    const QString path = Path("a.ses");
+    const QString backup = Path("a.bak");
+    WriteAll(path, "previous");
+    {
+        TFailingWriteStep noLinks(TWriteStep::LinkBackup, EPERM);
+        ReplaceFileKeepingBackup(path, "new", backup);
+        EXPECT_NE(std::find(noLinks.Seen.begin(), noLinks.Seen.end(), TWriteStep::CopyBackup),
+                  noLinks.Seen.end());
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("new"));
+    EXPECT_EQ(ReadAll(backup), QByteArray("previous"));
+
+    // The copy can fail too.
+    TFailingWriteStep copyFails(
+        {{TWriteStep::LinkBackup, EPERM}, {TWriteStep::CopyBackup, ENOSPC}});
+    EXPECT_THROW(ReplaceFileKeepingBackup(path, "newer", backup), EFileWrite);
+    EXPECT_EQ(ReadAll(path), QByteArray("new"));
+    EXPECT_EQ(ReadAll(backup), QByteArray("previous"));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.bak"), QStringLiteral("a.ses")}));
+}
+
+TEST_F(AtomicWrite, AFileSizeLimitIsAReportedErrorAndKeepsThePreviousFile) {
+    const QString path = Path("a.xml");
     WriteFileAtomically(path, "previous");
     {
         TFileSizeLimit full(16);
         ASSERT_TRUE(full.Active);
-        EXPECT_THROW(WriteFileAtomically(path, QByteArray(4096, 'x')), std::runtime_error);
+        try {
+            WriteFileAtomically(path, QByteArray(4096, 'x'));
+            ADD_FAILURE() << "no exception";
+        } catch (const EFileWrite &e) {
+            EXPECT_EQ(e.Errno, EFBIG);
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Can not write \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(path),
+                               QString::fromLocal8Bit(std::strerror(EFBIG))));
+        }
     }
     EXPECT_EQ(ReadAll(path), QByteArray("previous"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.xml")});
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("a.xml")});
 }
 
-TEST(AtomicWrite, ErrorNamesTheFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString notAFolder = dir.filePath(QStringLiteral("plain"));
+TEST_F(AtomicWrite, ErrorNamesTheFileAndTheReason) {
+    const QString notAFolder = Path("plain");
     WriteFileAtomically(notAFolder, "x");
     // A path below a regular file can not be written by anyone, root included.
     const QString path = notAFolder + QStringLiteral("/a.xml");
@@ -45,8 +172,9 @@ TEST(AtomicWrite, ErrorNamesTheFile) {
         WriteFileAtomically(path, "data");
         FAIL() << "no exception";
     } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QDir::toNativeSeparators(path)))
-            << e.what();
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Can not write \"%1\": Not a directory")
+                      .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(ReadAll(notAFolder), QByteArray("x"));
 }

@@ -1,11 +1,13 @@
 #include "ConfigFile.h"
 #include "FailingWrite.h"
 #include "FileContent.h"
+#include "HostileFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -257,6 +259,47 @@ TEST_F(ConfigFileTest, UnreadableFileThrowsWithoutValues) {
     EXPECT_THROW(ReadConfigFile(Path()), std::runtime_error); // missing
     WriteAll(Path(), "<?xml version=\"1.0\"?>\n<ZYRN_Config>\n  <Hints>Yes</Hi");
     EXPECT_THROW(ReadConfigFile(Path()), std::runtime_error);
+}
+
+TEST_F(ConfigFileTest, ReaderRefusesWhatNoConfigurationFileHolds) {
+    struct TCase {
+        const char *Name;
+        std::function<bool(const QString &)> Make;
+        const char *Reason;
+    };
+    const auto write = [](QByteArray text) {
+        return [text](const QString &path) {
+            WriteAll(path, text);
+            return true;
+        };
+    };
+    const TCase cases[] = {
+        {"deep", write(DeepXml(THostileRoot::Config, 200000)),
+         "its elements are nested deeper than 2 levels (line 4, column 3)"},
+        {"attributes", write(ManyAttributesXml(THostileRoot::Config, 200000)),
+         "a tag has more than 64 attributes (line 4)"},
+        {"entities", write(EntityXml(THostileRoot::Config, 100000)),
+         "it has a document type declaration (line 1), which the file never has"},
+        {"huge",
+         [](const QString &path) {
+             return MakeSparseFile(THostileRoot::Config, path, 16 * 1024 * 1024 + 1);
+         },
+         "it is larger than 16 MiB, far more than the file can hold"},
+        {"pipe", MakeNamedPipe, "it is a named pipe, not a regular file"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(Path());
+        ASSERT_TRUE(c.Make(Path()));
+        try {
+            ReadConfigFile(Path());
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(
+                QString::fromUtf8(e.what()),
+                QStringLiteral("Can not read \"%1\": %2").arg(Path(), QLatin1String(c.Reason)));
+        }
+    }
 }
 
 TEST_F(ConfigFileTest, FailedWriteKeepsThePreviousFile) {

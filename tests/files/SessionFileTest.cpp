@@ -1,6 +1,7 @@
 #include "SessionFile.h"
 #include "FailingWrite.h"
 #include "FileContent.h"
+#include "HostileFiles.h"
 #include "ScriptedDialogs.h"
 
 #include <QDir>
@@ -9,9 +10,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -295,32 +299,102 @@ TEST_F(SessionFileTest, DecliningWritesNothingAndLeavesTheSessionAlone) {
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
 
-TEST_F(SessionFileTest, FailedRenameShowsItsMessageAndWritesNothing) {
+TEST_F(SessionFileTest, FailedBackupShowsItsMessageAndWritesNothing) {
     ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
     const QByteArray original = ReadAll(Path());
+    Source.Presets[2].Name = QString(); // would get its fallback name if written
     // A folder in the backup's place can not be replaced by the file.
     ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("Test.bak/inside")));
     Dialogs.AnswerQuestion(true);
     EXPECT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED),
               TSaveResult::RenameFailed);
     EXPECT_EQ(Dialogs.Messages,
-              QStringList{QStringLiteral("ERROR: Can not rename file.\nExiting file saving")});
+              QStringList{QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n"
+                                         "Can not keep the backup \"%1\": Is a directory")
+                              .arg(Dir.filePath(QStringLiteral("Test.bak")))});
     EXPECT_EQ(ReadAll(Path()), original);
+    EXPECT_EQ(Source.Presets[2].Name, QString());
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Test.ses")});
 }
 
-TEST_F(SessionFileTest, FailedWriteLeavesNoDamagedFileAndKeepsTheBackup) {
+TEST_F(SessionFileTest, BackupNamesStayInTheFolderAndNeverNameTheFileItself) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"/d/Test.ses", "/d/Test.bak"},   {"/d/Test.xml", "/d/Test.bak"},
+        {"/d/Old.bak", "/d/Old.bak.bak"}, {"/d/Old.BaK", "/d/Old.BaK.bak"},
+        {"/d/abcd", "/d/abak"},           {"/d/abc", "/d/abc.bak"},
+        {"/d/ab", "/d/ab.bak"},           {"bak", "bak.bak"},
+    };
+    for (const auto &[file, backup] : cases)
+        EXPECT_EQ(BackupFileName(QLatin1String(file)), QLatin1String(backup)) << file;
+}
+
+TEST_F(SessionFileTest, SavingOverAFileNamedBakKeepsItAsItsOwnBackup) {
+    const QString path = Path("Weekly.bak");
+    ASSERT_EQ(CreateXML(path, Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
+    const QByteArray first = ReadAll(path);
+    Source.Presets[0].Name = QStringLiteral("second");
+    Dialogs.AnswerQuestion(true);
+    ASSERT_EQ(CreateXML(path, Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
+    EXPECT_TRUE(ReadAll(path).contains("<Name>second</Name>"));
+    EXPECT_EQ(ReadAll(path + QStringLiteral(".bak")), first);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+}
+
+// Whichever step of the replace fails, the previous file stays readable under its name and the
+// session keeps its names; failures at the backup are the rename message, the others the
+// file error with the system's reason.
+TEST_F(SessionFileTest, AFailureAtAnyStepKeepsThePreviousFile) {
+    const TWriteStep steps[] = {TWriteStep::CreateTemporary, TWriteStep::WriteData,
+                                TWriteStep::SyncData,        TWriteStep::CloseTemporary,
+                                TWriteStep::LinkBackup,      TWriteStep::PlaceBackup,
+                                TWriteStep::PlaceFile};
     ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
     const QByteArray original = ReadAll(Path());
+    Source.Presets[2].Name = QString();
+    for (const TWriteStep step : steps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        Dialogs.Clear();
+        Dialogs.AnswerQuestion(true);
+        Dialogs.AnswerQuestion(true);
+        TFailingWriteStep full(step, ENOSPC);
+        const bool atBackup = step == TWriteStep::LinkBackup || step == TWriteStep::PlaceBackup;
+        try {
+            EXPECT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED),
+                      TSaveResult::RenameFailed);
+            EXPECT_TRUE(atBackup);
+            ASSERT_EQ(Dialogs.Messages.size(), 1);
+            EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+                QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n")));
+            EXPECT_TRUE(Dialogs.Messages[0].endsWith(QStringLiteral("No space left on device")));
+        } catch (const EFileWrite &e) {
+            EXPECT_FALSE(atBackup);
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Can not write \"%1\": No space left on device").arg(Path()));
+        }
+        EXPECT_EQ(ReadAll(Path()), original);
+        EXPECT_EQ(Source.Presets[2].Name, QString());
+        const QStringList names = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(names.size() <= 2 && names.contains(QStringLiteral("Test.ses")))
+            << names.join(',').toStdString();
+    }
+}
+
+TEST_F(SessionFileTest, AFileSizeLimitKeepsThePreviousFileAndItsBackup) {
+    ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
+    const QByteArray original = ReadAll(Path());
+    WriteAll(BackupFileName(Path()), "older backup");
+    Dialogs.AnswerQuestion(true);
     Dialogs.AnswerQuestion(true);
     {
         TFileSizeLimit full(1024); // the document needs several times that
         ASSERT_TRUE(full.Active);
-        EXPECT_THROW(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED),
-                     std::runtime_error);
+        EXPECT_THROW(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), EFileWrite);
     }
-    EXPECT_FALSE(QFileInfo::exists(Path()));
-    EXPECT_EQ(ReadAll(BackupFileName(Path())), original);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Test.bak")});
+    EXPECT_EQ(ReadAll(Path()), original);
+    EXPECT_EQ(ReadAll(BackupFileName(Path())), QByteArray("older backup"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Test.bak"), QStringLiteral("Test.ses")}));
 }
 
 TEST_F(SessionFileTest, BlankNamesGetTheirFallbacksInFileAndSession) {
@@ -359,6 +433,71 @@ TEST_F(SessionFileTest, ControlCharactersInTextsBecomeBlanks) {
     EXPECT_TRUE(info.Complete) << Dialogs.Messages.join('\n').toStdString();
     EXPECT_EQ(info.Version, QStringLiteral("Created on ZYRN Version: V1 "));
     ExpectRead(Target, Source, Before, TReadExtent{}, "control characters");
+}
+
+// Files that no session file resembles are refused before a document is built, each with its
+// reason, quickly (each of them used to take minutes or wait for ever) and without touching the
+// session.
+TEST_F(SessionFileTest, ReaderRefusesWhatNoSessionFileHolds) {
+    struct TCase {
+        const char *Name;
+        std::function<bool(const QString &)> Make;
+        const char *Reason;
+    };
+    const auto write = [](QByteArray text) {
+        return [text](const QString &path) {
+            WriteAll(path, text);
+            return true;
+        };
+    };
+    const TCase cases[] = {
+        {"deep", write(DeepXml(THostileRoot::Session, 200000)),
+         "its elements are nested deeper than 3 levels (line 4, column 6)"},
+        {"one level too deep", write(DeepXml(THostileRoot::Session, 2)),
+         "its elements are nested deeper than 3 levels (line 4, column 6)"},
+        {"attributes", write(ManyAttributesXml(THostileRoot::Session, 200000)),
+         "a tag has more than 64 attributes (line 4)"},
+        // A quote in a comment or in text does not hide the attributes of a later tag.
+        {"attributes after quotes",
+         write(ManyAttributesXml(THostileRoot::Session, 200000)
+                   .replace("<a ", "<!-- <x \" --> <![CDATA[ <y ' ]]> <?z \" ?>\n<a ")),
+         "a tag has more than 64 attributes (line 5)"},
+        {"entities", write(EntityXml(THostileRoot::Session, 100000)),
+         "it has a document type declaration (line 1), which the file never has"},
+        {"wide", write(WideXml(THostileRoot::Session, 100000)),
+         "it has more than 10000 elements (line 4, column 39996)"},
+        {"huge",
+         [](const QString &path) {
+             return MakeSparseFile(THostileRoot::Session, path, 16 * 1024 * 1024 + 1);
+         },
+         "it is larger than 16 MiB, far more than the file can hold"},
+        {"pipe", MakeNamedPipe, "it is a named pipe, not a regular file"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(Path());
+        ASSERT_TRUE(c.Make(Path()));
+        Dialogs.Clear();
+        EXPECT_EQ(CheckXMLFile(Path()), 0); // the reader gives the reason
+        const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
+        EXPECT_FALSE(info.InfoRead);
+        EXPECT_EQ(Dialogs.Messages,
+                  QStringList{QStringLiteral("Error in reading the session file \"Test.ses\": ") +
+                              QLatin1String(c.Reason)});
+        ExpectRead(Target, Before, Before, {}, c.Name);
+    }
+}
+
+// The bounds leave room: a session file as the program writes it, with every name and line a
+// thousand times longer than usual, still reads.
+TEST_F(SessionFileTest, LongTextsStayReadable) {
+    Source.Presets[0].Name = QString(200000, QLatin1Char('n'));
+    Source.Patterns[19].Line.Text = QStringLiteral("<Patt40-") + QString(200000, QLatin1Char('1'));
+    WriteAll(Path(), SessionDocument(Source, VERSION, SERIAL, SAVED));
+    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
+    EXPECT_TRUE(info.Complete);
+    ExpectRead(Target, Source, Before, {}, "long texts");
+    EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
 
 TEST_F(SessionFileTest, MissingSectionShowsItsMessageAndStopsReading) {

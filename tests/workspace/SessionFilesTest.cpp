@@ -3,12 +3,14 @@
 #include "SessionFiles.h"
 #include "AtomicWrite.h"
 #include "FileContent.h"
+#include "HostileFiles.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "Workspace.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -143,4 +145,49 @@ TEST_F(SessionFilesTest, OnlyAWrittenOrLoadedFileEndsAnUnsavedFetch) {
     EXPECT_TRUE(Workspace.FetchedUnsaved()) << "nothing was loaded";
     Files.SilentFileLoad(file);
     EXPECT_FALSE(Workspace.FetchedUnsaved());
+}
+
+// A session file that passes the three-line check but can not be read (a named pipe, a file
+// nested too deep, one cut off in the middle) is named in a message and changes nothing: the
+// working session, its file name and the resource session stay as they were.
+TEST_F(SessionFilesTest, AFileThatFailsToOpenLeavesTheSessionsAndTheirNamesAlone) {
+    const QString good = SessionPath("Good.ses");
+    WriteSession(good, "Good");
+    Files.SilentFileLoad(good);
+    Dialogs.AnswerText(good);
+    Files.bOpenResourceFileClick();
+    ASSERT_EQ(Workspace.SessionFileName(), good);
+    ASSERT_EQ(Workspace.ResourceFileName(), good);
+    const QString lastResource = Settings.LastResourceFile();
+
+    const QString pipe = SessionPath("Pipe.ses");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    const QString deep = SessionPath("Deep.ses");
+    WriteAll(deep, DeepXml(THostileRoot::Session, 5000));
+    const QString cut = SessionPath("Cut.ses");
+    WriteAll(cut, ReadAll(good).left(400));
+
+    for (const QString &bad : {pipe, deep, cut}) {
+        SCOPED_TRACE(bad.toStdString());
+        QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
+        QSignalSpy shown(&Workspace, &TWorkspace::SessionFileTextShown);
+        QSignalSpy resourceShown(&Workspace, &TWorkspace::ResourceFileTextShown);
+        QSignalSpy info(&Files, &TSessionFiles::FileInformationRead);
+        Dialogs.Clear();
+        Dialogs.AnswerText(bad);
+        Files.bOpenZYRNSessionClick();
+        Dialogs.AnswerText(bad);
+        Files.bOpenResourceFileClick();
+
+        ASSERT_EQ(Dialogs.Messages.size(), 2);
+        EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+            QStringLiteral("Error in reading the session file \"") + QFileInfo(bad).fileName()));
+        EXPECT_EQ(Workspace.SessionFileName(), good);
+        EXPECT_EQ(Workspace.ResourceFileName(), good);
+        EXPECT_EQ(Settings.LastResourceFile(), lastResource);
+        EXPECT_EQ(Workspace.DeviceSession().Presets[0].Name, "Good");
+        EXPECT_EQ(Workspace.ResourceSession().Presets[0].Name, "Good");
+        EXPECT_TRUE(replaced.isEmpty() && shown.isEmpty() && resourceShown.isEmpty() &&
+                    info.isEmpty());
+    }
 }

@@ -1,0 +1,210 @@
+#include "XmlFileRead.h"
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a named pipe, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
+QString TooLarge(qint64 maxBytes) {
+    return QStringLiteral("it is larger than %1 MiB, far more than the file can hold")
+        .arg(maxBytes / (1024 * 1024));
+}
+
+// Looks at the bytes before any XML parser does: the streaming parser compares every attribute
+// of a tag with every other one (time grows with the square of their number) and reads a whole
+// document type declaration before it reports one. The files have neither, so a declaration
+// and a tag with more than MAX_ATTRIBUTES attributes are refused here. Comments, CDATA sections
+// and processing instructions are skipped whole; in a start tag, attributes are counted as "="
+// outside quotes up to the tag's end (a "<" ends it too: the parser stops there).
+QString ByteScanProblem(const QByteArray &data) {
+    constexpr int MAX_ATTRIBUTES = 64;
+    const qsizetype size = data.size();
+    const char *const d = data.constData();
+    int line = 1;
+    // Moves `at` past the next `terminator` (or to the end), counting lines.
+    const auto skipPast = [&](qsizetype &at, const char *terminator, qsizetype length) {
+        qsizetype to = data.indexOf(terminator, at);
+        to = to < 0 ? size : to + length;
+        line += static_cast<int>(std::count(d + at, d + to, '\n'));
+        at = to;
+    };
+    const auto startsWith = [&](qsizetype at, const char *text) {
+        const qsizetype n = static_cast<qsizetype>(std::strlen(text));
+        return size - at >= n && std::memcmp(d + at, text, static_cast<std::size_t>(n)) == 0;
+    };
+    qsizetype at = 0;
+    while (at < size) {
+        const char c = d[at];
+        if (c == '\n')
+            ++line;
+        if (c != '<') {
+            ++at;
+            continue;
+        }
+        if (startsWith(at, "<!--")) {
+            skipPast(at, "-->", 3);
+        } else if (startsWith(at, "<![CDATA[")) {
+            skipPast(at, "]]>", 3);
+        } else if (startsWith(at, "<?")) {
+            skipPast(at, "?>", 2);
+        } else if (startsWith(at, "<!DOCTYPE")) {
+            return QStringLiteral("it has a document type declaration (line %1), which the file "
+                                  "never has")
+                .arg(line);
+        } else if (startsWith(at, "</") || startsWith(at, "<!")) {
+            ++at;
+        } else {
+            const int tagLine = line;
+            int attributes = 0;
+            char quote = 0;
+            for (++at; at < size && d[at] != '<'; ++at) {
+                const char t = d[at];
+                if (t == '\n')
+                    ++line;
+                if (quote) {
+                    if (t == quote)
+                        quote = 0;
+                } else if (t == '"' || t == '\'') {
+                    quote = t;
+                } else if (t == '=') {
+                    if (++attributes > MAX_ATTRIBUTES)
+                        return QStringLiteral("a tag has more than %1 attributes (line %2)")
+                            .arg(MAX_ATTRIBUTES)
+                            .arg(tagLine);
+                } else if (t == '>') {
+                    ++at;
+                    break;
+                }
+            }
+        }
+    }
+    return {};
+}
+
+QString Position(const QXmlStreamReader &xml) {
+    return QStringLiteral("line %1, column %2").arg(xml.lineNumber()).arg(xml.columnNumber());
+}
+
+} // namespace
+
+bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QString &Error) {
+    const QByteArray path = QFile::encodeName(FileName);
+    struct stat st {};
+    // Looked at before opening: opening a named pipe waits for a writer.
+    if (::stat(path.constData(), &st) != 0) {
+        Error = Reason(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Error = KindOf(st.st_mode);
+        return false;
+    }
+    // Without blocking all the same, should the name have changed in between; checked again.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Error = Reason(errno);
+        return false;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxBytes) {
+        Error = S_ISREG(st.st_mode) ? TooLarge(MaxBytes) : KindOf(st.st_mode);
+        ::close(fd);
+        return false;
+    }
+    if (!File.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        Error = File.errorString();
+        ::close(fd);
+        return false;
+    }
+    Error.clear();
+    return true;
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes,
+                                          QString &Error) {
+    QFile file;
+    if (!OpenRegularFile(FileName, MaxBytes, file, Error))
+        return std::nullopt;
+    // One byte more than allowed tells a file that grew since it was looked at.
+    QByteArray data = file.read(MaxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        Error = file.errorString();
+        return std::nullopt;
+    }
+    if (data.size() > MaxBytes) {
+        Error = TooLarge(MaxBytes);
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool ParseXmlBounded(const QByteArray &Data, int MaxDepth, QDomDocument &Doc, QString &Error) {
+    Error = ByteScanProblem(Data);
+    if (!Error.isEmpty())
+        return false;
+    QXmlStreamReader xml(Data);
+    int depth = 0;
+    int elements = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            Error = QStringLiteral("it has a document type declaration (%1), which the file never "
+                                   "has")
+                        .arg(Position(xml));
+            return false;
+        case QXmlStreamReader::StartElement:
+            if (++depth > MaxDepth) {
+                Error = QStringLiteral("its elements are nested deeper than %1 levels (%2)")
+                            .arg(MaxDepth)
+                            .arg(Position(xml));
+                return false;
+            }
+            if (++elements > MAX_XML_ELEMENTS) {
+                Error = QStringLiteral("it has more than %1 elements (%2)")
+                            .arg(MAX_XML_ELEMENTS)
+                            .arg(Position(xml));
+                return false;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError()) {
+        Error = QStringLiteral("%1 (%2)").arg(xml.errorString(), Position(xml));
+        return false;
+    }
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!Doc.setContent(Data, false, &error, &line, &column)) {
+        Error = QStringLiteral("%1 (line %2, column %3)").arg(error).arg(line).arg(column);
+        return false;
+    }
+    Error.clear();
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QFile>
+#include <QString>
+#include <optional>
+
+// Reading the program's XML files (session files, "Config.xml") with bounds, so that no file
+// can block, exhaust memory or take more than linear time. Only the readers in src/files use
+// this header.
+
+// The largest file read: a session file is about 20 KB, "Config.xml" under 1 KB.
+inline constexpr qint64 MAX_XML_FILE_BYTES = 16 * 1024 * 1024;
+// The most elements a document may have: a session file has about 200, "Config.xml" 21.
+inline constexpr int MAX_XML_ELEMENTS = 10000;
+
+// Opens FileName for reading without blocking: refuses (empty Error on success, otherwise the
+// reason) what is not a regular file, such as a named pipe, a device or a folder, and a file
+// larger than MaxBytes.
+bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QString &Error);
+
+// The whole of a regular file of at most MaxBytes; nothing, with the reason in Error, otherwise.
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes, QString &Error);
+
+// Parses Data into Doc. Before the document is built, a streaming pass refuses what the
+// program's files never hold: a document type declaration (its entities could multiply the
+// text), a tag with more than 64 attributes (the parser's time grows with their square),
+// elements nested deeper than MaxDepth (the root counts as 1), more than MAX_XML_ELEMENTS
+// elements, and XML that is not well-formed. False, with the reason in Error,
+// when the document is refused.
+bool ParseXmlBounded(const QByteArray &Data, int MaxDepth, QDomDocument &Doc, QString &Error);

@@ -7,6 +7,7 @@
 // the device goes away.
 
 #include "ConvertError.h"
+#include "DeviceErrors.h"
 #include "DeviceHost.h"
 #include "FuzzSupport.h"
 #include "SerialTransport.h"
@@ -117,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         session.BuildSessionValues(false);
     } catch (const EConvertError &) {
         // A malformed number in a received line: the documented refusal.
+    } catch (const EDeviceDataError &) {
+        // An element number outside its range: refused the same way.
     }
     link.SendZYRN(QStringLiteral("<Patt21-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0>"));
     return 0;

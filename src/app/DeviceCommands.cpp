@@ -194,12 +194,14 @@ void TDeviceCommands::bSendZYRNSessionClick() {
         QStringLiteral(" Please wait while ZYRN data is sent and saved."));
     bool started = false;
     TStoreResult result;
+    QString runStatus;
     std::optional<TVerifyResult> verified;
     RunWithProgress(QStringLiteral("Sending the session to the ZYRN"), [&] {
         if (restore.Snapshot && !SnapshotBeforeSend(restore))
             return;
         started = true;
         result = ZyrnLink->SendSession(Workspace.DeviceSession(), shiftDown, Workspace.CurPreset());
+        runStatus = Workspace.Info();
         const bool finished =
             result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken;
         if (restore.Verify && finished && ZyrnLink->Connected())
@@ -213,10 +215,13 @@ void TDeviceCommands::bSendZYRNSessionClick() {
     if (result.Ok())
         Workspace.ShowSessionFileText(
             QStringLiteral(" ZYRN Session sent to and saved in the ZYRN "));
-    else if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken)
+    else if (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken) {
         Workspace.ShowSessionFileText(QStringLiteral(" ZYRN Session not stored whole in the "
                                                      "ZYRN: see the status line. "));
-    else
+        // The verification's count must not hide what the run could not store.
+        if (verified)
+            Workspace.WriteInfo(runStatus + QStringLiteral(". ") + Workspace.Info());
+    } else
         Workspace.ShowSessionFileText(
             QStringLiteral(" ZYRN Session send stopped before its end. "));
     if (verified && !verified->Ok()) {

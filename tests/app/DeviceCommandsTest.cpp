@@ -487,7 +487,11 @@ TEST_F(DeviceCommands, VerificationDifferencesAreListedInAWindow) {
 
     Button("bSendZYRNSession")->click();
 
-    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "Verified: 48 of 53");
+    // The run's own failure stays in the status line beside the verification's count.
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "Session not stored whole in the ZYRN: 1 error (Sequence 1); the error list is "
+              "in " +
+                  DataFolder() + "ERROR.LOG. Verified: 48 of 53");
     EXPECT_EQ(ComparisonTitle, "Verification after sending");
     EXPECT_EQ(ComparisonSummary, "Verified: 48 of 53: the ZYRN does not hold everything as sent.");
     for (int n = 1; n <= 5; ++n)

@@ -18,22 +18,8 @@ if ((${#TARGETS[@]} == 0)); then
     TARGETS=(session_reader config_reader value_line reply)
 fi
 
-# The project's own packages, then clang and its libFuzzer runtime (Debian 12: clang 14).
+# The project's packages, clang and its libFuzzer runtime among them (Debian 12: clang 14).
 "$ROOT/scripts/setup.sh" --packages-only
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-missing=()
-for p in "${FUZZ_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 
 launcher=()
 if command -v ccache >/dev/null; then

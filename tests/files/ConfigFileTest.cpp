@@ -262,18 +262,8 @@ TEST_F(ConfigFileTest, UnreadableFileThrowsWithoutValues) {
 }
 
 TEST_F(ConfigFileTest, ReaderRefusesWhatNoConfigurationFileHolds) {
-    struct TCase {
-        const char *Name;
-        std::function<bool(const QString &)> Make;
-        const char *Reason;
-    };
-    const auto write = [](QByteArray text) {
-        return [text](const QString &path) {
-            WriteAll(path, text);
-            return true;
-        };
-    };
-    const TCase cases[] = {
+    const auto write = WriteHostile;
+    const THostileCase cases[] = {
         {"deep", write(DeepXml(THostileRoot::Config, 200000)),
          "its elements are nested deeper than 2 levels (line 4, column 3)"},
         {"attributes", write(ManyAttributesXml(THostileRoot::Config, 200000)),
@@ -287,7 +277,7 @@ TEST_F(ConfigFileTest, ReaderRefusesWhatNoConfigurationFileHolds) {
          "it is larger than 16 MiB, far more than the file can hold"},
         {"pipe", MakeNamedPipe, "it is a named pipe, not a regular file"},
     };
-    for (const TCase &c : cases) {
+    for (const THostileCase &c : cases) {
         SCOPED_TRACE(c.Name);
         QFile::remove(Path());
         ASSERT_TRUE(c.Make(Path()));

@@ -439,18 +439,8 @@ TEST_F(SessionFileTest, ControlCharactersInTextsBecomeBlanks) {
 // reason, quickly (each of them used to take minutes or wait for ever) and without touching the
 // session.
 TEST_F(SessionFileTest, ReaderRefusesWhatNoSessionFileHolds) {
-    struct TCase {
-        const char *Name;
-        std::function<bool(const QString &)> Make;
-        const char *Reason;
-    };
-    const auto write = [](QByteArray text) {
-        return [text](const QString &path) {
-            WriteAll(path, text);
-            return true;
-        };
-    };
-    const TCase cases[] = {
+    const auto write = WriteHostile;
+    const THostileCase cases[] = {
         {"deep", write(DeepXml(THostileRoot::Session, 200000)),
          "its elements are nested deeper than 3 levels (line 4, column 6)"},
         {"one level too deep", write(DeepXml(THostileRoot::Session, 2)),
@@ -473,7 +463,7 @@ TEST_F(SessionFileTest, ReaderRefusesWhatNoSessionFileHolds) {
          "it is larger than 16 MiB, far more than the file can hold"},
         {"pipe", MakeNamedPipe, "it is a named pipe, not a regular file"},
     };
-    for (const TCase &c : cases) {
+    for (const THostileCase &c : cases) {
         SCOPED_TRACE(c.Name);
         QFile::remove(Path());
         ASSERT_TRUE(c.Make(Path()));

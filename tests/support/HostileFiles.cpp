@@ -52,3 +52,10 @@ bool MakeSparseFile(THostileRoot Root, const QString &path, qint64 Size) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Head(Root)) > 0 &&
            f.resize(Size);
 }
+
+std::function<bool(const QString &)> WriteHostile(const QByteArray &Text) {
+    return [Text](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(Text) == Text.size();
+    };
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Files that readers must refuse without hanging: they pass the session file's three-line check
 // (or begin like "Config.xml") and then hold what no such file holds.
@@ -22,3 +23,14 @@ QByteArray WideXml(THostileRoot Root, int Count);
 bool MakeNamedPipe(const QString &path);
 // A file of Size bytes that starts like the root's file and takes no disk space (sparse).
 bool MakeSparseFile(THostileRoot Root, const QString &path, qint64 Size);
+
+// One row of a reader's refusal table: how the file is made at a path, and the reason the reader
+// gives for it.
+struct THostileCase {
+    const char *Name;
+    std::function<bool(const QString &)> Make;
+    const char *Reason;
+};
+
+// A maker that writes Text to the path.
+std::function<bool(const QString &)> WriteHostile(const QByteArray &Text);

@@ -49,6 +49,11 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
     const QCommandLineOption pauseOpt(QStringLiteral("dump-pause"),
                                       QStringLiteral("Pause in the middle of every dump."),
                                       QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption lateLfOpt(QStringLiteral("late-lf"),
+                                       QStringLiteral("The final line feed of every answer leaves "
+                                                      "MS after the rest (\"\\r\" and "
+                                                      "\"\\n\" in two reads)."),
+                                       QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption silentOpt(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption silentAfterOpt(QStringLiteral("silent-after"),
                                             QStringLiteral("Answer the first N commands, then "
@@ -100,7 +105,7 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
                        fragmentOpt, gapOpt, pauseOpt, silentOpt, silentAfterOpt, refuseChordOpt,
                        refuseOpt, identityOpt, versionOpt, serialOpt, omitOpt, paceOpt,
                        verboseOpt});
-    parser.addOptions({commandLogOpt, hangUpOpt, hangUpPresetsOpt});
+    parser.addOptions({commandLogOpt, hangUpOpt, hangUpPresetsOpt, lateLfOpt});
     parser.process(app);
 
     TSimConfig config;
@@ -157,6 +162,7 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
     timing.FragmentBytes = parser.value(fragmentOpt).toInt();
     timing.GapMs = parser.value(gapOpt).toInt();
     timing.DumpPauseMs = parser.value(pauseOpt).toInt();
+    timing.LateLineFeedMs = parser.value(lateLfOpt).toInt();
 
     config.SessionFile = parser.value(sessionOpt);
     config.Link = parser.value(linkOpt);

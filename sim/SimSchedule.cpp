@@ -17,6 +17,13 @@ std::vector<TTimedChunk> ScheduleReply(const TSimReply &reply, const TSimTiming 
             bytes += timing.LineEnd;
     }
 
+    // The final "\n" leaves on its own, later.
+    QByteArray lateLineFeed;
+    if (timing.LateLineFeedMs > 0 && bytes.endsWith('\n')) {
+        bytes.chop(1);
+        lateLineFeed = "\n";
+    }
+
     double at = timing.LatencyMs;
     const qsizetype piece = timing.FragmentBytes > 0 ? timing.FragmentBytes : bytes.size();
     qsizetype pos = 0;
@@ -30,6 +37,10 @@ std::vector<TTimedChunk> ScheduleReply(const TSimReply &reply, const TSimTiming 
             at += timing.DumpPauseMs;
         else if (timing.FragmentBytes > 0)
             at += timing.GapMs;
+    }
+    if (!lateLineFeed.isEmpty()) {
+        const double last = chunks.empty() ? timing.LatencyMs : chunks.back().AtMs;
+        chunks.push_back({last + timing.LateLineFeedMs, lateLineFeed});
     }
     return chunks;
 }

@@ -12,6 +12,9 @@ struct TSimTiming {
     int FragmentBytes = 0;       // > 0: answers leave in pieces of this many bytes ...
     int GapMs = 0;               // ... this far apart
     int DumpPauseMs = 0;         // > 0: a dump stops for this long after half of its lines
+    // > 0: the final "\n" of every answer leaves this long after the rest, as a USB-serial
+    // adapter often delivers it ("\r" in one read, "\n" in the next).
+    int LateLineFeedMs = 0;
 };
 
 // A piece of an answer and when it leaves, in ms after the command arrived.

@@ -181,6 +181,20 @@ TEST(SimScheduleTest, FragmentsGapsAndDumpPause) {
     EXPECT_TRUE(ScheduleReply(TSimReply{}, timing).empty());
 }
 
+TEST(SimScheduleTest, TheFinalLineFeedCanLeaveLate) {
+    TSimReply reply;
+    reply.Lines = QStringList{"Boot Menu Settings", "MIDI Thru : On"};
+    TSimTiming timing;
+    timing.LatencyMs = 250;
+    timing.LateLineFeedMs = 5;
+    const std::vector<TTimedChunk> chunks = ScheduleReply(reply, timing);
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0].Bytes, "Boot Menu Settings\r\nMIDI Thru : On\r");
+    EXPECT_EQ(chunks[0].AtMs, 250);
+    EXPECT_EQ(chunks[1].Bytes, "\n");
+    EXPECT_EQ(chunks[1].AtMs, 255);
+}
+
 TEST(SimDeviceTest, HangingUpInThePresetsDumpCutsTheNextPresetMidLine) {
     TSimOptions options;
     options.HangUpAfterPresets = 3;

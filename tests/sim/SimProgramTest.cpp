@@ -141,6 +141,6 @@ TEST(SimProgramHelpTest, HelpDescribesTheOptions) {
     for (const char *option :
          {"--session", "--link", "--save", "--save-on-exit", "--latency", "--fragment",
           "--dump-pause", "--silent", "--silent-after", "--refuse-chord-store", "--identity",
-          "--omit", "--pace", "--hang-up-after", "--hang-up-after-presets", "SIGUSR1"})
+          "--omit", "--pace", "--hang-up-after", "--hang-up-after-presets", "--late-lf", "SIGUSR1"})
         EXPECT_TRUE(help.contains(option)) << option;
 }

@@ -1,16 +1,19 @@
 // Measures a whole-session fetch and a whole-session send against the simulator and compares
 // them with the least time the link allows and with the fixed pauses of the old exchange.
 
-#include "ConsoleDialogs.h"
+#include "FetchJob.h"
+#include "Identity.h"
 #include "QtSerialTransport.h"
-#include "Restore.h"
+#include "RestoreJob.h"
 #include "Session.h"
+#include "StoreJob.h"
 #include "ZyrnLink.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -72,6 +75,14 @@ QString LoadText(const std::optional<TCpuTime> &start) {
         .arg(LoadAverage());
 }
 
+// Runs job on the event loop until it is over.
+void RunToEnd(TLinkJob &job) {
+    QEventLoop loop;
+    QObject::connect(&job, &TLinkJob::Finished, &loop, &QEventLoop::quit);
+    job.Start();
+    loop.exec();
+}
+
 struct TFigures {
     double Ms = 0;
     int Exchanges = 0;
@@ -125,14 +136,14 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
     process.readLine();
     qputenv("ZYRN_PORT_DIRS", port.toLocal8Bit());
 
-    TConsoleDialogs dialogs;
-    TConsoleDeviceHost host;
-    TZyrnLink link(std::make_unique<TQtSerialTransport>(), dialogs, host);
+    TZyrnLink link(std::make_unique<TQtSerialTransport>());
     TLinkSettings &s = link.Settings(); // the settings a user has: reply timeout and pauses
     s.ComPort = port;
     s.DataFolder = dir.path();
     const std::optional<TCpuTime> cpuStart = CpuTime();
-    if (!link.TryNewComPort() || link.DeviceVersion.isEmpty()) {
+    TIdentifyJob identify(link);
+    RunToEnd(identify);
+    if (!identify.Result().Found() || link.DeviceVersion().isEmpty()) {
         std::fprintf(stderr, "no ZYRN answered on %s\n", qPrintable(port));
         return false;
     }
@@ -148,24 +159,30 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
     double snapshotMs = 1e12;
     double verifyMs = 1e12;
     bool ok = true;
+    const auto traffic = [&link] { return link.BytesWritten() + link.BytesRead(); };
     for (int round = 0; round < rounds; ++round) {
         TSession session;
-        qint64 bytes = link.BytesWritten + link.BytesRead;
+        qint64 bytes = traffic();
         QElapsedTimer timer;
         timer.start();
-        const TFetchResult fetched = link.GetZYRNSession(session);
+        TFetchJob fetched(link, session);
+        RunToEnd(fetched);
         const double fetchMs = timer.nsecsElapsed() / 1e6;
-        if (!fetched.Complete()) {
-            std::fprintf(stderr, "fetch incomplete: %s\n", qPrintable(fetched.ShortfallText()));
+        if (!fetched.Result().Complete()) {
+            std::fprintf(stderr, "fetch incomplete: %s\n",
+                         qPrintable(fetched.Result().ShortfallText()));
             return false;
         }
+        TakeLineTexts(fetched.Session(), session);
         if (fetchMs < fetch.Ms)
-            fetch = {fetchMs, 4, link.BytesWritten + link.BytesRead - bytes};
+            fetch = {fetchMs, 4, traffic() - bytes};
 
-        bytes = link.BytesWritten + link.BytesRead;
+        bytes = traffic();
         timer.restart();
-        const TStoreResult sent = link.SendSession(session, false, 0);
+        auto sending = TStoreJob::SendSession(link, session, false, 0);
+        RunToEnd(*sending);
         const double sendMs = timer.nsecsElapsed() / 1e6;
+        const TStoreResult &sent = sending->Result();
         if (!sent.Ok()) {
             std::fprintf(stderr, "send failed: %d errors, not stored: %s\n", sent.Errors,
                          qPrintable(sent.Failed.join(QStringLiteral(", "))));
@@ -175,18 +192,28 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
         const int sends = PRESET_NUM * (PRESET_LINE_COUNT + 1) + 2 * (PATTERN_NUM + RHYTHM_NUM) +
                           2 * CHORDSEQ_NUM;
         if (sendMs < send.Ms)
-            send = {sendMs, sends, link.BytesWritten + link.BytesRead - bytes};
+            send = {sendMs, sends, traffic() - bytes};
 
+        TRestoreRequest request;
+        request.Send = request.Verify = false;
+        request.SnapshotFolder = dir.filePath(QStringLiteral("Snapshots"));
         timer.restart();
-        const TSnapshotResult snapshot =
-            TakeSnapshot(link, dir.filePath(QStringLiteral("Snapshots")), {});
+        TRestoreJob snapshot(link, session, request);
+        RunToEnd(snapshot);
         const double oneSnapshotMs = timer.nsecsElapsed() / 1e6;
+        request.Snapshot = false;
+        request.Verify = true;
         timer.restart();
-        const TVerifyResult verified = VerifySession(link, session);
+        TRestoreJob verify(link, session, request);
+        RunToEnd(verify);
         const double oneVerifyMs = timer.nsecsElapsed() / 1e6;
-        if (!snapshot.Saved || !verified.Ok()) {
+        const TRestoreResult &taken = snapshot.Result();
+        const TRestoreResult &verified = verify.Result();
+        if (!taken.Snapshot || !taken.Snapshot->Saved || !verified.Verify ||
+            !verified.Verify->Ok()) {
             std::fprintf(stderr, "snapshot or verification failed: %s %s\n",
-                         qPrintable(snapshot.Reason), qPrintable(verified.Report()));
+                         qPrintable(taken.Snapshot ? taken.Snapshot->Reason : QString()),
+                         qPrintable(verified.Verify ? verified.Verify->Report() : QString()));
             return false;
         }
         snapshotMs = std::min(snapshotMs, oneSnapshotMs);
@@ -221,10 +248,12 @@ int main(int argc, char *argv[]) {
                                     QStringLiteral("PATH"), QStringLiteral(ZYRN_SIM_PATH));
     const QCommandLineOption latencyOpt(QStringLiteral("latency"),
                                         QStringLiteral("Reply latency of the simulator; "
-                                                       "repeatable (default: 2 and 100)."),
+                                                       "repeatable (default: 2, 100 and 1000)."),
                                         QStringLiteral("MS"));
-    const QCommandLineOption roundsOpt(QStringLiteral("rounds"), QStringLiteral("Repetitions."),
-                                       QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption roundsOpt(QStringLiteral("rounds"),
+                                       QStringLiteral("Repetitions (latencies of a second or more: "
+                                                      "one, unless more are asked for)."),
+                                       QStringLiteral("N"));
     const QCommandLineOption unpacedOpt(QStringLiteral("unpaced"),
                                         QStringLiteral("Also run without pacing."));
     parser.addOptions({simOpt, latencyOpt, roundsOpt, unpacedOpt});
@@ -235,14 +264,17 @@ int main(int argc, char *argv[]) {
     for (const QString &value : parser.values(latencyOpt))
         latencies << value.toInt();
     if (latencies.isEmpty())
-        latencies = {2, 100};
+        latencies = {2, 100, 1000};
+    const bool roundsSet = parser.isSet(roundsOpt);
     const int rounds = std::max(1, parser.value(roundsOpt).toInt());
     std::printf("Before the runs, %s\n", qPrintable(LoadText(std::nullopt)));
     bool ok = true;
     for (const int latency : std::as_const(latencies)) {
-        ok = Run(sim, latency, true, rounds) && ok;
+        // A whole-session send at a second's latency takes over two minutes.
+        const int n = roundsSet ? rounds : latency >= 1000 ? 1 : 3;
+        ok = Run(sim, latency, true, n) && ok;
         if (parser.isSet(unpacedOpt))
-            ok = Run(sim, latency, false, rounds) && ok;
+            ok = Run(sim, latency, false, n) && ok;
     }
     return ok ? 0 : 1;
 }

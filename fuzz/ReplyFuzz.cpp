@@ -7,23 +7,24 @@
 // the device goes away.
 
 #include "ConvertError.h"
-#include "DeviceErrors.h"
-#include "DeviceHost.h"
+#include "FetchJob.h"
 #include "FuzzSupport.h"
+#include "Identity.h"
 #include "SerialTransport.h"
 #include "Session.h"
 #include "ZyrnLink.h"
 
 #include <QByteArrayList>
-#include <chrono>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <deque>
 #include <memory>
-#include <thread>
 
 namespace {
 
-// Replies arrive one fragment per wait, as from a port that receives them over time; no wait
-// sleeps unless nothing is left to arrive.
+// Replies arrive one fragment per turn of the event loop, as from a port that receives them
+// over time.
 class TFuzzTransport : public ISerialTransport {
 public:
     TFuzzTransport(const QByteArrayList &replies, int fragmentSize)
@@ -46,34 +47,33 @@ public:
             return false;
         if (Replies.empty()) {
             Close(); // the device went away
-            return false;
+            QTimer::singleShot(0, this, &ISerialTransport::WentAway);
+            return true;
         }
         const QByteArray reply = Replies.front();
         Replies.pop_front();
         for (qsizetype at = 0; at < reply.size(); at += FragmentSize)
             Arriving.push_back(reply.mid(at, FragmentSize));
+        QTimer::singleShot(0, this, [this] { Deliver(); });
         return true;
     }
-    bool DataAvailable() override { return IsOpen && !Arrived.isEmpty(); }
     QByteArray ReadData(qint64 maxBytes) override {
         const QByteArray out = Arrived.left(maxBytes);
         Arrived.remove(0, out.size());
         return out;
     }
-    bool WaitForData(int ms) override {
-        if (!IsOpen)
-            return false;
-        if (Arrived.isEmpty() && !Arriving.empty()) {
-            Arrived = Arriving.front();
-            Arriving.pop_front();
-            NotifyReceived();
-        } else if (Arrived.isEmpty() && ms > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        }
-        return DataAvailable();
-    }
 
 private:
+    void Deliver() {
+        if (!IsOpen || Arriving.empty())
+            return;
+        Arrived += Arriving.front();
+        Arriving.pop_front();
+        emit ReadyRead();
+        if (!Arriving.empty())
+            QTimer::singleShot(0, this, [this] { Deliver(); });
+    }
+
     std::deque<QByteArray> Replies;
     std::deque<QByteArray> Arriving;
     QByteArray Arrived;
@@ -82,20 +82,29 @@ private:
     bool IsOpen = false;
 };
 
+void RunToEnd(TLinkJob &job) {
+    QEventLoop loop;
+    QObject::connect(&job, &TLinkJob::Finished, &loop, &QEventLoop::quit);
+    job.Start();
+    loop.exec();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static int argc = 1;
+    static char name[] = "fuzz_reply";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
     if (size < 1)
         return 0;
     QByteArrayList replies = Bytes(data + 1, size - 1).split('\0');
     if (replies.size() > 64)
         replies.resize(64);
-    TConsoleDeviceHost host;
-    TZyrnLink link(std::make_unique<TFuzzTransport>(replies, 1 + data[0] % 64), SilentDialogs(),
-                   host);
+    TZyrnLink link(std::make_unique<TFuzzTransport>(replies, 1 + data[0] % 64));
     TLinkSettings &settings = link.Settings();
     settings.ComPort = QStringLiteral("/dev/fuzz");
-    // Silence costs a millisecond or two; a reply ends when the fragments stop.
+    // Silence costs a few milliseconds; a reply ends when the fragments stop.
     settings.ReplyTimeoutMs = 1;
     settings.SleepTimeGet = 0;
     settings.SleepTimeSend = 0;
@@ -103,24 +112,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.ReplyCapMs = 2000;
     // Small enough that inputs of a few kilobytes reach the limit.
     settings.ReplyCapBytes = 4096;
-    link.PortLister = [] { return QStringList{QStringLiteral("/dev/fuzz")}; };
+    link.SetPortLister([] { return QStringList{QStringLiteral("/dev/fuzz")}; });
 
-    link.Connect(MAKE_ZYRN);
+    TIdentifyJob identify(link);
+    RunToEnd(identify);
     if (!link.Connected())
-        return 0;
-    link.GetVersion();
-    link.GetZYRNSerial();
+        link.Connect(MAKE_ZYRN);
     TSession session;
     session.SetErrChk(true);
     session.SetMessageSink([](const QString &) {});
+    TFetchJob fetch(link, session);
+    RunToEnd(fetch);
+    TakeLineTexts(fetch.Session(), session);
     try {
-        link.GetZYRNSession(session);
         session.BuildSessionValues(false);
     } catch (const EConvertError &) {
         // A malformed number in a received line: the documented refusal.
-    } catch (const EDeviceDataError &) {
-        // An element number outside its range: refused the same way.
     }
-    link.SendZYRN(QStringLiteral("<Patt21-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0>"));
+    bool sent = false;
+    link.SendZYRN(QStringLiteral("<Patt21-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0>"),
+                  [&sent](const TSendOutcome &) { sent = true; });
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (sent)
+            loop.quit();
+    });
+    check.start(1);
+    loop.exec();
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
-#include "WindowDeviceHost.h"
+#include "LinkResults.h"
 #include "ZyrnLink.h"
 
 #include <QObject>
@@ -12,16 +12,21 @@
 
 class IDialogs;
 class QWidget;
+class TFetchJob;
+class TLinkJob;
+class TRestoreJob;
 class TSessionFiles;
 class TSettings;
 class TWorkspace;
-struct TRestoreObserver;
-struct TRestoreSettings;
+struct TRestoreRequest;
 
-// The window's device commands: it owns the link, connects, fetches and stores with a progress
-// dialog, and tells the pages when the link is busy so that they disable their device buttons.
-// A new device command of the window goes here; the pages only bind their buttons to it and
-// show what the link's signals report (identity, port list).
+// The window's device commands: it owns the link, starts its runs (connect and identify,
+// fetch, store, restore, compare) with a progress dialog inside the window, and turns what they
+// report into the window's messages, status lines and labels once they are over. Every command
+// returns at once; the window keeps painting and answering while a run goes on, and the pages
+// disable their device commands while Busy (BusyChanged). A new device command of the window
+// goes here; the pages only bind their buttons to it and show what the link's signals report
+// (identity, port list).
 class TDeviceCommands : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +35,11 @@ public:
     ~TDeviceCommands() override;
 
     TZyrnLink &Link() { return *ZyrnLink; }
-    bool Busy() const { return ZyrnLink->Busy(); }
+    // A run of the window goes on (until what follows it is done), or the link is busy.
+    bool Busy() const { return Running != nullptr || LinkBusy; }
 
+    // The next identity check is the one at start-up: it does not announce the connection.
+    void SetStartupConnect() { StartupConnect = true; }
     // Reconnects to the chosen port and checks the device.
     void TryNewComPort();
     // A port chosen in the port dialog: tried, and saved as the chosen port only when a ZYRN
@@ -49,26 +57,28 @@ public:
     void bStorePresetsClick();
     void bStoreClick(TElementKind Kind);
 
-    // The dialog of the fetch or store run in progress; none between runs.
+    // The dialog of the run in progress; none between runs.
     QProgressDialog *ProgressDialog() const { return Progress; }
-    // Progress of a fetch or store run; false once the user pressed Cancel.
-    bool ShowProgress(const QString &Element, int Done, int Total);
-    QString ProgressText(const QString &Status) const;
 
 signals:
-    // The link started or finished an exchange: device commands are refused meanwhile.
+    // A run or an exchange started or ended: device commands are refused meanwhile.
     void BusyChanged(bool Busy);
 
 private:
-    // Runs one fetch or store run with the progress dialog shown.
-    void RunWithProgress(const QString &Title, const std::function<void()> &Run);
-    // What the link reports that is the window's business: status, title, saving.
-    void FollowLink();
-    // The steps around a send report to the status line and the progress dialog.
-    TRestoreObserver Observer();
-    // Takes the snapshot before a send; false when the send must not start (the snapshot failed
-    // and the user did not choose to send without one, or the user cancelled).
-    bool SnapshotBeforeSend(const TRestoreSettings &Restore);
+    // Runs Job; with a Title, in a progress dialog with its Cancel button. Once it is over,
+    // After runs (it shows the run's notes first).
+    void Run(std::unique_ptr<TLinkJob> Job, const QString &Title, std::function<void()> After);
+    void Identify(bool Announce, std::function<void(bool Found)> After);
+    void FetchDone(const TFetchJob &Fetch);
+    void StartRestore(const TRestoreRequest &Request);
+    void RestoreDone(const TRestoreJob &Restore, const TRestoreRequest &Request);
+    // Messages of a run, as the settings say (error notes only with "Notify if there are
+    // errors sending data to ZYRN").
+    void ShowNotes(const TLinkNotes &Notes);
+    // Opens the port for a command that needs the device; false (and says so) when it is not.
+    bool EnsureConnected();
+    QString ProgressText(const QString &Status) const;
+    void UpdateBusy();
     // A comparison's outcome in its window.
     void ShowComparison(const QString &Title, const QString &Summary, const QStringList &Lines);
 
@@ -77,8 +87,11 @@ private:
     TSettings &Settings;
     TSessionFiles &Files;
     IDialogs &Dialogs;
-    TWindowDeviceHost DeviceHost;
     std::unique_ptr<TZyrnLink> ZyrnLink;
+    TLinkJob *Running = nullptr; // deleted once it is over
     QPointer<QProgressDialog> Progress;
     QString TitleBeforeLooking; // the window's title while the link looks for the port
+    bool StartupConnect = false;
+    bool LinkBusy = false; // as the link's BusyChanged last said
+    bool BusyShown = false;
 };

@@ -813,11 +813,12 @@ void TEditPage::lSendClick(QLabel *Label) {
     const TElementKind kind = Label->objectName().contains(QLatin1String("Pat"))
                                   ? TElementKind::Pattern
                                   : TElementKind::Rhythm;
-    QScopedValueRollback<bool> sending(SendingByClick, true);
-    const TSendResult result = SendCurrentElement(Context, kind);
-    // The label stays while the device's buffer does not hold the element.
-    if (result != TSendResult::Accepted)
-        Context.Workspace.WriteInfo(NotSentText(result, OutLine(Context, kind)));
+    const TEditorContext context = Context;
+    SendCurrentElement(Context, kind, [context, kind](TSendResult result) {
+        // The label stays while the device's buffer does not hold the element.
+        if (result != TSendResult::Accepted)
+            context.Workspace.WriteInfo(NotSentText(result, OutLine(context, kind)));
+    });
 }
 
 void TEditPage::SubLabelAllMouseDown(QLabel *Label, Qt::MouseButton Button,

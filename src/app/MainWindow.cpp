@@ -121,7 +121,7 @@ void TfMain::FormActivate() {
         RequestTermination();
         return;
     }
-    Link().StartupConnect = true;
+    DeviceCommands.SetStartupConnect();
     Caption = MAIN_TITLE + QStringLiteral(" - ") + PROG_VERSION;
     setWindowTitle(Caption);
     Edit->ClearResourceLists();

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
@@ -30,7 +31,7 @@ const char *const SEND_CODES = "Preset                       Data              S
 } // namespace
 
 TSerialMonitorTab::TSerialMonitorTab(TZyrnLink &Link, IDialogs &Dialogs, QWidget *parent)
-    : QWidget(parent), Link(Link) {
+    : QWidget(parent), Link(Link), Dialogs(Dialogs) {
     setObjectName(QStringLiteral("tsCOMView"));
     auto *layout = new QHBoxLayout(this);
 
@@ -69,7 +70,7 @@ TSerialMonitorTab::TSerialMonitorTab(TZyrnLink &Link, IDialogs &Dialogs, QWidget
 
     // Every click sends, also on the item already chosen.
     connect(ComSendItems, &QButtonGroup::idClicked, this,
-            [this, &Dialogs](int item) { Guarded(Dialogs, [&] { rgComSendClick(item); }); });
+            [this](int item) { Guarded(this->Dialogs, [&] { rgComSendClick(item); }); });
     OnClick(bClearDisp, Dialogs, [this] { bClearDispClick(); });
 
     TTrafficLog &Log = Link.TrafficLog();
@@ -95,9 +96,14 @@ void TSerialMonitorTab::FollowLinkState() {
 }
 
 void TSerialMonitorTab::rgComSendClick(int Item) {
-    if (!Link.Connected())
+    if (!Link.Connected() || Link.Busy())
         return;
-    Link.MonitorRequest(Item);
+    Link.MonitorRequest(Item, [self = QPointer<TSerialMonitorTab>(this)](const TLinkNotes &notes) {
+        if (!self)
+            return;
+        for (const QString &text : NoteTexts(notes))
+            self->Dialogs.Message(text);
+    });
 }
 
 void TSerialMonitorTab::bClearDispClick() {

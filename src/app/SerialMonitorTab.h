@@ -19,6 +19,7 @@ public:
 
     // Item of "ZYRN Request" clicked (also the one already chosen): 0 the version query,
     // 1 the boot settings, 2 to 5 the dumps of presets, patterns, rhythms and chord sequences.
+    // The reply shows in the log once it is in; what went wrong in a message box.
     void rgComSendClick(int Item);
     void bClearDispClick();
 
@@ -28,6 +29,7 @@ private:
     void FollowLinkState();
 
     TZyrnLink &Link;
+    IDialogs &Dialogs;
     QPlainTextEdit *mComIn = nullptr;
     QGroupBox *rgComSend = nullptr;
     QButtonGroup *ComSendItems = nullptr;

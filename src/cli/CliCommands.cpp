@@ -2,18 +2,21 @@
 
 #include "ConfigFile.h"
 #include "ConvertError.h"
-#include "DeviceHost.h"
 #include "ErrorGuard.h"
+#include "FetchJob.h"
+#include "Identity.h"
 #include "Manual.h"
+#include "PortAccess.h"
 #include "PortList.h"
 #include "QtSerialTransport.h"
-#include "Restore.h"
+#include "RestoreJob.h"
 #include "Session.h"
 #include "SessionCompare.h"
 #include "SessionFile.h"
 #include "ZyrnLink.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <functional>
@@ -32,24 +35,6 @@ void Write(FILE *stream, const QString &text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
-}
-
-// Every element in the order a whole-session send handles it, named as the link reports them.
-QStringList SendOrder() {
-    QStringList names;
-    for (int n = 1; n <= PRESET_NUM; ++n)
-        names << QStringLiteral("Preset %1").arg(n);
-    for (int n = 21; n < 21 + PATTERN_NUM; ++n)
-        names << QStringLiteral("Pattern %1").arg(n);
-    for (int n = 21; n < 21 + RHYTHM_NUM; ++n)
-        names << QStringLiteral("Rhythm %1").arg(n);
-    for (int n = 1; n <= CHORDSEQ_NUM; ++n)
-        names << QStringLiteral("Sequence %1").arg(n);
-    return names;
-}
-
-QString KindOf(const QString &element) {
-    return element.section(QLatin1Char(' '), 0, 0);
 }
 
 // The link opens only ports that the port list shows. A port named on the command line is put
@@ -102,24 +87,35 @@ QString MalformedElement(const TSession &session) {
 
 } // namespace
 
-// The device host of one command: progress goes to a stream when verbose, and every element a
-// run reports as finished is recorded.
-class TCliCommands::THost : public TConsoleDeviceHost {
-public:
-    explicit THost(FILE *out) : TConsoleDeviceHost(out), Out(out) {}
+// Runs job on this program's event loop until it is over.
+void Await(TLinkJob &job) {
+    QEventLoop loop;
+    QObject::connect(&job, &TLinkJob::Finished, &loop, &QEventLoop::quit);
+    job.Start();
+    loop.exec();
+}
 
-    bool Progress(const QString &element, int done, int total) override {
-        Finished << element;
-        return TConsoleDeviceHost::Progress(element, done, total);
-    }
-    // The link's status lines go to the same stream.
-    void Follow(TZyrnLink &link) {
+// The link of one command: with verbose, its status lines and the progress of its runs go to a
+// stream.
+class TCliCommands::TDevice {
+public:
+    explicit TDevice(FILE *out) : Out(out) {
         if (Out)
-            QObject::connect(&link, &TZyrnLink::StatusText, &link,
+            QObject::connect(&Link, &TZyrnLink::StatusText, &Link,
                              [this](const QString &text) { Write(Out, text); });
     }
+    // Runs job, its progress shown when verbose.
+    void Run(TLinkJob &job) {
+        if (Out)
+            QObject::connect(
+                &job, &TLinkJob::Progress, &job,
+                [this](const QString &element, int done, int total) {
+                    Write(Out, QStringLiteral("%1 (%2/%3)").arg(element).arg(done).arg(total));
+                });
+        Await(job);
+    }
 
-    QStringList Finished;
+    TZyrnLink Link{std::make_unique<TQtSerialTransport>()};
 
 private:
     FILE *Out;
@@ -193,46 +189,52 @@ int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
     settings.SleepTimeSend = options.PauseSendMs;
     settings.QuietMs = options.QuietMs;
     settings.BreakOnSendError = options.BreakOnSendError;
-    settings.ShowErrors = true;
     settings.DataFolder = options.ErrorLogDir;
 
-    // TryNewComPort closes the port again when the identity check fails; whether it was open
-    // at all tells a port problem from a device problem.
-    bool opened = false;
-    const QMetaObject::Connection watch =
-        QObject::connect(&link, &TZyrnLink::ConnectedChanged, &link, [&opened](bool on) {
-            if (on)
-                opened = true;
-        });
-    const bool zyrn = link.TryNewComPort();
-    QObject::disconnect(watch);
-
-    if (!opened) {
+    TIdentifyJob identify(link, false);
+    Device->Run(identify);
+    const TIdentifyResult &result = identify.Result();
+    if (!result.Opened) {
         const QString reason = link.OpenError();
         Say(QStringLiteral("Can not open %1: %2")
                 .arg(path,
                      reason.isEmpty() ? QStringLiteral("the port is not available") : reason));
+        const QString remedy = PortAccessRemedy(path, reason);
+        if (!remedy.isEmpty())
+            Say(remedy);
         return CliExit::Port;
     }
-    if (!zyrn) {
-        Say(link.IdentityReplied() ? QStringLiteral("The device on %1 is not a ZYRN.").arg(path)
-                                   : QStringLiteral("No ZYRN answered on %1.").arg(path));
+    // What the device said about itself; the window's advice on choosing a port is not for here.
+    for (const QString &text : NoteTexts(result.Check.Notes))
+        Say(text);
+    if (result.Check.Lost) {
+        Say(QStringLiteral("The connection to the ZYRN was lost."));
+        return CliExit::Failed;
+    }
+    if (!result.Found()) {
+        Say(result.Check.Replied ? QStringLiteral("The device on %1 is not a ZYRN.").arg(path)
+                                 : QStringLiteral("No ZYRN answered on %1.").arg(path));
         return CliExit::Device;
     }
     return CliExit::Ok;
 }
 
+void TCliCommands::SayNotes(const TLinkNotes &notes) {
+    for (const QString &text : NoteTexts(notes))
+        Say(text);
+}
+
 int TCliCommands::Identify(const TPortOptions &options) {
-    THost host(Verbose ? Err : nullptr);
-    TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
-    host.Follow(link);
+    TDevice device(Verbose ? Err : nullptr);
+    Device = &device;
+    TZyrnLink &link = device.Link;
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
     Print(link.Settings().ComPort);
-    Print(link.DeviceVersion);
-    Print(link.DeviceSerial);
-    if (link.DeviceSerial.isEmpty()) {
+    Print(link.DeviceVersion());
+    Print(link.DeviceSerial());
+    if (link.DeviceSerial().isEmpty()) {
         Say(QStringLiteral("The ZYRN did not send its serial number."));
         return CliExit::Failed;
     }
@@ -250,15 +252,21 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
     session.SetErrChk(options.RangeCheck);
     session.SetMessageSink([this](const QString &text) { Say(text); });
 
-    THost host(Verbose ? Err : nullptr);
-    TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
-    host.Follow(link);
+    TDevice device(Verbose ? Err : nullptr);
+    Device = &device;
+    TZyrnLink &link = device.Link;
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
 
-    TFetchResult result;
-    if (!Guarded(Dialogs, [&] { result = link.FetchSession(session); })) {
+    TFetchJob fetch(link, session);
+    device.Run(fetch);
+    const TFetchResult &result = fetch.Result();
+    SayNotes(result.Notes);
+    TakeLineTexts(fetch.Session(), session);
+    session.BuildNames();
+    if (result.Status == TRunStatus::Unreadable ||
+        !Guarded(Dialogs, [&] { session.BuildSessionValues(false); })) {
         Say(QStringLiteral("The fetch stopped at a malformed line; %1 was not written.").arg(file));
         return CliExit::Failed;
     }
@@ -277,7 +285,7 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
     const bool existed = QFileInfo::exists(file);
     TSaveResult saved = TSaveResult::Declined;
     if (!Guarded(Dialogs, [&] {
-            saved = CreateXML(file, session, Dialogs, link.DeviceVersion, link.DeviceSerial);
+            saved = CreateXML(file, session, Dialogs, link.DeviceVersion(), link.DeviceSerial());
         }))
         return CliExit::WriteFile;
     if (saved != TSaveResult::Written) {
@@ -322,21 +330,28 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     if (loaded != CliExit::Ok)
         return loaded;
 
-    THost host(Verbose ? Err : nullptr);
-    TZyrnLink link(std::make_unique<TQtSerialTransport>(), Dialogs, host);
-    host.Follow(link);
+    TDevice device(Verbose ? Err : nullptr);
+    Device = &device;
+    TZyrnLink &link = device.Link;
     const int opened = OpenDevice(link, options);
     if (opened != CliExit::Ok)
         return opened;
     link.Settings().SessionFileName = QFileInfo(file).absoluteFilePath();
-    const TRestoreObserver observer = Observer();
 
     // The ZYRN's session is kept before anything overwrites it; without it nothing is sent.
-    if (!bufferOnly && safety.Snapshot) {
-        TSnapshotResult snapshot;
-        Guarded(Dialogs, [&] {
-            snapshot = TakeSnapshot(link, safety.SnapshotFolder, safety.Limits, observer);
-        });
+    // Into the buffer only: every value line, no store command, nothing to keep or verify.
+    TRestoreRequest request;
+    request.BufferOnly = bufferOnly;
+    request.Snapshot = !bufferOnly && safety.Snapshot;
+    request.Verify = !bufferOnly && safety.Verify;
+    request.SnapshotFolder = safety.SnapshotFolder;
+    request.Limits = safety.Limits;
+    TRestoreJob restore(link, session, request);
+    device.Run(restore);
+    const TRestoreResult &outcome = restore.Result();
+    SayNotes(outcome.Notes);
+    if (request.Snapshot) {
+        const TSnapshotResult &snapshot = *outcome.Snapshot;
         if (!snapshot.Saved) {
             Say(snapshot.Reason.isEmpty() ? QStringLiteral("The snapshot failed.")
                                           : snapshot.Reason);
@@ -351,74 +366,18 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
                 Say(QStringLiteral("Old snapshot removed: %1").arg(removed));
     }
 
-    // Into the buffer only: every value line, no store command. Presets and chord sequences are
-    // sent one by one because their buffer runs handle a single element. A device that stops
-    // answering or goes away ends it, as it ends a store run.
-    auto sendToBuffer = [&] {
-        TStoreResult result;
-        auto stopped = [&] { return result.Status == TRunStatus::NoAnswer || !link.Connected(); };
-        auto add = [&result](const TStoreResult &run) {
-            result.Errors += run.Errors;
-            result.Failed += run.Failed;
-            if (run.Status != TRunStatus::Done)
-                result.Status = run.Status;
-            if (!run.Unanswered.isEmpty())
-                result.Unanswered = run.Unanswered;
-        };
-        for (int n = 1; n <= PRESET_NUM && !stopped(); ++n) {
-            const QString element = QStringLiteral("Preset %1").arg(n);
-            host.Finished << element;
-            if (!link.SendSinglePre(session, n, false)) {
-                ++result.Errors;
-                result.Failed << element;
-                if (link.Unanswered()) {
-                    result.Status = TRunStatus::NoAnswer;
-                    result.Unanswered = element;
-                }
-            }
-        }
-        for (const TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm})
-            if (!stopped())
-                add(link.StoreMD(session, kind, false, 0));
-        for (int slot = 0; slot < CHORDSEQ_NUM && !stopped(); ++slot) {
-            add(link.StoreMD(session, TElementKind::ChordSeq, false, slot));
-            host.Finished << QStringLiteral("Sequence %1").arg(slot + 1);
-        }
-        if (!link.Connected() && result.Status != TRunStatus::NoAnswer)
-            result.Status = TRunStatus::NotConnected;
-        return result;
-    };
-
-    TStoreResult result;
-    const bool ran = Guarded(Dialogs, [&] {
-        result = bufferOnly ? sendToBuffer() : link.SendSession(session, false, 0);
-    });
-
     // What did not get where it should: refused elements, the element the device left
     // unanswered, everything not reached, and in a store run the rest of a kind after its first
     // refusal (the run still loads those elements but stores none of them).
-    QStringList failed;
+    const TStoreResult &result = outcome.Send;
+    QStringList refused;
     for (const QString &element : std::as_const(result.Failed))
-        if (!failed.contains(element))
-            failed << element;
-    QStringList refused = failed;
-    refused.removeAll(result.Unanswered);
-    QStringList missed;
-    QStringList kindsWithFailure;
-    for (const QString &element : SendOrder()) {
-        const bool done = host.Finished.contains(element) && !failed.contains(element);
-        const bool afterFailure = !bufferOnly && KindOf(element) != QLatin1String("Preset") &&
-                                  kindsWithFailure.contains(KindOf(element));
-        if (failed.contains(element))
-            kindsWithFailure << KindOf(element);
-        if (!done || afterFailure)
-            missed << element;
-    }
+        if (!refused.contains(element) && element != result.Unanswered)
+            refused << element;
+    const QStringList missed = result.NotTaken(SendOrder());
 
-    if (!ran)
-        Say(QStringLiteral("The send stopped before its end."));
-    // A port that went away has been reported by the link, with what the ZYRN took before.
-    if (ran && result.Status == TRunStatus::NoAnswer)
+    // A port that went away has been reported in the notes, with what the ZYRN took before.
+    if (result.Status == TRunStatus::NoAnswer)
         Say(QStringLiteral("The ZYRN stopped answering at %1.").arg(result.Unanswered));
     if (!refused.isEmpty())
         Say(QStringLiteral("Refused by the ZYRN: %1").arg(CompactElements(refused)));
@@ -429,23 +388,18 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
                 .arg(CompactElements(missed)));
         exit = CliExit::Failed;
     }
-    if (!ran || !result.Ok())
+    if (!result.Ok())
         exit = CliExit::Failed;
 
     // What the ZYRN holds now decides: read back, it is verified or it is not.
-    if (!bufferOnly && safety.Verify) {
-        const bool finished =
-            ran && link.Connected() &&
-            (result.Status == TRunStatus::Done || result.Status == TRunStatus::Broken);
-        if (!finished) {
+    if (request.Verify) {
+        if (!outcome.Verify) {
             Say(QStringLiteral("Not verified: the send did not run to its end."));
             return CliExit::Failed;
         }
-        TVerifyResult verified;
-        const bool read =
-            Guarded(Dialogs, [&] { verified = VerifySession(link, session, true, observer); });
+        const TVerifyResult &verified = *outcome.Verify;
         Print(verified.Summary());
-        if (!read || !verified.Ok()) {
+        if (!verified.Ok()) {
             if (!verified.Reason.isEmpty())
                 Say(QStringLiteral("The ZYRN's session could not be read back whole: %1.")
                         .arg(verified.Reason));
@@ -497,28 +451,28 @@ int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QStr
     }
 
     QString names[2] = {a, b};
-    THost host(Verbose ? Err : nullptr);
-    std::unique_ptr<TZyrnLink> link;
+    TDevice link(Verbose ? Err : nullptr);
+    Device = &link;
     const int deviceSide = a == device ? 0 : b == device ? 1 : -1;
     if (deviceSide >= 0) {
-        link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>(), Dialogs, host);
-        host.Follow(*link);
-        const int opened = OpenDevice(*link, options);
+        const int opened = OpenDevice(link.Link, options);
         if (opened != CliExit::Ok)
             return opened;
-        TReadBack read;
-        read.Status = TRunStatus::Busy;
-        Guarded(Dialogs, [&] {
-            read = ReadDeviceSession(*link, sessions[deviceSide], QString(), Observer());
-        });
-        if (!read.Whole()) {
+        TFetchOptions readBack;
+        readBack.ReadBack = true;
+        TFetchJob read(link.Link, TSession(), readBack);
+        link.Run(read);
+        SayNotes(read.Result().Notes);
+        if (!read.ReadBack().Whole()) {
             Say(QStringLiteral("The ZYRN's session could not be read: %1.")
-                    .arg(read.Reason.isEmpty() ? QStringLiteral("the read stopped") : read.Reason));
+                    .arg(read.ReadBack().Reason.isEmpty() ? QStringLiteral("the read stopped")
+                                                          : read.ReadBack().Reason));
             return CliExit::Device;
         }
+        TakeLineTexts(read.Session(), sessions[deviceSide]);
         sessions[deviceSide].BuildNames();
-        names[deviceSide] =
-            QStringLiteral("the ZYRN on %1 (%2)").arg(link->Settings().ComPort, link->DeviceSerial);
+        names[deviceSide] = QStringLiteral("the ZYRN on %1 (%2)")
+                                .arg(link.Link.Settings().ComPort, link.Link.DeviceSerial());
     }
 
     // A device keeps no names: against it only the values count.
@@ -532,13 +486,6 @@ int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QStr
         summary += QStringLiteral(" (names not compared: the ZYRN keeps none)");
     Print(summary);
     return comparison.Equal() ? CliExit::Ok : CliExit::Failed;
-}
-
-TRestoreObserver TCliCommands::Observer() {
-    TRestoreObserver observer;
-    if (Verbose)
-        observer.Status = [this](const QString &text) { Say(text); };
-    return observer;
 }
 
 int TCliCommands::Check(const QString &file, bool strict) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "LinkResults.h"
 #include "Snapshots.h"
 
 #include <QString>
@@ -9,7 +10,6 @@
 
 class TSession;
 class TZyrnLink;
-struct TRestoreObserver;
 
 // Exit status of zyrn-cli: 0 only when the whole job succeeded.
 namespace CliExit {
@@ -95,13 +95,14 @@ public:
     static QString CheckCodeText(int code);
 
 private:
-    class THost;
+    class TDevice;
 
     void Say(const QString &text); // to Err
-    // Status lines of the steps around a send, to Err when verbose.
-    TRestoreObserver Observer();
+    // The messages a run collected, to Err.
+    void SayNotes(const TLinkNotes &notes);
     void Print(const QString &text); // to Out
-    // Opens the port and checks that a ZYRN answers.
+    // Opens the port and checks that a ZYRN answers. A loss of the device on the way is
+    // Failed, as in every device command.
     int OpenDevice(TZyrnLink &link, const TPortOptions &options);
     // Reads File into session for sending; reasons go to Err.
     int LoadForSend(const QString &file, TSession &session);
@@ -111,4 +112,5 @@ private:
     IDialogs &Dialogs;
     FILE *Out;
     FILE *Err;
+    TDevice *Device = nullptr; // the link of the device command in progress
 };

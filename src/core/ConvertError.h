@@ -4,7 +4,8 @@
 #include <stdexcept>
 
 // Raised when a token of a value line is not a valid decimal integer.
-// Nothing below the window catches it; the error guard shows its text.
+// The device link's runs end with its text when a reply holds one (no exception crosses the
+// event loop); everywhere else nothing below the window catches it and the error guard shows it.
 class EConvertError : public std::runtime_error {
 public:
     explicit EConvertError(const QString &offendingText)

@@ -103,27 +103,6 @@ TAttemptResult DecideReply(const QStringList &lines, QString *decidingLine) {
     return TAttemptResult::Undecided;
 }
 
-qsizetype DecidingLineEnd(const QByteArray &bytes, qsizetype from, QStringList *lines) {
-    QStringList seen;
-    qsizetype start = from;
-    for (qsizetype i = from; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        const QString line = ReplyText(bytes.mid(start, i - start));
-        seen << line;
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-        if (DecideReply({line}) != TAttemptResult::Undecided) {
-            if (lines)
-                *lines = seen;
-            return start;
-        }
-    }
-    return -1;
-}
-
 TReplyShape ShapeOfRequest(const QString &command) {
     if (command == QLatin1String("<a>"))
         return TReplyShape::Presets;
@@ -138,8 +117,14 @@ TReplyShape ShapeOfRequest(const QString &command) {
     return TReplyShape::Free;
 }
 
+bool TReplyProgress::Take(const QString &line) {
+    if (!Done)
+        TakeLine(line);
+    return Done;
+}
+
 void TReplyProgress::TakeLine(const QString &line) {
-    switch (Shape) {
+    switch (Kind) {
     case TReplyShape::Confirm:
         Done = DecideReply({line}) != TAttemptResult::Undecided;
         return;
@@ -171,10 +156,10 @@ void TReplyProgress::TakeLine(const QString &line) {
     case TReplyShape::Patterns:
     case TReplyShape::Rhythms:
     case TReplyShape::Chords: {
-        const bool chords = Shape == TReplyShape::Chords;
-        const QString &mark = Shape == TReplyShape::Patterns ? PATTERN_MARK
-                              : chords                       ? CHORD_MARK
-                                                             : RHYTHM_MARK;
+        const bool chords = Kind == TReplyShape::Chords;
+        const QString &mark = Kind == TReplyShape::Patterns ? PATTERN_MARK
+                              : chords                      ? CHORD_MARK
+                                                            : RHYTHM_MARK;
         const int low = chords ? 1 : 21;
         const int high = chords ? CHORDSEQ_NUM : 20 + PATTERN_NUM;
         const qsizetype pos = line.indexOf(mark);
@@ -190,7 +175,7 @@ void TReplyProgress::TakeLine(const QString &line) {
 }
 
 bool TReplyProgress::Update(const QByteArray &received) {
-    if (Shape == TReplyShape::Free)
+    if (Kind == TReplyShape::Free)
         return false; // only silence ends it: no need to look at its lines
     for (; Scanned < received.size() && !Done; ++Scanned) {
         const char c = received.at(Scanned);
@@ -221,6 +206,12 @@ QStringList DumpLines(const QByteArray &bytes) {
     if (all.size() > lines.size() && all.last().contains(QLatin1Char('>')))
         lines << all.last();
     return lines;
+}
+
+QStringList DumpLines(const QStringList &lines, bool openTail) {
+    if (!openTail || lines.isEmpty() || lines.last().contains(QLatin1Char('>')))
+        return lines;
+    return lines.mid(0, lines.size() - 1);
 }
 
 int StorePresetDump(const QStringList &lines, TSession &session) {

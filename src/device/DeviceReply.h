@@ -26,11 +26,6 @@ QStringList ClosedReplyLines(const QByteArray &bytes);
 // (Refused) decides; Undecided when no line holds either. decidingLine receives that line.
 TAttemptResult DecideReply(const QStringList &lines, QString *decidingLine = nullptr);
 
-// Where the first closed line from offset from on that decides a confirmed send ends: the
-// offset just past its line end, or -1 when no such line has arrived. lines receives the lines
-// from from up to and including that line.
-qsizetype DecidingLineEnd(const QByteArray &bytes, qsizetype from, QStringList *lines = nullptr);
-
 // What a command's reply is expected to hold, so that the exchange can tell when it is over.
 enum class TReplyShape {
     Confirm,  // value lines and store commands: a line holding "SUCCESS" or "ERR"
@@ -48,16 +43,19 @@ TReplyShape ShapeOfRequest(const QString &command);
 // costs time in proportion to its length, however many pieces it comes in.
 class TReplyProgress {
 public:
-    explicit TReplyProgress(TReplyShape shape = TReplyShape::Free) : Shape(shape) {}
+    explicit TReplyProgress(TReplyShape shape = TReplyShape::Free) : Kind(shape) {}
     // received: the reply so far, beginning with what earlier updates were given. True once the
     // reply is complete.
     bool Update(const QByteArray &received);
+    // Takes one whole line of the reply; true once the reply is complete.
+    bool Take(const QString &line);
     bool Complete() const { return Done; }
+    TReplyShape Shape() const { return Kind; }
 
 private:
     void TakeLine(const QString &line);
 
-    TReplyShape Shape;
+    TReplyShape Kind;
     qsizetype Scanned = 0;   // bytes looked at
     qsizetype LineStart = 0; // where the line being received began
     bool SkipLineFeed = false;
@@ -76,6 +74,9 @@ bool ReplyComplete(TReplyShape shape, const QByteArray &received);
 // end only when it is a whole value line (it holds its closing ">"). A line the device broke
 // off when it went away is left out.
 QStringList DumpLines(const QByteArray &bytes);
+// The same for a reply already cut into lines, whose last line arrived without its end when
+// openTail is set.
+QStringList DumpLines(const QStringList &lines, bool openTail);
 
 // Storing a dump's lines into a session: only the line texts and LineNum change, and only for
 // elements that arrived whole (a preset when all ten of its lines came, the others when their

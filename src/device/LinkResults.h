@@ -2,6 +2,7 @@
 
 #include "ElementKind.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <type_traits>
@@ -9,7 +10,9 @@
 
 // What the link's exchanges and runs report. Where the device's protocol has numeric result
 // codes, the enums keep those numbers as their values, so Code() gives the number a message or
-// log quotes.
+// log quotes. Nothing below the window shows a message: every text the user is to be told
+// travels in the result as a note, and the window (a message box each) or the command line (a
+// line each) presents it.
 
 // Attempts of a confirmed send, and the result that reports it gave up.
 constexpr int MAXSENDERR = 5;
@@ -19,8 +22,8 @@ constexpr int LINK_BUSY = -2;
 // A confirmed send with its retries (SendZYRN).
 enum class TSendResult : int {
     Accepted = 0,        // a reply line held "SUCCESS"
-    NotConnected = -1,   // nothing was sent
-    GaveUp = MAXSENDERR, // every attempt failed; SendFailed is set
+    NotConnected = -1,   // nothing was sent, or the port went away
+    GaveUp = MAXSENDERR, // every attempt failed
     Busy = LINK_BUSY     // refused, nothing sent
 };
 
@@ -35,7 +38,7 @@ enum class TAttemptResult : int {
 
 // A request whose reply is taken as it comes (GetStdData).
 enum class TRequestResult : int {
-    Done = 0,    // the reply is in the receive buffer (also: not connected, nothing sent)
+    Done = 0,    // the reply arrived (also: not connected, nothing sent)
     NoReply = 1, // nothing came
     Busy = LINK_BUSY
 };
@@ -53,15 +56,28 @@ template <class E, class = std::enable_if_t<std::is_enum_v<E>>> constexpr int Co
     return static_cast<int>(result);
 }
 
+// Something the user is to be told, in the order it arose.
+struct TLinkNote {
+    QString Text;
+    // A confirmed send's failure: shown only while "Notify if there are errors sending data to
+    // ZYRN" is on. Every other note is always shown.
+    bool ErrorNote = false;
+};
+using TLinkNotes = QList<TLinkNote>;
+
+// The texts of notes that are shown with the error notes on or off.
+QStringList NoteTexts(const TLinkNotes &notes, bool showErrorNotes = true);
+
 // How a fetch or store run ended.
 enum class TRunStatus {
     Done,         // ran to its end (failures, if any, are counted separately)
     NotConnected, // not connected, or the port went away during the run
     Busy,         // refused: another exchange was running
-    Cancelled,    // the user cancelled through the progress report
+    Cancelled,    // the user cancelled
     Broken,       // stopped at the first failed element ("Break when a "Send" error occurs")
-    NoAnswer      // the device stopped answering; the run ended after the element it left
+    NoAnswer,     // the device stopped answering; the run ended after the element it left
                   // unanswered
+    Unreadable    // a reply could not be read (a malformed number); the run stopped there
 };
 
 // "Pattern 24-40, Sequence 2" from element names in send order ("Pattern 24", ...): runs of
@@ -79,6 +95,8 @@ struct TKindFetch {
 struct TFetchResult {
     TRunStatus Status = TRunStatus::Done;
     std::vector<TKindFetch> Kinds;
+    QString Error; // with Unreadable: why the reply could not be read
+    TLinkNotes Notes;
     // Every kind arrived whole and the run was not cut short.
     bool Complete() const;
     // "Patterns: 17 of 20 received" for every kind that came short, one per line.
@@ -91,6 +109,7 @@ struct TFetchResult {
     QString StatusText() const;
 };
 
+// What a store run, a whole-session send or a send of one element did.
 struct TStoreResult {
     TRunStatus Status = TRunStatus::Done;
     int Errors = 0; // elements the device did not take
@@ -102,10 +121,18 @@ struct TStoreResult {
     // With NotConnected after the run began: the element in flight when the port went away
     // (not in Failed: it was never refused).
     QString Lost;
-    // The elements the device took, in the order they were sent.
+    // The elements the device took (and stored, in a run that stores), in the order sent.
     QStringList Stored;
+    TLinkNotes Notes;
     bool Ok() const { return Status == TRunStatus::Done && Errors == 0; }
+    // Takes in the result of one of the runs a bigger one is made of. A run that stops the
+    // whole send names why; Broken only ends its own kind.
+    void Add(const TStoreResult &run);
+    // The elements of order that the device did not take.
+    QStringList NotTaken(const QStringList &order) const;
 };
 
 // "Pattern", "Rhythm", "Sequence" (the names of store runs); "Preset" for presets.
 QString KindName(TElementKind kind);
+// Every element in the order a whole-session send handles it, named as runs name them.
+QStringList SendOrder();

@@ -1,22 +1,18 @@
 #include "QtSerialTransport.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
-
-TQtSerialTransport::TQtSerialTransport(QObject *parent) : QObject(parent) {
-    connect(&Port, &QSerialPort::readyRead, this, [this] { NotifyReceived(); });
-    // A device that goes away while no exchange waits is noticed by the event loop: the port
-    // is closed once QSerialPort has returned, and the receive event tells the link.
+TQtSerialTransport::TQtSerialTransport(QObject *parent) : ISerialTransport(parent) {
+    connect(&Port, &QSerialPort::readyRead, this, &ISerialTransport::ReadyRead);
+    // A device that goes away: an unplugged one reports a resource error; a line that hung up
+    // reads as the end of the data, which QSerialPort reports as a read error. The port is
+    // closed once QSerialPort has returned.
     connect(&Port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
             return;
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!Port.isOpen())
-                    return;
-                Lost();
-                NotifyReceived();
+                if (Port.isOpen())
+                    Lost();
             },
             Qt::QueuedConnection);
     });
@@ -54,24 +50,7 @@ void TQtSerialTransport::Close() {
 }
 
 bool TQtSerialTransport::WriteData(const QByteArray &data) {
-    if (!Port.isOpen())
-        return false;
-    if (Port.write(data) != data.size())
-        return false;
-    // QSerialPort writes from the event loop; push the bytes out now, since the caller waits
-    // for the reply without returning to it.
-    QElapsedTimer timer;
-    timer.start();
-    while (Port.bytesToWrite() > 0 && timer.elapsed() < 2000) {
-        if (!Port.waitForBytesWritten(100) && Port.error() != QSerialPort::NoError &&
-            Port.error() != QSerialPort::TimeoutError)
-            return false;
-    }
-    return Port.bytesToWrite() == 0;
-}
-
-bool TQtSerialTransport::DataAvailable() {
-    return Port.isOpen() && Port.bytesAvailable() > 0;
+    return Port.isOpen() && Port.write(data) == data.size();
 }
 
 QByteArray TQtSerialTransport::ReadData(qint64 maxBytes) {
@@ -85,6 +64,16 @@ QByteArray TQtSerialTransport::ReadData(qint64 maxBytes) {
     return Port.read(maxBytes);
 }
 
+void TQtSerialTransport::Poll() {
+    // A zero wait only looks whether the system holds received bytes; it never blocks.
+    if (Port.isOpen() && !Port.waitForReadyRead(0)) {
+        if (Port.error() == QSerialPort::ResourceError || Port.error() == QSerialPort::ReadError)
+            Lost();
+        else
+            Port.clearError();
+    }
+}
+
 void TQtSerialTransport::Lost() {
     LastError = Port.errorString();
     if (Port.error() == QSerialPort::ReadError || LastError.isEmpty())
@@ -92,23 +81,5 @@ void TQtSerialTransport::Lost() {
     Port.clearError();
     Salvaged += Port.readAll();
     Port.close();
-}
-
-bool TQtSerialTransport::WaitForData(int ms) {
-    if (!Port.isOpen())
-        return false;
-    if (Port.bytesAvailable() > 0)
-        return true;
-    // With ms 0 this only looks whether the system holds received bytes.
-    if (!Port.waitForReadyRead(std::max(ms, 0))) {
-        // A device that was unplugged reports a resource error; a line that hung up reads as
-        // the end of the data, which QSerialPort reports as a read error. Either way the port
-        // is of no use any more.
-        if (Port.error() == QSerialPort::ResourceError || Port.error() == QSerialPort::ReadError) {
-            Lost();
-            return !Salvaged.isEmpty();
-        }
-        Port.clearError();
-    }
-    return DataAvailable();
+    emit WentAway();
 }

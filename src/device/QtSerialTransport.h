@@ -2,13 +2,11 @@
 
 #include "SerialTransport.h"
 
-#include <QObject>
 #include <QSerialPort>
 
 // The real serial port: 57600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
-// QSerialPort reads only while the event loop runs or inside waitForReadyRead; WaitForData uses
-// the latter, so an exchange can wait for its reply without returning to the event loop.
-class TQtSerialTransport : public QObject, public ISerialTransport {
+// QSerialPort reads and writes from the event loop; its readyRead becomes ReadyRead.
+class TQtSerialTransport : public ISerialTransport {
     Q_OBJECT
 public:
     static constexpr qint32 BAUD_RATE = 57600;
@@ -23,12 +21,11 @@ public:
     bool Active() const override { return Port.isOpen(); }
     QString ErrorText() const override { return LastError; }
     bool WriteData(const QByteArray &data) override;
-    bool DataAvailable() override;
     QByteArray ReadData(qint64 maxBytes) override;
-    bool WaitForData(int ms) override;
+    void Poll() override;
 
 private:
-    // The device went away: keeps what was received and closes the port.
+    // The device went away: keeps what was received, closes the port and says so.
     void Lost();
 
     QSerialPort Port;

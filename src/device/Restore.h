@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FetchJob.h"
 #include "LinkResults.h"
 #include "SessionCompare.h"
 #include "Snapshots.h"
@@ -7,38 +8,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class TSession;
-class TZyrnLink;
+class TTrafficLog;
 
 // The steps around a whole-session send that make sure a restore can not lose a session: a
 // snapshot of the device's session before the send overwrites it, and a verification after it
-// that reads the session back and compares it with what was sent. Both use the link's public
-// requests and leave the send itself alone.
-
-// What the steps tell while they run. Either may be empty.
-struct TRestoreObserver {
-    std::function<void(const QString &)> Status; // the status line
-    // One kind was read: done of total elements. False cancels.
-    std::function<bool(const QString &element, int done, int total)> Progress;
-};
-
-// Reading the device's whole session back.
-struct TReadBack {
-    TRunStatus Status = TRunStatus::Done; // Done, NotConnected, Busy, Cancelled or NoAnswer
-    QString Reason;                       // why the session is not whole; empty when it is
-    QStringList Missing;                  // elements the device did not send ("Pattern 27")
-    bool Whole() const { return Status == TRunStatus::Done && Reason.isEmpty(); }
-};
-
-// Fetches the device's session into Session. Every line text is emptied first, so that an
-// element the device does not send can not pass for its content (it stays empty and is named
-// in Missing). Stops at the first kind the device does not answer. Never throws: a dump that
-// can not be read is a failure with its reason. Only line texts, dump headers and line numbers
-// change; the caller derives values if it needs them.
-TReadBack ReadDeviceSession(TZyrnLink &Link, TSession &Session, const QString &StatusPrefix,
-                            const TRestoreObserver &Observer = {});
+// that reads the session back and compares it with what was sent. TRestoreJob runs them.
 
 struct TSnapshotResult {
     bool Saved = false;
@@ -48,12 +24,12 @@ struct TSnapshotResult {
     QStringList Removed;    // older snapshots removed to stay within the limits
 };
 
-// Fetches the device's whole session and saves it as a new snapshot in Folder, named with the
-// time When and the device's serial number, then removes the oldest snapshots beyond Limits.
-// A session that did not arrive whole is not saved. The traffic log records the outcome.
-TSnapshotResult TakeSnapshot(TZyrnLink &Link, const QString &Folder, const TSnapshotLimits &Limits,
-                             const TRestoreObserver &Observer = {},
-                             const QDateTime &When = QDateTime::currentDateTime());
+// Saves device, read back as read says, as a new snapshot in folder, named with the time when
+// and the device's serial number, then removes the oldest snapshots beyond limits. A session
+// that did not arrive whole is not saved. The traffic log records the outcome.
+TSnapshotResult SaveSnapshot(const TReadBack &read, const TSession &device, const QString &folder,
+                             const TSnapshotLimits &limits, const QString &version,
+                             const QString &serial, const QDateTime &when, TTrafficLog &log);
 
 struct TVerifyResult {
     int Checked = 0;  // elements compared
@@ -75,9 +51,8 @@ struct TVerifyResult {
     QString Report() const;
 };
 
-// Reads the device's session back and compares it with Sent, the session as the send left it
-// (its line texts are what was sent). PresetsStored false leaves the presets out (a send with
-// Shift held stores none). The status line shows the summary; the traffic log records the
-// summary and the details.
-TVerifyResult VerifySession(TZyrnLink &Link, const TSession &Sent, bool PresetsStored = true,
-                            const TRestoreObserver &Observer = {});
+// Compares sent, the session as the send left it (its line texts are what was sent), with
+// device, read back as read says. presetsStored false leaves the presets out (a send with Shift
+// held stores none). The traffic log records the summary and the details.
+TVerifyResult CompareWithSent(const TSession &sent, const TSession &device, const TReadBack &read,
+                              bool presetsStored, TTrafficLog &log);

@@ -9,6 +9,7 @@
 #include "Workspace.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -253,10 +254,13 @@ void TRhythmEditor::sbRhyGateChange(int Gate) {
     if (beats == SentByGate)
         return;
     // Only what the device took counts as sent.
-    if (SendCurrentElement(Context, TElementKind::Rhythm) == TSendResult::Accepted)
-        SentByGate = beats;
-    else
-        ws.SetSendPending(TElementKind::Rhythm, true);
+    SendCurrentElement(Context, TElementKind::Rhythm,
+                       [self = QPointer<TRhythmEditor>(this), &ws, beats](TSendResult result) {
+                           if (result != TSendResult::Accepted)
+                               ws.SetSendPending(TElementKind::Rhythm, true);
+                           else if (self)
+                               self->SentByGate = beats;
+                       });
 }
 
 bool TRhythmEditor::eventFilter(QObject *watched, QEvent *event) {

@@ -1,5 +1,6 @@
 #include "ElementSend.h"
 
+#include "StoreJob.h"
 #include "Workspace.h"
 #include "ZyrnLink.h"
 
@@ -33,30 +34,48 @@ QString OutLine(const TEditorContext &Context, TElementKind Kind) {
     return LineForOut(Kind, text, ws.OutNumber(Kind));
 }
 
-TSendResult SendCurrentElement(const TEditorContext &Context, TElementKind Kind) {
-    TWorkspace &ws = Context.Workspace;
-    TSendResult result = TSendResult::NotConnected;
-    if (Kind == TElementKind::Preset) {
-        if (!Context.Link.Connected())
-            return result;
-        result = Context.Link.SendSinglePre(ws.DeviceSession(), ws.CurPreset() + 1, false)
-                     ? TSendResult::Accepted
-                     : TSendResult::GaveUp;
-    } else {
-        result = Context.Link.SendZYRN(OutLine(Context, Kind));
+void SendCurrentElement(const TEditorContext &Context, TElementKind Kind,
+                        std::function<void(TSendResult)> Done) {
+    TZyrnLink &link = Context.Link;
+    if (!link.Connected()) {
+        if (Done)
+            Done(TSendResult::NotConnected);
+        return;
     }
-    if (result == TSendResult::Accepted)
-        ws.SetSendPending(Kind, false);
-    return result;
+    TWorkspace &ws = Context.Workspace;
+    // The element as it is now goes out, whenever its turn comes.
+    const QString line = OutLine(Context, Kind);
+    const int slot = ws.Cur(Kind);
+    link.WhenIdle([&ws, &link, Kind, slot, line, Done] {
+        if (!link.Connected()) {
+            if (Done)
+                Done(TSendResult::NotConnected);
+            return;
+        }
+        TStoreJob *job =
+            TStoreJob::SendElement(link, ws.DeviceSession(), Kind, slot, line, QString(), 0)
+                .release();
+        job->setParent(&link);
+        QObject::connect(job, &TLinkJob::Finished, &link, [job, &ws, Kind, Done] {
+            const TSendResult result = job->Loaded();
+            if (result == TSendResult::Accepted)
+                ws.SetSendPending(Kind, false);
+            if (Done)
+                Done(result);
+            job->deleteLater();
+        });
+        job->Start();
+    });
 }
 
-TSendResult UpdateElement(const TEditorContext &Context, TElementKind Kind, bool Send) {
+void UpdateElement(const TEditorContext &Context, TElementKind Kind, bool Send) {
     Context.Workspace.ElementEdited(Kind);
     if (!Send)
-        return TSendResult::NotConnected;
-    const TSendResult result = SendCurrentElement(Context, Kind);
-    // The buffer now differs from the working element unless the device took it.
-    if (result != TSendResult::Accepted)
-        Context.Workspace.SetSendPending(Kind, true);
-    return result;
+        return;
+    TWorkspace &ws = Context.Workspace;
+    SendCurrentElement(Context, Kind, [&ws, Kind](TSendResult result) {
+        // The buffer now differs from the working element unless the device took it.
+        if (result != TSendResult::Accepted)
+            ws.SetSendPending(Kind, true);
+    });
 }

@@ -5,6 +5,7 @@
 #include "LinkResults.h"
 
 #include <QString>
+#include <functional>
 
 // Sending the element under edit to the device's buffer, shared by the "SEND" label, the
 // slot labels' Shift-click, the editors' tools and the randomiser.
@@ -20,11 +21,13 @@ QString LineForOut(TElementKind Kind, const QString &Text, int OutNumber);
 QString OutLine(const TEditorContext &Context, TElementKind Kind);
 
 // Sends DeviceSession's element of Kind at its selected slot to the device's buffer (a preset:
-// its ten lines) under the Out number. The "SEND" marker is cleared only when the device took
-// it; anything else leaves it set.
-TSendResult SendCurrentElement(const TEditorContext &Context, TElementKind Kind);
+// its ten lines) under the Out number, as soon as the link is free: a send asked for while
+// another exchange runs waits for it, in turn, with the element's line as it was when asked.
+// The "SEND" marker is cleared only when the device took it; anything else leaves it set. Done,
+// when given, hears the result (at once, NotConnected, when the port is not open).
+void SendCurrentElement(const TEditorContext &Context, TElementKind Kind,
+                        std::function<void(TSendResult)> Done = {});
 
 // After a tool changed the element under edit: rebuild its lines and show it (ElementEdited),
 // then, when Send is set, send it; a send the device did not take sets the "SEND" marker.
-// Returns what the send gave (NotConnected when not sent).
-TSendResult UpdateElement(const TEditorContext &Context, TElementKind Kind, bool Send);
+void UpdateElement(const TEditorContext &Context, TElementKind Kind, bool Send);

@@ -7,7 +7,6 @@
 void KeepLinkSettings(TSettings &Settings, TWorkspace &Workspace, TZyrnLink &Link) {
     const auto copy = [&Settings, &Workspace, &Link] {
         TLinkSettings &s = Link.Settings();
-        s.ShowErrors = Settings.Box(TSetting::ErrNote);
         s.BreakOnSendError = Settings.Box(TSetting::BreakOnSendError);
         s.SleepTimeGet = Settings.SleepTimeGet();
         s.SleepTimeSend = Settings.SleepTimeSend();

@@ -1,10 +1,9 @@
 #include "SlotSend.h"
 
 #include "ElementSend.h"
+#include "StoreJob.h"
 #include "Workspace.h"
 #include "ZyrnLink.h"
-
-#include <QThread>
 
 namespace {
 
@@ -74,61 +73,60 @@ QString ClickStoreCommand(TElementKind Kind, int Slot, int OutNumber) {
            QLatin1Char('>');
 }
 
-TClickSend SendSlotByClick(const TEditorContext &Context, TElementKind Kind, int Slot, bool Store,
-                           int StorePauseMs) {
+void SendSlotByClick(const TEditorContext &Context, TElementKind Kind, int Slot, bool Store,
+                     int StorePauseMs, std::function<void(const TClickSend &)> Done) {
     TWorkspace &ws = Context.Workspace;
     TZyrnLink &link = Context.Link;
-    TClickSend result;
     const int out = Kind == TElementKind::Preset ? 0 : ws.OutNumber(Kind);
     const QString store = ClickStoreCommand(Kind, Slot, out);
     if (link.Busy() || !link.Connected()) {
+        TClickSend result;
         result.Loaded = link.Busy() ? TSendResult::Busy : TSendResult::NotConnected;
         result.Status = NotSentText(result.Loaded, QString());
         ws.WriteInfo(result.Status);
-        return result;
+        if (Done)
+            Done(result);
+        return;
     }
-
-    QString what; // the element as the status line names it
-    if (Kind == TElementKind::Preset) {
-        const QString name = QStringLiteral("Preset ") + QString::number(Slot + 1);
-        if (link.SendSinglePre(ws.DeviceSession(), Slot + 1, false))
-            result.Loaded = TSendResult::Accepted;
-        else
-            result.Loaded = link.Connected() ? TSendResult::GaveUp : TSendResult::NotConnected;
-        what = name;
-        if (result.Loaded == TSendResult::Accepted)
-            result.Status = QStringLiteral("Sent to Preset buffer: ") + name;
-    } else {
-        const QString data = ClickLine(ws.DeviceSession(), Kind, Slot, out);
-        result.Loaded = link.SendZYRN(data);
-        what = data;
-        if (result.Loaded == TSendResult::Accepted)
-            result.Status = Quoted(QStringLiteral("Sent: "), data);
-    }
-
-    // The buffer now holds the working element under edit: its "SEND" marker goes.
-    if (result.Loaded == TSendResult::Accepted && Slot == ws.Cur(Kind))
-        ws.SetSendPending(Kind, false);
-
-    if (result.Loaded == TSendResult::GaveUp) {
-        // A half-loaded buffer is never stored.
-        result.Status = Quoted(Store ? QStringLiteral("Not taken by the ZYRN, so not stored: ")
-                                     : QStringLiteral("Not taken by the ZYRN: "),
-                               what);
-    } else if (result.Loaded != TSendResult::Accepted) {
-        result.Status = NotSentText(result.Loaded, what);
-    } else if (Store) {
-        result.StoreSent = true;
-        result.Stored = link.SendZYRN(store);
-        if (result.Stored == TSendResult::Accepted) {
-            // The device writes its flash now.
-            if (StorePauseMs > 0)
-                QThread::msleep(static_cast<unsigned long>(StorePauseMs));
-            result.Status = QStringLiteral("Saved to flash: ") + store;
-        } else {
-            result.Status = QStringLiteral("Not saved to flash: the ZYRN did not take ") + store;
-        }
-    }
-    ws.WriteInfo(result.Status);
-    return result;
+    // The element as the status line names it.
+    const QString data = ClickLine(ws.DeviceSession(), Kind, Slot, out);
+    const QString what =
+        Kind == TElementKind::Preset ? QStringLiteral("Preset ") + QString::number(Slot + 1) : data;
+    TStoreJob *job = TStoreJob::SendElement(link, ws.DeviceSession(), Kind, Slot, data,
+                                            Store ? store : QString(), StorePauseMs)
+                         .release();
+    job->setParent(&link);
+    QObject::connect(
+        job, &TLinkJob::Finished, &link, [job, &ws, Kind, Slot, Store, store, what, Done] {
+            TClickSend result;
+            result.Loaded = job->Loaded();
+            result.StoreSent = job->StoreSent();
+            result.Stored = job->Stored();
+            // The buffer now holds the working element under edit: its "SEND" marker goes.
+            if (result.Loaded == TSendResult::Accepted && Slot == ws.Cur(Kind))
+                ws.SetSendPending(Kind, false);
+            if (result.Loaded == TSendResult::GaveUp) {
+                // A half-loaded buffer is never stored.
+                result.Status =
+                    Quoted(Store ? QStringLiteral("Not taken by the ZYRN, so not stored: ")
+                                 : QStringLiteral("Not taken by the ZYRN: "),
+                           what);
+            } else if (result.Loaded != TSendResult::Accepted) {
+                result.Status = NotSentText(result.Loaded, what);
+            } else if (!Store) {
+                result.Status = Kind == TElementKind::Preset
+                                    ? QStringLiteral("Sent to Preset buffer: ") + what
+                                    : Quoted(QStringLiteral("Sent: "), what);
+            } else if (result.Stored == TSendResult::Accepted) {
+                result.Status = QStringLiteral("Saved to flash: ") + store;
+            } else {
+                result.Status =
+                    QStringLiteral("Not saved to flash: the ZYRN did not take ") + store;
+            }
+            ws.WriteInfo(result.Status);
+            if (Done)
+                Done(result);
+            job->deleteLater();
+        });
+    job->Start();
 }

@@ -5,6 +5,7 @@
 #include "LinkResults.h"
 
 #include <QString>
+#include <functional>
 
 // Sending one slot's element to the device straight from its number label: into the device's
 // buffer, and on request then into its flash memory.
@@ -28,7 +29,8 @@ struct TClickSend {
 // Sends DeviceSession's element Slot of Kind to the device's buffer: a preset its ten lines,
 // the others their line under the kind's Out number. With Store, the store command follows,
 // but only once the whole element was taken; then the device gets StorePauseMs to write its
-// flash. The outcome goes to the status line (WriteInfo) and is returned. Nothing is written
-// while not connected or while another exchange runs.
-TClickSend SendSlotByClick(const TEditorContext &Context, TElementKind Kind, int Slot, bool Store,
-                           int StorePauseMs = 500);
+// flash, during which the link stays busy. The outcome goes to the status line (WriteInfo) and
+// to Done. Nothing is written while not connected or while another exchange runs (Done hears
+// it at once).
+void SendSlotByClick(const TEditorContext &Context, TElementKind Kind, int Slot, bool Store,
+                     int StorePauseMs = 500, std::function<void(const TClickSend &)> Done = {});

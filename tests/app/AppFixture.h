@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HelpTab.h"
+#include "LinkWait.h"
 #include "MainWindow.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
@@ -58,6 +59,15 @@ protected:
 
     TfMain &StartWindow() {
         MakeWindow().FormActivate();
+        Settle(); // the connection tried at start-up
         return *Window;
+    }
+
+    // Runs the event loop until the window's device command in progress (and what follows it)
+    // is over: the window starts them and returns at once.
+    void Settle() {
+        if (!Window)
+            return;
+        ASSERT_TRUE(WaitUntil([this] { return !Window->Commands().Busy(); }));
     }
 };

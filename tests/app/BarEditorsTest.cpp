@@ -78,6 +78,7 @@ TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
     ASSERT_NE(gate, nullptr);
     ASSERT_EQ(Device().Rhythms[0].Beats[12], TIE);
     gate->setSliderPosition(1); // as a drag to the left end
+    Settle();
     ASSERT_EQ(gate->value(), 1);
     // Beat 13 was a tie after the note on 12: gate 1 of 1 beat rounds to no tie.
     EXPECT_EQ(Device().Rhythms[0].Beats[12], REST);
@@ -89,6 +90,7 @@ TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
 
     Button("bStoreRhythms")->click();
+    Settle();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     ASSERT_TRUE(Sim->SaveFlash());
     TSession flash;
@@ -120,6 +122,7 @@ TEST_F(BarEditors, RandomiseOnAPatternWithAnOutNumberSendsOneLineWithThatNumber)
                         randomise->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(randomise, &release);
+    Settle();
 
     const QStringList sent = w.Link().TrafficLog().Lines().filter(QRegularExpression("^<Patt"));
     ASSERT_EQ(sent.size(), 1) << sent.join("|").toStdString();

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -140,6 +141,7 @@ TEST_F(DeviceCommands, StartUpConnectsSilentlyAndLaterConnectionsAreAnnounced) {
     EXPECT_TRUE(Control<QLabel>("lZYRNSerial")->text().startsWith("The ZYRN serial# = "));
 
     w.Commands().TryNewComPort();
+    Settle();
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "You are connected to " + SimPort());
     EXPECT_EQ(w.Settings().Writes(), 1);
 }
@@ -148,6 +150,7 @@ TEST_F(DeviceCommands, ChoosingThePortSavesItOnceAZyrnAnswers) {
     StartSim();
     TfMain &w = StartWith(QString());
     w.Commands().bListSerialPortClick();
+    Settle();
     ASSERT_FALSE(
         Control<QListWidget>("lbListSerialPort")->findItems(SimPort(), Qt::MatchExactly).isEmpty());
     Control<QListWidget>("lbListSerialPort")
@@ -161,6 +164,7 @@ TEST_F(DeviceCommands, ChoosingThePortSavesItOnceAZyrnAnswers) {
         return int(QDialog::Accepted);
     });
     w.SetupPage().SettingsTab().lbListSerialPortClick();
+    Settle();
     EXPECT_EQ(offered, SimPort());
     EXPECT_EQ(w.Settings().ComPort(), SimPort());
     EXPECT_EQ(Control<QLabel>("lSerialPort")->text(), SimPort());
@@ -171,6 +175,7 @@ TEST_F(DeviceCommands, ChoosingThePortSavesItOnceAZyrnAnswers) {
 
     Dialogs.DialogScripts.push_back([](QDialog &) { return int(QDialog::Rejected); });
     w.SetupPage().SettingsTab().lbListSerialPortClick();
+    Settle();
     EXPECT_EQ(w.Settings().Writes(), 1) << "Cancel changes nothing";
 }
 
@@ -178,6 +183,7 @@ TEST_F(DeviceCommands, PortProblemsAreReported) {
     StartSim();
     TfMain &w = StartWith(QString());
     Button("bFetchSession")->click();
+    Settle();
     EXPECT_EQ(
         Dialogs.Messages,
         (QStringList{
@@ -187,6 +193,7 @@ TEST_F(DeviceCommands, PortProblemsAreReported) {
     Dialogs.Clear();
     AnswerPortDialog("/dev/ttyZYRN-missing");
     w.SetupPage().SettingsTab().lbListSerialPortClick();
+    Settle();
     ASSERT_FALSE(Dialogs.Messages.isEmpty());
     EXPECT_EQ(Dialogs.Messages[0],
               "No Serial Devices match /dev/ttyZYRN-missing\nGo to Setup and select an new port.");
@@ -198,6 +205,7 @@ TEST_F(DeviceCommands, TheOtherDeviceIsRefusedAndThePortClosed) {
     TfMain &w = StartWith(QString());
     AnswerPortDialog(SimPort());
     w.SetupPage().SettingsTab().lbListSerialPortClick();
+    Settle();
     ASSERT_EQ(Dialogs.Messages.size(), 1);
     EXPECT_TRUE(Dialogs.Messages[0].startsWith(
         "SERIAL PORT ERROR:\nLooks like you are connected to the HXRT"));
@@ -214,6 +222,7 @@ TEST_F(DeviceCommands, AFetchWhoseDeviceGoesAwayIsNoBackupAndClearsTheIdentity) 
     ASSERT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN ver 1.0.3");
     const TSession before = w.Workspace().DeviceSession();
     Button("bFetchSession")->click();
+    Settle();
     ASSERT_EQ(Dialogs.Messages.size(), 1) << Dialogs.Messages.join("|").toStdString();
     EXPECT_TRUE(Dialogs.Messages[0].startsWith(
         "The connection to the ZYRN was lost.\nPresets: 3 of 8 received\n"));
@@ -236,6 +245,7 @@ TEST_F(DeviceCommands, ARefusedChordSequenceStoreRunSaysSoAndWhereItsLogIs) {
     TfMain &w = StartWith(SimPort());
     ASSERT_TRUE(w.Link().Connected());
     Button("bStoreSequences")->click();
+    Settle();
     const QString log = DataFolder() + "ERROR.LOG";
     EXPECT_TRUE(QFile::exists(log));
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
@@ -269,10 +279,13 @@ TEST_F(DeviceCommands, CommandsThatCanNotRunSayWhyInTheStatusLine) {
     ASSERT_FALSE(w.Link().Connected());
     const QString why = ": the ZYRN is not connected. Go to Setup and select the ZYRN Port.";
     w.Commands().bSendZYRNSessionClick();
+    Settle();
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The session can not be sent" + why);
     w.Commands().bStorePresetsClick();
+    Settle();
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The presets can not be sent" + why);
     w.Commands().bStoreClick(TElementKind::ChordSeq);
+    Settle();
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The sequences can not be sent" + why);
     EXPECT_EQ(Dialogs.Messages, QStringList{"Error: The serial port is not connected."});
 }
@@ -286,6 +299,7 @@ TEST_F(DeviceCommands, FetchWithoutAutoSaveShowsTheNotSavedText) {
     StartSim({"--session", source});
     TfMain &w = StartWith(SimPort());
     Button("bFetchSession")->click();
+    Settle();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     EXPECT_EQ(w.Workspace().DeviceSession().Patterns[2].Steps[0], 11);
     EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
@@ -300,6 +314,7 @@ TEST_F(DeviceCommands, FetchWithAutoSaveAsksForAFileAndWritesIt) {
     const QString file = DataFolder() + "Sessions/Backup.ses";
     Dialogs.AnswerText(file);
     Button("bFetchSession")->click();
+    Settle();
     EXPECT_EQ(Dialogs.Log.filter("SaveFile:").size(), 1);
     EXPECT_EQ(CheckXMLFile(file), 0);
     EXPECT_EQ(w.Workspace().SessionFileName(), file);
@@ -313,12 +328,14 @@ TEST_F(DeviceCommands, ShiftStoreOfPatternsOnlyFillsTheBuffer) {
     QApplication::sendEvent(&w, &shift);
     ASSERT_EQ(Control<QAbstractButton>("bStorePatterns")->text(), "Send Pattns to Buf");
     Button("bStorePatterns")->click();
+    Settle();
     EXPECT_EQ(SentLines("<Patt").size(), 20);
     EXPECT_TRUE(SentLines("<STRPatt").isEmpty());
 
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
     QApplication::sendEvent(&w, &release);
     Button("bStorePatterns")->click();
+    Settle();
     EXPECT_EQ(SentLines("<STRPatt").size(), 20);
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "Saving to ZYRN complete for Patterns");
 }
@@ -341,6 +358,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     w.Settings().SetRestore(plain);
 
     Button("bSendZYRNSession")->click();
+    Settle();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "All data sent to ZYRN");
     EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
@@ -382,6 +400,7 @@ TEST_F(DeviceCommands, CancelStopsAStoreRunAfterTheElementInFlight) {
     });
     poll.start(1);
     Button("bStoreRhythms")->click();
+    Settle();
     EXPECT_TRUE(cancelled);
     const int stored = SentLines("<STRRhym").size();
     EXPECT_GE(stored, 1);
@@ -394,9 +413,10 @@ TEST_F(DeviceCommands, CancelStopsAStoreRunAfterTheElementInFlight) {
 
 TEST_F(DeviceCommands, NoSerialDeviceAtAllIsReportedAndTheWindowStays) {
     TfMain &w = StartWith(QString());
-    w.Link().PortLister = [] { return QStringList(); };
+    w.Link().SetPortLister([] { return QStringList(); });
     AnswerPortDialog(SimPort());
     w.SetupPage().SettingsTab().lbListSerialPortClick();
+    Settle();
     ASSERT_GE(Dialogs.Messages.size(), 1);
     EXPECT_EQ(Dialogs.Messages[0], "No Serial Devices found\nPlug in the ZYRN and make sure the "
                                    "serial port has been set up.");
@@ -416,6 +436,7 @@ TEST_F(DeviceCommands, OtherDeviceCommandsWaitWhileARunGoesOn) {
     });
     poll.start(1);
     Button("bStoreRhythms")->click();
+    Settle();
     EXPECT_TRUE(sawDisabled);
     EXPECT_EQ(SentLines("<STRRhym").size(), 20);
     EXPECT_TRUE(Button("bFetchSession")->isEnabled());
@@ -433,6 +454,7 @@ TEST_F(DeviceCommands, ASlowDeviceIsFoundAndFetchedWithDefaultSettings) {
     ASSERT_TRUE(w.Link().Connected());
     EXPECT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN ver 1.0.3");
     Button("bFetchSession")->click();
+    Settle();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "Session Received.");
     EXPECT_EQ(w.Workspace().DeviceSession().Rhythms[4].Beats[2], 77);
@@ -454,6 +476,7 @@ TEST_F(DeviceCommands, WholeSessionSendKeepsASnapshotAndIsVerified) {
     LoadFactorySession(w);
 
     Button("bSendZYRNSession")->click();
+    Settle();
 
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     EXPECT_EQ(Dialogs.ModalCount, 0) << "no window when everything is verified";
@@ -486,6 +509,7 @@ TEST_F(DeviceCommands, VerificationDifferencesAreListedInAWindow) {
     RecordComparison();
 
     Button("bSendZYRNSession")->click();
+    Settle();
 
     // The run's own failure stays in the status line beside the verification's count.
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
@@ -511,6 +535,7 @@ TEST_F(DeviceCommands, AFailedSnapshotAsksAndNoSendsNothing) {
     Dialogs.AnswerQuestion(false);
 
     Button("bSendZYRNSession")->click();
+    Settle();
 
     ASSERT_EQ(Dialogs.Questions.size(), 1);
     EXPECT_EQ(Dialogs.Questions[0],
@@ -535,6 +560,7 @@ TEST_F(DeviceCommands, AFailedSnapshotAnsweredYesSendsAnyway) {
     Dialogs.AnswerQuestion(true);
 
     Button("bSendZYRNSession")->click();
+    Settle();
 
     ASSERT_EQ(Dialogs.Questions.size(), 1);
     EXPECT_TRUE(Dialogs.Questions[0].contains("the ZYRN did not send Pattern 40."));
@@ -551,6 +577,7 @@ TEST_F(DeviceCommands, CompareWithZyrnShowsTheWorkingSessionAgainstTheDevice) {
     RecordComparison();
 
     Button("bCompareZYRN")->click();
+    Settle();
 
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     EXPECT_EQ(ComparisonTitle, "Compare with ZYRN");
@@ -592,4 +619,151 @@ TEST_F(DeviceCommands, SnapshotAndVerificationSettingsLiveInTheQtSettings) {
     EXPECT_TRUE(Control<QCheckBox>("cbVerifyAfterSend")->isChecked());
     EXPECT_EQ(Control<QSpinBox>("seSnapshotKeepCount")->value(), 7);
     EXPECT_EQ(Control<QSpinBox>("seSnapshotKeepMB")->value(), 0);
+}
+
+// With Auto Save on, a fetch the device did not send whole is shown, but it is no backup: no
+// file is written and nothing asks for one.
+TEST_F(DeviceCommands, AnIncompleteFetchWithAutoSaveWritesNoFileAndAsksNothing) {
+    StartSim({"--omit", "presets:4"});
+    TfMain &w = StartWith(SimPort(), "  <AutoSave>Yes</AutoSave>\n");
+    const QStringList before = QDir(DataFolder() + "Sessions").entryList(QDir::Files);
+    Dialogs.AnswerText(DataFolder() + "Sessions/Backup.ses"); // would be taken if asked
+
+    Button("bFetchSession")->click();
+    Settle();
+
+    ASSERT_EQ(Dialogs.Messages.size(), 1) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+        "The ZYRN did not send the whole session:\nPresets: 4 of 8 received"));
+    EXPECT_TRUE(Dialogs.Log.filter("SaveFile:").isEmpty()) << Dialogs.Log.join('\n').toStdString();
+    EXPECT_TRUE(Dialogs.Questions.isEmpty());
+    EXPECT_EQ(QDir(DataFolder() + "Sessions").entryList(QDir::Files), before);
+    EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
+              " ZYRN Session not fetched whole, file not saved. ");
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "Session not received whole: 49 of 53 elements received");
+    EXPECT_TRUE(w.Workspace().FetchedUnsaved());
+}
+
+// "Break when a "Send" error occurs" ends the run of the kind that failed; the whole-session
+// send goes on with the rhythms and chord sequences, which the device then holds.
+TEST_F(DeviceCommands, ABreakOnASendErrorEndsOnlyItsKindsRun) {
+    StartSim({"--refuse", "<Patt23-"});
+    TfMain &w = StartWith(SimPort(), "  <BreakOnSendError>Yes</BreakOnSendError>\n"
+                                     "  <ErrNote>No</ErrNote>\n");
+    TSession custom;
+    for (TRhythm &r : custom.Rhythms) {
+        r.Beats[0] = 100 + r.Index;
+        r.BuildValString();
+    }
+    for (TChordSeq &c : custom.ChordSeqs) {
+        c.Sections[0].Changes[0].Key = 1 + c.Index;
+        c.BuildValString();
+    }
+    for (TPattern &p : custom.Patterns) {
+        p.Steps[0] = 3 + p.Index;
+        p.BuildValString();
+    }
+    const QString file = DataFolder() + "Sessions/Custom.ses";
+    WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
+    w.Files().SilentFileLoad(file);
+    TRestoreSettings plain;
+    plain.Snapshot = plain.Verify = false;
+    w.Settings().SetRestore(plain);
+    Dialogs.Clear();
+
+    Button("bSendZYRNSession")->click();
+    Settle();
+
+    ASSERT_EQ(Dialogs.Messages.size(), 1) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_TRUE(Dialogs.Messages[0].startsWith("ERROR: Pattern23 returned ERR 3 times"));
+    ASSERT_TRUE(Sim->SaveFlash());
+    TSession flash;
+    TScriptedDialogs quiet;
+    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    const TSession &sent = w.Workspace().DeviceSession();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(flash.Patterns[i].Line.Text, sent.Patterns[i].Line.Text) << i;
+    EXPECT_NE(flash.Patterns[2].Line.Text, sent.Patterns[2].Line.Text);
+    EXPECT_NE(flash.Patterns[3].Line.Text, sent.Patterns[3].Line.Text) << "the run ended at 23";
+    for (int i = 0; i < RHYTHM_NUM; ++i)
+        EXPECT_EQ(flash.Rhythms[i].Line.Text, sent.Rhythms[i].Line.Text) << i;
+    for (int i = 0; i < CHORDSEQ_NUM; ++i)
+        EXPECT_EQ(flash.ChordSeqs[i].Line.Text, sent.ChordSeqs[i].Line.Text) << i;
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "Session not stored whole in the ZYRN: 1 error (Pattern 23); see the serial monitor");
+    EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
+              " ZYRN Session not stored whole in the ZYRN: see the status line. ");
+}
+
+// "Store All Patterns" without a connection: the status line says why and the message of the
+// store buttons is shown; nothing is left that blocks the window.
+TEST_F(DeviceCommands, StoreAllPatternsWithoutAConnectionLeavesNoDialog) {
+    TfMain &w = StartWith(QString());
+    w.show();
+    ASSERT_FALSE(w.Link().Connected());
+    Button("bStorePatterns")->click();
+    Settle();
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "The patterns can not be sent: the ZYRN is not connected. Go to Setup and select "
+              "the ZYRN Port.");
+    EXPECT_EQ(Dialogs.Messages, QStringList{"Error: The serial port is not connected."});
+    EXPECT_EQ(w.Commands().ProgressDialog(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(w.findChildren<QProgressDialog *>().size(), 0);
+    EXPECT_FALSE(w.Commands().Busy());
+    EXPECT_TRUE(Button("bStorePatterns")->isEnabled());
+}
+
+// A long send does not hold up the window: it keeps painting, and its progress dialog, inside
+// the window and modal to it, counts the send's elements.
+TEST_F(DeviceCommands, TheWindowPaintsWhileALongSendRuns) {
+    StartSim({"--latency", "20"});
+    TfMain &w = StartWith(SimPort());
+    LoadFactorySession(w);
+    TRestoreSettings plain;
+    plain.Snapshot = plain.Verify = false;
+    w.Settings().SetRestore(plain);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    // Counts the paint events the window's widgets get while the link is busy.
+    class TPaintCounter : public QObject {
+    public:
+        TPaintCounter(TfMain &window) : Window(window) {}
+        bool eventFilter(QObject *watched, QEvent *e) override {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (e->type() == QEvent::Paint && widget && widget->window() == &Window &&
+                Window.Link().Busy())
+                ++Painted;
+            return false;
+        }
+        TfMain &Window;
+        int Painted = 0;
+    } counter(w);
+    qApp->installEventFilter(&counter);
+    int largestTotal = 0;
+    QWidget *dialogParent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QProgressDialog *dialog = w.Commands().ProgressDialog()) {
+            largestTotal = std::max(largestTotal, dialog->maximum());
+            dialogParent = dialog->parentWidget();
+            modality = dialog->windowModality();
+            Control<QLabel>("lInfo2")->update();
+        }
+    });
+    poll.start(5);
+
+    Button("bSendZYRNSession")->click();
+    EXPECT_TRUE(w.Link().Busy()) << "the click returns while the send goes on";
+    Settle();
+    qApp->removeEventFilter(&counter);
+
+    EXPECT_GT(counter.Painted, 0);
+    EXPECT_EQ(dialogParent, &w);
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_EQ(largestTotal, 53) << "the send's own count";
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "All data sent to ZYRN");
 }

@@ -119,6 +119,7 @@ TEST_F(EditPageSim, DroppedPatternIsStoredByAShiftRightClick) {
     QLabel *label = Control<QLabel>("lPat11");
     Mouse(label, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier,
           label->rect().center());
+    Settle();
     EXPECT_EQ(Control<QLabel>("stInfo")->text(), "Saved to flash: <STRPatt31>");
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
 

@@ -79,12 +79,14 @@ protected:
     void ConnectLink() {
         TZyrnLink &link = Window->Link();
         link.Settings().ComPort = QStringLiteral("/dev/ttyFAKE0");
-        link.PortLister = [] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; };
+        link.SetPortLister([] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; });
         link.Connect(MAKE_ZYRN);
         ASSERT_TRUE(link.Connected());
         Port->Written.clear();
     }
-    QStringList Written() const {
+    // What was written once the sends started are over.
+    QStringList Written() {
+        Settle();
         QStringList lines;
         for (const QByteArray &w : Port->Written)
             lines << QString::fromLatin1(w);
@@ -197,7 +199,10 @@ protected:
         return !label->autoFillBackground() &&
                label->palette().color(QPalette::WindowText) == QColor(Qt::red);
     }
-    QString Status() { return Label("stInfo")->text(); }
+    QString Status() {
+        Settle();
+        return Label("stInfo")->text();
+    }
 
     TFakeTransport *Port = nullptr;
     QByteArrayList Refused;
@@ -548,8 +553,8 @@ TEST_F(EditPage, TheSendLabelReportsWhatHappened) {
     Port->Written.clear();
     Ws().SetOutNumber(TElementKind::Rhythm, 37);
     Press(send);
-    EXPECT_TRUE(send->isHidden());
     ASSERT_EQ(Written().size(), 1);
+    EXPECT_TRUE(send->isHidden());
     EXPECT_TRUE(Written()[0].startsWith("<Rhym37-"));
 }
 

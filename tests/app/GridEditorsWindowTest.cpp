@@ -143,6 +143,7 @@ TEST_F(GridEditorsWindow, EditedPresetAndChordChangeReachTheFlash) {
     EXPECT_EQ(preset.Lines[6].GetVal(3), 38);
     EXPECT_EQ(preset.Lines[7].GetVal(3), 31);
     Control<QAbstractButton>("bStorePresets")->click();
+    Settle();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
 
     TSession flash = Flash();
@@ -161,6 +162,7 @@ TEST_F(GridEditorsWindow, EditedPresetAndChordChangeReachTheFlash) {
     EXPECT_EQ(seq.Line.GetVal(38), 11);
     EXPECT_EQ(seq.Line.GetVal(93), 8);
     Control<QAbstractButton>("bStoreSequences")->click();
+    Settle();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
 
     flash = Flash();

@@ -38,9 +38,10 @@ protected:
     QRadioButton *Item(int i) {
         return Control<QRadioButton>(QStringLiteral("rgComSend%1").arg(i).toLatin1().constData());
     }
-    // A click on the item's round button.
+    // A click on the item's round button; returns once the request is over.
     void ClickItem(int i) {
         QTest::mouseClick(Item(i), Qt::LeftButton, {}, QPoint(8, Item(i)->height() / 2));
+        Settle();
     }
     QPlainTextEdit *Log() { return Control<QPlainTextEdit>("mComIn"); }
     QStringList LogLines() { return Window->Link().TrafficLog().Lines(); }
@@ -136,9 +137,9 @@ TEST_F(SerialMonitor, RepeatingAChoiceSendsAgainAndClearEmptiesTheLog) {
     StartSim();
     StartWith(SimPort());
     TfMain &w = ShowMonitor();
-    const qint64 before = w.Link().BytesWritten;
+    const qint64 before = w.Link().BytesWritten();
     ClickItem(5);
-    EXPECT_EQ(w.Link().BytesWritten - before, 3) << "<d>";
+    EXPECT_EQ(w.Link().BytesWritten() - before, 3) << "<d>";
     EXPECT_EQ(LogLines().filter("<CSeq").size(), 5);
 
     Button("bClearDisp")->click();
@@ -147,7 +148,7 @@ TEST_F(SerialMonitor, RepeatingAChoiceSendsAgainAndClearEmptiesTheLog) {
     EXPECT_TRUE(w.Link().ReceiveBuffer().isEmpty());
 
     ClickItem(5);
-    EXPECT_EQ(w.Link().BytesWritten - before, 6) << "sent again";
+    EXPECT_EQ(w.Link().BytesWritten() - before, 6) << "sent again";
     EXPECT_EQ(LogLines().filter("<CSeq").size(), 5);
     EXPECT_EQ(Log()->toPlainText(), w.Link().TrafficLog().Text());
 
@@ -232,7 +233,7 @@ TEST_F(SerialMonitor, TheControlsAreDisabledWhileNotConnectedOrBusy) {
     bool busy = false;
     bool groupEnabled = true;
     bool clearEnabled = true;
-    QTimer::singleShot(0, this->Window.get(), [&] {
+    QTimer::singleShot(50, this->Window.get(), [&] {
         checked = true;
         busy = w.Link().Busy();
         groupEnabled = group->isEnabled();
@@ -241,13 +242,14 @@ TEST_F(SerialMonitor, TheControlsAreDisabledWhileNotConnectedOrBusy) {
         QTest::mouseClick(Item(4), Qt::LeftButton, {}, QPoint(8, Item(4)->height() / 2));
         QTest::mouseClick(Button("bClearDisp"), Qt::LeftButton);
     });
-    const qint64 before = w.Link().BytesWritten;
+    const qint64 before = w.Link().BytesWritten();
     Item(3)->click();
+    Settle();
     ASSERT_TRUE(checked);
     EXPECT_TRUE(busy) << "the check ran inside the exchange";
     EXPECT_FALSE(groupEnabled);
     EXPECT_FALSE(clearEnabled);
-    EXPECT_EQ(w.Link().BytesWritten - before, 3) << "only <b> went out";
+    EXPECT_EQ(w.Link().BytesWritten() - before, 3) << "only <b> went out";
     EXPECT_EQ(LogLines().filter("<Patt").size(), 20) << "not cleared";
     EXPECT_FALSE(Item(4)->isChecked());
     EXPECT_TRUE(group->isEnabled());

@@ -148,6 +148,7 @@ TEST_F(SharePage, EmailIsRefusedAfterAFetchUntilItIsSaved) {
                             "the file and try again";
     Dialogs.Cancel(); // the automatic save's dialog
     Button("bFetchSession")->click();
+    Settle();
     ASSERT_EQ(Dialogs.Log.filter("SaveFile:").size(), 1);
     Dialogs.Clear();
     Control<QToolButton>("bbEmail")->click();

@@ -74,7 +74,7 @@ protected:
     void ConnectLink() {
         TZyrnLink &link = Window->Link();
         link.Settings().ComPort = QStringLiteral("/dev/ttyFAKE0");
-        link.PortLister = [] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; };
+        link.SetPortLister([] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; });
         link.Connect(MAKE_ZYRN);
         ASSERT_TRUE(link.Connected());
     }
@@ -213,13 +213,19 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
              Button("bEditOpenZYRNFile")->click();
          },
          "Open Other.ses"},
-        {"fetch", [&] { Window->Commands().bFetchSessionClick(); }, "Fetch session"},
+        {"fetch",
+         [&] {
+             Window->Commands().bFetchSessionClick();
+             Settle();
+         },
+         "Fetch session"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.What);
         const QStringList before = AllTexts(Device());
         const int count = Steps().count();
         c.Edit();
+        Settle(); // a tool's send
         const QStringList after = AllTexts(Device());
         ASSERT_TRUE(after != before) << "the edit changed nothing";
         ASSERT_EQ(Steps().count(), count + 1);
@@ -261,6 +267,7 @@ TEST_F(Undo, UndoShowsTheRestoredElementAndMarksItUnsent) {
     ShowTab(TElementKind::Pattern);
     Select("lePat02");
     Button("bPatInvert")->click(); // a tool sends: the buffer holds the result
+    Settle();
     ASSERT_FALSE(Control<QLabel>("lPatSend")->isVisibleTo(Window.get()));
     const QString inverted = Device().Patterns[1].Line.Text;
     Select("lePat05");
@@ -477,6 +484,7 @@ TEST_F(Undo, AFetchWithItsSaveIsOneStepAndLeavesTheSessionSaved) {
     const QString file = DataFolder() + "Sessions/Fetched.ses";
     Dialogs.AnswerText(file);
     Window->Commands().bFetchSessionClick();
+    Settle();
     ASSERT_EQ(Ws().SessionFileName(), file);
     ASSERT_EQ(Device().Patterns[3].Steps[0], 12);
     EXPECT_EQ(Steps().count(), 1);

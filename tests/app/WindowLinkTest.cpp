@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "AtomicWrite.h"
 #include "FakeTransport.h"
+#include "LinkWait.h"
 #include "SessionFile.h"
 #include "Settings.h"
 #include "ZyrnLink.h"
@@ -86,7 +87,7 @@ protected:
     void ConnectLink() {
         TZyrnLink &link = Window->Link();
         link.Settings().ComPort = PORT;
-        link.PortLister = [] { return QStringList{PORT}; };
+        link.SetPortLister([] { return QStringList{PORT}; });
         link.Connect(MAKE_ZYRN);
         ASSERT_TRUE(link.Connected());
         Port->Written.clear();
@@ -121,6 +122,7 @@ TEST_F(WindowLink, ACancelledFetchIsNotAutoSaved) {
     const QString label = Find<QLabel>("lBackupZYRNFileName")->text();
 
     Find<QAbstractButton>("bFetchSession")->click();
+    Settle();
 
     EXPECT_EQ(Written(), (QStringList{"<a>", "<b>"})) << "the fetch stopped after the patterns";
     EXPECT_TRUE(Dialogs.Log.filter("SaveFile:").isEmpty()) << Dialogs.Log.join('\n').toStdString();
@@ -132,6 +134,7 @@ TEST_F(WindowLink, ACancelledFetchIsNotAutoSaved) {
         return TFakeTransport::Now(DumpOf(device, command));
     };
     Find<QAbstractButton>("bFetchSession")->click();
+    Settle();
     EXPECT_EQ(Dialogs.Log.filter("SaveFile:").size(), 1);
 }
 
@@ -179,27 +182,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "cbShowErrors",
                     0,
                     [](TfMain &w, TFakeTransport &port, TScriptedDialogs &dialogs) {
-                        port.Responder = [](const QByteArray &) {
-                            return TFakeTransport::Now("ERR\r\n");
+                        port.Responder = [](const QByteArray &c) {
+                            return TFakeTransport::Now(c.startsWith("<STRPatt21>") ? "ERR\r\n"
+                                                                                   : "SUCCESS\r\n");
                         };
-                        EXPECT_EQ(w.Link().SendZYRN(QStringLiteral("<STRPatt21>")),
-                                  TSendResult::GaveUp);
-                        EXPECT_EQ(dialogs.Messages,
-                                  QStringList{"ZYRN data not accepted. Returned \"ERR\" message "
-                                              "for <STRPatt21>\nTried 5 times : giving up on "
-                                              "this data"});
+                        w.Commands().bStoreClick(TElementKind::Pattern);
+                        ASSERT_TRUE(WaitUntil([&w] { return !w.Commands().Busy(); }));
+                        ASSERT_EQ(dialogs.Messages.size(), 2);
+                        EXPECT_EQ(dialogs.Messages[0],
+                                  "ZYRN data not accepted. Returned \"ERR\" message for "
+                                  "<STRPatt21>\nTried 5 times : giving up on this data");
+                        EXPECT_TRUE(dialogs.Messages[1].startsWith("1 Errors have occured."));
                     }},
         SettingCase{"NoNotesWithoutShowErrors",
                     {},
                     nullptr,
                     0,
                     [](TfMain &w, TFakeTransport &port, TScriptedDialogs &dialogs) {
-                        port.Responder = [](const QByteArray &) {
-                            return TFakeTransport::Now("ERR\r\n");
+                        port.Responder = [](const QByteArray &c) {
+                            return TFakeTransport::Now(c.startsWith("<STRPatt21>") ? "ERR\r\n"
+                                                                                   : "SUCCESS\r\n");
                         };
-                        EXPECT_EQ(w.Link().SendZYRN(QStringLiteral("<STRPatt21>")),
-                                  TSendResult::GaveUp);
-                        EXPECT_TRUE(dialogs.Messages.isEmpty());
+                        w.Commands().bStoreClick(TElementKind::Pattern);
+                        ASSERT_TRUE(WaitUntil([&w] { return !w.Commands().Busy(); }));
+                        ASSERT_EQ(dialogs.Messages.size(), 1);
+                        EXPECT_TRUE(dialogs.Messages[0].startsWith("1 Errors have occured."));
+                        EXPECT_TRUE(w.Link().TrafficLog().Text().contains(
+                            "ZYRN data not accepted. Returned \"ERR\" message for <STRPatt21>"));
                     }},
         // The first refused pattern ends the run: nothing after pattern 23 is sent.
         SettingCase{"BreakOnSendError",
@@ -212,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 c.startsWith(PATTERN_23.toLatin1()) ? "ERR\r\n" : "SUCCESS\r\n");
                         };
                         w.findChild<QAbstractButton *>("bStorePatterns")->click();
+                        ASSERT_TRUE(WaitUntil([&w] { return !w.Commands().Busy(); }));
                         QStringList written;
                         for (const QByteArray &b : port.Written)
                             written << QString::fromLatin1(b);
@@ -225,9 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
                         port.Responder = [](const QByteArray &) {
                             return TFakeTransport::TReply{{400, "Boot Menu Settings\r\n"}};
                         };
-                        EXPECT_EQ(w.Link().GetStdData(QStringLiteral("b"),
-                                                      QStringLiteral(" ZYRN Boot status")),
-                                  TRequestResult::Done);
+                        const auto got = AwaitResult<TRequestOutcome>([&w](auto done) {
+                            w.Link().GetStdData(QStringLiteral("b"),
+                                                QStringLiteral(" ZYRN Boot status"), done);
+                        });
+                        EXPECT_EQ(got.Result, TRequestResult::Done);
                         EXPECT_EQ(w.Link().TrafficLog().Lines(), QStringList{"Boot Menu Settings"});
                         EXPECT_TRUE(dialogs.Messages.isEmpty());
                     }},
@@ -237,8 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
                         port.Responder = [](const QByteArray &) {
                             return TFakeTransport::TReply{{400, "SUCCESS\r\n"}};
                         };
-                        EXPECT_EQ(w.Link().SendZYRNData(QStringLiteral("<STRPatt21>")),
-                                  TAttemptResult::Success);
+                        const auto got = AwaitResult<TAttemptOutcome>([&w](auto done) {
+                            w.Link().SendZYRNData(QStringLiteral("<STRPatt21>"), done);
+                        });
+                        EXPECT_EQ(got.Result, TAttemptResult::Success);
                         EXPECT_TRUE(dialogs.Messages.isEmpty());
                     }}),
     [](const ::testing::TestParamInfo<SettingCase> &info) { return info.param.Name; });
@@ -263,6 +277,7 @@ TEST_F(WindowLink, AWholeSessionSendWithShiftHeldStoresAllButThePresets) {
     QApplication::sendEvent(&w, &shift);
     ASSERT_TRUE(w.Workspace().Keys().ShiftDown);
     Find<QAbstractButton>("bSendZYRNSession")->click();
+    Settle();
 
     const QStringList written = Written();
     ASSERT_EQ(written.size(), 10 + 2 * (PATTERN_NUM + RHYTHM_NUM + CHORDSEQ_NUM));

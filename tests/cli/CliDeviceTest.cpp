@@ -271,6 +271,39 @@ TEST_F(CliWithSim, IdentifyPrintsVersionAndSerial) {
     EXPECT_TRUE(run.Out.contains(QStringLiteral("The ZYRN serial# = ZYRN-77771234\n")));
 }
 
+// A port where nothing answers is reported as such well within five seconds.
+TEST_F(CliWithSim, ASilentPortIsReportedWithinFiveSeconds) {
+    auto sim = StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--silent")});
+    QElapsedTimer took;
+    took.start();
+    const TCliRun run = Cli({QStringLiteral("identify"), QStringLiteral("-p"), sim->Path()});
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(run.Exit, CliExit::Device) << qPrintable(run.Err);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("No ZYRN answered"))) << qPrintable(run.Err);
+}
+
+// A device that goes away while it is asked for its serial number: the connection was lost
+// (exit status 1), in every command; it is no other device, and the window's advice on choosing
+// a port is not given.
+TEST_F(CliWithSim, ADeviceThatLeavesWhileItIsIdentifiedIsALostConnection) {
+    for (const QStringList &command :
+         {QStringList{QStringLiteral("identify")},
+          QStringList{QStringLiteral("fetch"), QStringLiteral("out.ses")}}) {
+        SCOPED_TRACE(command.first().toStdString());
+        // Answers "a", then hangs up before the serial number.
+        auto sim = StartSim(QStringLiteral("flash.ses"),
+                            {QStringLiteral("--hang-up-after"), QStringLiteral("1")});
+        const TCliRun run = Cli(command + QStringList{QStringLiteral("-p"), sim->Path()});
+        EXPECT_EQ(run.Exit, CliExit::Failed) << qPrintable(run.Err);
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("The connection to the ZYRN was lost.")))
+            << qPrintable(run.Err);
+        EXPECT_FALSE(run.Err.contains(QStringLiteral("is not a ZYRN"))) << qPrintable(run.Err);
+        EXPECT_FALSE(run.Err.contains(QStringLiteral("Check in Settings"))) << qPrintable(run.Err);
+        EXPECT_FALSE(run.Err.contains(QStringLiteral("Go to Setup"))) << qPrintable(run.Err);
+        EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("out.ses"))));
+    }
+}
+
 TEST_F(CliWithSim, ASlowDeviceIsIdentifiedWithDefaultSettings) {
     auto sim =
         StartSim(QStringLiteral("flash.ses"), {QStringLiteral("--latency"), QStringLiteral("300")});

@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_P(DecisionTest, FirstDecisiveLineDecides) {
     Open();
     if (!c.Reply.isEmpty())
         Fake->QueueReply(c.Reply);
-    EXPECT_EQ(Link->SendZYRNData(CMD), c.Expected);
+    EXPECT_EQ(Attempt(CMD), c.Expected);
     EXPECT_EQ(Written(), QStringList{CMD});
     if (c.LoggedLine)
         EXPECT_EQ(Link->TrafficLog().Lines(), QStringList{QString::fromLatin1(c.LoggedLine)});
@@ -50,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FakeLinkTest, FiveRefusalsGiveOneSummary) {
     Open();
     Fake->Responder = [](const QByteArray &) { return TFakeTransport::Now("ERR\r\n"); };
-    EXPECT_EQ(Link->SendZYRN(CMD), TSendResult::GaveUp);
-    EXPECT_TRUE(Link->SendFailed);
+    EXPECT_EQ(Send(CMD), TSendResult::GaveUp);
     EXPECT_EQ(Fake->Written.size(), MAXSENDERR);
 
     const QString summary =
@@ -68,11 +68,11 @@ TEST_F(FakeLinkTest, RefusalsAndSilencesGiveBothSummaries) {
         SCOPED_TRACE(showErrors);
         SetUp();
         Open();
-        Link->Settings().ShowErrors = showErrors;
+        ShowErrors = showErrors;
         for (const char *reply : {"ERR\r\n", "", "ERR\r\n", "", "ERR\r\n"})
             Fake->QueueReply(TFakeTransport::TReply(*reply ? TFakeTransport::Now(reply)
                                                            : TFakeTransport::TReply{}));
-        EXPECT_EQ(Link->SendZYRN(CMD), TSendResult::GaveUp);
+        EXPECT_EQ(Send(CMD), TSendResult::GaveUp);
 
         const QString refused = QStringLiteral("ZYRN data not accepted. Returned \"ERR\" message "
                                                "for ") +
@@ -93,14 +93,12 @@ TEST_F(FakeLinkTest, RefusalsAndSilencesGiveBothSummaries) {
 
 TEST_F(FakeLinkTest, NotConnectedWritesNothing) {
     Fake->QueueReply("SUCCESS\r\n");
-    EXPECT_EQ(Link->SendZYRN(CMD), TSendResult::NotConnected);
-    EXPECT_EQ(Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns")),
-              TRequestResult::Done);
-    EXPECT_EQ(Link->GetVersion(), TIdentity::Zyrn);
+    EXPECT_EQ(Send(CMD), TSendResult::NotConnected);
+    EXPECT_EQ(Request(QStringLiteral("<b>"), QStringLiteral("Patterns")), TRequestResult::Done);
+    EXPECT_EQ(Version(), TIdentity::Zyrn);
     EXPECT_TRUE(Fake->Written.isEmpty());
     EXPECT_TRUE(Link->TrafficLog().Lines().isEmpty());
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
-    EXPECT_FALSE(Link->SendFailed);
 }
 
 TEST_F(FakeLinkTest, ReplySplitOverManyFragmentsIsJoined) {
@@ -112,8 +110,7 @@ TEST_F(FakeLinkTest, ReplySplitOverManyFragmentsIsJoined) {
     // 3-byte pieces, so line ends are cut too; the gaps stay below the quiet interval.
     Fake->QueueReply(TFakeTransport::Pieces(dump, 3, 1));
     TSession session;
-    const TKindFetch got = Link->GetPatterns(session);
-    EXPECT_EQ(got.Received, 20);
+    EXPECT_EQ(FetchPatterns(session), 20);
     EXPECT_EQ(session.Patterns[19].Line.Text,
               QStringLiteral("<Patt40-40,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,40>"));
     EXPECT_EQ(Link->TrafficLog().Count(), 21);
@@ -156,14 +153,14 @@ TEST_P(TimingTest, DecidesWhatBelongsToTheReply) {
     if (c.TimeoutMs > 0)
         Link->Settings().ReplyTimeoutMs = c.TimeoutMs;
     Fake->QueueReply(c.Reply);
-    const int result =
-        c.Request ? Code(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")))
-                  : Code(Link->SendZYRNData(CMD));
+    const int result = c.Request
+                           ? Code(Request(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")))
+                           : Code(Attempt(CMD));
     EXPECT_EQ(result, c.Expected);
     if (c.NextAfterMs >= 0) {
         QThread::msleep(static_cast<unsigned long>(c.NextAfterMs));
         Fake->QueueReply("ERR\r\n");
-        EXPECT_EQ(Link->SendZYRNData(NEXT), TAttemptResult::Refused);
+        EXPECT_EQ(Attempt(NEXT), TAttemptResult::Refused);
     }
     EXPECT_EQ(Link->TrafficLog().Lines(), c.Log);
     EXPECT_EQ(Dialogs.Messages, c.Messages);
@@ -221,53 +218,40 @@ TEST_F(FakeLinkTest, StaleInputIsNeverTakenForTheReply) {
     Open();
     Fake->InjectPending("SUCCESS\r\n"); // left over from an earlier exchange
     Fake->QueueReply("ERR\r\n");
-    EXPECT_EQ(Link->SendZYRNData(CMD), TAttemptResult::Refused);
+    EXPECT_EQ(Attempt(CMD), TAttemptResult::Refused);
     EXPECT_EQ(Link->TrafficLog().Lines(),
               (QStringList{QStringLiteral("Discarded before ") + CMD + ": SUCCESS", "ERR"}));
 }
 
-namespace {
-
-// A host whose event processing tries to start a second exchange.
-class MeddlingHost : public TRecordingDeviceHost {
-public:
-    TZyrnLink *Link = nullptr;
-    QList<int> Results;
-    bool BusySeen = false;
-    void ProcessEvents() override {
-        BusySeen = BusySeen || Link->Busy();
-        Results << Code(Link->SendZYRN(QStringLiteral("<STRPatt22>")));
-        Results << Code(Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns")));
-    }
-};
-
-} // namespace
-
+// While an exchange waits for its reply, the window keeps running: anything that would start a
+// second exchange is refused, and the first one's reply is its own.
 TEST_F(FakeLinkTest, SecondExchangeIsRefusedWhileOneRuns) {
-    MeddlingHost host;
-    auto transport = std::make_unique<TFakeTransport>();
-    TFakeTransport *fake = transport.get();
-    TZyrnLink link(std::move(transport), Dialogs, host);
-    host.Link = &link;
-    link.Settings() = Link->Settings();
-    link.PortLister = [this] { return Ports; };
-    link.Connect(MAKE_ZYRN);
-    ASSERT_TRUE(link.Connected());
-
-    // The reply comes well after the exchange started waiting, so the host is asked to process
-    // events before it, however busy the machine.
-    fake->QueueReply({{300, "SUCCESS\r\n"}});
-    EXPECT_EQ(link.SendZYRN(CMD), TSendResult::Accepted);
-    ASSERT_FALSE(host.Results.isEmpty());
-    for (const int r : host.Results)
+    Open();
+    QList<int> results;
+    bool busySeen = false;
+    QTimer meddle;
+    meddle.setSingleShot(true);
+    QObject::connect(&meddle, &QTimer::timeout, [&] {
+        busySeen = Link->Busy();
+        Link->SendZYRN(QStringLiteral("<STRPatt22>"),
+                       [&](const TSendOutcome &o) { results << Code(o.Result); });
+        Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns"),
+                         [&](const TRequestOutcome &o) { results << Code(o.Result); });
+    });
+    // The reply comes well after the exchange started waiting, so the meddling runs before it,
+    // however busy the machine.
+    Fake->QueueReply({{300, "SUCCESS\r\n"}});
+    meddle.start(20);
+    EXPECT_EQ(Send(CMD), TSendResult::Accepted);
+    ASSERT_TRUE(WaitUntil([&] { return results.size() == 2; }));
+    for (const int r : results)
         EXPECT_EQ(r, LINK_BUSY);
-    EXPECT_TRUE(host.BusySeen);
-    EXPECT_EQ(fake->Written, QByteArrayList{CMD.toLatin1()});
-    EXPECT_FALSE(link.Busy());
+    EXPECT_TRUE(busySeen);
+    EXPECT_EQ(Fake->Written, QByteArrayList{CMD.toLatin1()});
+    EXPECT_FALSE(Link->Busy());
     // Once it is over, the next exchange runs.
-    fake->QueueReply("SUCCESS\r\n");
-    host.Link = nullptr;
-    EXPECT_EQ(link.SendZYRNData(QStringLiteral("<STRPatt21>")), TAttemptResult::Success);
+    Fake->QueueReply("SUCCESS\r\n");
+    EXPECT_EQ(Attempt(QStringLiteral("<STRPatt21>")), TAttemptResult::Success);
 }
 
 TEST(TrafficLogTest, TrimsTheOldestLinesPastTheLimit) {

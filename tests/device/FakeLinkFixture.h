@@ -1,10 +1,15 @@
 #pragma once
 
+#include "DeviceReply.h"
 #include "FakeTransport.h"
+#include "FetchJob.h"
+#include "Identity.h"
+#include "LinkRecorder.h"
+#include "LinkWait.h"
 #include "QtTestApp.h"
-#include "RecordingDeviceHost.h"
 #include "ScriptedDialogs.h"
 #include "Session.h"
+#include "StoreJob.h"
 #include "ZyrnLink.h"
 
 #include <QTemporaryDir>
@@ -50,16 +55,24 @@ inline void QueueWholeSession(TFakeTransport &fake, const TSession &device = TSe
         fake.QueueReply(Reply(*dump));
 }
 
-// A link on a scripted transport, connected to "/dev/ttyFAKE0", with short waits.
+// A link on a scripted transport, connected to "/dev/ttyFAKE0", with short waits. The helpers
+// run an exchange or a run to its end and show its notes in Dialogs as the window does (the
+// error notes only while ShowErrors is on).
 class FakeLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureQtApp();
-        auto transport = std::make_unique<TFakeTransport>();
-        Fake = transport.get();
-        Link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        Link = MakeLink(Fake);
+        Host = TLinkRecorder();
         Host.Attach(*Link);
-        TLinkSettings &s = Link->Settings();
+    }
+
+    // A link like the fixture's on a transport of its own.
+    std::unique_ptr<TZyrnLink> MakeLink(TFakeTransport *&fake) {
+        auto transport = std::make_unique<TFakeTransport>();
+        fake = transport.get();
+        auto link = std::make_unique<TZyrnLink>(std::move(transport));
+        TLinkSettings &s = link->Settings();
         s.ComPort = QStringLiteral("/dev/ttyFAKE0");
         s.SleepTimeGet = 15;
         s.SleepTimeSend = 15;
@@ -67,10 +80,10 @@ protected:
         s.ReplyTimeoutMs = 500;
         s.QuietMs = 60;
         s.ReplyCapMs = 3000;
-        s.ShowErrors = true;
-        ASSERT_TRUE(Folder.isValid());
+        EXPECT_TRUE(Folder.isValid());
         s.DataFolder = Folder.path();
-        Link->PortLister = [this] { return Ports; };
+        link->SetPortLister([this] { return Ports; });
+        return link;
     }
 
     // Opens the port without the identity check.
@@ -87,10 +100,100 @@ protected:
         return out;
     }
 
+    // What the window shows of notes.
+    void Present(const TLinkNotes &notes) {
+        for (const QString &text : NoteTexts(notes, ShowErrors))
+            Dialogs.Message(text);
+    }
+
+    // --- Exchanges, run to their end ---
+    TAttemptResult Attempt(const QString &command) {
+        const auto outcome =
+            AwaitResult<TAttemptOutcome>([&](auto done) { Link->SendZYRNData(command, done); });
+        Present(outcome.Notes);
+        return outcome.Result;
+    }
+    TSendResult Send(const QString &command) {
+        const auto outcome =
+            AwaitResult<TSendOutcome>([&](auto done) { Link->SendZYRN(command, done); });
+        Present(outcome.Notes);
+        return outcome.Result;
+    }
+    TRequestResult Request(const QString &command, const QString &what) {
+        const auto outcome =
+            AwaitResult<TRequestOutcome>([&](auto done) { Link->GetStdData(command, what, done); });
+        Present(outcome.Notes);
+        return outcome.Result;
+    }
+    TIdentity Version() {
+        const auto check = AwaitResult<TIdentityCheck>([&](auto done) { Link->GetVersion(done); });
+        Present(check.Notes);
+        return check.Identity;
+    }
+    // The patterns dump ("<b>") into session; how many came whole.
+    int FetchPatterns(TSession &session) {
+        const auto outcome = AwaitResult<TRequestOutcome>([&](auto done) {
+            Link->GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns"), done);
+        });
+        Present(outcome.Notes);
+        return StorePatternDump(DumpLines(outcome.Reply.Lines, outcome.Reply.OpenTail), session);
+    }
+
+    // --- Runs ---
+    bool Identify() {
+        TIdentifyJob job(*Link);
+        EXPECT_TRUE(RunJob(job));
+        Present(job.Result().Notes);
+        return job.Result().Found();
+    }
+    // The fetch of the window's button: connects when needed, fetches, then takes the lines and
+    // names the elements and derives their values.
+    TFetchResult Fetch(TSession &session) {
+        if (!Link->Connected()) {
+            Present(Link->Connect(MAKE_ZYRN).Notes);
+            if (!Link->Connected()) {
+                Dialogs.Message(QStringLiteral("Error Serial port not connected.\nGo to Setup "
+                                               "and select the ZYRN Port."));
+                TFetchResult stopped;
+                stopped.Status = TRunStatus::NotConnected;
+                return stopped;
+            }
+        }
+        TFetchJob job(*Link, session);
+        EXPECT_TRUE(RunJob(job));
+        Present(job.Result().Notes);
+        TakeLineTexts(job.Session(), session);
+        session.BuildNames();
+        session.BuildSessionValues(false);
+        return job.Result();
+    }
+    TStoreResult Store(std::unique_ptr<TStoreJob> job) {
+        EXPECT_TRUE(RunJob(*job));
+        Present(job->Result().Notes);
+        return job->Result();
+    }
+    TStoreResult StoreMD(TSession &session, TElementKind kind, bool store, int current = 0) {
+        return Store(TStoreJob::StoreMD(*Link, session, kind, store, current));
+    }
+    TStoreResult StorePresets(TSession &session, bool shiftDown, int current = 0) {
+        return Store(TStoreJob::StorePresets(*Link, session, shiftDown, current));
+    }
+    TStoreResult SendSession(TSession &session, bool shiftDown = false, int current = 0) {
+        return Store(TStoreJob::SendSession(*Link, session, shiftDown, current));
+    }
+    // One preset (SendSinglePre): into the buffer and, with store, its store command.
+    bool SendSinglePre(TSession &session, int n, bool store) {
+        auto job =
+            TStoreJob::SendElement(*Link, session, TElementKind::Preset, n - 1, QString(),
+                                   store ? QStringLiteral("<STRPre%1>").arg(n) : QString(), 0);
+        return Store(std::move(job)).Ok();
+    }
+
+    bool ShowErrors = true; // "Notify if there are errors sending data to ZYRN"
     QStringList Ports{QStringLiteral("/dev/ttyFAKE0")};
     TScriptedDialogs Dialogs;
-    TRecordingDeviceHost Host;
     QTemporaryDir Folder;
     TFakeTransport *Fake = nullptr; // owned by Link
     std::unique_ptr<TZyrnLink> Link;
+    TLinkRecorder Host;
 };

@@ -28,27 +28,20 @@ TFakeTransport::TReply Dump(const QByteArray &command) {
     return TFakeTransport::Now(out);
 }
 
-class RecordingHost : public TRecordingDeviceHost {
-public:
-    bool Progress(const QString &element, int done, int total) override {
-        Reports << QStringLiteral("%1 %2/%3").arg(element).arg(done).arg(total);
-        return true;
-    }
-    QStringList Reports;
-};
-
 } // namespace
 
 TEST_F(FakeLinkTest, FetchProgressCountsElements) {
-    RecordingHost host;
-    auto transport = std::make_unique<TFakeTransport>();
-    transport->Responder = Dump;
-    TZyrnLink link(std::move(transport), Dialogs, host);
-    link.Settings() = Link->Settings();
-    link.PortLister = [this] { return Ports; };
+    Fake->Responder = Dump;
+    Open();
     TSession session;
-    const TFetchResult result = link.FetchSession(session);
-    EXPECT_TRUE(result.Complete());
-    EXPECT_EQ(host.Reports, (QStringList{"Presets 8/53", "Patterns 28/53", "Rhythms 48/53",
-                                         "Chord Sequences 53/53"}));
+    TFetchJob job(*Link, session);
+    QStringList reports;
+    QObject::connect(&job, &TLinkJob::Progress,
+                     [&reports](const QString &element, int done, int total) {
+                         reports << QStringLiteral("%1 %2/%3").arg(element).arg(done).arg(total);
+                     });
+    ASSERT_TRUE(RunJob(job));
+    EXPECT_TRUE(job.Result().Complete());
+    EXPECT_EQ(reports, (QStringList{"Presets 8/53", "Patterns 28/53", "Rhythms 48/53",
+                                    "Chord Sequences 53/53"}));
 }

@@ -45,8 +45,8 @@ void ExpectReadable(const QStringList &messages) {
 
 TEST_F(FakeLinkTest, AFetchWhoseDeviceGoesAwayKeepsOnlyWholeElementsAndSaysSo) {
     Open();
-    Link->DeviceVersion = QStringLiteral("ZYRN ver 1.0.3");
-    Link->DeviceSerial = QStringLiteral("The ZYRN serial# = ZYRN-00012345");
+    Link->SetIdentity(QStringLiteral("ZYRN ver 1.0.3"),
+                      QStringLiteral("The ZYRN serial# = ZYRN-00012345"));
     TSession device;
     for (TPreset &p : device.Presets) {
         p.Pad.Position = 60; // line 1 differs from what the session holds
@@ -59,7 +59,7 @@ TEST_F(FakeLinkTest, AFetchWhoseDeviceGoesAwayKeepsOnlyWholeElementsAndSaysSo) {
     TSession session;
     const TSession before = session;
     TFetchResult result;
-    ASSERT_NO_THROW(result = Link->FetchSession(session)) << "no half line is ever parsed";
+    ASSERT_NO_THROW(result = Fetch(session)) << "no half line is ever parsed";
 
     EXPECT_EQ(result.Status, TRunStatus::NotConnected);
     EXPECT_FALSE(result.Complete());
@@ -82,8 +82,8 @@ TEST_F(FakeLinkTest, AFetchWhoseDeviceGoesAwayKeepsOnlyWholeElementsAndSaysSo) {
     EXPECT_EQ(Host.Info, QStringLiteral("The connection to the ZYRN was lost: 3 of 53 elements "
                                         "received"));
     EXPECT_FALSE(Link->Connected());
-    EXPECT_TRUE(Link->DeviceVersion.isEmpty());
-    EXPECT_TRUE(Link->DeviceSerial.isEmpty());
+    EXPECT_TRUE(Link->DeviceVersion().isEmpty());
+    EXPECT_TRUE(Link->DeviceSerial().isEmpty());
     EXPECT_GE(Host.IdentityClears, 1) << "the version and serial labels are cleared";
 }
 
@@ -91,7 +91,7 @@ TEST_F(FakeLinkTest, AFetchFromAPortWhereNothingAnswersStopsAtTheFirstRequest) {
     Open();
     Link->Settings().ReplyTimeoutMs = 200;
     TSession session;
-    const TFetchResult result = Link->FetchSession(session);
+    const TFetchResult result = Fetch(session);
     EXPECT_EQ(result.Status, TRunStatus::NoAnswer);
     EXPECT_EQ(Written(), QStringList{"<a>"});
     EXPECT_EQ(Dialogs.Messages,
@@ -102,14 +102,38 @@ TEST_F(FakeLinkTest, AFetchFromAPortWhereNothingAnswersStopsAtTheFirstRequest) {
 
 TEST_F(FakeLinkTest, APortWhereNoZyrnAnswersIsClosedAndNotTakenAsTheDevicesPort) {
     Link->Settings().ReplyTimeoutMs = 200;
-    Link->DeviceVersion = QStringLiteral("ZYRN ver 1.0.3"); // of the port before
-    EXPECT_FALSE(Link->TryNewComPort());
+    Link->SetIdentity(QStringLiteral("ZYRN ver 1.0.3"), QString()); // of the port before
+    TIdentifyJob job(*Link);
+    ASSERT_TRUE(RunJob(job));
+    EXPECT_FALSE(job.Result().Found());
     EXPECT_FALSE(Link->Connected());
     EXPECT_FALSE(Fake->Active());
     EXPECT_EQ(Host.ConfigSaves, 0) << "DeviceFound is not emitted";
-    EXPECT_TRUE(Link->DeviceVersion.isEmpty());
-    EXPECT_FALSE(Link->IdentityReplied());
+    EXPECT_TRUE(Link->DeviceVersion().isEmpty());
+    EXPECT_FALSE(job.Result().Check.Replied);
     EXPECT_EQ(Host.Info, QStringLiteral("No ZYRN on /dev/ttyFAKE0: the port was closed"));
+}
+
+// The device answers who it is, then goes away while it is asked for its serial number: the
+// connection was lost; it is no other device and no silent port.
+TEST_F(FakeLinkTest, ADeviceThatLeavesDuringTheSerialNumberRequestIsLost) {
+    Fake->Responder = [this](const QByteArray &command) -> TFakeTransport::TReply {
+        if (command == "a")
+            return TFakeTransport::Now("ZYRN ver 1.0.3\r\n");
+        Fake->Unplug();
+        return {};
+    };
+    TIdentifyJob job(*Link);
+    ASSERT_TRUE(RunJob(job));
+    Present(job.Result().Notes);
+    EXPECT_TRUE(job.Result().Check.Lost);
+    EXPECT_TRUE(job.Result().Check.Zyrn);
+    EXPECT_FALSE(job.Result().Found());
+    EXPECT_FALSE(Link->Connected());
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+    EXPECT_EQ(Host.Info, QStringLiteral("The connection to the ZYRN was lost"));
+    EXPECT_TRUE(Link->DeviceVersion().isEmpty());
+    EXPECT_EQ(Host.ConfigSaves, 0);
 }
 
 namespace {
@@ -139,7 +163,7 @@ TEST_P(LostRunTest, EndsTheRunAtOnceAndNamesWhatWasStored) {
         return TFakeTransport::Now("SUCCESS\r\n");
     };
     TSession session;
-    const TStoreResult result = Link->SendSession(session, false, 0);
+    const TStoreResult result = SendSession(session);
     EXPECT_EQ(result.Status, TRunStatus::NotConnected);
     EXPECT_EQ(result.Lost, QString::fromLatin1(c.Lost));
     EXPECT_TRUE(result.Failed.isEmpty()) << "nothing was refused";
@@ -176,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FakeLinkTest, ARefusedChordSequenceStoreEndsWithAnHonestStatus) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Fake->Responder = [](const QByteArray &w) { return Accepting(w, {"<STRCSeq1>"}); };
     TSession session;
-    const TStoreResult result = Link->StoreMD(session, TElementKind::ChordSeq, true, 0);
+    const TStoreResult result = StoreMD(session, TElementKind::ChordSeq, true);
     EXPECT_EQ(result.Failed, QStringList{"Sequence 1"});
     const QString log = Link->ErrorLogPath();
     EXPECT_TRUE(QFileInfo(log).isAbsolute());
@@ -200,10 +224,10 @@ TEST_F(FakeLinkTest, ARefusedChordSequenceStoreEndsWithAnHonestStatus) {
 
 TEST_F(FakeLinkTest, AWholeSessionSendWithARefusalNeverReadsAsSent) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Fake->Responder = [](const QByteArray &w) { return Accepting(w, {"<STRCSeq2>"}); };
     TSession session;
-    const TStoreResult result = Link->SendSession(session, false, 0);
+    const TStoreResult result = SendSession(session);
     EXPECT_EQ(result.Status, TRunStatus::Done);
     EXPECT_EQ(result.Errors, 1);
     EXPECT_FALSE(Host.InfoHistory.contains(QStringLiteral("All data sent to ZYRN")));
@@ -214,13 +238,13 @@ TEST_F(FakeLinkTest, AWholeSessionSendWithARefusalNeverReadsAsSent) {
 
 TEST_F(FakeLinkTest, RefusedPresetsAreNamedWithoutPointingToTheErrorLog) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Fake->Responder = [](const QByteArray &w) { return Accepting(w, {"<STRPre2>"}); };
     TSession session;
-    EXPECT_EQ(Link->StorePresets(session, false, 0).Failed, QStringList{"Preset 2"});
+    EXPECT_EQ(StorePresets(session, false).Failed, QStringList{"Preset 2"});
     EXPECT_EQ(Host.Info, QStringLiteral("Presets not stored whole in the ZYRN: 1 error (Preset 2); "
                                         "see the serial monitor"));
-    const TStoreResult whole = Link->SendSession(session, false, 0);
+    const TStoreResult whole = SendSession(session);
     EXPECT_EQ(whole.Errors, 1);
     EXPECT_EQ(Host.Info, QStringLiteral("Session not stored whole in the ZYRN: 1 error (Preset 2); "
                                         "see the serial monitor"));
@@ -230,11 +254,11 @@ TEST_F(FakeLinkTest, RefusedPresetsAreNamedWithoutPointingToTheErrorLog) {
 
 TEST_F(FakeLinkTest, BreakingAtARefusalShowsTheEntryWrappedAndSaysWhereItStopped) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Link->Settings().BreakOnSendError = true;
     Fake->Responder = [](const QByteArray &w) { return Accepting(w, {"<CSeq"}); };
     TSession session;
-    const TStoreResult result = Link->StoreMD(session, TElementKind::ChordSeq, true, 0);
+    const TStoreResult result = StoreMD(session, TElementKind::ChordSeq, true);
     EXPECT_EQ(result.Status, TRunStatus::Broken);
     ASSERT_EQ(Dialogs.Messages.size(), 1);
     // The whole entry is there, only broken into lines.
@@ -249,12 +273,12 @@ TEST_F(FakeLinkTest, BreakingAtARefusalShowsTheEntryWrappedAndSaysWhereItStopped
 
 TEST_F(FakeLinkTest, AnErrorLogThatCanNotBeWrittenDoesNotHideTheRunsOutcome) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Link->Settings().DataFolder = Folder.filePath(QStringLiteral("missing/folder"));
     Fake->Responder = [](const QByteArray &w) { return Accepting(w, {"<Patt23"}); };
     TSession session;
     TStoreResult result;
-    ASSERT_NO_THROW(result = Link->StoreMD(session, TElementKind::Pattern, true, 0));
+    ASSERT_NO_THROW(result = StoreMD(session, TElementKind::Pattern, true));
     EXPECT_EQ(result.Status, TRunStatus::Done);
     EXPECT_EQ(result.Failed, QStringList{"Pattern 23"});
     EXPECT_EQ(Written().filter(QStringLiteral("<STRPatt")).size(), 2)
@@ -288,7 +312,7 @@ TEST_P(FloodTest, ReplyStopsAtItsLimitWithAClearErrorAndBoundedMemory) {
     for (int i = 0; i < 400; ++i) // 400 pieces of about 1 KB: 50 times the limit
         flood.push_back({0, GetParam().Piece.repeated(1024 / GetParam().Piece.size())});
     Fake->QueueReply(flood);
-    EXPECT_EQ(Link->GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")),
+    EXPECT_EQ(Request(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")),
               TRequestResult::Done);
     EXPECT_LE(Link->ReceiveBuffer().size(), CAP);
     EXPECT_LE(Fake->LargestRead, CAP) << "never more read at once than the buffer may hold";
@@ -298,7 +322,7 @@ TEST_P(FloodTest, ReplyStopsAtItsLimitWithAClearErrorAndBoundedMemory) {
 
     // The next exchange is not confused by what is left of the flood.
     Fake->QueueReply("SUCCESS\r\n");
-    EXPECT_EQ(Link->SendZYRNData(QStringLiteral("<STRPatt21>")), TAttemptResult::Success);
+    EXPECT_EQ(Attempt(QStringLiteral("<STRPatt21>")), TAttemptResult::Success);
     EXPECT_LE(Link->ReceiveBuffer().size(), CAP);
 }
 

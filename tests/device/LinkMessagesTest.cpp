@@ -11,8 +11,10 @@ namespace {
 const QString PORT = QStringLiteral("/dev/ttyFAKE0");
 const QString LINE = QStringLiteral("<Patt21-20,1,2,3,5,7,9,10,12,14,17,18,8,10,9,20,0>");
 
-// What a scenario works on.
+// What a scenario works on: the fixture, with its helpers that run an exchange and show its
+// messages as the window does.
 struct TScene {
+    FakeLinkTest &Test;
     TZyrnLink &Link;
     TFakeTransport &Fake;
     QStringList &Ports;
@@ -31,7 +33,23 @@ void PrintTo(const MessageCase &c, std::ostream *os) {
     *os << c.Name;
 }
 
-class LinkMessages : public FakeLinkTest, public ::testing::WithParamInterface<MessageCase> {};
+class LinkMessages : public FakeLinkTest, public ::testing::WithParamInterface<MessageCase> {
+public:
+    // The fixture's helpers for the scenarios.
+    using FakeLinkTest::Attempt;
+    using FakeLinkTest::Fetch;
+    using FakeLinkTest::Identify;
+    using FakeLinkTest::Present;
+    using FakeLinkTest::Request;
+    using FakeLinkTest::Send;
+    using FakeLinkTest::SendSinglePre;
+    using FakeLinkTest::ShowErrors;
+    using FakeLinkTest::Version;
+};
+
+LinkMessages &Of(TScene &s) {
+    return static_cast<LinkMessages &>(s.Test);
+}
 
 // Refuses the line of preset 3 that no other preset has.
 void RefusePreset3Line(TScene &s, int line) {
@@ -61,7 +79,7 @@ const QString FAILED_TO_ANSWER = QStringLiteral("ERROR: ZYRN Failed to answer. N
 
 TEST_P(LinkMessages, AreTheFixedTexts) {
     const MessageCase &c = GetParam();
-    TScene scene{*Link, *Fake, Ports, [this] { Open(); }, TSession()};
+    TScene scene{*this, *Link, *Fake, Ports, [this] { Open(); }, TSession()};
     c.Run(scene);
     EXPECT_EQ(Dialogs.Messages, c.Messages);
     EXPECT_EQ(Host.InfoHistory, c.Statuses);
@@ -74,21 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"PortAlreadyOpen",
                     [](TScene &s) {
                         s.Open();
-                        s.Link.Connect(MAKE_ZYRN);
+                        Of(s).Present(s.Link.Connect(MAKE_ZYRN).Notes);
                     },
                     {"Serial Device CONNECTED"},
                     {}},
         MessageCase{"NoPortChosen",
                     [](TScene &s) {
                         s.Link.Settings().ComPort.clear();
-                        s.Link.Connect(MAKE_ZYRN);
+                        Of(s).Present(s.Link.Connect(MAKE_ZYRN).Notes);
                     },
                     {NOT_SELECTED},
                     {}},
         MessageCase{"NoSerialDeviceAtAll",
                     [](TScene &s) {
                         s.Ports.clear();
-                        s.Link.Connect(MAKE_ZYRN);
+                        Of(s).Present(s.Link.Connect(MAKE_ZYRN).Notes);
                     },
                     {"No Serial Devices found\nPlug in the ZYRN and make sure the serial port "
                      "has been set up.",
@@ -97,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"PortNotListed",
                     [](TScene &s) {
                         s.Ports = QStringList{QStringLiteral("/dev/ttyACM0")};
-                        s.Link.Connect(MAKE_ZYRN);
+                        Of(s).Present(s.Link.Connect(MAKE_ZYRN).Notes);
                     },
                     {"No Serial Devices match /dev/ttyFAKE0\nGo to Setup and select an new port."},
                     {}},
@@ -105,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"PortDoesNotOpen",
                     [](TScene &s) {
                         s.Fake.OpenSucceeds = false;
-                        s.Link.Connect(MAKE_ZYRN);
+                        Of(s).Present(s.Link.Connect(MAKE_ZYRN).Notes);
                     },
                     {CONNECT_FAILED + "\nPermission denied"},
                     {}},
@@ -113,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Open();
                         s.Fake.CloseSucceeds = false;
-                        s.Link.Connect(BREAK_ZYRN);
+                        Of(s).Present(s.Link.Connect(BREAK_ZYRN).Notes);
                     },
                     {"ERROR: ZYRN failed to disconnect from /dev/ttyFAKE0"},
                     {}},
@@ -121,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Fake.QueueReply(Reply({"ZYRN ver 1.0.3"}));
                         s.Fake.QueueReply(Reply({"<SN Number: ZYRN-00000001>"}));
-                        s.Link.TryNewComPort();
+                        Of(s).Identify();
                     },
                     {},
                     {"You are connected to /dev/ttyFAKE0"}},
@@ -130,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Open();
                         s.Link.Settings().ReplyTimeoutMs = 100;
-                        s.Link.SendZYRNData(LINE);
+                        Of(s).Attempt(LINE);
                     },
                     {FAILED_TO_ANSWER},
                     {}},
@@ -140,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                         s.Fake.Responder = [](const QByteArray &) {
                             return TFakeTransport::Now("ERR\r\n");
                         };
-                        s.Link.SendZYRN(LINE);
+                        Of(s).Send(LINE);
                     },
                     {"ZYRN data not accepted. Returned \"ERR\" message for " + LINE +
                      "\nTried 5 times : giving up on this data"},
@@ -149,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Open();
                         s.Link.Settings().ReplyTimeoutMs = 100;
-                        s.Link.SendZYRN(LINE);
+                        Of(s).Send(LINE);
                     },
                     {FAILED_TO_ANSWER, FAILED_TO_ANSWER, FAILED_TO_ANSWER, FAILED_TO_ANSWER,
                      FAILED_TO_ANSWER, "ZYRN did not respond to " + LINE + " 5 times."},
@@ -157,14 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"SendFailuresWithoutNotes",
                     [](TScene &s) {
                         s.Open();
-                        s.Link.Settings().ShowErrors = false;
+                        Of(s).ShowErrors = false;
                         s.Link.Settings().ReplyTimeoutMs = 100;
                         int writes = 0;
                         s.Fake.Responder = [writes](const QByteArray &) mutable {
                             return ++writes % 2 ? TFakeTransport::Now("ERR\r\n")
                                                 : TFakeTransport::TReply{};
                         };
-                        s.Link.SendZYRN(LINE);
+                        Of(s).Send(LINE);
                     },
                     {},
                     {}},
@@ -172,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"RequestUnanswered",
                     [](TScene &s) {
                         s.Open();
-                        s.Link.Settings().ShowErrors = false;
+                        Of(s).ShowErrors = false;
                         s.Link.Settings().ReplyTimeoutMs = 100;
-                        s.Link.GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns"));
+                        Of(s).Request(QStringLiteral("<b>"), QStringLiteral("Patterns"));
                     },
                     {"There has been an error trying to get the Patterns"},
                     {}},
@@ -183,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Open();
                         s.Link.Settings().ReplyTimeoutMs = 100;
-                        s.Link.GetVersion();
+                        Of(s).Version();
                     },
                     {"SERIAL PORT ERROR: There has been an error trying to get the Version Info"},
                     {}},
@@ -191,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Open();
                         s.Fake.QueueReply(Reply({"HXRT ver 2.1"}));
-                        s.Link.GetVersion();
+                        Of(s).Version();
                     },
                     {"SERIAL PORT ERROR:\nLooks like you are connected to the HXRT on serial port "
                      "/dev/ttyFAKE0\nTry selecting another serial port."},
@@ -200,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Open();
                         s.Fake.QueueReply(Reply({"Modem ready"}));
-                        s.Link.GetVersion();
+                        Of(s).Version();
                     },
                     {"SERIAL PORT ERROR:\nLooks like you are connected, but NOT to the ZYRN on "
                      "serial port /dev/ttyFAKE0\nTry selecting another serial port."},
@@ -210,14 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                         s.Open();
                         s.Link.Settings().ReplyTimeoutMs = 100;
                         s.Fake.QueueReply(Reply({"ZYRN ver 1.0.3"}));
-                        s.Link.GetVersion();
+                        Of(s).Version();
                     },
                     {"There has been an error trying to get the Serial Number"},
                     {}},
         MessageCase{"FetchWithoutAPort",
                     [](TScene &s) {
                         s.Link.Settings().ComPort.clear();
-                        s.Link.FetchSession(s.Session);
+                        Of(s).Fetch(s.Session);
                     },
                     {NOT_SELECTED,
                      "Error Serial port not connected.\nGo to Setup and select the ZYRN Port."},
@@ -226,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Open();
                         QueueWholeSession(s.Fake);
-                        s.Link.FetchSession(s.Session);
+                        Of(s).Fetch(s.Session);
                     },
                     {},
                     {"Getting Presets", "Getting Patterns", "Getting Rhythms", "Getting Sequences",
@@ -236,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TScene &s) {
                         s.Open();
                         RefusePreset3Line(s, 2);
-                        s.Link.SendSinglePre(s.Session, 3, true);
+                        Of(s).SendSinglePre(s.Session, 3, true);
                     },
                     {"ZYRN data not accepted. Returned \"ERR\" message for "
                      "<PreL03-5,1,17,0,0,0,0,75,5,1,0,0,1,0,0,100,1,1,3,3>\nTried 5 times : "
@@ -250,15 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
                             return TFakeTransport::Now(c == "<STRPre3>" ? "ERR\r\n"
                                                                         : "SUCCESS\r\n");
                         };
-                        s.Link.SendSinglePre(s.Session, 3, true);
+                        Of(s).SendSinglePre(s.Session, 3, true);
                     },
                     {"ZYRN data not accepted. Returned \"ERR\" message for <STRPre3>\nTried 5 "
                      "times : giving up on this data",
                      "\nERROR: Preset03 Could not save Preset"},
-                    {}},
-        MessageCase{
-            "StoreWithoutAPort",
-            [](TScene &s) { s.Link.StoreClick(s.Session, TElementKind::Pattern, false, 0); },
-            {"Error: The serial port is not connected."},
-            {}}),
+                    {}}),
     [](const ::testing::TestParamInfo<MessageCase> &info) { return info.param.Name; });

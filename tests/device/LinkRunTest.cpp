@@ -21,13 +21,13 @@ QByteArray Lines(const QStringList &lines) {
 
 TEST_F(FakeLinkTest, VersionWithoutVersionLineKeepsTheOldOneAndReadsTheSerial) {
     Open();
-    Link->DeviceVersion = QStringLiteral("old");
+    Link->SetIdentity(QStringLiteral("old"), QString());
     Fake->QueueReply(Lines({"ZYRN booting", "ready"}));
     Fake->QueueReply(Lines({"<SN Number: ABC>"})); // shorter than 25 characters
-    EXPECT_EQ(Link->GetVersion(), TIdentity::Zyrn);
-    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("old"));
-    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ABC>"));
-    EXPECT_EQ(Host.SerialLabel, Link->DeviceSerial);
+    EXPECT_EQ(Version(), TIdentity::Zyrn);
+    EXPECT_EQ(Link->DeviceVersion(), QStringLiteral("old"));
+    EXPECT_EQ(Link->DeviceSerial(), QStringLiteral("The ZYRN serial# = ABC>"));
+    EXPECT_EQ(Host.SerialLabel, Link->DeviceSerial());
     EXPECT_EQ(Written(), (QStringList{"a", "<n>"}));
     EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"ZYRN booting", "ready"}));
 }
@@ -36,13 +36,13 @@ TEST_F(FakeLinkTest, HxrtWinsOverZyrnAndLeavesTheLogAlone) {
     Open();
     Link->TrafficLog().Append(QStringLiteral("before"));
     Fake->QueueReply(Lines({"ZYRN ver 9", "HXRT ver 2"}));
-    EXPECT_EQ(Link->GetVersion(), TIdentity::Hxrt);
+    EXPECT_EQ(Version(), TIdentity::Hxrt);
     EXPECT_EQ(Dialogs.Messages,
               QStringList{QStringLiteral("SERIAL PORT ERROR:\nLooks like you are connected to the "
                                          "HXRT on serial port /dev/ttyFAKE0\nTry selecting "
                                          "another serial port.")});
     EXPECT_EQ(Link->TrafficLog().Lines(), QStringList{"before"});
-    EXPECT_TRUE(Link->DeviceVersion.isEmpty());
+    EXPECT_TRUE(Link->DeviceVersion().isEmpty());
 }
 
 TEST_F(FakeLinkTest, FetchStoresEveryKindAndReportsAShortDump) {
@@ -70,7 +70,7 @@ TEST_F(FakeLinkTest, FetchStoresEveryKindAndReportsAShortDump) {
 
     TSession session;
     session.Patterns[19].Line.Text = QStringLiteral("<Patt40-60,1>"); // kept: not sent
-    const TFetchResult result = Link->FetchSession(session);
+    const TFetchResult result = Fetch(session);
     EXPECT_FALSE(result.Complete());
     EXPECT_EQ(result.Status, TRunStatus::Done);
     EXPECT_EQ(result.ShortfallText(), QStringLiteral("Patterns: 17 of 20 received"));
@@ -92,14 +92,14 @@ TEST_F(FakeLinkTest, PatternRunFollowsTheShiftKey) {
     Fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
     TSession session;
     // Shift held: the twenty lines, no store command.
-    EXPECT_TRUE(Link->StoreClick(session, TElementKind::Pattern, true, 0).Ok());
+    EXPECT_TRUE(StoreMD(session, TElementKind::Pattern, false).Ok());
     QStringList lines;
     for (const TPattern &p : session.Patterns)
         lines << p.Line.Text;
     EXPECT_EQ(Written(), lines);
     // Shift released: line, store, line, store, ...
     Fake->Written.clear();
-    EXPECT_TRUE(Link->StoreClick(session, TElementKind::Pattern, false, 0).Ok());
+    EXPECT_TRUE(StoreMD(session, TElementKind::Pattern, true).Ok());
     QStringList both;
     for (int i = 0; i < 20; ++i)
         both << lines[i] << QStringLiteral("<STRPatt%1>").arg(i + 21);
@@ -111,27 +111,24 @@ TEST_F(FakeLinkTest, ChordRunWithShiftSendsOnlyTheCurrentSequence) {
     Open();
     Fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
     TSession session;
-    EXPECT_TRUE(Link->StoreClick(session, TElementKind::ChordSeq, true, 2).Ok());
+    EXPECT_TRUE(StoreMD(session, TElementKind::ChordSeq, false, 2).Ok());
     ASSERT_EQ(Fake->Written.size(), 1);
     EXPECT_TRUE(Written()[0].startsWith(QStringLiteral("<CSeq3-")));
     EXPECT_TRUE(Host.InfoHistory.isEmpty());
 }
 
-TEST_F(FakeLinkTest, StoreRunWithoutConnectionIsReported) {
+TEST_F(FakeLinkTest, StoreRunWithoutConnectionSendsNothing) {
     TSession session;
-    EXPECT_EQ(Link->StoreClick(session, TElementKind::Rhythm, false, 0).Status,
-              TRunStatus::NotConnected);
-    EXPECT_EQ(Dialogs.Messages,
-              QStringList{QStringLiteral("Error: The serial port is not connected.")});
-    EXPECT_EQ(Link->StorePresets(session, false, 0).Status, TRunStatus::NotConnected);
-    EXPECT_EQ(Link->SendSession(session, false, 0).Status, TRunStatus::NotConnected);
-    EXPECT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_EQ(StoreMD(session, TElementKind::Rhythm, true).Status, TRunStatus::NotConnected);
+    EXPECT_EQ(StorePresets(session, false).Status, TRunStatus::NotConnected);
+    EXPECT_EQ(SendSession(session).Status, TRunStatus::NotConnected);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << "the window says why, not the link";
     EXPECT_TRUE(Fake->Written.isEmpty());
 }
 
 TEST_F(FakeLinkTest, FailedPresetLineAbandonsOnlyThatPreset) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     TSession session;
     // Preset 2's third line carries a value no other preset has; the device refuses it.
     session.Presets[1].Drone.Position = 5;
@@ -140,7 +137,7 @@ TEST_F(FakeLinkTest, FailedPresetLineAbandonsOnlyThatPreset) {
     Fake->Responder = [bad](const QByteArray &c) {
         return TFakeTransport::Now(c == bad ? "ERR\r\n" : "SUCCESS\r\n");
     };
-    const TStoreResult result = Link->StorePresets(session, false, 0);
+    const TStoreResult result = StorePresets(session, false);
     EXPECT_EQ(result.Errors, 1);
     const QStringList written = Written();
     EXPECT_FALSE(written.contains(QStringLiteral("<STRPre2>")));
@@ -154,36 +151,30 @@ TEST_F(FakeLinkTest, FailedPresetLineAbandonsOnlyThatPreset) {
 }
 
 TEST_F(FakeLinkTest, CancelStopsTheRunAfterTheElementInFlight) {
-    class CancellingHost : public TRecordingDeviceHost {
-    public:
-        bool Progress(const QString &element, int done, int total) override {
-            Reports << QStringLiteral("%1 %2/%3").arg(element).arg(done).arg(total);
-            return done < 3;
-        }
-        QStringList Reports;
-    } host;
-    auto transport = std::make_unique<TFakeTransport>();
-    TFakeTransport *fake = transport.get();
-    TZyrnLink link(std::move(transport), Dialogs, host);
-    host.Attach(link);
-    link.Settings() = Link->Settings();
-    link.PortLister = [this] { return Ports; };
-    link.Connect(MAKE_ZYRN);
-    fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
-
+    Open();
+    Fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
     TSession session;
-    const TStoreResult result = link.SendSession(session, false, 0);
+    auto job = TStoreJob::SendSession(*Link, session, false, 0);
+    TStoreJob *run = job.get();
+    QStringList reports;
+    QObject::connect(run, &TLinkJob::Progress,
+                     [&reports, run](const QString &element, int done, int total) {
+                         reports << QStringLiteral("%1 %2/%3").arg(element).arg(done).arg(total);
+                         if (done >= 3)
+                             run->Cancel();
+                     });
+    const TStoreResult result = Store(std::move(job));
     EXPECT_EQ(result.Status, TRunStatus::Cancelled);
-    EXPECT_EQ(host.Reports, (QStringList{"Preset 1 1/53", "Preset 2 2/53", "Preset 3 3/53"}));
-    EXPECT_EQ(fake->Written.size(), 3 * 11);
-    EXPECT_EQ(host.Info, QStringLiteral("Stopped by the user after Preset 3."));
+    EXPECT_EQ(reports, (QStringList{"Preset 1 1/53", "Preset 2 2/53", "Preset 3 3/53"}));
+    EXPECT_EQ(Fake->Written.size(), 3 * 11);
+    EXPECT_EQ(Host.Info, QStringLiteral("Stopped by the user after Preset 3."));
     EXPECT_TRUE(
-        link.TrafficLog().Lines().contains(QStringLiteral("Stopped by the user after Preset 3.")));
+        Link->TrafficLog().Lines().contains(QStringLiteral("Stopped by the user after Preset 3.")));
 }
 
 TEST_F(FakeLinkTest, ErrorLogIsOnlyAppendedTo) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Link->Settings().SessionFileName = QStringLiteral("/music/live.ses");
     {
         QFile f(Link->ErrorLogPath());
@@ -192,7 +183,7 @@ TEST_F(FakeLinkTest, ErrorLogIsOnlyAppendedTo) {
     }
     Fake->Responder = [](const QByteArray &c) { return Accepting(c, {"<Rhym25-"}); };
     TSession session;
-    const TStoreResult result = Link->StoreMD(session, TElementKind::Rhythm, true, 0);
+    const TStoreResult result = StoreMD(session, TElementKind::Rhythm, true);
     EXPECT_EQ(result.Errors, 1);
     const QString log = ReadText(Link->ErrorLogPath());
     const QString rule(75, QLatin1Char('='));
@@ -246,7 +237,7 @@ TEST_P(ConnectTest, OpensOnlyAChosenListedPort) {
     Ports = c.Ports;
     Fake->OpenSucceeds = c.OpenSucceeds;
     Host.Title = QStringLiteral("ZYRN Librarian");
-    Link->Connect(MAKE_ZYRN);
+    Present(Link->Connect(MAKE_ZYRN).Notes);
     EXPECT_EQ(Dialogs.Messages, c.Messages);
     EXPECT_EQ(Link->Connected(), c.Connected);
     EXPECT_EQ(Host.QuitRequested, c.Quit);
@@ -296,7 +287,7 @@ TEST_F(FakeLinkTest, APortDeniedForLackOfGroupMembershipNamesTheGroupToJoin) {
     Fake->OpenSucceeds = false;
     Fake->OpenErrorText = qt_error_string(EACCES);
 
-    Link->Connect(MAKE_ZYRN);
+    Present(Link->Connect(MAKE_ZYRN).Notes);
 
     ASSERT_EQ(Dialogs.Messages.size(), 1);
     const QStringList lines = Dialogs.Messages.first().split(QLatin1Char('\n'));
@@ -311,27 +302,28 @@ TEST_F(FakeLinkTest, APortDeniedForLackOfGroupMembershipNamesTheGroupToJoin) {
 }
 
 TEST_F(FakeLinkTest, ReconnectingChecksIdentityAndSavesTheConfiguration) {
-    Link->StartupConnect = true;
     Fake->Responder = [](const QByteArray &c) {
         if (c == "a")
             return TFakeTransport::Now("ZYRN ver 1.0\r\n");
         return TFakeTransport::Now("<SN Number: ZYRN-00000001>\r\n");
     };
-    EXPECT_TRUE(Link->TryNewComPort());
+    TIdentifyJob startup(*Link, false);
+    ASSERT_TRUE(RunJob(startup));
+    EXPECT_TRUE(startup.Result().Found());
     EXPECT_TRUE(Host.InfoHistory.isEmpty()); // no note for the start-up connection
     EXPECT_EQ(Host.ConfigSaves, 1);
-    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("ZYRN ver 1.0"));
-    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ZYRN-00000001"));
+    EXPECT_EQ(Link->DeviceVersion(), QStringLiteral("ZYRN ver 1.0"));
+    EXPECT_EQ(Link->DeviceSerial(), QStringLiteral("The ZYRN serial# = ZYRN-00000001"));
 
     Host.IsReadingConfig = true;
-    EXPECT_TRUE(Link->TryNewComPort());
+    EXPECT_TRUE(Identify());
     EXPECT_EQ(Host.Info, QStringLiteral("You are connected to /dev/ttyFAKE0"));
     EXPECT_EQ(Host.ConfigSaves, 1);
     EXPECT_EQ(Fake->OpenCount, 2);
 
     // Another device: the port is closed again.
     Fake->Responder = [](const QByteArray &) { return TFakeTransport::Now("HXRT ver 2\r\n"); };
-    EXPECT_FALSE(Link->TryNewComPort());
+    EXPECT_FALSE(Identify());
     EXPECT_FALSE(Link->Connected());
     EXPECT_FALSE(Fake->Active());
 }
@@ -339,10 +331,13 @@ TEST_F(FakeLinkTest, ReconnectingChecksIdentityAndSavesTheConfiguration) {
 TEST_F(FakeLinkTest, MonitorDumpShowsTheReplyWithoutTouchingASession) {
     Open();
     Fake->QueueReply(Lines({"Dump Patterns:", "<Patt21-1>"}));
-    Link->MonitorRequest(3);
+    const auto monitor = [this](int item) {
+        Present(AwaitResult<TLinkNotes>([&](auto done) { Link->MonitorRequest(item, done); }));
+    };
+    monitor(3);
     EXPECT_EQ(Written(), QStringList{"<b>"});
     EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"Dump Patterns:", "<Patt21-1>"}));
-    Link->MonitorRequest(4); // no reply
+    monitor(4); // no reply
     EXPECT_EQ(Dialogs.Messages, QStringList{QStringLiteral(
                                     "There has been an error trying to get the  ZYRN Rhythms")});
     Link->ClearDisplay();
@@ -363,7 +358,7 @@ TEST_F(FakeLinkTest, AFetchGivesEveryElementItsDefaultName) {
     for (TChordSeq &c : session.ChordSeqs)
         c.Name = QStringLiteral("From a file");
     QueueWholeSession(*Fake);
-    EXPECT_TRUE(Link->FetchSession(session).Complete());
+    EXPECT_TRUE(Fetch(session).Complete());
     for (int n = 0; n < PRESET_NUM; ++n)
         EXPECT_EQ(session.Presets[n].Name, QStringLiteral("Preset %1").arg(n + 1));
     for (int i = 0; i < PATTERN_NUM; ++i)
@@ -381,7 +376,7 @@ TEST_F(FakeLinkTest, AWholeSessionSendWithShiftStoresAllButThePresets) {
     Fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
     TSession session;
     session.Presets[3].Pad.Position = 77; // preset 4, the current one
-    const TStoreResult result = Link->SendSession(session, true, 3);
+    const TStoreResult result = SendSession(session, true, 3);
     EXPECT_TRUE(result.Ok());
 
     QStringList expected;

@@ -2,10 +2,12 @@
 // on a pseudo-terminal.
 
 #include "AtomicWrite.h"
+#include "Identity.h"
+#include "LinkRecorder.h"
+#include "LinkWait.h"
 #include "QtSerialTransport.h"
 #include "QtTestApp.h"
-#include "RecordingDeviceHost.h"
-#include "Restore.h"
+#include "RestoreJob.h"
 #include "ScriptedDialogs.h"
 #include "SessionFile.h"
 #include "SessionLines.h"
@@ -65,14 +67,30 @@ protected:
         Sim = std::make_unique<TSimProcess>(
             args + QStringList{"--session", file, "--link", PortLink, "--save", FlashFile});
         ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
-        Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>(), Dialogs, Host);
+        Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>());
         Host.Attach(*Link);
         TLinkSettings &s = Link->Settings();
         s.ComPort = PortLink;
         s.DataFolder = Dir.path();
-        s.ShowErrors = false;
-        ASSERT_TRUE(Link->TryNewComPort());
-        ASSERT_FALSE(Link->DeviceVersion.isEmpty());
+        TIdentifyJob identify(*Link);
+        ASSERT_TRUE(RunJob(identify));
+        ASSERT_TRUE(identify.Result().Found());
+        ASSERT_FALSE(Link->DeviceVersion().isEmpty());
+    }
+
+    // A restore of sent with the steps of request (by default: none but the send).
+    TRestoreResult Restore(TSession &sent, TRestoreRequest request) {
+        request.SnapshotFolder = Snapshots;
+        TRestoreJob job(*Link, sent, request);
+        EXPECT_TRUE(RunJob(job));
+        return job.Result();
+    }
+    static TRestoreRequest Steps(bool snapshot, bool send, bool verify) {
+        TRestoreRequest request;
+        request.Snapshot = snapshot;
+        request.Send = send;
+        request.Verify = verify;
+        return request;
     }
 
     QStringList Flash() {
@@ -93,7 +111,7 @@ protected:
     QString FlashFile;
     QString Snapshots;
     TScriptedDialogs Dialogs;
-    TRecordingDeviceHost Host;
+    TLinkRecorder Host;
     std::unique_ptr<TSimProcess> Sim;
     std::unique_ptr<TZyrnLink> Link;
 };
@@ -103,17 +121,15 @@ TEST_F(RestoreSimTest, SnapshotHoldsThePreviousFlashAndTheSendIsVerified) {
     ASSERT_NO_FATAL_FAILURE(Start(previous));
     TSession sent = FactorySession();
 
-    QStringList status;
-    TRestoreObserver observer;
-    observer.Status = [&status](const QString &text) { status << text; };
+    Host.InfoHistory.clear();
 
-    const TSnapshotResult snapshot = TakeSnapshot(*Link, Snapshots, {}, observer);
-    ASSERT_TRUE(snapshot.Saved) << snapshot.Reason.toStdString();
-    EXPECT_TRUE(Link->TrafficLog().Text().contains(
-        QStringLiteral("Snapshot of the ZYRN's session saved: ") + snapshot.File));
-    ASSERT_TRUE(Link->SendSession(sent, false, 0).Ok());
-    const TVerifyResult verified = VerifySession(*Link, sent, true, observer);
+    const TRestoreResult result = Restore(sent, Steps(true, true, true));
 
+    ASSERT_TRUE(result.Snapshot && result.Snapshot->Saved) << result.Snapshot->Reason.toStdString();
+    const TSnapshotResult &snapshot = *result.Snapshot;
+    ASSERT_TRUE(result.Send.Ok());
+    ASSERT_TRUE(result.Verify);
+    const TVerifyResult &verified = *result.Verify;
     EXPECT_EQ(ListSnapshots(Snapshots), QStringList{snapshot.File});
     EXPECT_TRUE(QFileInfo(snapshot.File).fileName().contains(QStringLiteral("_ZYRN-00012345")));
     EXPECT_EQ(FileLines(snapshot.File), LineTexts(previous));
@@ -121,18 +137,34 @@ TEST_F(RestoreSimTest, SnapshotHoldsThePreviousFlashAndTheSendIsVerified) {
     EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: 53 of 53"));
     EXPECT_EQ(Flash(), LineTexts(sent));
     EXPECT_TRUE(Link->TrafficLog().Text().endsWith(QStringLiteral("Verified: 53 of 53")));
-    EXPECT_EQ(status.value(0), QStringLiteral("Snapshot: Getting Presets"));
-    EXPECT_TRUE(status.contains(QStringLiteral("Verifying: Getting Sequences")));
-    EXPECT_EQ(status.last(), QStringLiteral("Verified: 53 of 53"));
+    EXPECT_EQ(Host.InfoHistory.value(0), QStringLiteral("Snapshot: Getting Presets"));
+    EXPECT_TRUE(Host.InfoHistory.contains(QStringLiteral("Verifying: Getting Sequences")));
+    EXPECT_EQ(Host.InfoHistory.last(), QStringLiteral("Verified: 53 of 53"));
+    EXPECT_EQ(result.SendStatus, QStringLiteral("All data sent to ZYRN"));
+}
+
+TEST_F(RestoreSimTest, TheTrafficLogRecordsTheSnapshot) {
+    ASSERT_NO_FATAL_FAILURE(Start(OtherSession()));
+    TSession sent = FactorySession();
+
+    const TRestoreResult result = Restore(sent, Steps(true, false, false));
+
+    ASSERT_TRUE(result.Snapshot && result.Snapshot->Saved);
+    EXPECT_FALSE(result.Sent);
+    EXPECT_TRUE(Link->TrafficLog().Text().endsWith(
+        QStringLiteral("Snapshot of the ZYRN's session saved: ") + result.Snapshot->File));
+    EXPECT_EQ(Host.Info, QStringLiteral("Snapshot saved"));
 }
 
 TEST_F(RestoreSimTest, RefusedChordSequenceStoresAreNamedByTheVerification) {
     ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {QStringLiteral("--refuse-chord-store")}));
     TSession sent = OtherSession();
 
-    EXPECT_FALSE(Link->SendSession(sent, false, 0).Ok());
-    const TVerifyResult verified = VerifySession(*Link, sent);
+    const TRestoreResult result = Restore(sent, Steps(false, true, true));
 
+    EXPECT_FALSE(result.Send.Ok());
+    ASSERT_TRUE(result.Verify);
+    const TVerifyResult &verified = *result.Verify;
     EXPECT_FALSE(verified.Ok());
     EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: 48 of 53"));
     QStringList expected;
@@ -151,12 +183,14 @@ TEST_F(RestoreSimTest, PresetsThatWereNotStoredAreNotVerified) {
     ASSERT_NO_FATAL_FAILURE(Start(FactorySession()));
     TSession sent = OtherSession();
     // Shift held: only the current preset goes to the buffer; the other kinds are stored.
-    ASSERT_TRUE(Link->SendSession(sent, true, 0).Ok());
+    TRestoreRequest request = Steps(false, true, true);
+    request.ShiftDown = true;
+    const TRestoreResult result = Restore(sent, request);
 
-    const TVerifyResult verified = VerifySession(*Link, sent, false);
-
-    EXPECT_TRUE(verified.Ok()) << verified.Report().toStdString();
-    EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: 45 of 45"));
+    ASSERT_TRUE(result.Send.Ok());
+    ASSERT_TRUE(result.Verify);
+    EXPECT_TRUE(result.Verify->Ok()) << result.Verify->Report().toStdString();
+    EXPECT_EQ(result.Verify->Summary(), QStringLiteral("Verified: 45 of 45"));
 }
 
 TEST_F(RestoreSimTest, ElementsTheDeviceDoesNotSendBackAreNotVerified) {
@@ -164,8 +198,10 @@ TEST_F(RestoreSimTest, ElementsTheDeviceDoesNotSendBackAreNotVerified) {
         Start(FactorySession(), {QStringLiteral("--omit"), QStringLiteral("patterns:3")}));
     TSession sent = FactorySession();
 
-    const TVerifyResult verified = VerifySession(*Link, sent);
+    const TRestoreResult result = Restore(sent, Steps(false, false, true));
 
+    ASSERT_TRUE(result.Verify);
+    const TVerifyResult &verified = *result.Verify;
     EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: 50 of 53"));
     EXPECT_EQ(verified.Problems(),
               (QStringList{QStringLiteral("Pattern 38: the ZYRN did not send it back"),
@@ -188,12 +224,17 @@ void PrintTo(const TFailedSnapshot &c, std::ostream *os) {
 class RestoreSnapshotFails : public RestoreSimTest,
                              public ::testing::WithParamInterface<TFailedSnapshot> {};
 
-TEST_P(RestoreSnapshotFails, WritesNoSnapshotAndSaysWhy) {
+TEST_P(RestoreSnapshotFails, WritesNoSnapshotSendsNothingAndSaysWhy) {
     ASSERT_NO_FATAL_FAILURE(Start(OtherSession(), GetParam().SimArgs));
+    TSession sent = FactorySession();
 
-    const TSnapshotResult snapshot = TakeSnapshot(*Link, Snapshots, {});
+    const TRestoreResult result = Restore(sent, Steps(true, true, true));
 
+    ASSERT_TRUE(result.Snapshot);
+    const TSnapshotResult &snapshot = *result.Snapshot;
     EXPECT_FALSE(snapshot.Saved);
+    EXPECT_TRUE(result.SnapshotFailed());
+    EXPECT_FALSE(result.Sent);
     EXPECT_EQ(snapshot.Reason, QString::fromLatin1(GetParam().Reason));
     EXPECT_TRUE(ListSnapshots(Snapshots).isEmpty());
     EXPECT_TRUE(

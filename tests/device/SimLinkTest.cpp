@@ -2,14 +2,18 @@
 // the same port listing users go through.
 
 #include "AtomicWrite.h"
+#include "FetchJob.h"
 #include "FileContent.h"
+#include "Identity.h"
+#include "LinkRecorder.h"
+#include "LinkWait.h"
 #include "QtSerialTransport.h"
 #include "QtTestApp.h"
-#include "RecordingDeviceHost.h"
 #include "ScriptedDialogs.h"
 #include "SessionFile.h"
 #include "SessionLines.h"
 #include "SimProcess.h"
+#include "StoreJob.h"
 #include "ZyrnLink.h"
 
 #include <QDateTime>
@@ -70,20 +74,44 @@ protected:
             ADD_FAILURE() << Sim->Error().toStdString();
             return false;
         }
-        Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>(), Dialogs, Host);
+        Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>());
+        Host = TLinkRecorder();
         Host.Attach(*Link);
         TLinkSettings &s = Link->Settings();
         s.ComPort = PortLink;
         s.DataFolder = Dir.path();
         if (!DefaultSettings) {
-            s.ShowErrors = false;
+            ShowErrors = false;
             // Generous waits: they cost nothing when the simulator answers, and keep a busy
             // machine from turning a slow answer into a silence.
             s.SleepTimeGet = 500;
             s.SleepTimeSend = 500;
             s.QuietMs = 250;
         }
-        return Link->TryNewComPort();
+        TIdentifyJob identify(*Link);
+        EXPECT_TRUE(RunJob(identify));
+        Present(identify.Result().Notes);
+        return identify.Result().Found();
+    }
+
+    // What the window shows of notes.
+    void Present(const TLinkNotes &notes) {
+        for (const QString &text : NoteTexts(notes, ShowErrors))
+            Dialogs.Message(text);
+    }
+    TFetchResult Fetch(TSession &session) {
+        TFetchJob job(*Link, session);
+        EXPECT_TRUE(RunJob(job));
+        Present(job.Result().Notes);
+        TakeLineTexts(job.Session(), session);
+        session.BuildNames();
+        session.BuildSessionValues(false);
+        return job.Result();
+    }
+    TStoreResult Store(std::unique_ptr<TStoreJob> job) {
+        EXPECT_TRUE(RunJob(*job));
+        Present(job->Result().Notes);
+        return job->Result();
     }
 
     void WriteSessionFile(const QString &file, const TSession &session) {
@@ -98,11 +126,12 @@ protected:
     }
 
     bool DefaultSettings = false; // Start leaves the link's settings as they come
+    bool ShowErrors = true;       // "Notify if there are errors sending data to ZYRN"
     QTemporaryDir Dir;
     QString PortLink;
     QString FlashFile;
     TScriptedDialogs Dialogs;
-    TRecordingDeviceHost Host;
+    TLinkRecorder Host;
     std::unique_ptr<TSimProcess> Sim;
     std::unique_ptr<TZyrnLink> Link;
 };
@@ -128,7 +157,7 @@ TEST_P(SimIdentityTest, OnlyAZyrnKeepsThePortOpen) {
     for (QString m : c.Messages)
         expected << m.replace(QStringLiteral("{port}"), PortLink);
     EXPECT_EQ(Dialogs.Messages, expected);
-    EXPECT_EQ(Link->DeviceVersion, QString::fromLatin1(c.Version));
+    EXPECT_EQ(Link->DeviceVersion(), QString::fromLatin1(c.Version));
     EXPECT_TRUE(Link->PortList().contains(PortLink));
 }
 
@@ -158,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimLinkTest, IdentityReadsTheSerialNumber) {
     ASSERT_TRUE(Start({"--serial", "ZY-2026-00042"}));
-    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("ZYRN ver 1.0.3"));
-    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ZY-2026-00042"));
-    EXPECT_EQ(Host.SerialLabel, Link->DeviceSerial);
+    EXPECT_EQ(Link->DeviceVersion(), QStringLiteral("ZYRN ver 1.0.3"));
+    EXPECT_EQ(Link->DeviceSerial(), QStringLiteral("The ZYRN serial# = ZY-2026-00042"));
+    EXPECT_EQ(Host.SerialLabel, Link->DeviceSerial());
     EXPECT_EQ(Host.Info, QStringLiteral("You are connected to ") + PortLink);
 }
 
@@ -182,7 +211,7 @@ TEST_P(SimFetchTest, FetchEqualsTheDeviceSession) {
     ASSERT_TRUE(Start(GetParam().Args + QStringList{"--session", file}));
 
     TSession fetched;
-    const TFetchResult result = Link->FetchSession(fetched);
+    const TFetchResult result = Fetch(fetched);
     EXPECT_TRUE(result.Complete()) << result.ShortfallText().toStdString();
     EXPECT_EQ(LineTexts(fetched), LineTexts(device));
     for (int i = 0; i < PRESET_NUM; ++i)
@@ -205,7 +234,7 @@ TEST_F(SimLinkTest, ShortDumpIsReportedByKindAndCount) {
     ASSERT_TRUE(Start({"--omit", "patterns:3", "--omit", "rhythms:1"}));
     TSession session = CustomSession();
     const QString kept = session.Patterns[19].Line.Text;
-    const TFetchResult result = Link->FetchSession(session);
+    const TFetchResult result = Fetch(session);
     EXPECT_FALSE(result.Complete());
     EXPECT_EQ(result.ShortfallText(),
               QStringLiteral("Patterns: 17 of 20 received\nRhythms: 19 of 20 received"));
@@ -219,7 +248,7 @@ TEST_F(SimLinkTest, SessionSendLeavesTheFlashEqualToTheSession) {
     ASSERT_TRUE(Start({"--latency", "1"}));
     TSession session = CustomSession();
     ASSERT_NE(LineTexts(session), LineTexts(TSession()));
-    const TStoreResult result = Link->SendSession(session, false, 0);
+    const TStoreResult result = Store(TStoreJob::SendSession(*Link, session, false, 0));
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(LineTexts(Flash()), LineTexts(session));
     EXPECT_EQ(Host.Info, QStringLiteral("All data sent to ZYRN"));
@@ -236,7 +265,8 @@ TEST_F(SimLinkTest, FailingPatternLineIsLoggedAndStopsTheStores) {
         Link->Settings().BreakOnSendError = breakOnError;
         Link->Settings().SessionFileName = QStringLiteral("/sessions/gig.ses");
         TSession session = CustomSession();
-        const TStoreResult result = Link->StoreMD(session, TElementKind::Pattern, true, 0);
+        const TStoreResult result =
+            Store(TStoreJob::StoreMD(*Link, session, TElementKind::Pattern, true, 0));
 
         const QString entry = QStringLiteral("ERROR: Pattern23 returned ERR 3 times Pattern NOT "
                                              "saved \nSent ") +
@@ -274,7 +304,7 @@ TEST_F(SimLinkTest, FailingPatternLineIsLoggedAndStopsTheStores) {
 TEST_F(SimLinkTest, RefusedChordStoresAreCountedAndLogged) {
     ASSERT_TRUE(Start({"--refuse-chord-store"}));
     TSession session = CustomSession();
-    const TStoreResult result = Link->SendSession(session, false, 0);
+    const TStoreResult result = Store(TStoreJob::SendSession(*Link, session, false, 0));
     EXPECT_EQ(result.Status, TRunStatus::Done);
     EXPECT_EQ(result.Errors, 1); // after the first refusal no store is tried
     const TSession flash = Flash();
@@ -302,38 +332,75 @@ TEST_F(SimLinkTest, RefusedChordStoresAreCountedAndLogged) {
 
 namespace {
 
-class SimSlowDeviceTest : public SimLinkTest, public ::testing::WithParamInterface<int> {};
+// A device that is slow, splits its line ends or pauses inside its dumps, with the settings a
+// user has: the link learns how long to wait.
+struct TSlowCase {
+    const char *Name;
+    QStringList Args;
+    // A whole store run of the chord sequences (ten exchanges); else one pattern sent and stored.
+    bool KindRun;
+};
+
+void PrintTo(const TSlowCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class SimSlowDeviceTest : public SimLinkTest, public ::testing::WithParamInterface<TSlowCase> {};
 
 } // namespace
 
 TEST_P(SimSlowDeviceTest, IsIdentifiedFetchedAndStoredWithDefaultSettings) {
+    const TSlowCase &c = GetParam();
     const TSession device = CustomSession();
     const QString file = Dir.filePath(QStringLiteral("device.ses"));
     WriteSessionFile(file, device);
     DefaultSettings = true;
-    ASSERT_TRUE(Start({"--latency", QString::number(GetParam()), "--session", file}));
-    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("ZYRN ver 1.0.3"));
-    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ZYRN-00012345"));
+    ASSERT_TRUE(Start(c.Args + QStringList{"--session", file}));
+    EXPECT_EQ(Link->DeviceVersion(), QStringLiteral("ZYRN ver 1.0.3"));
+    EXPECT_EQ(Link->DeviceSerial(), QStringLiteral("The ZYRN serial# = ZYRN-00012345"));
 
     TSession fetched;
-    const TFetchResult result = Link->FetchSession(fetched);
+    const TFetchResult result = Fetch(fetched);
     EXPECT_TRUE(result.Complete()) << result.ShortfallText().toStdString();
     EXPECT_EQ(LineTexts(fetched), LineTexts(device));
 
-    // Confirmed sends: every chord sequence loaded and stored.
+    // Confirmed sends: loaded and stored.
     TSession changed = device;
-    for (TChordSeq &c : changed.ChordSeqs) {
-        c.Repeats[0].Repeat = 3;
-        c.BuildValString();
+    for (TChordSeq &seq : changed.ChordSeqs) {
+        seq.Repeats[0].Repeat = 3;
+        seq.BuildValString();
     }
-    EXPECT_TRUE(Link->StoreMD(changed, TElementKind::ChordSeq, true, 0).Ok());
+    changed.Patterns[4].Steps[0] = 9;
+    changed.Patterns[4].BuildValString();
+    if (c.KindRun) {
+        EXPECT_TRUE(
+            Store(TStoreJob::StoreMD(*Link, changed, TElementKind::ChordSeq, true, 0)).Ok());
+    } else {
+        auto send =
+            TStoreJob::SendElement(*Link, changed, TElementKind::Pattern, 4,
+                                   changed.Patterns[4].Line.Text, QStringLiteral("<STRPatt25>"), 0);
+        EXPECT_TRUE(Store(std::move(send)).Ok());
+    }
     const TSession flash = Flash();
-    for (std::size_t i = 0; i < changed.ChordSeqs.size(); ++i)
-        EXPECT_EQ(flash.ChordSeqs[i].Line.Text, changed.ChordSeqs[i].Line.Text);
+    if (c.KindRun)
+        for (std::size_t i = 0; i < changed.ChordSeqs.size(); ++i)
+            EXPECT_EQ(flash.ChordSeqs[i].Line.Text, changed.ChordSeqs[i].Line.Text);
+    else
+        EXPECT_EQ(flash.Patterns[4].Line.Text, changed.Patterns[4].Line.Text);
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+    const QString log = Link->TrafficLog().Text();
+    EXPECT_FALSE(log.contains(QStringLiteral("Discarded before"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Late reply"))) << log.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Latencies, SimSlowDeviceTest, ::testing::Values(100, 250),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return "Latency" + std::to_string(info.param) + "ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SimSlowDeviceTest,
+    ::testing::Values(TSlowCase{"Latency100ms", {"--latency", "100"}, true},
+                      // Every "\r" arrives 5 ms before its "\n": the line ends at the "\r".
+                      TSlowCase{
+                          "Latency250msLateLineFeed", {"--latency", "250", "--late-lf", "5"}, true},
+                      // A dump has a known end: a pause inside it is not its end.
+                      TSlowCase{"PauseOf1sInsideEveryDump", {"--dump-pause", "1000"}, true},
+                      // Slower than the reply timeout: the identity check finds out how slow.
+                      TSlowCase{"Latency1500ms", {"--latency", "1500"}, false}),
+    [](const ::testing::TestParamInfo<TSlowCase> &info) { return std::string(info.param.Name); });

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -31,17 +32,17 @@ TEST_F(FakeLinkTest, RepliesSlowerThanThePausesAreTaken) {
     Open();
     Link->Settings().ReplyTimeoutMs = 2000; // the pauses stay at 15 ms
     Fake->QueueReply({{250, "SUCCESS\r\n"}});
-    EXPECT_EQ(Link->SendZYRNData(X), TAttemptResult::Success);
+    EXPECT_EQ(Attempt(X), TAttemptResult::Success);
 
     Fake->QueueReply({{250, PatternDump()}});
     TSession session;
-    EXPECT_EQ(Link->GetPatterns(session).Received, 20);
+    EXPECT_EQ(FetchPatterns(session), 20);
 
     Fake->QueueReply({{250, "ZYRN ver 2.0\r\n"}});
     Fake->QueueReply({{250, "<SN Number: ZYRN-00000002>\r\n"}});
-    EXPECT_EQ(Link->GetVersion(), TIdentity::Zyrn);
-    EXPECT_EQ(Link->DeviceVersion, QStringLiteral("ZYRN ver 2.0"));
-    EXPECT_EQ(Link->DeviceSerial, QStringLiteral("The ZYRN serial# = ZYRN-00000002"));
+    EXPECT_EQ(Version(), TIdentity::Zyrn);
+    EXPECT_EQ(Link->DeviceVersion(), QStringLiteral("ZYRN ver 2.0"));
+    EXPECT_EQ(Link->DeviceSerial(), QStringLiteral("The ZYRN serial# = ZYRN-00000002"));
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
 }
 
@@ -62,11 +63,11 @@ class FirstByteWaitTest : public FakeLinkTest, public ::testing::WithParamInterf
 TEST_P(FirstByteWaitTest, IsTheLongerOfTimeoutAndPause) {
     const WaitCase &c = GetParam();
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Link->Settings().ReplyTimeoutMs = c.TimeoutMs;
     Link->Settings().SleepTimeSend = c.PauseMs;
     Fake->QueueReply({{c.ReplyAfterMs, "SUCCESS\r\n"}});
-    EXPECT_EQ(Link->SendZYRNData(X), c.Expected);
+    EXPECT_EQ(Attempt(X), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,15 +87,17 @@ TEST_F(FakeLinkTest, ACompleteReplyEndsTheWaitAtOnce) {
     Fake->QueueReply(PatternDump());
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(Link->SendZYRNData(X), TAttemptResult::Success);
+    EXPECT_EQ(Attempt(X), TAttemptResult::Success);
     TSession session;
-    EXPECT_EQ(Link->GetPatterns(session).Received, 20);
+    EXPECT_EQ(FetchPatterns(session), 20);
     EXPECT_LT(timer.elapsed(), 15000);
 }
 
 TEST_F(FakeLinkTest, ALateReplyIsNeverTakenForTheNextCommand) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
+    // A device known to answer at once: the first byte is awaited for the reply timeout.
+    Link->Timing().LearnLatency(0);
     // The first attempt's reply comes after its 500 ms; the retry takes it. The retry's own
     // reply comes later still and must not become the answer to Y, which the device refuses.
     int writes = 0;
@@ -104,8 +107,8 @@ TEST_F(FakeLinkTest, ALateReplyIsNeverTakenForTheNextCommand) {
             return TFakeTransport::Now("ERR y\r\n");
         return {{writes == 1 ? 700 : 500, "SUCCESS x" + QByteArray::number(writes) + "\r\n"}};
     };
-    EXPECT_EQ(Link->SendZYRN(X), TSendResult::Accepted);
-    EXPECT_EQ(Link->SendZYRNData(Y), TAttemptResult::Refused);
+    EXPECT_EQ(Send(X), TSendResult::Accepted);
+    EXPECT_EQ(Attempt(Y), TAttemptResult::Refused);
     EXPECT_EQ(Written(), (QStringList{X, X, Y}));
     const QStringList log = Link->TrafficLog().Lines();
     EXPECT_TRUE(log.contains(QStringLiteral("SUCCESS x1")));
@@ -116,7 +119,7 @@ TEST_F(FakeLinkTest, ALateReplyIsNeverTakenForTheNextCommand) {
 
 TEST_F(FakeLinkTest, AReplyThatNeverComesIsAwaitedOnceThenForgotten) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     // The device lost the first attempt; the retry is answered at once.
     int writes = 0;
     Fake->Responder = [&writes](const QByteArray &command) -> TFakeTransport::TReply {
@@ -125,9 +128,9 @@ TEST_F(FakeLinkTest, AReplyThatNeverComesIsAwaitedOnceThenForgotten) {
             return {};
         return TFakeTransport::Now(command == Y.toLatin1() ? "ERR y\r\n" : "SUCCESS\r\n");
     };
-    EXPECT_EQ(Link->SendZYRN(X), TSendResult::Accepted);
-    EXPECT_EQ(Link->SendZYRNData(Y), TAttemptResult::Refused);
-    EXPECT_EQ(Link->SendZYRNData(Y), TAttemptResult::Refused);
+    EXPECT_EQ(Send(X), TSendResult::Accepted);
+    EXPECT_EQ(Attempt(Y), TAttemptResult::Refused);
+    EXPECT_EQ(Attempt(Y), TAttemptResult::Refused);
     EXPECT_EQ(Written(), (QStringList{X, X, Y, Y}));
     EXPECT_EQ(Link->TrafficLog().Lines().filter(QStringLiteral("No late reply to ")).size(), 1);
 }
@@ -137,7 +140,7 @@ namespace {
 struct DeadCase {
     const char *Name;
     int AnsweredWrites; // the device answers this many commands, then nothing
-    std::function<TStoreResult(TZyrnLink &, TSession &)> Run;
+    std::function<std::unique_ptr<TStoreJob>(TZyrnLink &, TSession &)> Run;
     const char *Unanswered;
     int Writes;
 };
@@ -149,7 +152,7 @@ class DeadDeviceTest : public FakeLinkTest, public ::testing::WithParamInterface
 TEST_P(DeadDeviceTest, StopsTheRunAfterTheFirstUnansweredElement) {
     const DeadCase &c = GetParam();
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Link->Settings().ReplyTimeoutMs = 200;
     int writes = 0;
     Fake->Responder = [&writes, &c](const QByteArray &) -> TFakeTransport::TReply {
@@ -157,7 +160,7 @@ TEST_P(DeadDeviceTest, StopsTheRunAfterTheFirstUnansweredElement) {
                                             : TFakeTransport::TReply{};
     };
     TSession session;
-    const TStoreResult result = c.Run(*Link, session);
+    const TStoreResult result = Store(c.Run(*Link, session));
     EXPECT_EQ(result.Status, TRunStatus::NoAnswer);
     EXPECT_EQ(result.Unanswered, QString::fromLatin1(c.Unanswered));
     EXPECT_EQ(result.Failed, QStringList{QString::fromLatin1(c.Unanswered)});
@@ -173,28 +176,32 @@ TEST_P(DeadDeviceTest, StopsTheRunAfterTheFirstUnansweredElement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeadDeviceTest,
-    ::testing::Values(
-        DeadCase{"WholeSessionToADeadDevice", 0,
-                 [](TZyrnLink &link, TSession &s) { return link.SendSession(s, false, 0); },
-                 "Preset 1", MAXSENDERR},
-        DeadCase{"PresetsAfterTheFirstPreset", 11,
-                 [](TZyrnLink &link, TSession &s) { return link.StorePresets(s, false, 0); },
-                 "Preset 2", 11 + MAXSENDERR},
-        DeadCase{"PatternsAfterTheFirstPattern", 2,
-                 [](TZyrnLink &link, TSession &s) {
-                     return link.StoreMD(s, TElementKind::Pattern, true, 0);
-                 },
-                 "Pattern 22", 2 + MAXSENDERR}),
+    ::testing::Values(DeadCase{"WholeSessionToADeadDevice", 0,
+                               [](TZyrnLink &link, TSession &s) {
+                                   return TStoreJob::SendSession(link, s, false, 0);
+                               },
+                               "Preset 1", MAXSENDERR},
+                      DeadCase{"PresetsAfterTheFirstPreset", 11,
+                               [](TZyrnLink &link, TSession &s) {
+                                   return TStoreJob::StorePresets(link, s, false, 0);
+                               },
+                               "Preset 2", 11 + MAXSENDERR},
+                      DeadCase{"PatternsAfterTheFirstPattern", 2,
+                               [](TZyrnLink &link, TSession &s) {
+                                   return TStoreJob::StoreMD(link, s, TElementKind::Pattern, true,
+                                                             0);
+                               },
+                               "Pattern 22", 2 + MAXSENDERR}),
     [](const ::testing::TestParamInfo<DeadCase> &info) { return info.param.Name; });
 
 TEST_F(FakeLinkTest, AStoreRunToADeadDeviceStillWritesItsErrorLog) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     Link->Settings().ReplyTimeoutMs = 200;
     Link->Settings().SessionFileName = QStringLiteral("/music/live.ses");
     Fake->Responder = [](const QByteArray &) { return TFakeTransport::TReply{}; };
     TSession session;
-    EXPECT_EQ(Link->StoreMD(session, TElementKind::Rhythm, true, 0).Status, TRunStatus::NoAnswer);
+    EXPECT_EQ(StoreMD(session, TElementKind::Rhythm, true).Status, TRunStatus::NoAnswer);
     const QString log = ReadText(Link->ErrorLogPath());
     EXPECT_TRUE(log.startsWith(QStringLiteral("ERROR: Rhythm21 returned ERR 3 times Rhythm NOT "
                                               "saved \nSent <Rhym21-")));
@@ -205,7 +212,7 @@ TEST_F(FakeLinkTest, AStoreRunToADeadDeviceStillWritesItsErrorLog) {
 
 TEST_F(FakeLinkTest, AnUnpluggedPortEndsTheRunAtOnce) {
     Open();
-    Link->Settings().ShowErrors = false;
+    ShowErrors = false;
     int writes = 0;
     Fake->Responder = [this, &writes](const QByteArray &) {
         if (++writes == 3)
@@ -213,7 +220,7 @@ TEST_F(FakeLinkTest, AnUnpluggedPortEndsTheRunAtOnce) {
         return TFakeTransport::Now("SUCCESS\r\n");
     };
     TSession session;
-    const TStoreResult result = Link->SendSession(session, false, 0);
+    const TStoreResult result = SendSession(session);
     EXPECT_EQ(result.Status, TRunStatus::NotConnected);
     EXPECT_TRUE(result.Failed.isEmpty());
     EXPECT_FALSE(Link->Connected());
@@ -223,36 +230,70 @@ TEST_F(FakeLinkTest, AnUnpluggedPortEndsTheRunAtOnce) {
         QStringLiteral("The serial port closed: No such device")));
 }
 
-namespace {
-
-// A machine so busy that the link does not run for a while after its first look at a reply.
-class StallingHost : public TRecordingDeviceHost {
-public:
-    void ProcessEvents() override {
-        if (!Stalled) {
-            Stalled = true;
-            QThread::msleep(300);
-        }
-    }
-    bool Stalled = false;
-};
-
-} // namespace
-
+// A machine so busy that the link does not run for a while after its first look at a reply:
+// the second piece is there long before the link looks again; the port was never quiet.
 TEST_F(FakeLinkTest, QuietIsNotTakenWhileMoreOfTheReplyWaits) {
-    StallingHost host;
-    auto transport = std::make_unique<TFakeTransport>();
-    TFakeTransport *fake = transport.get();
-    TZyrnLink link(std::move(transport), Dialogs, host);
-    link.Settings() = Link->Settings();
-    link.Settings().QuietMs = 60;
-    link.PortLister = [this] { return Ports; };
-    link.Connect(MAKE_ZYRN);
-    ASSERT_TRUE(link.Connected());
-    // The second piece is there long before the link looks again; the port was never quiet.
-    fake->QueueReply({{0, "Boot Menu Settings\r\n"}, {40, "MIDI Thru : On\r\n"}});
-    EXPECT_EQ(link.GetStdData(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")),
+    Open();
+    Link->Settings().QuietMs = 60;
+    bool stalled = false;
+    QTimer stall;
+    stall.setSingleShot(true);
+    QObject::connect(&stall, &QTimer::timeout, [&stalled] {
+        stalled = true;
+        QThread::msleep(300);
+    });
+    Fake->QueueReply({{0, "Boot Menu Settings\r\n"}, {40, "MIDI Thru : On\r\n"}});
+    stall.start(5);
+    EXPECT_EQ(Request(QStringLiteral("b"), QStringLiteral(" ZYRN Boot status")),
               TRequestResult::Done);
-    EXPECT_TRUE(host.Stalled);
-    EXPECT_EQ(link.TrafficLog().Lines(), (QStringList{"Boot Menu Settings", "MIDI Thru : On"}));
+    EXPECT_TRUE(stalled);
+    EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"Boot Menu Settings", "MIDI Thru : On"}));
+}
+
+// A dump that pauses longer than the link waits inside a reply: its tail comes after the link
+// gave up on it, and is not taken for the next request's reply.
+TEST_F(FakeLinkTest, TheLateTailOfADumpIsNotTakenForTheNextReply) {
+    Open();
+    Link->Timing().LearnLatency(0); // waits: 500 ms for a first byte, 1 s inside a reply
+    const TSession device;
+    QStringList presets;
+    for (int n = 1; n <= PRESET_NUM; ++n) {
+        presets << QStringLiteral("Dump RAW Preset:%1").arg(n);
+        for (const TStrLine &l : device.Presets[static_cast<std::size_t>(n - 1)].Lines)
+            presets << l.Text;
+    }
+    const QByteArray first = Reply(presets.mid(0, 44));
+    const QByteArray tail = Reply(presets.mid(44));
+    Fake->QueueReply({{0, first}, {1300, tail}});
+    Fake->QueueReply(PatternDump());
+
+    TSession session;
+    const auto dump = AwaitResult<TRequestOutcome>([&](auto done) {
+        Link->GetStdData(QStringLiteral("<a>"), QStringLiteral("Presets"), done);
+    });
+    EXPECT_EQ(dump.Reply.End, TReplyEnd::Incomplete);
+    EXPECT_EQ(StorePresetDump(dump.Reply.Lines, session), 4);
+    EXPECT_EQ(FetchPatterns(session), 20);
+    EXPECT_EQ(Written(), (QStringList{"<a>", "<b>"}));
+    const QStringList log = Link->TrafficLog().Lines();
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("Dump Patterns:"))) << "<b>'s reply alone";
+    EXPECT_EQ(log.size(), 21);
+    EXPECT_FALSE(log.join('\n').contains(QStringLiteral("<PreL")));
+}
+
+// A device whose final line feeds come late: the "\r" ends each reply, and no lone "\n" is ever
+// a reply or shifts the next command's.
+TEST_F(FakeLinkTest, LateLineFeedsShiftNoReply) {
+    Open();
+    Fake->Responder = [](const QByteArray &command) -> TFakeTransport::TReply {
+        if (command == "<STRPatt30>")
+            return {{250, "ERR\r"}, {5, "\n"}};
+        return {{250, "SUCCESS\r"}, {5, "\n"}};
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Send(X), TSendResult::Accepted);
+        EXPECT_EQ(Attempt(QStringLiteral("<STRPatt30>")), TAttemptResult::Refused);
+    }
+    EXPECT_EQ(Fake->Written.size(), 6) << "every command went out once";
+    EXPECT_FALSE(Link->TrafficLog().Text().contains(QStringLiteral("Discarded")));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceHost.h"
 #include "EditorContext.h"
 #include "FakeTransport.h"
+#include "LinkWait.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
@@ -31,11 +31,10 @@ protected:
     std::unique_ptr<TZyrnLink> MakeLink() {
         auto transport = std::make_unique<TFakeTransport>();
         Port = transport.get();
-        auto link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        auto link = std::make_unique<TZyrnLink>(std::move(transport));
         link->Settings().ComPort = QStringLiteral("/dev/ttyFAKE0");
         link->Settings().SleepTimeSend = 0;
-        link->Settings().ShowErrors = false;
-        link->PortLister = [] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; };
+        link->SetPortLister([] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; });
         return link;
     }
 
@@ -109,8 +108,9 @@ protected:
         QApplication::sendEvent(w, &e);
     }
 
-    // The lines written to the port that begin with Prefix.
+    // The lines written to the port that begin with Prefix, once the sends asked for are over.
     QList<QByteArray> Sent(const char *Prefix) const {
+        WaitUntil([this] { return !Link->Busy(); });
         QList<QByteArray> lines;
         for (const QByteArray &w : Port->Written)
             if (w.startsWith(Prefix))
@@ -122,7 +122,6 @@ protected:
     TSettings Settings;
     TScriptedDialogs Dialogs;
     TWorkspace Workspace{Settings, Dialogs};
-    TConsoleDeviceHost Host;
     TFakeTransport *Port = nullptr;
     std::unique_ptr<TZyrnLink> Link = MakeLink();
     TEditorContext Context{Workspace, Settings, *Link, Dialogs};

@@ -4,7 +4,6 @@
 
 #include "ChordGridModel.h"
 #include "ChordSeqEditor.h"
-#include "DeviceHost.h"
 #include "FakeTransport.h"
 #include "GridFixture.h"
 #include "PickGridView.h"
@@ -43,9 +42,8 @@ bool WaitFor(const std::function<bool()> &condition) {
 
 class GridEditors : public GridFixture {
 protected:
-    TConsoleDeviceHost Host;
     std::unique_ptr<TZyrnLink> Link =
-        std::make_unique<TZyrnLink>(std::make_unique<TFakeTransport>(), Dialogs, Host);
+        std::make_unique<TZyrnLink>(std::make_unique<TFakeTransport>());
     TEditorContext Context() { return {Workspace, Settings, *Link, Dialogs}; }
 
     static TPickCombo *OpenCombo(QAbstractItemView &grid) {

@@ -1,10 +1,11 @@
 #include "FakeTransport.h"
 
-#include <QThread>
 #include <algorithm>
 
 TFakeTransport::TFakeTransport() {
     Clock.start();
+    Notify.setSingleShot(true);
+    connect(&Notify, &QTimer::timeout, this, &TFakeTransport::Announce);
 }
 
 TFakeTransport::TReply TFakeTransport::Pieces(const QByteArray &bytes, int pieceSize, int gapMs,
@@ -20,9 +21,13 @@ void TFakeTransport::InjectPending(const QByteArray &bytes, int delayMs) {
 }
 
 void TFakeTransport::Unplug() {
+    if (!IsOpen)
+        return;
     IsOpen = false;
     Pending.clear();
+    Notify.stop();
     LastError = QStringLiteral("No such device");
+    QTimer::singleShot(0, this, &ISerialTransport::WentAway);
 }
 
 void TFakeTransport::Open() {
@@ -36,6 +41,7 @@ void TFakeTransport::Close() {
         return;
     IsOpen = false;
     Pending.clear();
+    Notify.stop();
 }
 
 bool TFakeTransport::WriteData(const QByteArray &data) {
@@ -59,10 +65,30 @@ void TFakeTransport::Schedule(const TReply &reply) {
     }
     std::stable_sort(Pending.begin(), Pending.end(),
                      [](const TPending &a, const TPending &b) { return a.DueMs < b.DueMs; });
+    Arm();
 }
 
-bool TFakeTransport::DataAvailable() {
+bool TFakeTransport::Due() const {
     return IsOpen && !Pending.empty() && Pending.front().DueMs <= Clock.elapsed();
+}
+
+void TFakeTransport::Arm() {
+    if (!IsOpen || Pending.empty())
+        return;
+    const qint64 wait = std::max<qint64>(0, Pending.front().DueMs - Clock.elapsed());
+    if (!Notify.isActive() || Notify.remainingTime() > wait)
+        Notify.start(static_cast<int>(wait));
+}
+
+void TFakeTransport::Announce() {
+    if (Due())
+        emit ReadyRead();
+    Arm();
+}
+
+void TFakeTransport::Poll() {
+    if (Due())
+        emit ReadyRead();
 }
 
 QByteArray TFakeTransport::ReadData(qint64 maxBytes) {
@@ -86,21 +112,4 @@ QByteArray TFakeTransport::ReadData(qint64 maxBytes) {
     }
     LargestRead = std::max<qint64>(LargestRead, out.size());
     return out;
-}
-
-bool TFakeTransport::WaitForData(int ms) {
-    if (!IsOpen)
-        return false;
-    if (!DataAvailable() && ms > 0) {
-        qint64 wait = ms;
-        if (!Pending.empty())
-            wait = std::min<qint64>(wait,
-                                    std::max<qint64>(0, Pending.front().DueMs - Clock.elapsed()));
-        if (wait > 0)
-            QThread::msleep(static_cast<unsigned long>(wait));
-    }
-    const bool available = DataAvailable();
-    if (available)
-        NotifyReceived(); // like a port that delivers its receive event while it waits
-    return available;
 }

@@ -4,14 +4,17 @@
 
 #include <QByteArrayList>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <vector>
 
 // A transport with scripted replies for tests. Each write takes the next queued reply (or asks
 // the responder); a reply is a list of fragments, each arriving its delay after the one before
-// it (the first: after the write). An empty reply is silence.
+// it (the first: after the write). An empty reply is silence. Fragments are announced by
+// ReadyRead from the event loop when they are due, as a port announces what it received.
 class TFakeTransport : public ISerialTransport {
+    Q_OBJECT
 public:
     struct TFragment {
         int DelayMs = 0;
@@ -32,7 +35,8 @@ public:
     std::function<TReply(const QByteArray &written)> Responder;
     // Bytes that are already waiting, as if left over from an earlier reply.
     void InjectPending(const QByteArray &bytes, int delayMs = 0);
-    // The device goes away: the port closes by itself, with the system's reason.
+    // The device goes away: the port closes by itself, with the system's reason; WentAway
+    // follows from the event loop.
     void Unplug();
     // The device hangs up once this many bytes of its replies have been read (-1: never); the
     // bytes before stay readable, as a real port's last bytes are.
@@ -55,9 +59,8 @@ public:
     bool Active() const override { return IsOpen; }
     QString ErrorText() const override { return LastError; }
     bool WriteData(const QByteArray &data) override;
-    bool DataAvailable() override;
     QByteArray ReadData(qint64 maxBytes) override;
-    bool WaitForData(int ms) override;
+    void Poll() override;
 
 private:
     struct TPending {
@@ -65,8 +68,13 @@ private:
         QByteArray Bytes;
     };
     void Schedule(const TReply &reply);
+    bool Due() const;
+    // Sets the timer for the next fragment that is not due yet, or announces what is.
+    void Arm();
+    void Announce();
 
     QElapsedTimer Clock;
+    QTimer Notify;
     std::deque<TReply> Replies;
     std::vector<TPending> Pending; // sorted by due time
     QString Path;

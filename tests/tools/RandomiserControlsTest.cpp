@@ -2,8 +2,8 @@
 // labels show, what clicks, wheel turns and hovering do, and what "Randomise" writes and sends.
 
 #include "RandomiserControls.h"
-#include "DeviceHost.h"
 #include "FakeTransport.h"
+#include "LinkWait.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
@@ -28,11 +28,10 @@ protected:
         Settings.SetBox(TSetting::Randomise, true);
         auto transport = std::make_unique<TFakeTransport>();
         Port = transport.get();
-        Link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        Link = std::make_unique<TZyrnLink>(std::move(transport));
         Link->Settings().ComPort = QStringLiteral("/dev/ttyFAKE0");
         Link->Settings().SleepTimeSend = 0;
-        Link->Settings().ShowErrors = false;
-        Link->PortLister = [] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; };
+        Link->SetPortLister([] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; });
         Context =
             std::make_unique<TEditorContext>(TEditorContext{Workspace, Settings, *Link, Dialogs});
         Pattern =
@@ -68,7 +67,9 @@ protected:
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
     }
+    // What was written once the sends asked for are over.
     QList<QByteArray> Sent(const char *prefix) const {
+        WaitUntil([this] { return !Link->Busy(); });
         QList<QByteArray> lines;
         for (const QByteArray &w : Port->Written)
             if (w.startsWith(prefix))
@@ -81,7 +82,6 @@ protected:
     TSettings Settings;
     TScriptedDialogs Dialogs;
     TWorkspace Workspace{Settings, Dialogs};
-    TConsoleDeviceHost Host;
     TFakeTransport *Port = nullptr;
     std::unique_ptr<TZyrnLink> Link;
     std::unique_ptr<TEditorContext> Context;

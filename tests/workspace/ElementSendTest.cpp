@@ -1,6 +1,6 @@
 #include "ElementSend.h"
-#include "DeviceHost.h"
 #include "FakeTransport.h"
+#include "LinkWait.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
@@ -37,9 +37,9 @@ protected:
     void SetUp() override {
         auto transport = std::make_unique<TFakeTransport>();
         Port = transport.get();
-        Link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        Link = std::make_unique<TZyrnLink>(std::move(transport));
         Link->Settings().ComPort = QStringLiteral("/dev/ttyFAKE0");
-        Link->PortLister = [] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; };
+        Link->SetPortLister([] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; });
     }
     void ConnectLink() {
         Link->Connect(MAKE_ZYRN);
@@ -50,7 +50,6 @@ protected:
     TSettings Settings;
     TScriptedDialogs Dialogs;
     TWorkspace Workspace{Settings, Dialogs};
-    TConsoleDeviceHost Host;
     TFakeTransport *Port = nullptr;
     std::unique_ptr<TZyrnLink> Link;
 };
@@ -73,7 +72,8 @@ TEST_F(ElementSendTest, ToolSendsUnderTheOutNumberAndMarksWhatTheDeviceDidNotTak
     Workspace.SetOutNumber(TElementKind::Pattern, 25);
     Workspace.SetSendPending(TElementKind::Pattern, true);
     Port->QueueReply(QByteArray("SUCCESS\r\n"));
-    EXPECT_EQ(UpdateElement(Context(), TElementKind::Pattern, SEND_IT), TSendResult::Accepted);
+    UpdateElement(Context(), TElementKind::Pattern, SEND_IT);
+    ASSERT_TRUE(WaitUntil([this] { return !Link->Busy(); }));
     ASSERT_FALSE(Port->Written.isEmpty());
     EXPECT_TRUE(Port->Written.last().startsWith("<Patt25-")) << Port->Written.last().constData();
     EXPECT_TRUE(
@@ -83,14 +83,40 @@ TEST_F(ElementSendTest, ToolSendsUnderTheOutNumberAndMarksWhatTheDeviceDidNotTak
 
     for (int i = 0; i < MAXSENDERR; ++i)
         Port->QueueReply(QByteArray("ERR\r\n"));
-    EXPECT_EQ(UpdateElement(Context(), TElementKind::Pattern, SEND_IT), TSendResult::GaveUp);
+    UpdateElement(Context(), TElementKind::Pattern, SEND_IT);
+    ASSERT_TRUE(WaitUntil([this] { return !Link->Busy(); }));
+    EXPECT_EQ(Port->Written.size(), 1 + MAXSENDERR);
     EXPECT_TRUE(Workspace.SendPending(TElementKind::Pattern));
+}
+
+// Edits that come faster than the device answers: each send waits for the one before and sends
+// the element as it was when it was asked for.
+TEST_F(ElementSendTest, SendsAskedForWhileTheLinkIsBusyWaitTheirTurn) {
+    ConnectLink();
+    Workspace.SetCur(TElementKind::Pattern, 0);
+    Port->Responder = [](const QByteArray &) {
+        return TFakeTransport::TReply{{50, "SUCCESS\r\n"}};
+    };
+    TPattern &p = Workspace.DeviceSession().Patterns[0];
+    for (const int step : {3, 4, 5}) {
+        p.Steps[0] = step;
+        UpdateElement(Context(), TElementKind::Pattern, SEND_IT);
+    }
+    EXPECT_EQ(Port->Written.size(), 1) << "the first goes out at once";
+    ASSERT_TRUE(WaitUntil([this] { return !Link->Busy() && Port->Written.size() == 3; }));
+    EXPECT_TRUE(Port->Written[0].startsWith("<Patt21-20,3,"));
+    EXPECT_TRUE(Port->Written[1].startsWith("<Patt21-20,4,"));
+    EXPECT_TRUE(Port->Written[2].startsWith("<Patt21-20,5,"));
+    EXPECT_FALSE(Workspace.SendPending(TElementKind::Pattern));
 }
 
 TEST_F(ElementSendTest, NothingIsWrittenWhileNotConnected) {
     Workspace.SetSendPending(TElementKind::Rhythm, true);
-    EXPECT_EQ(SendCurrentElement(Context(), TElementKind::Rhythm), TSendResult::NotConnected);
-    EXPECT_EQ(SendCurrentElement(Context(), TElementKind::Preset), TSendResult::NotConnected);
+    for (const TElementKind kind : {TElementKind::Rhythm, TElementKind::Preset}) {
+        TSendResult result = TSendResult::Accepted;
+        SendCurrentElement(Context(), kind, [&result](TSendResult r) { result = r; });
+        EXPECT_EQ(result, TSendResult::NotConnected) << "told at once";
+    }
     EXPECT_TRUE(Port->Written.isEmpty());
     EXPECT_TRUE(Workspace.SendPending(TElementKind::Rhythm));
 }

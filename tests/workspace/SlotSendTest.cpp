@@ -1,9 +1,9 @@
 #include "SlotSend.h"
 
-#include "DeviceHost.h"
 #include "FakeTransport.h"
+#include "LinkRecorder.h"
+#include "LinkWait.h"
 #include "QtPrinters.h"
-#include "RecordingDeviceHost.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
 #include "Workspace.h"
@@ -41,9 +41,14 @@ protected:
                     return TFakeTransport::Now("ERR\r\n");
             return TFakeTransport::Now("SUCCESS\r\n");
         };
-        Link = std::make_unique<TZyrnLink>(std::move(transport), Dialogs, Host);
+        Link = std::make_unique<TZyrnLink>(std::move(transport));
         Link->Settings().ComPort = QStringLiteral("/dev/ttyFAKE0");
-        Link->PortLister = [] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; };
+        Link->SetPortLister([] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; });
+    }
+    // Sends by click and waits until the send is over.
+    TClickSend Click(TElementKind Kind, int Slot, bool Store) {
+        return AwaitResult<TClickSend>(
+            [&](auto done) { SendSlotByClick(Context(), Kind, Slot, Store, 0, done); });
     }
     void ConnectLink() {
         Link->Connect(MAKE_ZYRN);
@@ -60,7 +65,6 @@ protected:
     TSettings Settings;
     TScriptedDialogs Dialogs;
     TWorkspace Workspace{Settings, Dialogs};
-    TConsoleDeviceHost Host;
     TFakeTransport *Port = nullptr;
     std::unique_ptr<TZyrnLink> Link;
     QByteArrayList Refused;
@@ -68,7 +72,7 @@ protected:
 
 TEST_F(SlotSend, APresetGoesLineByLineThenItsStoreCommand) {
     ConnectLink();
-    const TClickSend sent = SendSlotByClick(Context(), TElementKind::Preset, 1, true, 0);
+    const TClickSend sent = Click(TElementKind::Preset, 1, true);
     EXPECT_EQ(sent.Loaded, TSendResult::Accepted);
     EXPECT_EQ(sent.Stored, TSendResult::Accepted);
     QStringList expected;
@@ -79,7 +83,7 @@ TEST_F(SlotSend, APresetGoesLineByLineThenItsStoreCommand) {
     EXPECT_EQ(Workspace.Info(), "Saved to flash: <STRPre02>");
 
     Port->Written.clear();
-    SendSlotByClick(Context(), TElementKind::Preset, 1, false, 0);
+    Click(TElementKind::Preset, 1, false);
     EXPECT_EQ(Written(), expected.mid(0, 10)) << "the left button only fills the buffer";
     EXPECT_EQ(Workspace.Info(), "Sent to Preset buffer: Preset 2");
 }
@@ -89,7 +93,7 @@ TEST_F(SlotSend, APatternGoesUnderTheOutNumber) {
     Workspace.SetOutNumber(TElementKind::Pattern, 33);
     TPattern &p30 = Workspace.DeviceSession().Patterns[9];
     p30.Steps[2] = 17; // an edit whose line was not rebuilt yet
-    SendSlotByClick(Context(), TElementKind::Pattern, 9, false, 0);
+    Click(TElementKind::Pattern, 9, false);
     ASSERT_EQ(Port->Written.size(), 1);
     const QString line = Written().first();
     EXPECT_TRUE(line.startsWith(QStringLiteral("<Patt33-"))) << qPrintable(line);
@@ -98,13 +102,13 @@ TEST_F(SlotSend, APatternGoesUnderTheOutNumber) {
     EXPECT_EQ(Workspace.Info(), (QStringLiteral("Sent: ") + line).left(150) + "...");
 
     Port->Written.clear();
-    SendSlotByClick(Context(), TElementKind::Pattern, 9, true, 0);
+    Click(TElementKind::Pattern, 9, true);
     EXPECT_EQ(Written(), (QStringList{line, QStringLiteral("<STRPatt33>")}));
     EXPECT_EQ(Workspace.Info(), "Saved to flash: <STRPatt33>");
 
     Port->Written.clear();
     Workspace.SetOutNumber(TElementKind::ChordSeq, 4);
-    SendSlotByClick(Context(), TElementKind::ChordSeq, 0, true, 0);
+    Click(TElementKind::ChordSeq, 0, true);
     ASSERT_EQ(Port->Written.size(), 2);
     EXPECT_TRUE(Written()[0].startsWith(QStringLiteral("<CSeq4-")));
     EXPECT_EQ(Written()[1], "<STRCSeq4>");
@@ -115,7 +119,7 @@ TEST_F(SlotSend, APatternGoesUnderTheOutNumber) {
 TEST_F(SlotSend, ARefusedLoadIsNeverStored) {
     ConnectLink();
     Refused = {"<PreL04-"}; // the fourth of preset 1's ten lines
-    const TClickSend preset = SendSlotByClick(Context(), TElementKind::Preset, 0, true, 0);
+    const TClickSend preset = Click(TElementKind::Preset, 0, true);
     EXPECT_EQ(preset.Loaded, TSendResult::GaveUp);
     EXPECT_FALSE(preset.StoreSent);
     EXPECT_TRUE(Written().filter(QStringLiteral("<STR")).isEmpty());
@@ -124,7 +128,7 @@ TEST_F(SlotSend, ARefusedLoadIsNeverStored) {
 
     Refused = {"<Rhym"};
     Port->Written.clear();
-    const TClickSend rhythm = SendSlotByClick(Context(), TElementKind::Rhythm, 3, true, 0);
+    const TClickSend rhythm = Click(TElementKind::Rhythm, 3, true);
     EXPECT_EQ(rhythm.Loaded, TSendResult::GaveUp);
     EXPECT_EQ(Port->Written.size(), MAXSENDERR);
     EXPECT_TRUE(Written().filter(QStringLiteral("<STR")).isEmpty());
@@ -132,7 +136,7 @@ TEST_F(SlotSend, ARefusedLoadIsNeverStored) {
 
     Refused = {"<STRRhym"};
     Port->Written.clear();
-    const TClickSend store = SendSlotByClick(Context(), TElementKind::Rhythm, 3, true, 0);
+    const TClickSend store = Click(TElementKind::Rhythm, 3, true);
     EXPECT_EQ(store.Loaded, TSendResult::Accepted);
     EXPECT_EQ(store.Stored, TSendResult::GaveUp);
     EXPECT_EQ(Workspace.Info(), "Not saved to flash: the ZYRN did not take <STRRhym24>");
@@ -142,7 +146,7 @@ TEST_F(SlotSend, NothingIsWrittenWhileNotConnected) {
     Workspace.SetSendPending(TElementKind::Pattern, true);
     for (TElementKind kind :
          {TElementKind::Preset, TElementKind::Pattern, TElementKind::ChordSeq}) {
-        const TClickSend sent = SendSlotByClick(Context(), kind, 0, true, 0);
+        const TClickSend sent = Click(kind, 0, true);
         EXPECT_EQ(sent.Loaded, TSendResult::NotConnected);
         EXPECT_EQ(Workspace.Info(), "Not sent: the serial port is not connected.");
     }
@@ -156,13 +160,13 @@ TEST_F(SlotSend, TheSendMarkerGoesOnlyWhenTheSlotUnderEditWasTaken) {
     ConnectLink();
     Workspace.SetCur(TElementKind::Pattern, 5);
     Workspace.SetSendPending(TElementKind::Pattern, true);
-    SendSlotByClick(Context(), TElementKind::Pattern, 4, false, 0);
+    Click(TElementKind::Pattern, 4, false);
     EXPECT_TRUE(Workspace.SendPending(TElementKind::Pattern));
     Refused = {"<Patt"};
-    SendSlotByClick(Context(), TElementKind::Pattern, 5, false, 0);
+    Click(TElementKind::Pattern, 5, false);
     EXPECT_TRUE(Workspace.SendPending(TElementKind::Pattern));
     Refused.clear();
-    SendSlotByClick(Context(), TElementKind::Pattern, 5, false, 0);
+    Click(TElementKind::Pattern, 5, false);
     EXPECT_FALSE(Workspace.SendPending(TElementKind::Pattern));
 }
 

@@ -1,12 +1,11 @@
 #include "Workspace.h"
-#include "ZyrnLink.h"
-#include "DeviceHost.h"
 #include "FakeTransport.h"
 #include "FileContent.h"
 #include "FollowSettings.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "ZyrnLink.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -107,12 +106,11 @@ TEST_F(WorkspaceTest, BothSessionsFollowTheRangeCheckSetting) {
 // The link learns every change of a setting it uses and of the working session's file, without
 // being asked to copy them.
 TEST_F(WorkspaceTest, TheLinkFollowsTheSettings) {
-    TConsoleDeviceHost host;
-    TZyrnLink link(std::make_unique<TFakeTransport>(), Dialogs, host);
+    TZyrnLink link(std::make_unique<TFakeTransport>());
     KeepLinkSettings(Settings, Workspace, link);
     const TLinkSettings &s = link.Settings();
     EXPECT_TRUE(s.ComPort.isEmpty()) << "no port chosen";
-    EXPECT_FALSE(s.ShowErrors);
+    EXPECT_FALSE(s.BreakOnSendError);
     EXPECT_EQ(s.DataFolder, Settings.DataFolder());
 
     Settings.SetComPort("/dev/ttyZYRN");
@@ -124,7 +122,6 @@ TEST_F(WorkspaceTest, TheLinkFollowsTheSettings) {
                                   "</ZYRN_Config>\n");
     Settings.ReadXMLConfig(Dialogs);
     EXPECT_EQ(s.ComPort, "/dev/ttyZYRN");
-    EXPECT_TRUE(s.ShowErrors);
     EXPECT_TRUE(s.BreakOnSendError);
     EXPECT_EQ(s.SleepTimeGet, 7);
     EXPECT_EQ(s.SleepTimeSend, 9);

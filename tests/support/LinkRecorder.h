@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DeviceHost.h"
 #include "LinkResults.h"
 
 #include <QString>
@@ -9,11 +8,11 @@
 
 class TZyrnLink;
 
-// A device host for tests that also plays the window's part for the link's signals: it keeps
-// the status lines, the identity labels, the port list, the title while the port is looked
-// for, the configuration saves a window would make (none while IsReadingConfig) and quit
-// requests. Attach it to the link once the link is made.
-class TRecordingDeviceHost : public TConsoleDeviceHost {
+// Plays the window's part for the link's signals in tests: it keeps the status lines, the
+// identity labels, the port list, the title while the port is looked for, the configuration
+// saves a window would make (none while IsReadingConfig) and quit requests. Attach it to the
+// link once the link is made.
+class TLinkRecorder {
 public:
     void Attach(TZyrnLink &link);
 

@@ -1,8 +1,8 @@
-#include "RecordingDeviceHost.h"
+#include "LinkRecorder.h"
 
 #include "ZyrnLink.h"
 
-void TRecordingDeviceHost::Attach(TZyrnLink &link) {
+void TLinkRecorder::Attach(TZyrnLink &link) {
     QObject::connect(&link, &TZyrnLink::StatusText, &link, [this](const QString &text) {
         Info = text;
         InfoHistory << text;
@@ -99,7 +99,7 @@ void PrintTo(TIdentity result, std::ostream *os) {
 }
 
 void PrintTo(TRunStatus status, std::ostream *os) {
-    static const char *const NAMES[] = {"Done",      "NotConnected", "Busy",
-                                        "Cancelled", "Broken",       "NoAnswer"};
+    static const char *const NAMES[] = {"Done",   "NotConnected", "Busy",      "Cancelled",
+                                        "Broken", "NoAnswer",     "Unreadable"};
     *os << NAMES[static_cast<int>(status)];
 }

@@ -1,0 +1,197 @@
+#include "FetchJob.h"
+
+#include "ConvertError.h"
+#include "DeviceErrors.h"
+#include "DeviceKinds.h"
+#include "DeviceReply.h"
+#include "SessionCompare.h"
+#include "ZyrnLink.h"
+
+namespace {
+
+void ClearTexts(TSession &session) {
+    for (TPreset &p : session.Presets)
+        for (TStrLine &line : p.Lines)
+            line.Text.clear();
+    for (TPattern &p : session.Patterns)
+        p.Line.Text.clear();
+    for (TRhythm &r : session.Rhythms)
+        r.Line.Text.clear();
+    for (TChordSeq &c : session.ChordSeqs)
+        c.Line.Text.clear();
+}
+
+QStringList MissingElements(const TSession &session) {
+    QStringList missing;
+    for (std::size_t i = 0; i < session.Presets.size(); ++i)
+        for (const TStrLine &line : session.Presets[i].Lines)
+            if (line.Text.isEmpty()) {
+                missing << ElementLabel(TElementKind::Preset, static_cast<int>(i));
+                break;
+            }
+    auto single = [&missing](TElementKind kind, const auto &elements) {
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].Line.Text.isEmpty())
+                missing << ElementLabel(kind, static_cast<int>(i));
+    };
+    single(TElementKind::Pattern, session.Patterns);
+    single(TElementKind::Rhythm, session.Rhythms);
+    single(TElementKind::ChordSeq, session.ChordSeqs);
+    return missing;
+}
+
+int StoreDump(TElementKind kind, const QStringList &lines, TSession &session) {
+    switch (kind) {
+    case TElementKind::Preset:
+        return StorePresetDump(lines, session);
+    case TElementKind::Pattern:
+        return StorePatternDump(lines, session);
+    case TElementKind::Rhythm:
+        return StoreRhythmDump(lines, session);
+    case TElementKind::ChordSeq:
+        break;
+    }
+    return StoreChordDump(lines, session);
+}
+
+QString Lower(const TKindInfo &info) {
+    return QString::fromLatin1(info.What).toLower();
+}
+
+const QString KEEP_PREVIOUS =
+    QStringLiteral("\nThe elements that did not arrive keep their previous contents.");
+
+} // namespace
+
+void TakeLineTexts(const TSession &from, TSession &to) {
+    for (std::size_t i = 0; i < to.Presets.size(); ++i) {
+        to.Presets[i].DumpHeader = from.Presets[i].DumpHeader;
+        to.Presets[i].Lines = from.Presets[i].Lines;
+    }
+    for (std::size_t i = 0; i < to.Patterns.size(); ++i)
+        to.Patterns[i].Line = from.Patterns[i].Line;
+    for (std::size_t i = 0; i < to.Rhythms.size(); ++i)
+        to.Rhythms[i].Line = from.Rhythms[i].Line;
+    for (std::size_t i = 0; i < to.ChordSeqs.size(); ++i)
+        to.ChordSeqs[i].Line = from.ChordSeqs[i].Line;
+}
+
+TFetchJob::TFetchJob(TZyrnLink &link, const TSession &start, TFetchOptions options, QObject *parent)
+    : TLinkJob(link, parent), Staged(start), Options(std::move(options)) {
+    if (Options.ReadBack)
+        ClearTexts(Staged);
+}
+
+void TFetchJob::Refuse() {
+    Outcome.Status = TRunStatus::Busy;
+    Back.Status = TRunStatus::Busy;
+    Back.Reason = QStringLiteral("another exchange with the ZYRN is running");
+}
+
+void TFetchJob::Run() {
+    if (!Link.Connected()) {
+        Outcome.Status = TRunStatus::NotConnected;
+        Back.Status = TRunStatus::NotConnected;
+        Back.Reason = QStringLiteral("the ZYRN is not connected");
+        return Finish();
+    }
+    Ask(0);
+}
+
+void TFetchJob::Ask(std::size_t kind) {
+    const TKindInfo &info = InfoOf(ALL_ELEMENT_KINDS[kind]);
+    Link.ShowStatus(Options.StatusPrefix + QLatin1String(info.Status));
+    Link.Protocol().GetStdData(QString::fromLatin1(info.Request), QString::fromLatin1(info.What),
+                               [this, kind](const TRequestOutcome &got) { Got(kind, got); });
+}
+
+void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
+    const TElementKind kind = ALL_ELEMENT_KINDS[index];
+    const TKindInfo &info = InfoOf(kind);
+    Outcome.Notes += got.Notes;
+    TKindFetch fetched{kind, info.Count, 0, false};
+    fetched.Answered = got.Result == TRequestResult::Done && !got.Reply.Lines.isEmpty();
+    if (fetched.Answered) {
+        // A line the device broke off is no line of the dump.
+        const QStringList lines = DumpLines(got.Reply.Lines, got.Reply.OpenTail);
+        QString unreadable;
+        try {
+            fetched.Received = StoreDump(kind, lines, Staged);
+        } catch (const EConvertError &e) {
+            unreadable = QString::fromStdString(e.what());
+        } catch (const EDeviceDataError &e) {
+            unreadable = QString::fromStdString(e.what());
+        }
+        if (!unreadable.isNull()) {
+            Outcome.Kinds.push_back(fetched);
+            Outcome.Error = unreadable;
+            if (!Options.ReadBack)
+                Outcome.Notes << TLinkNote{Outcome.Error, false};
+            return Stop(TRunStatus::Unreadable,
+                        QStringLiteral("the ZYRN sent %1 that can not be read (%2)")
+                            .arg(Lower(info), Outcome.Error));
+        }
+    }
+    Outcome.Kinds.push_back(fetched);
+    if (got.Lost || !Link.Connected()) {
+        if (!Options.ReadBack) {
+            // Said once, with what arrived and what did not.
+            Link.ShowStatus(QStringLiteral("The connection to the ZYRN was lost: %1 of %2 elements "
+                                           "received")
+                                .arg(Outcome.ReceivedCount())
+                                .arg(SessionElementCount()));
+            Outcome.Notes << TLinkNote{QStringLiteral("The connection to the ZYRN was lost.\n") +
+                                           Outcome.ArrivalText() + KEEP_PREVIOUS,
+                                       false};
+        }
+        return Stop(TRunStatus::NotConnected,
+                    QStringLiteral("the connection to the ZYRN was lost"));
+    }
+    if (!fetched.Answered) {
+        // Nothing came at all: the device is not answering, and asking for the other kinds
+        // would only cost their waits.
+        Outcome.Status = TRunStatus::NoAnswer;
+        if (!Options.ReadBack)
+            Link.ShowStatus(Outcome.StatusText());
+        return Stop(
+            TRunStatus::NoAnswer,
+            QStringLiteral("the ZYRN did not answer the request for its %1").arg(Lower(info)));
+    }
+    Received += info.Count;
+    emit Progress(QString::fromLatin1(info.What), Received, SessionElementCount());
+    if (CancelRequested()) {
+        const QString text = QStringLiteral("Stopped by the user after %1.").arg(info.What);
+        Link.TrafficLog().Append(text);
+        Link.ShowStatus(text);
+        return Stop(TRunStatus::Cancelled, QStringLiteral("it was cancelled"));
+    }
+    if (index + 1 < std::size(ALL_ELEMENT_KINDS))
+        return Ask(index + 1);
+    Done();
+}
+
+void TFetchJob::Stop(TRunStatus status, const QString &reason) {
+    Outcome.Status = status;
+    Back.Status = status == TRunStatus::Unreadable ? TRunStatus::Done : status;
+    Back.Reason = reason;
+    Finish();
+}
+
+void TFetchJob::Done() {
+    if (Options.ReadBack) {
+        Back.Missing = MissingElements(Staged);
+        if (!Back.Missing.isEmpty())
+            Back.Reason = QStringLiteral("the ZYRN did not send %1")
+                              .arg(Back.Missing.join(QStringLiteral(", ")));
+        return Finish();
+    }
+    Link.ShowStatus(Outcome.StatusText());
+    if (!Outcome.Complete()) {
+        // Elements that did not arrive keep their old contents; a backup made now would not be
+        // the device's session.
+        Outcome.Notes << TLinkNote{QStringLiteral("The ZYRN did not send the whole session:\n") +
+                                       Outcome.ShortfallText() + KEEP_PREVIOUS,
+                                   false};
+    }
+    Finish();
+}

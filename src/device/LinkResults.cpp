@@ -1,0 +1,121 @@
+#include "LinkResults.h"
+
+#include "DeviceKinds.h"
+#include "SessionCompare.h"
+
+QStringList NoteTexts(const TLinkNotes &notes, bool showErrorNotes) {
+    QStringList texts;
+    for (const TLinkNote &note : notes)
+        if (showErrorNotes || !note.ErrorNote)
+            texts << note.Text;
+    return texts;
+}
+
+QString CompactElements(const QStringList &elements) {
+    return CompactLabels(elements);
+}
+
+QString KindName(TElementKind kind) {
+    switch (kind) {
+    case TElementKind::Preset:
+        return QStringLiteral("Preset");
+    case TElementKind::Pattern:
+        return QStringLiteral("Pattern");
+    case TElementKind::Rhythm:
+        return QStringLiteral("Rhythm");
+    case TElementKind::ChordSeq:
+        return QStringLiteral("Sequence");
+    }
+    return {};
+}
+
+QStringList SendOrder() {
+    QStringList names;
+    for (const TElementKind kind : ALL_ELEMENT_KINDS) {
+        const TKindInfo &info = InfoOf(kind);
+        for (int n = info.FirstNumber; n < info.FirstNumber + info.Count; ++n)
+            names << ElementName(kind, n);
+    }
+    return names;
+}
+
+void TStoreResult::Add(const TStoreResult &run) {
+    Errors += run.Errors;
+    Failed += run.Failed;
+    Stored += run.Stored;
+    Notes += run.Notes;
+    if (!run.Unanswered.isEmpty())
+        Unanswered = run.Unanswered;
+    if (!run.Lost.isEmpty())
+        Lost = run.Lost;
+    if (run.Status != TRunStatus::Done)
+        Status = run.Status;
+}
+
+QStringList TStoreResult::NotTaken(const QStringList &order) const {
+    QStringList missed;
+    for (const QString &element : order)
+        if (!Stored.contains(element))
+            missed << element;
+    return missed;
+}
+
+bool TFetchResult::Complete() const {
+    if (Status != TRunStatus::Done || Kinds.size() != std::size(ALL_ELEMENT_KINDS))
+        return false;
+    for (const TKindFetch &k : Kinds)
+        if (k.Received < k.Expected)
+            return false;
+    return true;
+}
+
+QString TFetchResult::ArrivalText() const {
+    QStringList lines;
+    for (const TElementKind kind : ALL_ELEMENT_KINDS) {
+        int received = 0;
+        for (const TKindFetch &k : Kinds)
+            if (k.Kind == kind)
+                received = k.Received;
+        lines << QStringLiteral("%1: %2 of %3 received")
+                     .arg(QLatin1String(InfoOf(kind).What))
+                     .arg(received)
+                     .arg(InfoOf(kind).Count);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int TFetchResult::ReceivedCount() const {
+    int received = 0;
+    for (const TKindFetch &k : Kinds)
+        received += k.Received;
+    return received;
+}
+
+QString TFetchResult::StatusText() const {
+    if (Complete())
+        return QStringLiteral("Session Received.");
+    const QString count = QStringLiteral("%1 of %2 elements received")
+                              .arg(ReceivedCount())
+                              .arg(SessionElementCount());
+    switch (Status) {
+    case TRunStatus::NotConnected:
+        return QStringLiteral("The connection to the ZYRN was lost: ") + count;
+    case TRunStatus::NoAnswer:
+        return QStringLiteral("The ZYRN did not answer: ") + count;
+    case TRunStatus::Cancelled:
+        return QStringLiteral("Fetch stopped by the user: ") + count;
+    default:
+        return QStringLiteral("Session not received whole: ") + count;
+    }
+}
+
+QString TFetchResult::ShortfallText() const {
+    QStringList lines;
+    for (const TKindFetch &k : Kinds)
+        if (k.Received < k.Expected)
+            lines << QStringLiteral("%1: %2 of %3 received")
+                         .arg(QLatin1String(InfoOf(k.Kind).What))
+                         .arg(k.Received)
+                         .arg(k.Expected);
+    return lines.join(QLatin1Char('\n'));
+}

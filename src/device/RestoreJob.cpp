@@ -1,0 +1,84 @@
+#include "RestoreJob.h"
+
+#include "ZyrnLink.h"
+
+TRestoreJob::TRestoreJob(TZyrnLink &link, TSession &session, TRestoreRequest request,
+                         QObject *parent)
+    : TLinkJob(link, parent), Session(session), Request(std::move(request)) {
+    connect(&link, &TZyrnLink::StatusText, this,
+            [this](const QString &text) { LastStatus = text; });
+}
+
+TRestoreJob::~TRestoreJob() = default;
+
+void TRestoreJob::RunPart(TLinkJob &part, const QString &step, std::function<void()> then) {
+    emit Phase(step);
+    connect(&part, &TLinkJob::Progress, this, &TLinkJob::Progress);
+    connect(&part, &TLinkJob::Finished, this, std::move(then));
+    part.StartWithin(*this);
+}
+
+void TRestoreJob::Run() {
+    if (Request.Snapshot && !Request.BufferOnly)
+        return TakeSnapshot();
+    SendIt();
+}
+
+void TRestoreJob::TakeSnapshot() {
+    TFetchOptions options;
+    options.ReadBack = true;
+    options.StatusPrefix = QStringLiteral("Snapshot: ");
+    auto *read = new TFetchJob(Link, TSession(), options);
+    Parts.emplace_back(read);
+    RunPart(*read, QStringLiteral("Snapshot"), [this, read] {
+        Outcome.Notes += read->Result().Notes;
+        const QDateTime when = QDateTime::currentDateTime();
+        Outcome.Snapshot =
+            SaveSnapshot(read->ReadBack(), read->Session(), Request.SnapshotFolder, Request.Limits,
+                         Link.DeviceVersion(), Link.DeviceSerial(), when, Link.TrafficLog());
+        Link.ShowStatus(Outcome.Snapshot->Saved ? QStringLiteral("Snapshot saved")
+                                                : QStringLiteral("No snapshot"));
+        if (!Outcome.Snapshot->Saved)
+            return Finish();
+        SendIt();
+    });
+}
+
+void TRestoreJob::SendIt() {
+    if (!Request.Send)
+        return VerifyIt();
+    std::unique_ptr<TStoreJob> send =
+        Request.BufferOnly
+            ? TStoreJob::SendToBuffer(Link, Session)
+            : TStoreJob::SendSession(Link, Session, Request.ShiftDown, Request.CurPreset);
+    TStoreJob *job = send.get();
+    Parts.push_back(std::move(send));
+    RunPart(*job, QStringLiteral("Sending"), [this, job] {
+        Outcome.Sent = true;
+        Outcome.Send = job->Result();
+        Outcome.SendStatus = LastStatus;
+        Outcome.Notes += Outcome.Send.Notes;
+        VerifyIt();
+    });
+}
+
+void TRestoreJob::VerifyIt() {
+    const TRunStatus sent = Outcome.Send.Status;
+    const bool finished = sent == TRunStatus::Done || sent == TRunStatus::Broken;
+    if (!Request.Verify || Request.BufferOnly || !finished || !Link.Connected())
+        return Finish();
+    TFetchOptions options;
+    options.ReadBack = true;
+    options.StatusPrefix = QStringLiteral("Verifying: ");
+    auto *read = new TFetchJob(Link, TSession(), options);
+    Parts.emplace_back(read);
+    RunPart(*read, QStringLiteral("Verifying"), [this, read] {
+        Outcome.Notes += read->Result().Notes;
+        Device = read->Session();
+        // A send with Shift held stores no preset.
+        Outcome.Verify = CompareWithSent(Session, Device, read->ReadBack(),
+                                         !(Request.Send && Request.ShiftDown), Link.TrafficLog());
+        Link.ShowStatus(Outcome.Verify->Summary());
+        Finish();
+    });
+}

@@ -163,13 +163,17 @@ Options:
   --documents DIR       Documents folder holding "ZYRN_Files". Default: $ZYRN_DOCUMENTS, else
                         the system's Documents folder. "ERROR.LOG" of a send goes into its
                         "ZYRN_Files" when that exists, else into the working directory.
-  --reply-timeout MS    Wait this long for the first byte of a reply (default 1000). A reply
-                        still ends as soon as it is complete; only silence costs the timeout.
+  --reply-timeout MS    The least wait for the first byte of a reply (default 1000). The wait
+                        grows with what the ZYRN shows of its speed (twice its slowest answer
+                        and a margin, up to 10 s); before it has answered anything, the first
+                        command waits three times as long. A reply still ends as soon as it is
+                        complete; only silence costs the wait.
   --pause-get MS        Least wait for the first byte of a request's reply (default 20); counts
                         only when longer than the reply timeout. "SleepTimeGet" of Config.xml.
   --pause-send MS       The same for a confirmed send's reply (default 40). "SleepTimeSend".
-  --quiet-interval MS   A reply that is not recognisably complete ends when the port has been
-                        quiet this long (default 150).
+  --quiet-interval MS   A reply without a known end (the version text) ends when the port has
+                        been quiet this long (default 150; longer for a ZYRN that pauses between
+                        the pieces of its replies).
   --range-check         fetch, send: repair out-of-range values and report each repair.
   -v, --verbose         Status lines and progress of device runs on standard error.
   -h, --help            This text.
@@ -179,8 +183,9 @@ Exit status:
   0  the whole job succeeded; send: every element stored and, unless --no-verify, read back
      as sent; diff: the sessions are equal
   1  the job did not fully succeed: the ZYRN refused an element, sent an incomplete session or
-     went away, or the ZYRN did not send its serial number; send: the send stopped before its
-     end (nothing is verified then); diff: the sessions differ
+     went away (also while it was identified: "The connection to the ZYRN was lost."), or the
+     ZYRN did not send its serial number; send: the send stopped before its end (nothing is
+     verified then); diff: the sessions differ
   2  bad command line
   3  the serial port can not be opened (the system's reason is printed)
   4  the device on the port is not a ZYRN, or nothing answered; diff: the ZYRN's session could

@@ -7,8 +7,10 @@
 #include "AtomicWrite.h"
 #include "ConsoleDialogs.h"
 #include "Identity.h"
+#include "MachineLoad.h"
 #include "QtSerialTransport.h"
 #include "Session.h"
+#include "SessionCompare.h"
 #include "SessionFile.h"
 #include "StoreJob.h"
 #include "ZyrnLink.h"
@@ -22,45 +24,29 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-QString LoadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine().simplified());
-}
-
-// Every line text of a session, in one list.
-QStringList Texts(const TSession &s) {
-    QStringList out;
-    for (const TPreset &p : s.Presets)
-        for (const TStrLine &l : p.Lines)
-            out << l.Text;
-    for (const TPattern &p : s.Patterns)
-        out << p.Line.Text;
-    for (const TRhythm &r : s.Rhythms)
-        out << r.Line.Text;
-    for (const TChordSeq &c : s.ChordSeqs)
-        out << c.Line.Text;
-    return out;
-}
-
-QStringList FileTexts(const QString &file) {
+// The session of a session file; none when it can not be read.
+std::optional<TSession> FileSession(const QString &file) {
     TSession session;
     TConsoleDialogs quiet(false, nullptr);
     if (!LoadSessionFile(file, session, quiet))
-        return {};
-    return Texts(session);
+        return std::nullopt;
+    return session;
+}
+
+// The same values in every element (a device keeps no names).
+bool Same(const std::optional<TSession> &a, const TSession &b) {
+    return a && CompareSessions(*a, b, false).Equal();
 }
 
 // A session unlike the factory one, different for every seed.
@@ -119,8 +105,8 @@ public:
         Process->waitForFinished(3000);
         Process.reset();
     }
-    // The simulator's flash as line texts.
-    QStringList FlashTexts() {
+    // The simulator's flash.
+    std::optional<TSession> FlashSession() {
         ::kill(static_cast<pid_t>(Process->processId()), SIGUSR1);
         QElapsedTimer waited;
         waited.start();
@@ -128,9 +114,9 @@ public:
             Process->waitForReadyRead(100);
             while (Process->canReadLine())
                 if (Process->readLine().startsWith("saved "))
-                    return FileTexts(Flash);
+                    return FileSession(Flash);
         }
-        return {};
+        return std::nullopt;
     }
 
     // zyrn-cli with args and the port; its exit status, its standard error in err.
@@ -222,8 +208,7 @@ int main(int argc, char *argv[]) {
         {"pause-1s-inside-every-dump", {"--dump-pause", "1000"}, true},
         {"latency-1500ms", {"--latency", "1500"}, false},
     };
-    std::printf("Before the runs: load average %s on %d processors\n", qPrintable(LoadAverage()),
-                QThread::idealThreadCount());
+    std::printf("Before the runs: %s\n", qPrintable(LoadText(std::nullopt)));
     std::fflush(stdout);
     int failures = 0;
     for (const TCondition &c : conditions) {
@@ -240,7 +225,8 @@ int main(int argc, char *argv[]) {
         QStringList problems;
         QElapsedTimer total;
         total.start();
-        QStringList device = Texts(start); // what the device holds
+        const std::optional<TCpuTime> cpuStart = CpuTime();
+        TSession device = start; // what the device holds
         const auto check = [&](const char *op, bool ok, const QString &why) {
             if (passed.find(op) == passed.end()) {
                 passed[op] = 0;
@@ -260,7 +246,7 @@ int main(int argc, char *argv[]) {
             const QString fetched = soak.Dir.filePath(QStringLiteral("fetched.ses"));
             QFile::remove(fetched);
             const int fetch = soak.RunCli({QStringLiteral("fetch"), fetched}, err);
-            const bool exact = fetch == 0 && FileTexts(fetched) == device;
+            const bool exact = fetch == 0 && Same(FileSession(fetched), device);
             check("fetch", exact,
                   fetch != 0 ? QStringLiteral("exit %1: %2").arg(fetch).arg(err)
                              : QStringLiteral("the file is not the device's session"));
@@ -270,28 +256,24 @@ int main(int argc, char *argv[]) {
                 const QString file = soak.Dir.filePath(QStringLiteral("send.ses"));
                 WriteSession(file, next);
                 const int sent = soak.RunCli({QStringLiteral("send"), file}, err);
-                const QStringList flash = soak.FlashTexts();
-                const bool stored = sent == 0 && flash == Texts(next);
+                const bool stored = sent == 0 && Same(soak.FlashSession(), next);
                 check("whole-session send", stored,
                       sent != 0 ? QStringLiteral("exit %1: %2").arg(sent).arg(err)
                                 : QStringLiteral("the flash is not the session sent"));
-                device = flash;
+                device = next;
             } else {
                 const int slot = round % 20;
                 const QString why = SendOneElement(soak.Port, next, slot);
-                QStringList expected = device;
-                expected[80 + slot] = next.Patterns[static_cast<std::size_t>(slot)].Line.Text;
-                const QStringList flash = soak.FlashTexts();
-                check("element send", why.isEmpty() && flash == expected,
+                device.Patterns[static_cast<std::size_t>(slot)] =
+                    next.Patterns[static_cast<std::size_t>(slot)];
+                check("element send", why.isEmpty() && Same(soak.FlashSession(), device),
                       why.isEmpty() ? QStringLiteral("the flash does not hold the pattern") : why);
-                device = flash;
             }
             std::fprintf(stderr, "%s: round %d of %d done\n", c.Name, round, rounds);
         }
         soak.StopSim();
-        std::printf("%s (zyrn-sim %s), %.0f s, load average %s:\n", c.Name,
-                    qPrintable(c.SimArgs.join(' ')), total.elapsed() / 1000.0,
-                    qPrintable(LoadAverage()));
+        std::printf("%s (zyrn-sim %s), %.0f s, %s:\n", c.Name, qPrintable(c.SimArgs.join(' ')),
+                    total.elapsed() / 1000.0, qPrintable(LoadText(cpuStart)));
         for (const std::string &op : order) {
             std::printf("  %-20s %2d of %d passed, %d failed\n", op.c_str(), passed[op], rounds,
                         rounds - passed[op]);

@@ -3,6 +3,7 @@
 
 #include "FetchJob.h"
 #include "Identity.h"
+#include "MachineLoad.h"
 #include "QtSerialTransport.h"
 #include "RestoreJob.h"
 #include "Session.h"
@@ -26,54 +27,6 @@
 namespace {
 
 constexpr double BYTE_MS = 10.0 * 1000.0 / 57600.0; // 57600 baud, 8N1: ten bits a byte
-
-// The machine's processor time so far, from /proc/stat (Linux): busy and all, in ticks.
-struct TCpuTime {
-    double Busy = 0;
-    double Total = 0;
-};
-
-std::optional<TCpuTime> CpuTime() {
-    QFile stat(QStringLiteral("/proc/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
-    if (fields.size() < 5 || fields[0] != "cpu")
-        return std::nullopt;
-    TCpuTime t;
-    for (qsizetype i = 1; i < fields.size(); ++i) {
-        const double v = fields[i].toDouble();
-        t.Total += v;
-        if (i != 4 && i != 5) // idle and iowait
-            t.Busy += v;
-    }
-    return t;
-}
-
-QString LoadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine().simplified().split(' ').value(0));
-}
-
-// "load: 96% of 2 processors busy, load average 2.31" over the time since start; without a
-// start only the load average.
-QString LoadText(const std::optional<TCpuTime> &start) {
-    if (!start)
-        return QStringLiteral("load average %1 on %2 processors")
-            .arg(LoadAverage())
-            .arg(QThread::idealThreadCount());
-    const std::optional<TCpuTime> now = CpuTime();
-    QString busy = QStringLiteral("unknown");
-    if (now && now->Total > start->Total)
-        busy = QStringLiteral("%1%").arg(
-            qRound(100.0 * (now->Busy - start->Busy) / (now->Total - start->Total)));
-    return QStringLiteral("load: %1 of %2 processors busy, load average %3")
-        .arg(busy)
-        .arg(QThread::idealThreadCount())
-        .arg(LoadAverage());
-}
 
 // Runs job on the event loop until it is over.
 void RunToEnd(TLinkJob &job) {

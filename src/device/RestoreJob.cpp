@@ -24,12 +24,17 @@ void TRestoreJob::Run() {
     SendIt();
 }
 
-void TRestoreJob::TakeSnapshot() {
+TFetchJob &TRestoreJob::ReadBack(const QString &prefix) {
     TFetchOptions options;
     options.ReadBack = true;
-    options.StatusPrefix = QStringLiteral("Snapshot: ");
+    options.StatusPrefix = prefix;
     auto *read = new TFetchJob(Link, TSession(), options);
     Parts.emplace_back(read);
+    return *read;
+}
+
+void TRestoreJob::TakeSnapshot() {
+    TFetchJob *read = &ReadBack(QStringLiteral("Snapshot: "));
     RunPart(*read, QStringLiteral("Snapshot"), [this, read] {
         Outcome.Notes += read->Result().Notes;
         const QDateTime when = QDateTime::currentDateTime();
@@ -67,11 +72,7 @@ void TRestoreJob::VerifyIt() {
     const bool finished = sent == TRunStatus::Done || sent == TRunStatus::Broken;
     if (!Request.Verify || Request.BufferOnly || !finished || !Link.Connected())
         return Finish();
-    TFetchOptions options;
-    options.ReadBack = true;
-    options.StatusPrefix = QStringLiteral("Verifying: ");
-    auto *read = new TFetchJob(Link, TSession(), options);
-    Parts.emplace_back(read);
+    TFetchJob *read = &ReadBack(QStringLiteral("Verifying: "));
     RunPart(*read, QStringLiteral("Verifying"), [this, read] {
         Outcome.Notes += read->Result().Notes;
         Device = read->Session();

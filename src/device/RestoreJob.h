@@ -63,6 +63,8 @@ private:
     void SendIt();
     void VerifyIt();
     void RunPart(TLinkJob &part, const QString &step, std::function<void()> then);
+    // A read-back of the device's session as a step, its status lines after prefix.
+    TFetchJob &ReadBack(const QString &prefix);
 
     TSession &Session;
     TRestoreRequest Request;

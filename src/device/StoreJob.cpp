@@ -144,10 +144,13 @@ void TStoreJob::Cancelled(TStoreResult &result, const QString &element) {
     Link.ShowStatus(text);
 }
 
-bool TStoreJob::StopsRun(TStoreResult &result, const QString &element, bool lost, bool unanswered) {
+bool TStoreJob::StopsRun(TStoreResult &result, const QString &element, bool lost, bool unanswered,
+                         bool outer) {
     if (lost || !Link.Connected()) {
         result.Status = TRunStatus::NotConnected; // the port went away
         result.Lost = element;
+        if (outer)
+            LostInRun(result, element);
         return true;
     }
     if (!unanswered)
@@ -274,11 +277,8 @@ void TStoreJob::RunPresets(bool store, bool outer, TThen then) {
     SendPreset(n, QString(), [this, element, outer, then = std::move(then)](TPresetSent sent) {
         TStoreResult result;
         if (!sent.Ok) {
-            if (StopsRun(result, element, sent.Lost, sent.Unanswered)) {
-                if (result.Status == TRunStatus::NotConnected && outer)
-                    LostInRun(result, element);
+            if (StopsRun(result, element, sent.Lost, sent.Unanswered, outer))
                 return then(result);
-            }
             ++result.Errors;
             result.Failed << element;
             Link.ShowStatus(
@@ -306,11 +306,8 @@ void TStoreJob::NextPreset(int n, TStoreResult result, bool outer, TThen then) {
     SendPreset(n, QStringLiteral("<STRPre") + QString::number(n) + QLatin1Char('>'),
                [this, n, element, result, outer, then = std::move(then)](TPresetSent sent) mutable {
                    if (!sent.Ok) {
-                       if (StopsRun(result, element, sent.Lost, sent.Unanswered)) {
-                           if (result.Status == TRunStatus::NotConnected && outer)
-                               LostInRun(result, element);
+                       if (StopsRun(result, element, sent.Lost, sent.Unanswered, outer))
                            return then(result);
-                       }
                        ++result.Errors;
                        result.Failed << element;
                    } else {
@@ -338,25 +335,23 @@ void TStoreJob::RunKind(TElementKind kind, bool store, int current, bool outer, 
     if (current < 0 || current >= CHORDSEQ_NUM)
         return then(TStoreResult());
     const QString element = ElementName(kind, current + 1);
-    Link.Protocol().SendZYRN(Rebuild(Session, kind, current).Line, [this, element, outer,
-                                                                    then = std::move(then)](
-                                                                       const TSendOutcome &sent) {
-        Notes += sent.Notes;
-        TStoreResult result;
-        if (sent.Result == TSendResult::Accepted) {
-            result.Stored << element;
-            Report(element);
-            return then(result);
-        }
-        if (StopsRun(result, element, sent.Result == TSendResult::NotConnected, sent.Unanswered)) {
-            if (result.Status == TRunStatus::NotConnected && outer)
-                LostInRun(result, element);
-            return then(result);
-        }
-        ++result.Errors;
-        result.Failed << element;
-        then(result);
-    });
+    Link.Protocol().SendZYRN(
+        Rebuild(Session, kind, current).Line,
+        [this, element, outer, then = std::move(then)](const TSendOutcome &sent) {
+            Notes += sent.Notes;
+            TStoreResult result;
+            if (sent.Result == TSendResult::Accepted) {
+                result.Stored << element;
+                Report(element);
+                return then(result);
+            }
+            if (StopsRun(result, element, sent.Result == TSendResult::NotConnected, sent.Unanswered,
+                         outer))
+                return then(result);
+            ++result.Errors;
+            result.Failed << element;
+            then(result);
+        });
 }
 
 void TStoreJob::NextOfKind(TElementKind kind, int slot, bool store, TStoreResult result, bool outer,

@@ -86,8 +86,10 @@ private:
     void SendPreset(int n, const QString &storeCommand, std::function<void(TPresetSent)> then);
     void SendLines(QStringList lines, std::function<void(const TSendOutcome &)> then);
     // After an element failed: true when the run must stop because the port went away or the
-    // device gave no reply at all (then the element counts as failed and the user is told).
-    bool StopsRun(TStoreResult &result, const QString &element, bool lost, bool unanswered);
+    // device gave no reply at all (then the element counts as failed and the user is told; of a
+    // port that went away only by the outer run).
+    bool StopsRun(TStoreResult &result, const QString &element, bool lost, bool unanswered,
+                  bool outer);
     // Element done: progress; false once the user cancelled (the run stops).
     bool Report(const QString &element);
     void Cancelled(TStoreResult &result, const QString &element);

@@ -158,6 +158,15 @@ class SettingsReachTheLink : public WindowLink,
 
 const QString PATTERN_23 = QStringLiteral("<Patt23-");
 
+// "Store All Patterns" to a device that refuses the store command of pattern 21, run to its end.
+void StorePatternsRefusingTheStoreOf21(TfMain &w, TFakeTransport &port) {
+    port.Responder = [](const QByteArray &c) {
+        return TFakeTransport::Now(c.startsWith("<STRPatt21>") ? "ERR\r\n" : "SUCCESS\r\n");
+    };
+    w.Commands().bStoreClick(TElementKind::Pattern);
+    ASSERT_TRUE(WaitUntil([&w] { return !w.Commands().Busy(); }));
+}
+
 } // namespace
 
 TEST_P(SettingsReachTheLink, ThroughTheWindow) {
@@ -182,12 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "cbShowErrors",
                     0,
                     [](TfMain &w, TFakeTransport &port, TScriptedDialogs &dialogs) {
-                        port.Responder = [](const QByteArray &c) {
-                            return TFakeTransport::Now(c.startsWith("<STRPatt21>") ? "ERR\r\n"
-                                                                                   : "SUCCESS\r\n");
-                        };
-                        w.Commands().bStoreClick(TElementKind::Pattern);
-                        ASSERT_TRUE(WaitUntil([&w] { return !w.Commands().Busy(); }));
+                        StorePatternsRefusingTheStoreOf21(w, port);
                         ASSERT_EQ(dialogs.Messages.size(), 2);
                         EXPECT_EQ(dialogs.Messages[0],
                                   "ZYRN data not accepted. Returned \"ERR\" message for "
@@ -199,12 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr,
                     0,
                     [](TfMain &w, TFakeTransport &port, TScriptedDialogs &dialogs) {
-                        port.Responder = [](const QByteArray &c) {
-                            return TFakeTransport::Now(c.startsWith("<STRPatt21>") ? "ERR\r\n"
-                                                                                   : "SUCCESS\r\n");
-                        };
-                        w.Commands().bStoreClick(TElementKind::Pattern);
-                        ASSERT_TRUE(WaitUntil([&w] { return !w.Commands().Busy(); }));
+                        StorePatternsRefusingTheStoreOf21(w, port);
                         ASSERT_EQ(dialogs.Messages.size(), 1);
                         EXPECT_TRUE(dialogs.Messages[0].startsWith("1 Errors have occured."));
                         EXPECT_TRUE(w.Link().TrafficLog().Text().contains(

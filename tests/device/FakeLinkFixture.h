@@ -2,10 +2,9 @@
 
 #include "DeviceReply.h"
 #include "FakeTransport.h"
-#include "FetchJob.h"
 #include "Identity.h"
 #include "LinkRecorder.h"
-#include "LinkWait.h"
+#include "LinkRuns.h"
 #include "QtTestApp.h"
 #include "ScriptedDialogs.h"
 #include "Session.h"
@@ -101,10 +100,7 @@ protected:
     }
 
     // What the window shows of notes.
-    void Present(const TLinkNotes &notes) {
-        for (const QString &text : NoteTexts(notes, ShowErrors))
-            Dialogs.Message(text);
-    }
+    void Present(const TLinkNotes &notes) { PresentNotes(Dialogs, notes, ShowErrors); }
 
     // --- Exchanges, run to their end ---
     TAttemptResult Attempt(const QString &command) {
@@ -159,18 +155,10 @@ protected:
                 return stopped;
             }
         }
-        TFetchJob job(*Link, session);
-        EXPECT_TRUE(RunJob(job));
-        Present(job.Result().Notes);
-        TakeLineTexts(job.Session(), session);
-        session.BuildNames();
-        session.BuildSessionValues(false);
-        return job.Result();
+        return FetchInto(*Link, session, Dialogs, ShowErrors);
     }
     TStoreResult Store(std::unique_ptr<TStoreJob> job) {
-        EXPECT_TRUE(RunJob(*job));
-        Present(job->Result().Notes);
-        return job->Result();
+        return RunStore(std::move(job), Dialogs, ShowErrors);
     }
     TStoreResult StoreMD(TSession &session, TElementKind kind, bool store, int current = 0) {
         return Store(TStoreJob::StoreMD(*Link, session, kind, store, current));

@@ -6,7 +6,7 @@
 #include "FileContent.h"
 #include "Identity.h"
 #include "LinkRecorder.h"
-#include "LinkWait.h"
+#include "LinkRuns.h"
 #include "QtSerialTransport.h"
 #include "QtTestApp.h"
 #include "ScriptedDialogs.h"
@@ -94,24 +94,10 @@ protected:
         return identify.Result().Found();
     }
 
-    // What the window shows of notes.
-    void Present(const TLinkNotes &notes) {
-        for (const QString &text : NoteTexts(notes, ShowErrors))
-            Dialogs.Message(text);
-    }
-    TFetchResult Fetch(TSession &session) {
-        TFetchJob job(*Link, session);
-        EXPECT_TRUE(RunJob(job));
-        Present(job.Result().Notes);
-        TakeLineTexts(job.Session(), session);
-        session.BuildNames();
-        session.BuildSessionValues(false);
-        return job.Result();
-    }
+    void Present(const TLinkNotes &notes) { PresentNotes(Dialogs, notes, ShowErrors); }
+    TFetchResult Fetch(TSession &session) { return FetchInto(*Link, session, Dialogs, ShowErrors); }
     TStoreResult Store(std::unique_ptr<TStoreJob> job) {
-        EXPECT_TRUE(RunJob(*job));
-        Present(job->Result().Notes);
-        return job->Result();
+        return RunStore(std::move(job), Dialogs, ShowErrors);
     }
 
     void WriteSessionFile(const QString &file, const TSession &session) {

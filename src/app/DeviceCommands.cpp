@@ -146,7 +146,7 @@ bool TDeviceCommands::EnsureConnected() {
     return false;
 }
 
-void TDeviceCommands::Identify(bool Announce, std::function<void(bool Found)> After) {
+void TDeviceCommands::Identify(bool Announce, std::function<void(const TIdentifyResult &)> After) {
     if (Busy())
         return;
     // A connection found while the configuration is read does not rewrite it.
@@ -162,13 +162,13 @@ void TDeviceCommands::Identify(bool Announce, std::function<void(bool Found)> Af
         if (result.Found() && !reading && !Settings.SetComPort(ZyrnLink->Settings().ComPort))
             Settings.CreateXMLConfig();
         if (After)
-            After(result.Found());
+            After(result);
     });
 }
 
 void TDeviceCommands::TryNewComPort() {
-    Identify(!StartupConnect, [this](bool found) {
-        if (found)
+    Identify(!StartupConnect, [this](const TIdentifyResult &result) {
+        if (result.Found())
             StartupConnect = false;
     });
 }
@@ -177,11 +177,14 @@ void TDeviceCommands::ChoosePort(const QString &Port) {
     if (Busy())
         return;
     ZyrnLink->Settings().ComPort = Port;
-    Identify(true, [this, Port](bool found) {
-        if (found)
+    Identify(true, [this, Port](const TIdentifyResult &result) {
+        if (result.Found())
             return;
-        // Not a ZYRN's port (or none that opens): the saved choice stays.
+        // Not a ZYRN's port (or none that opens): the saved choice stays. A device that went
+        // away while it was asked is told as such (the status line says so already).
         ZyrnLink->Settings().ComPort = Settings.ComPort();
+        if (result.Check.Lost)
+            return;
         Workspace.WriteInfo(
             QStringLiteral("No ZYRN on %1: the chosen port stays %2")
                 .arg(Port.isEmpty() ? QStringLiteral("\"\"") : Port,

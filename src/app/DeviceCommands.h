@@ -18,6 +18,7 @@ class TRestoreJob;
 class TSessionFiles;
 class TSettings;
 class TWorkspace;
+struct TIdentifyResult;
 struct TRestoreRequest;
 
 // The window's device commands: it owns the link, starts its runs (connect and identify,
@@ -68,7 +69,7 @@ private:
     // Runs Job; with a Title, in a progress dialog with its Cancel button. Once it is over,
     // After runs (it shows the run's notes first).
     void Run(std::unique_ptr<TLinkJob> Job, const QString &Title, std::function<void()> After);
-    void Identify(bool Announce, std::function<void(bool Found)> After);
+    void Identify(bool Announce, std::function<void(const TIdentifyResult &)> After);
     void FetchDone(const TFetchJob &Fetch);
     void StartRestore(const TRestoreRequest &Request);
     void RestoreDone(const TRestoreJob &Restore, const TRestoreRequest &Request);

@@ -54,10 +54,23 @@ void TExchange::ShowBusy(bool busy) {
 void TExchange::Refuse(TDone done, TReplyEnd end) {
     TReply reply;
     reply.End = end;
-    QTimer::singleShot(0, this, [done = std::move(done), reply] {
+    Later([done = std::move(done), reply] {
         if (done)
             done(reply);
     });
+}
+
+void TExchange::Later(std::function<void()> fn) {
+    QTimer::singleShot(0, this, [this, epoch = Epoch, fn = std::move(fn)] {
+        if (epoch == Epoch)
+            fn();
+    });
+}
+
+void TExchange::Abandon() {
+    ++Epoch;
+    Done = nullptr;
+    HoldDone = nullptr;
 }
 
 void TExchange::Start(const QString &command, TReplyShape shape, int pauseMs, TDone done) {
@@ -83,10 +96,8 @@ void TExchange::Start(const QString &command, TReplyShape shape, int pauseMs, TD
 }
 
 void TExchange::Hold(int ms, std::function<void()> done) {
-    if (State != TState::Idle) {
-        QTimer::singleShot(0, this, std::move(done));
-        return;
-    }
+    if (State != TState::Idle)
+        return Later(std::move(done));
     State = TState::Holding;
     ShowBusy(true);
     HoldDone = std::move(done);
@@ -120,10 +131,7 @@ void TExchange::WriteNow() {
     Unclaimed.clear();
     if (!Out) {
         Framer.Reset();
-        Out.emplace();
-        Out->Command = Command;
-        Out->Shape = Shape;
-        Out->Progress = TReplyProgress(Shape);
+        Out.emplace(Command, Shape);
     }
     // A repeated command: the reply owed to it counts for this one as well.
     ++Out->Replies;

@@ -59,6 +59,11 @@ public:
     void Start(const QString &command, TReplyShape shape, int pauseMs, TDone done);
     // Keeps the port to itself for ms (the device writes its flash), then calls done.
     void Hold(int ms, std::function<void()> done);
+    // Calls fn from the event loop, unless Abandon comes first.
+    void Later(std::function<void()> fn);
+    // Whoever waits for the exchange in progress, or for a call of Later, is gone: nobody is
+    // called any more. The exchange itself runs to its end.
+    void Abandon();
     bool Busy() const { return State != TState::Idle; }
     // The port was opened: nothing is owed and nothing learned from another device counts.
     void Reset();
@@ -82,8 +87,10 @@ private:
     enum class TState { Idle, Settling, Waiting, Holding };
     // The command whose reply is awaited or owed.
     struct TOutstanding {
+        TOutstanding(const QString &command, TReplyShape shape)
+            : Command(command), Shape(shape), Progress(shape) {}
         QString Command;
-        TReplyShape Shape = TReplyShape::Free;
+        TReplyShape Shape;
         int PauseMs = 0;
         int Replies = 0;      // replies still to come, the awaited one included
         bool Awaited = false; // a caller waits for it
@@ -139,4 +146,5 @@ private:
     quint64 Pieces = 0;
     qint64 Written = 0;
     qint64 Read = 0;
+    quint64 Epoch = 0; // counts Abandon calls
 };

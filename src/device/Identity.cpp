@@ -49,8 +49,13 @@ void CheckIdentity(TZyrnLink &link, std::function<void(const TIdentityCheck &)> 
                 check.Identity = TIdentity::Busy;
                 return done(check);
             }
+            if (got.Lost) {
+                // Who answered does not count: the device is gone.
+                check.Replied = !lines.isEmpty();
+                return done(check);
+            }
             if (lines.isEmpty()) {
-                if (!got.Lost && link.Connected())
+                if (link.Connected())
                     check.Notes << TLinkNote{QStringLiteral("SERIAL PORT ERROR: There has been an "
                                                             "error trying to get the Version Info"),
                                              false};
@@ -83,8 +88,6 @@ void CheckIdentity(TZyrnLink &link, std::function<void(const TIdentityCheck &)> 
                     version = line;
             link.SetIdentity(version, link.DeviceSerial());
             link.TrafficLog().SetLines(lines);
-            if (got.Lost)
-                return done(check);
             GetZYRNSerial(link, check, std::move(done));
         });
 }

@@ -9,8 +9,11 @@ TLinkJob::TLinkJob(TZyrnLink &link, QObject *parent) : QObject(parent), Link(lin
 TLinkJob::~TLinkJob() {
     if (Whole && Whole->Part == this)
         Whole->Part = nullptr;
-    if (Holds)
+    if (Holds) {
+        // A run that goes before its end: nothing it asked for may call it any more.
+        Link.Protocol().Exchange().Abandon();
         Link.Release(*this);
+    }
 }
 
 void TLinkJob::Start() {

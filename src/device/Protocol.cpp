@@ -2,13 +2,11 @@
 
 #include "TrafficLog.h"
 
-#include <QTimer>
-
 namespace {
 
 template <class Outcome>
-void Later(QObject *context, std::function<void(const Outcome &)> done, Outcome outcome) {
-    QTimer::singleShot(0, context, [done = std::move(done), outcome] { done(outcome); });
+void Later(TExchange &exchange, std::function<void(const Outcome &)> done, Outcome outcome) {
+    exchange.Later([done = std::move(done), outcome] { done(outcome); });
 }
 
 } // namespace
@@ -20,7 +18,7 @@ TProtocol::TProtocol(TExchange &exchange, TTrafficLog &log, const TLinkSettings 
 void TProtocol::SendZYRNData(const QString &command,
                              std::function<void(const TAttemptOutcome &)> done) {
     if (!IsConnected())
-        return Later(&Exchanges, std::move(done), TAttemptOutcome{});
+        return Later(Exchanges, std::move(done), TAttemptOutcome{});
     Exchanges.Start(
         command, TReplyShape::Confirm, Settings.SleepTimeSend,
         [this, done = std::move(done)](const TReply &reply) {
@@ -53,7 +51,7 @@ void TProtocol::SendZYRNData(const QString &command,
 
 void TProtocol::SendZYRN(const QString &command, std::function<void(const TSendOutcome &)> done) {
     if (!IsConnected())
-        return Later(&Exchanges, std::move(done), TSendOutcome{});
+        return Later(Exchanges, std::move(done), TSendOutcome{});
     Log.Append(command);
     TSendOutcome outcome;
     outcome.Unanswered = true; // until an attempt gets a reply
@@ -113,7 +111,7 @@ void TProtocol::GiveUp(const QString &command, TSendOutcome outcome,
 
 void TProtocol::Request(const QString &command, std::function<void(const TRequestOutcome &)> done) {
     if (!IsConnected())
-        return Later(&Exchanges, std::move(done), TRequestOutcome{});
+        return Later(Exchanges, std::move(done), TRequestOutcome{});
     Exchanges.Start(command, ShapeOfRequest(command), Settings.SleepTimeGet,
                     [done = std::move(done)](const TReply &reply) {
                         TRequestOutcome outcome;
@@ -132,7 +130,7 @@ void TProtocol::Request(const QString &command, std::function<void(const TReques
 void TProtocol::GetStdData(const QString &command, const QString &what,
                            std::function<void(const TRequestOutcome &)> done) {
     if (!IsConnected())
-        return Later(&Exchanges, std::move(done), TRequestOutcome{});
+        return Later(Exchanges, std::move(done), TRequestOutcome{});
     Request(command, [this, what, done = std::move(done)](const TRequestOutcome &got) {
         TRequestOutcome outcome = got;
         if (outcome.Result == TRequestResult::NoReply && !outcome.Lost)

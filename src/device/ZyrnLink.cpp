@@ -14,6 +14,8 @@ TZyrnLink::TZyrnLink(std::unique_ptr<ISerialTransport> transport, QObject *paren
 }
 
 TZyrnLink::~TZyrnLink() {
+    // Runs left to the link (an editor's send) go before the link's parts they use.
+    qDeleteAll(findChildren<TLinkJob *>(QString(), Qt::FindDirectChildrenOnly));
     Exchanges.disconnect(this);
     Port->Close();
 }
@@ -101,8 +103,8 @@ void TZyrnLink::OnPortLost() {
 namespace {
 
 template <class Outcome>
-void Refused(QObject *context, std::function<void(const Outcome &)> done, Outcome outcome) {
-    QTimer::singleShot(0, context, [done = std::move(done), outcome] { done(outcome); });
+void Refused(TExchange &exchange, std::function<void(const Outcome &)> done, Outcome outcome) {
+    exchange.Later([done = std::move(done), outcome] { done(outcome); });
 }
 
 } // namespace
@@ -111,7 +113,7 @@ void TZyrnLink::SendZYRN(const QString &command, std::function<void(const TSendO
     if (!Free()) {
         TSendOutcome busy;
         busy.Result = TSendResult::Busy;
-        return Refused(this, std::move(done), busy);
+        return Refused(Exchanges, std::move(done), busy);
     }
     Commands.SendZYRN(command, std::move(done));
 }
@@ -121,7 +123,7 @@ void TZyrnLink::SendZYRNData(const QString &command,
     if (!Free()) {
         TAttemptOutcome busy;
         busy.Result = TAttemptResult::Busy;
-        return Refused(this, std::move(done), busy);
+        return Refused(Exchanges, std::move(done), busy);
     }
     Commands.SendZYRNData(command, std::move(done));
 }
@@ -131,7 +133,7 @@ void TZyrnLink::GetStdData(const QString &command, const QString &what,
     if (!Free()) {
         TRequestOutcome busy;
         busy.Result = TRequestResult::Busy;
-        return Refused(this, std::move(done), busy);
+        return Refused(Exchanges, std::move(done), busy);
     }
     Commands.GetStdData(command, what, std::move(done));
 }
@@ -140,7 +142,7 @@ void TZyrnLink::GetVersion(std::function<void(const TIdentityCheck &)> done) {
     if (!Free()) {
         TIdentityCheck busy;
         busy.Identity = TIdentity::Busy;
-        return Refused(this, std::move(done), busy);
+        return Refused(Exchanges, std::move(done), busy);
     }
     CheckIdentity(*this, std::move(done));
 }
@@ -156,7 +158,7 @@ void TZyrnLink::MonitorRequest(int item, std::function<void(const TLinkNotes &)>
                                         {"<c>", " ZYRN Rhythms"},
                                         {"<d>", " ZYRN Chord Sequences"}};
     if (!IsConnected || item < 0 || item > 5)
-        return Refused(this, std::move(done), TLinkNotes());
+        return Refused(Exchanges, std::move(done), TLinkNotes());
     if (item == 0)
         return GetVersion(
             [done = std::move(done)](const TIdentityCheck &check) { done(check.Notes); });

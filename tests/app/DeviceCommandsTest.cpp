@@ -767,3 +767,19 @@ TEST_F(DeviceCommands, TheWindowPaintsWhileALongSendRuns) {
     EXPECT_EQ(largestTotal, 53) << "the send's own count";
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "All data sent to ZYRN");
 }
+
+// A device that goes away while it is asked who it is: the connection was lost; it is not
+// called another device, and the port it was on is not saved.
+TEST_F(DeviceCommands, ADeviceThatLeavesWhileItIsIdentifiedIsALostConnection) {
+    StartSim({"--hang-up-after", "1"}); // answers "a", then goes away
+    TfMain &w = StartWith(QString());
+    AnswerPortDialog(SimPort());
+    w.SetupPage().SettingsTab().lbListSerialPortClick();
+    Settle();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_FALSE(w.Link().Connected());
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "The connection to the ZYRN was lost");
+    EXPECT_EQ(Control<QLabel>("lZYRNver")->text(), "ZYRN Version");
+    EXPECT_EQ(w.Settings().Writes(), 0);
+    EXPECT_TRUE(w.Settings().ComPort().isEmpty());
+}

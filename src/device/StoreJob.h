@@ -70,6 +70,7 @@ private:
     };
 
     TStoreJob(TZyrnLink &link, TSession &session, TMode mode);
+    static TStoreResult Stopped(TRunStatus status);
 
     void RunPresets(bool store, bool outer, TThen then);
     void NextPreset(int n, TStoreResult result, bool outer, TThen then);

@@ -5,7 +5,9 @@
 #include "ModifierKeys.h"
 #include "TextFit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -80,7 +82,7 @@ TEST_F(AppFixture, ShiftChangesTitleAndStoreCaptions) {
 }
 
 // One help box per press of a help key, wherever the focus is: a key no widget takes is handed
-// on to every parent, and the window counts it once.
+// on to every parent, and the window counts it once. In a grid F2 only helps; it opens no cell.
 TEST_F(AppFixture, OneHelpBoxPerHelpKeyWhereverTheFocusIs) {
     MakeDataFolder();
     TfMain &w = StartWindow();
@@ -98,6 +100,9 @@ TEST_F(AppFixture, OneHelpBoxPerHelpKeyWhereverTheFocusIs) {
             Dialogs.Clear();
             QTest::keyClick(target, key);
             EXPECT_EQ(Dialogs.Messages, once) << name << " " << key;
+        }
+        if (auto *grid = qobject_cast<QAbstractItemView *>(target)) {
+            EXPECT_EQ(grid->findChild<QComboBox *>(), nullptr) << name << ": no cell opened";
         }
     }
     // The modifier keys still count as ever.

@@ -6,6 +6,7 @@
 #include "ElementSend.h"
 #include "ErrorGuard.h"
 #include "HistoryControls.h"
+#include "NameEdit.h"
 #include "RandomiserControls.h"
 #include "SessionFiles.h"
 #include "Settings.h"
@@ -307,10 +308,10 @@ void TEditPage::BuildKindTab(TElementKind Kind) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("400")));
         label->installEventFilter(this);
-        auto *edit = new QLineEdit(tab);
+        auto *edit = new TNameEdit(
+            QStringLiteral("Click Select Element - Display and edit that element's data and name"),
+            tab);
         edit->setObjectName(QLatin1String(def.EditPrefix) + suffix);
-        edit->setToolTip(
-            QStringLiteral("Click Select Element - Display and edit that element's data and name"));
         edit->setFixedSize(SLOT_EDIT_WIDTH, SLOT_ROW_HEIGHT);
         edit->setAcceptDrops(true);
         edit->installEventFilter(this);

@@ -138,6 +138,12 @@ TEST_F(GridEditorsWindow, APresetCellChangedWithTheKeyboardAlone) {
     };
     TPickGridView *drone = Grid("sgPreDrone");
     auto at = [drone](int row, int col) { return drone->model()->index(row, col); };
+    // The keyboard alone: no mouse button may count as held (a test before may have left one
+    // pressed), or the list would wait for its release.
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (QApplication::mouseButtons().testFlag(b))
+            QTest::mouseRelease(Control<QWidget>("stInfo"), b);
+    ASSERT_EQ(QApplication::mouseButtons(), Qt::NoButton);
 
     Control<QWidget>("lePre08")->setFocus(Qt::MouseFocusReason);
     type(Qt::Key_Tab);

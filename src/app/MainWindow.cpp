@@ -179,7 +179,8 @@ bool TfMain::eventFilter(QObject *watched, QEvent *e) {
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(e);
-        if (!key->isAutoRepeat()) {
+        // One key press is one key-down, however many widgets it is handed to.
+        if (KeyDeliveries.IsNew(static_cast<QWidget *>(watched), key) && !key->isAutoRepeat()) {
             // A modifier's own press or release may not yet show in the reported state.
             Qt::KeyboardModifiers mods = key->modifiers();
             const std::pair<int, Qt::KeyboardModifier> own[] = {

@@ -2,6 +2,7 @@
 
 #include "AppEnvironment.h"
 #include "DeviceCommands.h"
+#include "KeyDelivery.h"
 #include "SessionFiles.h"
 #include "Settings.h"
 #include "Workspace.h"
@@ -75,6 +76,7 @@ private:
     TEditPage *Edit = nullptr;
     TSharePage *Share = nullptr;
     TSetupPage *Setup = nullptr;
+    TKeyDeliveries KeyDeliveries;
     QString Caption;
     bool Activated = false;
     bool Terminating = false;

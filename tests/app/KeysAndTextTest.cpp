@@ -5,7 +5,9 @@
 #include "ModifierKeys.h"
 #include "TextFit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -77,6 +79,37 @@ TEST_F(AppFixture, ShiftChangesTitleAndStoreCaptions) {
     Dialogs.Clear();
     QTest::keyPress(&w, Qt::Key_F2, Qt::NoModifier);
     EXPECT_EQ(Dialogs.Messages, QStringList{"The Help page has been moved to the Settings Page"});
+}
+
+// One help box per press of a help key, wherever the focus is: a key no widget takes is handed
+// on to every parent, and the window counts it once. In a grid F2 only helps; it opens no cell.
+TEST_F(AppFixture, OneHelpBoxPerHelpKeyWhereverTheFocusIs) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
+    Control<QTabWidget>("pcMain")->setCurrentIndex(1);
+    const QStringList once{"The Help page has been moved to the Settings Page"};
+    for (const char *name : {"lePre01", "sgPreDrone", "sgPreMod", "lbResPresets"}) {
+        QWidget *target = Control<QWidget>(name);
+        ASSERT_NE(target, nullptr) << name;
+        target->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(target->hasFocus()) << name;
+        for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2}) {
+            Dialogs.Clear();
+            QTest::keyClick(target, key);
+            EXPECT_EQ(Dialogs.Messages, once) << name << " " << key;
+        }
+        if (auto *grid = qobject_cast<QAbstractItemView *>(target)) {
+            EXPECT_EQ(grid->findChild<QComboBox *>(), nullptr) << name << ": no cell opened";
+        }
+    }
+    // The modifier keys still count as ever.
+    QTest::keyPress(Control<QWidget>("lePre01"), Qt::Key_Shift);
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption() + " - Shift");
+    QTest::keyRelease(Control<QWidget>("lePre01"), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption());
 }
 
 TEST_F(AppFixture, LeavingTheEditPageResetsItsHintLine) {

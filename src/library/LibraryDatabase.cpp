@@ -15,8 +15,11 @@ constexpr int INDEX_SCHEMA = 1;
 constexpr int MARKS_SCHEMA = 1;
 
 const char *const INDEX_TABLES[] = {
+    // A file's elements are written together and so have consecutive ids: first_element and
+    // elements find them without an index of their own.
     "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, size INTEGER NOT NULL, "
-    "mtime INTEGER NOT NULL, problem TEXT)",
+    "mtime INTEGER NOT NULL, problem TEXT, first_element INTEGER NOT NULL DEFAULT 0, "
+    "elements INTEGER NOT NULL DEFAULT 0)",
     // Names are kept once however many elements carry them: a search looks at each once.
     "CREATE TABLE names(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
     "description TEXT NOT NULL, folded TEXT NOT NULL)",
@@ -25,11 +28,12 @@ const char *const INDEX_TABLES[] = {
     "NULL, "
     "slot INTEGER NOT NULL, name_id INTEGER NOT NULL, content_key INTEGER NOT NULL, "
     "dump_header TEXT NOT NULL, lines TEXT NOT NULL)",
-    "CREATE INDEX elements_by_file ON elements(file_id)",
-    "CREATE INDEX elements_by_name ON elements(name_id, kind)",
+    // Counting what a search finds needs no look into the table itself.
+    "CREATE INDEX elements_by_name ON elements(name_id, kind, content_key, file_id, slot)",
     "CREATE INDEX elements_by_content ON elements(content_key)",
     // Content found in more than one place, counted after every scan that changed something.
     "CREATE TABLE copies(content_key INTEGER PRIMARY KEY, count INTEGER NOT NULL)",
+    "CREATE INDEX copies_by_count ON copies(count DESC, content_key)",
     // One row per element with everything the library knows of it, for a look with sqlite3.
     "CREATE VIEW element_rows AS SELECT e.id, e.kind, e.slot, n.name, n.description, e.lines, "
     "e.content_key, f.path AS file, f.size, f.mtime FROM elements e "
@@ -105,10 +109,12 @@ void TLibraryDatabase::Connect() {
         throw ELibraryError(ErrorText(Db.lastError()));
     // A scan in another process holds the write lock for a moment at a time.
     QSqlQuery(Db).exec(QStringLiteral("PRAGMA busy_timeout=1000"));
+    // A scan and a search touch most of the index: 32 MB of it stay in memory.
+    QSqlQuery(Db).exec(QStringLiteral("PRAGMA cache_size=-32768"));
 }
 
 void TLibraryDatabase::Disconnect() {
-    InsertElement.reset();
+    Writes.reset();
     NameIds.reset();
     if (Db.isValid())
         Db.close();
@@ -272,6 +278,34 @@ int TLibraryDatabase::ElementCount() {
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+struct TLibraryDatabase::TWrites {
+    QSqlQuery FindFile, UpdateFile, InsertFile, ClearFile, SetElements, InsertElement, InsertName,
+        FindName;
+};
+
+TLibraryDatabase::TWrites &TLibraryDatabase::WriteStatements() {
+    if (!Writes) {
+        Writes = std::make_unique<TWrites>(TWrites{
+            Prepared(
+                QStringLiteral("SELECT id, first_element, elements FROM files WHERE path = ?")),
+            Prepared(
+                QStringLiteral("UPDATE files SET size = ?, mtime = ?, problem = ? WHERE id = ?")),
+            Prepared(
+                QStringLiteral("INSERT INTO files(path, size, mtime, problem) VALUES(?, ?, ?, ?)")),
+            Prepared(QStringLiteral("DELETE FROM elements WHERE id >= ? AND id < ?")),
+            Prepared(
+                QStringLiteral("UPDATE files SET first_element = ?, elements = ? WHERE id = ?")),
+            Prepared(
+                QStringLiteral("INSERT INTO elements(file_id, kind, slot, name_id, "
+                               "content_key, dump_header, lines) VALUES(?, ?, ?, ?, ?, ?, ?)")),
+            // Another connection may have added the name meanwhile.
+            Prepared(QStringLiteral(
+                "INSERT OR IGNORE INTO names(name, description, folded) VALUES(?, ?, ?)")),
+            Prepared(QStringLiteral("SELECT id FROM names WHERE name = ?"))});
+    }
+    return *Writes;
+}
+
 qint64 TLibraryDatabase::NameId(const QString &Name) {
     if (!NameIds) {
         NameIds = std::make_unique<QHash<QString, qint64>>();
@@ -283,98 +317,94 @@ qint64 TLibraryDatabase::NameId(const QString &Name) {
     }
     if (const auto it = NameIds->constFind(Name); it != NameIds->constEnd())
         return *it;
-    // Another connection may have added the name meanwhile.
-    QSqlQuery insert = Prepared(
-        QStringLiteral("INSERT OR IGNORE INTO names(name, description, folded) VALUES(?, ?, ?)"));
-    insert.addBindValue(Text(Name));
-    insert.addBindValue(Text(NameDescription(Name)));
-    insert.addBindValue(Text(Name.toCaseFolded()));
-    Exec(insert);
-    QSqlQuery find = Prepared(QStringLiteral("SELECT id FROM names WHERE name = ?"));
-    find.addBindValue(Text(Name));
-    Exec(find);
-    if (!find.next())
-        throw ELibraryError(QStringLiteral("The library's database lost a name."));
-    const qint64 id = find.value(0).toLongLong();
+    TWrites &w = WriteStatements();
+    w.InsertName.bindValue(0, Text(Name));
+    w.InsertName.bindValue(1, Text(NameDescription(Name)));
+    w.InsertName.bindValue(2, Text(Name.toCaseFolded()));
+    Exec(w.InsertName);
+    qint64 id = w.InsertName.numRowsAffected() == 1 ? w.InsertName.lastInsertId().toLongLong() : 0;
+    if (id == 0) {
+        w.FindName.bindValue(0, Text(Name));
+        Exec(w.FindName);
+        if (!w.FindName.next())
+            throw ELibraryError(QStringLiteral("The library's database lost a name."));
+        id = w.FindName.value(0).toLongLong();
+        w.FindName.finish();
+    }
     NameIds->insert(Name, id);
     return id;
 }
 
-namespace {
-
-// The id of the file's row, made or updated with its size, time and problem.
-qint64 FileRow(QSqlDatabase &Db, const QString &Path, qint64 Size, qint64 Modified,
-               const QVariant &Problem) {
-    QSqlQuery find(Db);
-    find.prepare(QStringLiteral("SELECT id FROM files WHERE path = ?"));
-    find.addBindValue(Path);
-    if (!find.exec())
-        throw ELibraryError(ErrorText(find.lastError()), IsDamage(find.lastError()));
-    QSqlQuery write(Db);
-    qint64 id = 0;
-    if (find.next()) {
-        id = find.value(0).toLongLong();
-        write.prepare(
-            QStringLiteral("UPDATE files SET size = ?, mtime = ?, problem = ? WHERE id = ?"));
-        write.addBindValue(Size);
-        write.addBindValue(Modified);
-        write.addBindValue(Problem);
-        write.addBindValue(id);
-    } else {
-        write.prepare(
-            QStringLiteral("INSERT INTO files(path, size, mtime, problem) VALUES(?, ?, ?, ?)"));
-        write.addBindValue(Path);
-        write.addBindValue(Size);
-        write.addBindValue(Modified);
-        write.addBindValue(Problem);
+qint64 TLibraryDatabase::FileRow(const QString &Path, qint64 Size, qint64 Modified,
+                                 const QVariant &Problem) {
+    TWrites &w = WriteStatements();
+    w.FindFile.bindValue(0, Path);
+    Exec(w.FindFile);
+    if (w.FindFile.next()) {
+        const qint64 id = w.FindFile.value(0).toLongLong();
+        const qint64 first = w.FindFile.value(1).toLongLong();
+        const qint64 count = w.FindFile.value(2).toLongLong();
+        w.FindFile.finish();
+        w.UpdateFile.bindValue(0, Size);
+        w.UpdateFile.bindValue(1, Modified);
+        w.UpdateFile.bindValue(2, Problem);
+        w.UpdateFile.bindValue(3, id);
+        Exec(w.UpdateFile);
+        w.ClearFile.bindValue(0, first);
+        w.ClearFile.bindValue(1, first + count);
+        Exec(w.ClearFile);
+        return id;
     }
-    if (!write.exec())
-        throw ELibraryError(ErrorText(write.lastError()), IsDamage(write.lastError()));
-    if (id == 0)
-        id = write.lastInsertId().toLongLong();
-    QSqlQuery clear(Db);
-    clear.prepare(QStringLiteral("DELETE FROM elements WHERE file_id = ?"));
-    clear.addBindValue(id);
-    if (!clear.exec())
-        throw ELibraryError(ErrorText(clear.lastError()), IsDamage(clear.lastError()));
-    return id;
+    w.FindFile.finish();
+    w.InsertFile.bindValue(0, Path);
+    w.InsertFile.bindValue(1, Size);
+    w.InsertFile.bindValue(2, Modified);
+    w.InsertFile.bindValue(3, Problem);
+    Exec(w.InsertFile);
+    return w.InsertFile.lastInsertId().toLongLong();
 }
-
-} // namespace
 
 void TLibraryDatabase::PutFile(const QString &Path, qint64 Size, qint64 Modified,
                                const std::vector<TElementRecord> &Elements) {
-    const qint64 file = FileRow(Db, Path, Size, Modified, QVariant(QMetaType::fromType<QString>()));
-    if (!InsertElement) {
-        InsertElement = std::make_unique<QSqlQuery>(Prepared(QStringLiteral(
-            "INSERT INTO elements(file_id, kind, slot, name_id, content_key, dump_header, lines) "
-            "VALUES(?, ?, ?, ?, ?, ?, ?)")));
-    }
-    QSqlQuery &insert = *InsertElement;
+    const qint64 file = FileRow(Path, Size, Modified, QVariant(QMetaType::fromType<QString>()));
+    TWrites &w = WriteStatements();
+    qint64 first = 0;
     for (const TElementRecord &e : Elements) {
-        insert.bindValue(0, file);
-        insert.bindValue(1, static_cast<int>(e.Kind));
-        insert.bindValue(2, e.Slot);
-        insert.bindValue(3, NameId(e.Name));
-        insert.bindValue(4, e.ContentKey);
-        insert.bindValue(5, Text(e.DumpHeader));
-        insert.bindValue(6, Text(e.Lines.join(QLatin1Char('\n'))));
-        Exec(insert);
+        w.InsertElement.bindValue(0, file);
+        w.InsertElement.bindValue(1, static_cast<int>(e.Kind));
+        w.InsertElement.bindValue(2, e.Slot);
+        w.InsertElement.bindValue(3, NameId(e.Name));
+        w.InsertElement.bindValue(4, e.ContentKey);
+        w.InsertElement.bindValue(5, Text(e.DumpHeader));
+        w.InsertElement.bindValue(6, Text(e.Lines));
+        Exec(w.InsertElement);
+        const qint64 id = w.InsertElement.lastInsertId().toLongLong();
+        if (first == 0)
+            first = id;
+        else if (id != first + qint64(&e - Elements.data()))
+            throw ELibraryError(QStringLiteral("The library's database gave a file's elements "
+                                               "ids out of order."));
     }
+    w.SetElements.bindValue(0, first);
+    w.SetElements.bindValue(1, qint64(Elements.size()));
+    w.SetElements.bindValue(2, file);
+    Exec(w.SetElements);
 }
 
 void TLibraryDatabase::PutUnreadable(const QString &Path, qint64 Size, qint64 Modified,
                                      const QString &Problem) {
-    FileRow(Db, Path, Size, Modified, Problem);
+    FileRow(Path, Size, Modified, Problem);
 }
 
 void TLibraryDatabase::RemoveFile(qint64 Id) {
-    for (const char *sql :
-         {"DELETE FROM elements WHERE file_id = ?", "DELETE FROM files WHERE id = ?"}) {
-        QSqlQuery q = Prepared(QLatin1String(sql));
-        q.addBindValue(Id);
-        Exec(q);
-    }
+    QSqlQuery elements = Prepared(QStringLiteral(
+        "DELETE FROM elements WHERE id >= (SELECT first_element FROM files WHERE id = :file) AND "
+        "id < (SELECT first_element + elements FROM files WHERE id = :file)"));
+    elements.bindValue(QStringLiteral(":file"), Id);
+    Exec(elements);
+    QSqlQuery file = Prepared(QStringLiteral("DELETE FROM files WHERE id = ?"));
+    file.addBindValue(Id);
+    Exec(file);
 }
 
 void TLibraryDatabase::Tidy() {
@@ -399,10 +429,23 @@ namespace {
 
 const char *const ELEMENT_COLUMNS =
     "SELECT e.id, e.kind, e.slot, n.name, n.description, f.path, e.content_key, "
-    "COALESCE(c.count, 1), COALESCE(m.mark, 0), e.lines FROM elements e "
-    "JOIN names n ON n.id = e.name_id JOIN files f ON f.id = e.file_id "
+    "COALESCE(c.count, 1), COALESCE(m.mark, 0), %1 ";
+// The element with its name, file, copies and mark. CROSS JOIN keeps SQLite's loops in the order
+// written: the outer table is walked in the order asked for, so that a LIMIT ends the walk
+// early instead of sorting every match.
+const char *const BY_NAME =
+    "FROM names n CROSS JOIN elements e ON e.name_id = n.id JOIN files f ON f.id = e.file_id "
     "LEFT JOIN copies c ON c.content_key = e.content_key "
     "LEFT JOIN marks.marks m ON m.content_key = e.content_key ";
+const char *const BY_COPIES =
+    "FROM copies c CROSS JOIN elements e ON e.content_key = c.content_key "
+    "JOIN names n ON n.id = e.name_id JOIN files f ON f.id = e.file_id "
+    "LEFT JOIN marks.marks m ON m.content_key = e.content_key ";
+
+QString Columns(bool WithLines) {
+    return QString::fromLatin1(ELEMENT_COLUMNS)
+        .arg(WithLines ? QStringLiteral("e.lines") : QStringLiteral("NULL"));
+}
 
 } // namespace
 
@@ -439,36 +482,49 @@ std::vector<TLibraryElement> TLibraryDatabase::ReadElements(QSqlQuery &Query, bo
 }
 
 TLibrarySearch TLibraryDatabase::Search(const TLibraryQuery &Query) {
-    QStringList where;
+    // The count looks at the elements' index alone; the list walks the names in their order
+    // (or the copies by their number) and stops at the limit, so its name condition is on the
+    // walked table itself and the copies are its join.
+    QStringList counted;
+    QStringList listed;
     const QString text = Query.Text.trimmed().toCaseFolded();
-    if (!text.isEmpty())
-        where << QStringLiteral("instr(n.folded, :text) > 0");
+    if (!text.isEmpty()) {
+        counted << QStringLiteral(
+            "e.name_id IN (SELECT id FROM names WHERE instr(folded, :text) > 0)");
+        listed << (Query.DuplicatesOnly ? counted.back()
+                                        : QStringLiteral("instr(n.folded, :text) > 0"));
+    }
+    QStringList both;
     if (Query.Kind)
-        where << QStringLiteral("e.kind = :kind");
+        both << QStringLiteral("e.kind = :kind");
     switch (Query.Marks) {
     case TMarkFilter::NotHidden:
-        where << QStringLiteral(
+        both << QStringLiteral(
             "e.content_key NOT IN (SELECT content_key FROM marks.marks WHERE mark = 2)");
         break;
     case TMarkFilter::Favourites:
-        where << QStringLiteral(
+        both << QStringLiteral(
             "e.content_key IN (SELECT content_key FROM marks.marks WHERE mark = 1)");
         break;
     case TMarkFilter::Hidden:
-        where << QStringLiteral(
+        both << QStringLiteral(
             "e.content_key IN (SELECT content_key FROM marks.marks WHERE mark = 2)");
         break;
     case TMarkFilter::All:
         break;
     }
     if (!Query.Tag.isEmpty())
-        where << QStringLiteral("e.content_key IN (SELECT g.content_key FROM marks.tagged g "
-                                "JOIN marks.tags t ON t.id = g.tag_id WHERE t.name = :tag)");
+        both << QStringLiteral("e.content_key IN (SELECT g.content_key FROM marks.tagged g "
+                               "JOIN marks.tags t ON t.id = g.tag_id WHERE t.name = :tag)");
+    counted << both;
+    listed << both;
     if (Query.DuplicatesOnly)
-        where << QStringLiteral("e.content_key IN (SELECT content_key FROM copies)");
-    const QString condition = where.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "));
+        counted << QStringLiteral("e.content_key IN (SELECT content_key FROM copies)");
+    const auto where = [](const QStringList &conditions) {
+        return conditions.isEmpty()
+                   ? QString()
+                   : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    };
     const auto bind = [&](QSqlQuery &q) {
         if (!text.isEmpty())
             q.bindValue(QStringLiteral(":text"), text);
@@ -479,19 +535,22 @@ TLibrarySearch TLibraryDatabase::Search(const TLibraryQuery &Query) {
     };
 
     TLibrarySearch result;
-    QSqlQuery count = Prepared(
-        QStringLiteral("SELECT count(*) FROM elements e JOIN names n ON n.id = e.name_id ") +
-        condition);
+    const int countLimit = Query.CountLimit > 0 ? Query.CountLimit + 1 : -1;
+    QSqlQuery count =
+        Prepared(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM elements e %1 LIMIT %2)")
+                     .arg(where(counted))
+                     .arg(countLimit));
     bind(count);
     Exec(count);
     result.Total = count.next() ? count.value(0).toInt() : 0;
 
+    const QString from = QLatin1String(Query.DuplicatesOnly ? BY_COPIES : BY_NAME);
     const QString order = Query.DuplicatesOnly
-                              ? QStringLiteral(" ORDER BY c.count DESC, e.content_key, n.folded, "
+                              ? QStringLiteral(" ORDER BY c.count DESC, c.content_key, n.folded, "
                                                "f.path, e.kind, e.slot")
                               : QStringLiteral(" ORDER BY n.folded, f.path, e.kind, e.slot");
-    QSqlQuery q = Prepared(QLatin1String(ELEMENT_COLUMNS) + condition + order +
-                           QStringLiteral(" LIMIT %1").arg(qMax(0, Query.Limit)));
+    QSqlQuery q = Prepared(Columns(Query.WithLines) + from + where(listed) + order +
+                           QStringLiteral(" LIMIT %1").arg(Query.Limit < 0 ? -1 : Query.Limit));
     q.setForwardOnly(true);
     bind(q);
     Exec(q);
@@ -500,11 +559,10 @@ TLibrarySearch TLibraryDatabase::Search(const TLibraryQuery &Query) {
 }
 
 std::vector<TLibraryElement> TLibraryDatabase::Duplicates(std::optional<TElementKind> Kind) {
-    QString sql = QLatin1String(ELEMENT_COLUMNS) +
-                  QStringLiteral("WHERE e.content_key IN (SELECT content_key FROM copies)");
+    QString sql = Columns(false) + QLatin1String(BY_COPIES);
     if (Kind)
-        sql += QStringLiteral(" AND e.kind = %1").arg(static_cast<int>(*Kind));
-    sql += QStringLiteral(" ORDER BY c.count DESC, e.content_key, n.folded, f.path, e.slot");
+        sql += QStringLiteral(" WHERE e.kind = %1").arg(static_cast<int>(*Kind));
+    sql += QStringLiteral(" ORDER BY c.count DESC, c.content_key, n.folded, f.path, e.slot");
     QSqlQuery q = Prepared(sql);
     q.setForwardOnly(true);
     Exec(q);
@@ -512,7 +570,8 @@ std::vector<TLibraryElement> TLibraryDatabase::Duplicates(std::optional<TElement
 }
 
 std::optional<TLibraryElement> TLibraryDatabase::Element(qint64 Id) {
-    QSqlQuery q = Prepared(QLatin1String(ELEMENT_COLUMNS) + QStringLiteral("WHERE e.id = ?"));
+    QSqlQuery q =
+        Prepared(Columns(true) + QLatin1String(BY_NAME) + QStringLiteral("WHERE e.id = ?"));
     q.addBindValue(Id);
     Exec(q);
     std::vector<TLibraryElement> found = ReadElements(q, true);

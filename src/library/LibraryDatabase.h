@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -51,7 +52,10 @@ struct TLibraryQuery {
     QString Tag;                 // only content with this tag; empty: any
     bool DuplicatesOnly = false; // only content found in more than one place
     bool WithLines = false;      // fill TLibraryElement::Lines
-    int Limit = 1000;            // the most elements returned (Total counts them all)
+    int Limit = 1000;            // the most elements returned; -1: all
+    // Total counts up to one beyond this (-1: all), so that a search that finds nearly
+    // everything is not slowed by counting it.
+    int CountLimit = 10000;
 };
 
 // One element as the library knows it.
@@ -73,7 +77,7 @@ struct TLibrarySearch {
     // In order of name, file and slot; with DuplicatesOnly the copies of one content together,
     // the content with the most copies first.
     std::vector<TLibraryElement> Elements;
-    int Total = 0; // how many match, also beyond Limit
+    int Total = 0; // how many match, also beyond Limit, up to CountLimit + 1
 };
 
 struct TIndexedFile {
@@ -152,6 +156,8 @@ private:
     void Exec(QSqlQuery &Query);
     void Exec(const QString &Sql);
     qint64 NameId(const QString &Name);
+    // The file's row, made or brought to Size, Modified and Problem, without elements.
+    qint64 FileRow(const QString &Path, qint64 Size, qint64 Modified, const QVariant &Problem);
     QStringList TagsOf(qint64 ContentKey);
     std::vector<TLibraryElement> ReadElements(QSqlQuery &Query, bool WithLines);
 
@@ -161,5 +167,8 @@ private:
     TLibraryOpening Opened;
     // Names and their ids, filled at the first PutFile.
     std::unique_ptr<QHash<QString, qint64>> NameIds;
-    std::unique_ptr<QSqlQuery> InsertElement;
+    // The statements a scan runs for every file and element, prepared once.
+    struct TWrites;
+    std::unique_ptr<TWrites> Writes;
+    TWrites &WriteStatements();
 };

@@ -53,10 +53,12 @@ std::vector<TElementRecord> ElementRecords(const TSession &Session) {
         TKeyBuilder key(TElementKind::Preset);
         TElementRecord record{
             TElementKind::Preset, static_cast<int>(i), p.Name, p.DumpHeader, {}, 0};
+        QStringList lines;
         for (const TStrLine &line : p.Lines) {
             key.AddLine(line);
-            record.Lines << line.Text;
+            lines << line.Text;
         }
+        record.Lines = lines.join(QLatin1Char('\n'));
         record.ContentKey = key.Key();
         records.push_back(std::move(record));
     }

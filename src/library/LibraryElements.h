@@ -15,7 +15,7 @@ struct TElementRecord {
     int Slot = 0; // from 0
     QString Name;
     QString DumpHeader;
-    QStringList Lines; // the value-line texts as the file holds them
+    QString Lines; // the value-line texts as the file holds them, one a line
     qint64 ContentKey = 0;
 };
 

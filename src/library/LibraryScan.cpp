@@ -12,12 +12,18 @@
 #include <QHash>
 #include <QSet>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace {
 
 // Files read between two commits: the window's searches see a long scan's progress, and a
 // cancelled or broken scan loses little.
-constexpr int FILES_PER_COMMIT = 200;
-constexpr qint64 MS_PER_COMMIT = 500;
+constexpr int FILES_PER_COMMIT = 500;
+constexpr qint64 MS_PER_COMMIT = 1000;
 
 struct TFoundFile {
     QString Path;
@@ -61,6 +67,86 @@ std::vector<TFoundFile> FindFiles(const QStringList &Folders, const std::atomic<
     }
     return found;
 }
+
+struct TReadFile {
+    const TFoundFile *File = nullptr;
+    std::optional<std::vector<TElementRecord>> Elements; // nothing when it could not be read
+    QString Reason;
+};
+
+// Reads the files on a thread of its own, a few ahead of the one writing the index, so that a
+// scan takes about as long as reading the files does.
+class TReadAhead {
+public:
+    TReadAhead(const std::vector<const TFoundFile *> &Files, const std::atomic<bool> &Cancel)
+        : Files(Files), Cancel(Cancel), Worker([this] { Run(); }) {}
+    ~TReadAhead() {
+        {
+            const std::lock_guard<std::mutex> lock(Lock);
+            Stop = true;
+        }
+        Changed.notify_all();
+        Worker.join();
+    }
+    TReadAhead(const TReadAhead &) = delete;
+    TReadAhead &operator=(const TReadAhead &) = delete;
+
+    // The next file in order; nothing after the last one or once cancelled.
+    std::optional<TReadFile> Next() {
+        std::unique_lock<std::mutex> lock(Lock);
+        Changed.wait(lock, [this] { return !Ready.empty() || Done; });
+        if (Ready.empty())
+            return std::nullopt;
+        TReadFile next = std::move(Ready.front());
+        Ready.pop_front();
+        lock.unlock();
+        Changed.notify_all();
+        return next;
+    }
+    qint64 ReadingMs() const { return Reading; }
+
+private:
+    static constexpr std::size_t AHEAD = 16;
+
+    void Run() {
+        for (const TFoundFile *f : Files) {
+            if (Cancel)
+                break;
+            QElapsedTimer t;
+            t.start();
+            TReadFile read;
+            read.File = f;
+            TLibraryRead session = ReadLibrarySession(f->Path);
+            if (session.Session)
+                read.Elements = ElementRecords(*session.Session);
+            else
+                read.Reason = session.Reason;
+            Reading += t.elapsed();
+            std::unique_lock<std::mutex> lock(Lock);
+            Changed.wait(lock, [this] { return Ready.size() < AHEAD || Stop; });
+            if (Stop)
+                break;
+            Ready.push_back(std::move(read));
+            lock.unlock();
+            Changed.notify_all();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(Lock);
+            Done = true;
+        }
+        Changed.notify_all();
+    }
+
+    const std::vector<const TFoundFile *> &Files;
+    const std::atomic<bool> &Cancel;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<TReadFile> Ready;
+    bool Done = false;
+    bool Stop = false;
+    std::atomic<qint64> Reading{0};
+    std::thread Worker;
+};
 
 void RunScan(TLibraryDatabase &Db, const QStringList &Folders, const std::atomic<bool> &Cancel,
              const TScanProgressFn &Progress, TScanReport &Report) {
@@ -112,18 +198,21 @@ void RunScan(TLibraryDatabase &Db, const QStringList &Folders, const std::atomic
     int inBatch = 0;
     bool open = false;
     try {
-        for (const TFoundFile *f : toRead) {
+        TReadAhead reader(toRead, Cancel);
+        while (std::optional<TReadFile> read = reader.Next()) {
             if (Cancel)
                 break;
-            const TLibraryRead read = ReadLibrarySession(f->Path);
+            QElapsedTimer step;
+            step.start();
             if (!open) {
                 Db.Begin();
                 open = true;
             }
-            if (read.Session) {
-                Db.PutFile(f->Path, f->Size, f->Modified, ElementRecords(*read.Session));
+            const TFoundFile &f = *read->File;
+            if (read->Elements) {
+                Db.PutFile(f.Path, f.Size, f.Modified, *read->Elements);
             } else {
-                Db.PutUnreadable(f->Path, f->Size, f->Modified, read.Reason);
+                Db.PutUnreadable(f.Path, f.Size, f.Modified, read->Reason);
                 ++Report.Unreadable;
             }
             ++Report.Read;
@@ -134,21 +223,27 @@ void RunScan(TLibraryDatabase &Db, const QStringList &Folders, const std::atomic
                 inBatch = 0;
                 sinceCommit.restart();
             }
+            Report.WritingMs += step.elapsed();
             progress.Done = Report.Read;
-            progress.File = f->Path;
+            progress.File = f.Path;
             if (Progress)
                 Progress(progress);
         }
         if (open)
             Db.Commit();
+        open = false;
+        Report.ReadingMs = reader.ReadingMs();
     } catch (...) {
         if (open)
             Db.Rollback();
         throw;
     }
     Report.Cancelled = Cancel;
+    QElapsedTimer tidy;
+    tidy.start();
     if (changed)
         Db.Tidy();
+    Report.WritingMs += tidy.elapsed();
     Report.Elements = Db.ElementCount();
 }
 

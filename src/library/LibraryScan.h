@@ -28,6 +28,9 @@ struct TScanReport {
     int Unreadable = 0; // of those read, the ones that could not be read
     int Elements = 0;   // elements in the index afterwards
     bool Cancelled = false;
+    // Where the time went: reading the files, and writing the index.
+    qint64 ReadingMs = 0;
+    qint64 WritingMs = 0;
     QStringList MissingFolders;
     // Why the index was made anew during this scan (damaged, another version); empty if not.
     QString Rebuilt;

@@ -245,12 +245,25 @@ int main(int argc, char *argv[]) {
               .arg(double(first.ReadingMs) / 1000.0, 0, 'f', 2)
               .arg(double(first.WritingMs) / 1000.0, 0, 'f', 2));
 
+    const int elements = files * (PRESET_NUM + PATTERN_NUM + RHYTHM_NUM + CHORDSEQ_NUM);
+    if (first.Elements != elements || first.Unreadable != 0) {
+        Print(QStringLiteral("The index holds %1 elements, not %2.")
+                  .arg(first.Elements)
+                  .arg(elements));
+        return 1;
+    }
+
     t.restart();
     const TScanReport again = ScanLibrary(db, {sessions}, cancel);
     Print(QStringLiteral("Rescan, nothing changed:     %1 s (target 1 s), %2 read")
               .arg(Seconds(t), 0, 'f', 3)
               .arg(again.Read));
+    if (again.Read != 0 || !again.Error.isEmpty()) {
+        Print(QStringLiteral("The rescan read files again: %1").arg(again.Error));
+        return 1;
+    }
 
+    bool failed = false;
     const auto search = [&](const QString &label, const TLibraryQuery &query) {
         std::vector<double> ms;
         TLibrarySearch found;
@@ -260,6 +273,8 @@ int main(int argc, char *argv[]) {
             ms.push_back(Seconds(t) * 1000.0);
         }
         std::sort(ms.begin(), ms.end());
+        if (found.Elements.empty())
+            failed = true;
         Print(QStringLiteral("Search %1 %2 ms first, %3 ms median (target 50 ms), %4 found")
                   .arg(label.leftJustified(20), QString::number(ms.front(), 'f', 1),
                        QString::number(ms[ms.size() / 2], 'f', 1))
@@ -278,5 +293,7 @@ int main(int argc, char *argv[]) {
     Print(QStringLiteral("Peak memory:                 %1 MB (target 150 MB)")
               .arg(PeakMemoryMB(), 0, 'f', 1));
     Print(QStringLiteral("Load average at the end:     %1").arg(Load()));
-    return 0;
+    if (failed)
+        Print(QStringLiteral("A search found nothing."));
+    return failed ? 1 : 0;
 }

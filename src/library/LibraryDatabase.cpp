@@ -28,9 +28,6 @@ const char *const INDEX_TABLES[] = {
     "NULL, "
     "slot INTEGER NOT NULL, name_id INTEGER NOT NULL, content_key INTEGER NOT NULL, "
     "dump_header TEXT NOT NULL, lines TEXT NOT NULL)",
-    // Counting what a search finds needs no look into the table itself.
-    "CREATE INDEX elements_by_name ON elements(name_id, kind, content_key, file_id, slot)",
-    "CREATE INDEX elements_by_content ON elements(content_key)",
     // Content found in more than one place, counted after every scan that changed something.
     "CREATE TABLE copies(content_key INTEGER PRIMARY KEY, count INTEGER NOT NULL)",
     "CREATE INDEX copies_by_count ON copies(count DESC, content_key)",
@@ -38,6 +35,17 @@ const char *const INDEX_TABLES[] = {
     "CREATE VIEW element_rows AS SELECT e.id, e.kind, e.slot, n.name, n.description, e.lines, "
     "e.content_key, f.path AS file, f.size, f.mtime FROM elements e "
     "JOIN names n ON n.id = e.name_id JOIN files f ON f.id = e.file_id",
+};
+
+// The elements' indexes, also made again after a scan that filled the index from nothing
+// without them.
+const char *const ELEMENT_INDEXES[][2] = {
+    // A search lists and counts from this index alone, without a look into the table.
+    {"elements_by_name",
+     "CREATE INDEX IF NOT EXISTS elements_by_name ON elements(name_id, kind, content_key, "
+     "file_id, slot)"},
+    {"elements_by_content",
+     "CREATE INDEX IF NOT EXISTS elements_by_content ON elements(content_key)"},
 };
 
 const char *const MARKS_TABLES[] = {
@@ -160,8 +168,15 @@ QString TLibraryDatabase::PrepareIndex() {
         return ErrorText(q.lastError());
     const int objects = q.value(0).toInt();
     q.finish();
-    if (version == INDEX_SCHEMA && objects > 0)
+    if (version == INDEX_SCHEMA && objects > 0) {
+        // A scan that built the index without its indexes may have been stopped.
+        try {
+            MakeElementIndexes();
+        } catch (const ELibraryError &e) {
+            return QString::fromStdString(e.what());
+        }
         return {};
+    }
     if (objects > 0)
         return QStringLiteral("The library's index was written by another version (layout %1).")
             .arg(version);
@@ -170,6 +185,8 @@ QString TLibraryDatabase::PrepareIndex() {
         Begin();
         for (const char *sql : INDEX_TABLES)
             Exec(QLatin1String(sql));
+        for (const auto &index : ELEMENT_INDEXES)
+            Exec(QLatin1String(index[1]));
         Exec(QStringLiteral("PRAGMA user_version=%1").arg(INDEX_SCHEMA));
         Commit();
     } catch (const ELibraryError &e) {
@@ -405,6 +422,16 @@ void TLibraryDatabase::RemoveFile(qint64 Id) {
     QSqlQuery file = Prepared(QStringLiteral("DELETE FROM files WHERE id = ?"));
     file.addBindValue(Id);
     Exec(file);
+}
+
+void TLibraryDatabase::DropElementIndexes() {
+    for (const auto &index : ELEMENT_INDEXES)
+        Exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index[0])));
+}
+
+void TLibraryDatabase::MakeElementIndexes() {
+    for (const auto &index : ELEMENT_INDEXES)
+        Exec(QLatin1String(index[1]));
 }
 
 void TLibraryDatabase::Tidy() {

@@ -125,6 +125,10 @@ public:
     // Records File as unreadable for Problem; it keeps no elements.
     void PutUnreadable(const QString &Path, qint64 Size, qint64 Modified, const QString &Problem);
     void RemoveFile(qint64 Id);
+    // Filling an empty index goes faster without the elements' indexes, made again at the end
+    // (and at the next opening, when a scan was stopped before).
+    void DropElementIndexes();
+    void MakeElementIndexes();
     // After changes: forgets names no element uses and counts the copies of each content again.
     void Tidy();
 

@@ -24,6 +24,8 @@ namespace {
 // cancelled or broken scan loses little.
 constexpr int FILES_PER_COMMIT = 500;
 constexpr qint64 MS_PER_COMMIT = 1000;
+// From this many files on, an empty index is filled without its search indexes.
+constexpr std::size_t BUILD_WITHOUT_INDEXES = 500;
 
 struct TFoundFile {
     QString Path;
@@ -193,6 +195,9 @@ void RunScan(TLibraryDatabase &Db, const QStringList &Folders, const std::atomic
 
     TScanProgress progress;
     progress.Total = static_cast<int>(toRead.size());
+    progress.Building = toRead.size() >= BUILD_WITHOUT_INDEXES && Db.ElementCount() == 0;
+    if (progress.Building)
+        Db.DropElementIndexes();
     QElapsedTimer sinceCommit;
     sinceCommit.start();
     int inBatch = 0;
@@ -236,8 +241,12 @@ void RunScan(TLibraryDatabase &Db, const QStringList &Folders, const std::atomic
     } catch (...) {
         if (open)
             Db.Rollback();
+        if (progress.Building)
+            Db.MakeElementIndexes();
         throw;
     }
+    if (progress.Building)
+        Db.MakeElementIndexes();
     Report.Cancelled = Cancel;
     QElapsedTimer tidy;
     tidy.start();

@@ -18,6 +18,9 @@ struct TScanProgress {
     int Done = 0;  // files read so far
     int Total = 0; // files to read in this scan
     QString File;  // the file just read
+    // The index is being filled from nothing, without its search indexes: a search waits for
+    // the end of the scan.
+    bool Building = false;
 };
 
 struct TScanReport {

@@ -2,8 +2,15 @@
 #include "AtomicWrite.h"
 #include "SessionFile.h"
 
+#include "QtDialogs.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -176,3 +183,45 @@ TEST_F(SessionCommands, DamagedFilesAtStartUpAreReportedAndStartUpGoesOn) {
     EXPECT_EQ(Control<QLabel>("lSessionDir")->text(), "AppDir/Session") << "nothing was applied";
     EXPECT_FALSE(w.Workspace().EditLocked());
 }
+
+namespace {
+
+// Choosing an existing file in the save dialog asks nothing: the session writer's own backup
+// question is the only one.
+TEST(QtSaveDialog, LeavesTheQuestionAboutAnExistingFileToTheWriter) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("Old.ses"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+
+    bool option = false;
+    int questions = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            ++questions;
+            box->reject();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (questions > 0) { // asked: give up instead of asking again
+                dialog->reject();
+                return;
+            }
+            option = dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            dialog->selectFile(existing);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own accept
+        }
+    });
+    driver.start();
+    TQtDialogs dialogs(QStringLiteral("Test"));
+    const QString chosen = dialogs.SaveFile(dir.path(), QStringLiteral("Session"), ".ses");
+    driver.stop();
+    EXPECT_TRUE(option);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(chosen, existing);
+}
+
+} // namespace

@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 const char *const WORKING_LABELS[] = {"lEditZYRNFileName", "lShareZYRNFileName",
@@ -64,24 +64,28 @@ TEST_F(SessionCommands, StartUpLoadsDefaultSessionAndShowsItsPath) {
     EXPECT_EQ(Control<QLabel>("lFileType")->text(), "Type: ZYRN_Session_v1.0");
 }
 
-TEST_F(SessionCommands, OpeningAFileThatIsNotASessionChangesNothing) {
+TEST_F(SessionCommands, OpeningAFileThatIsNotASessionSaysWhyAndChangesNothing) {
     TfMain &w = StartWithDefault();
     const QString text = Documents.path() + "/notes.txt";
     WriteFile(text, "just some notes\n");
     Dialogs.AnswerText(text);
     Button("bOpenZYRNSession")->click();
-    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    EXPECT_EQ(Dialogs.Messages, QStringList{"Error in reading the session file \"notes.txt\": "
+                                            "line 1 lacks the XML declaration"});
     EXPECT_EQ(w.Workspace().SessionFileName(), DefaultPath());
     EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].Name, "Default preset");
 }
 
-TEST_F(SessionCommands, ConversionErrorInAHandlerIsShownAndTheWindowCarriesOn) {
+TEST_F(SessionCommands, MalformedValueInAFileIsShownAndTheWindowCarriesOn) {
     TfMain &w = StartWithDefault();
     const QString bad = DataFolder() + "Sessions/Bad.ses";
     WriteSession(bad, "Bad", "<Patt21-20,1,12a,3>");
     Dialogs.AnswerText(bad);
     Button("bEditOpenZYRNFile")->click();
-    EXPECT_EQ(Dialogs.Messages, QStringList{"\"12a\" is not a valid integer"});
+    EXPECT_EQ(Dialogs.Messages, QStringList{"Error in reading the session file \"Bad.ses\": "
+                                            "Pattern 21, line 1: \"12a\" is not a valid integer"});
+    EXPECT_EQ(w.Workspace().SessionFileName(), DefaultPath());
+    EXPECT_FALSE(w.Workspace().HasUnsavedChanges());
 
     Dialogs.Clear();
     Dialogs.AnswerText(DefaultPath());
@@ -176,7 +180,8 @@ TEST_F(SessionCommands, DamagedFilesAtStartUpAreReportedAndStartUpGoesOn) {
     WriteFile(ConfigPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n  <Hints>");
     TfMain &w = StartWindow();
     ASSERT_EQ(Dialogs.Messages.size(), 2) << Dialogs.Messages.join('|').toStdString();
-    EXPECT_EQ(Dialogs.Messages[0], "\"x\" is not a valid integer");
+    EXPECT_EQ(Dialogs.Messages[0], "Error in reading the session file \"Default.ses\": Pattern 21, "
+                                   "line 1: \"x\" is not a valid integer");
     EXPECT_TRUE(Dialogs.Messages[1].contains("Config.xml"));
     EXPECT_EQ(Dialogs.ModalCount, 1) << "the warning window still comes";
     EXPECT_EQ(w.windowTitle(), "The ZYRN Session Librarian - Version 1.0.3b");

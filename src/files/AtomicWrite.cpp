@@ -234,21 +234,15 @@ void SyncFolder(const QString &path) {
         ::fsync(dir.Fd);
 }
 
-void Replace(const QString &Name, const QByteArray &Data, const QString *BackupName) {
-    // A symbolic link stays one: the file it points to is replaced.
-    const QFileInfo info(Name);
-    const QString FileName = info.isSymLink() && info.exists() ? info.canonicalFilePath() : Name;
-    const QByteArray target = QFile::encodeName(FileName);
-    struct stat st {};
-    const bool exists = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
-
+// The first steps of every write: the folder is cleaned of stale temporaries, then Data goes to
+// a new temporary file beside FileName (its name in temp.File, locked by lock until the write is
+// done), with the permissions of model when given, synced and closed.
+void WriteTemporary(const QString &FileName, const QByteArray &Data, const struct stat *model,
+                    TTemporaries &temp, TLock &lock) {
     RemoveStaleTemporaries(QFileInfo(FileName).absolutePath());
-    TTemporaries temp;
     TFd fd;
-    TLock lock;
     const bool created = MakeUnique(FileName, temp.File, [&](const QByteArray &name) {
-        return Step(TWriteStep::CreateTemporary,
-                    [&] { return CreateExclusive(name, exists ? &st : nullptr, fd); });
+        return Step(TWriteStep::CreateTemporary, [&] { return CreateExclusive(name, model, fd); });
     });
     if (!created)
         Fail(FileName, TWriteStep::CreateTemporary, errno);
@@ -260,6 +254,19 @@ void Replace(const QString &Name, const QByteArray &Data, const QString *BackupN
         Fail(FileName, TWriteStep::SyncData, errno);
     if (!Step(TWriteStep::CloseTemporary, [&] { return fd.Close(); }))
         Fail(FileName, TWriteStep::CloseTemporary, errno);
+}
+
+void Replace(const QString &Name, const QByteArray &Data, const QString *BackupName) {
+    // A symbolic link stays one: the file it points to is replaced.
+    const QFileInfo info(Name);
+    const QString FileName = info.isSymLink() && info.exists() ? info.canonicalFilePath() : Name;
+    const QByteArray target = QFile::encodeName(FileName);
+    struct stat st {};
+    const bool exists = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
+
+    TTemporaries temp;
+    TLock lock;
+    WriteTemporary(FileName, Data, exists ? &st : nullptr, temp, lock);
 
     if (BackupName && exists) {
         MakeBackupTemporary(target, *BackupName, st, temp.Backup);
@@ -290,24 +297,9 @@ void ReplaceFileKeepingBackup(const QString &FileName, const QByteArray &Data,
 
 bool WriteNewFile(const QString &FileName, const QByteArray &Data) {
     const QByteArray target = QFile::encodeName(FileName);
-    RemoveStaleTemporaries(QFileInfo(FileName).absolutePath());
     TTemporaries temp;
-    TFd fd;
     TLock lock;
-    const bool created = MakeUnique(FileName, temp.File, [&](const QByteArray &name) {
-        return Step(TWriteStep::CreateTemporary,
-                    [&] { return CreateExclusive(name, nullptr, fd); });
-    });
-    if (!created)
-        Fail(FileName, TWriteStep::CreateTemporary, errno);
-    lock.Take(fd.Fd);
-    if (!Step(TWriteStep::WriteData,
-              [&] { return WriteAll(fd.Fd, Data.constData(), Data.size()); }))
-        Fail(FileName, TWriteStep::WriteData, errno);
-    if (!Step(TWriteStep::SyncData, [&] { return ::fsync(fd.Fd) == 0; }))
-        Fail(FileName, TWriteStep::SyncData, errno);
-    if (!Step(TWriteStep::CloseTemporary, [&] { return fd.Close(); }))
-        Fail(FileName, TWriteStep::CloseTemporary, errno);
+    WriteTemporary(FileName, Data, nullptr, temp, lock);
     // A hard link fails when the name exists, so nothing is ever replaced.
     if (Step(TWriteStep::PlaceFile,
              [&] { return ::link(temp.File.constData(), target.constData()) == 0; })) {

@@ -269,10 +269,7 @@ TEST_F(CliRestore, VerifyAndDiffAgreeOnAFileWithAShortLine) {
     EXPECT_TRUE(send.Err.contains(warning)) << qPrintable(send.Err);
 
     TPattern expected(0);
-    expected.Line.Values[0] = 40;
-    expected.Line.Values[1] = 4;
-    expected.Line.Values[2] = 5;
-    expected.Line.Values[3] = 6;
+    expected.Line.Values = FactoryPatternWith(0, {40, 4, 5, 6});
     expected.Line.BuildValString(QStringLiteral("<Patt21-"));
     EXPECT_EQ(Flash(*sim).value(8 * 10), expected.Line.Text) << "the factory values, whole";
 

@@ -4,6 +4,7 @@
 #include "HostileFiles.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
+#include "SessionLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -575,11 +576,7 @@ TEST_F(SessionFileTest, ShortLinesTakeTheFactoryValuesForTheRest) {
                                                "\"Test.ses\": the missing values are the factory "
                                                "ones."));
     const TSession factory;
-    std::vector<int> expected = factory.Patterns[0].Line.Values;
-    expected[0] = 40;
-    expected[1] = 4;
-    expected[2] = 5;
-    expected[3] = 6;
+    const std::vector<int> expected = FactoryPatternWith(0, {40, 4, 5, 6});
     EXPECT_EQ(Target.Patterns[0].Line.Values, expected);
     EXPECT_EQ(Target.Patterns[0].PatType, 2);
     EXPECT_EQ(Target.Patterns[0].Line.Text,

@@ -293,12 +293,7 @@ TEST_F(SessionFilesTest, AShortLineTakesTheFactoryValuesAndIsNamedInTheStatusLin
     const QString s = SessionPath("Short.ses");
     WriteAll(s, WithPatternLine(TSession(), 0, QStringLiteral("<Patt21-40,4,5,6>")));
 
-    const TSession factory;
-    std::vector<int> expected = factory.Patterns[0].Line.Values;
-    expected[0] = 40;
-    expected[1] = 4;
-    expected[2] = 5;
-    expected[3] = 6;
+    const std::vector<int> expected = FactoryPatternWith(0, {40, 4, 5, 6});
     const QString warning = QStringLiteral("Too few values in Pattern 21 of \"Short.ses\": the "
                                            "missing values are the factory ones.");
     for (const bool resource : {false, true}) {

@@ -1,12 +1,11 @@
 #include "SessionFile.h"
 
 #include "AtomicWrite.h"
+#include "ConvertError.h"
+#include "SessionCompare.h"
 #include "TimeStamp.h"
 #include "XmlFileRead.h"
 #include "XmlLineWriter.h"
-
-#include "ConvertError.h"
-#include "SessionCompare.h"
 
 #include <QBuffer>
 #include <QDomDocument>

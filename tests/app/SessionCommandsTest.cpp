@@ -202,6 +202,7 @@ TEST(QtSaveDialog, LeavesTheQuestionAboutAnExistingFileToTheWriter) {
     file.close();
 
     bool option = false;
+    bool accepting = false;
     int questions = 0;
     QTimer driver;
     driver.setInterval(20);
@@ -215,9 +216,21 @@ TEST(QtSaveDialog, LeavesTheQuestionAboutAnExistingFileToTheWriter) {
                 dialog->reject();
                 return;
             }
+            if (accepting)
+                return;
             option = dialog->testOption(QFileDialog::DontConfirmOverwrite);
-            dialog->selectFile(existing);
-            static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own accept
+            // Typed, as a user does: selectFile may wait for the folder's listing.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            name->setText(QStringLiteral("Old.ses"));
+            // From the event loop, so that a question it may ask meets this timer again.
+            accepting = true;
+            QMetaObject::invokeMethod(
+                dialog, [dialog] { static_cast<QDialog *>(dialog)->accept(); },
+                Qt::QueuedConnection);
         }
     });
     driver.start();

@@ -70,6 +70,8 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
         });
     });
     connect(&AppWorkspace, &TWorkspace::KeysChanged, this, &TfMain::SetKeysInCaption);
+    connect(&FileCommands, &TSessionFiles::Problem, this,
+            [this](const QString &text) { this->Dialogs.Message(text); });
     connect(&AppSettings, &TSettings::Changed, this, [this](TSetting which) {
         if (which == TSetting::Hints)
             Hints = !AppSettings.Box(TSetting::Hints);

@@ -147,8 +147,10 @@ Commands:
                         compared: the ZYRN keeps none.
   check FILE            Check FILE (the first three lines, with the check's code), parse it
                         with range checking on, print range repairs, its information, and the
-                        names and line texts of its elements.
-    --strict            Count repaired out-of-range values as a failure.
+                        names and line texts of its elements. Value lines with too few values
+                        are named: their missing values are the factory ones.
+    --strict            Count repaired out-of-range values and value lines with too few values
+                        as a failure.
   init                  Create the data folder "ZYRN_Files" in the Documents folder with
                         "Config.xml" (designed settings), "Sessions/Default.ses" (the factory
                         session) and the manual "ZYRN Library OSX.pdf". Files that exist are
@@ -185,7 +187,8 @@ Exit status:
   3  the serial port can not be opened (the system's reason is printed)
   4  the device on the port is not a ZYRN, or nothing answered; diff: the ZYRN's session could
      not be read whole
-  5  the session file fails its check or its parse; diff: a file is cut short or damaged
+  5  a session file can not be read, for any reason, in every command (the reason is
+     printed); check --strict: a repaired value or a value line with too few values
   6  a file could not be written
   7  send: unverified: the send ran to its end, but read back the ZYRN holds some elements
      otherwise than sent, or did not send them back (they are named)

@@ -537,8 +537,7 @@ TEST_F(Undo, ClosingWithUnsavedChangesAsks) {
     Dialogs.AnswerText(file);
     EXPECT_TRUE(Window->close());
     TSession read;
-    TScriptedDialogs quiet;
-    ReadXMLToMemo(file, read, quiet);
+    ASSERT_TRUE(ReadXMLToMemo(file, read).Ok());
     EXPECT_EQ(LineTexts(read), LineTexts(Device()));
     EXPECT_NE(LineTexts(read), LineTexts(TSession()));
 }

@@ -101,12 +101,8 @@ void WriteSession(const QString &file, const TSession &session) {
 }
 
 QStringList LineTexts(const QString &file) {
-    if (CheckXMLFile(file) != 0)
-        return {};
     TSession session;
-    TScriptedDialogs dialogs;
-    const TSessionFileInfo info = ReadXMLToMemo(file, session, dialogs);
-    if (!info.Complete)
+    if (!ReadXMLToMemo(file, session).Ok())
         return {};
     return LineTexts(session);
 }

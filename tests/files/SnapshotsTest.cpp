@@ -1,4 +1,5 @@
 #include "Snapshots.h"
+#include "FailingWrite.h"
 #include "FileContent.h"
 #include "QtPrinters.h"
 #include "RestoreSettings.h"
@@ -123,8 +124,28 @@ TEST_F(SnapshotFolder, TheOnlySnapshotIsNeverRemoved) {
 TEST_F(SnapshotFolder, AFolderThatCanNotBeMadeIsAnError) {
     const QString file = Dir.filePath(QStringLiteral("plain-file"));
     WriteAll(file, "x");
-    EXPECT_THROW(WriteSnapshot(file + QStringLiteral("/Snapshots"), "data", WHEN, SERIAL),
-                 std::runtime_error);
+    try {
+        WriteSnapshot(file + QStringLiteral("/Snapshots"), "data", WHEN, SERIAL);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Can not create the folder %1: Not a directory").arg(file));
+    }
+}
+
+// A full disk is named as the system names it, as a saved session's write does.
+TEST_F(SnapshotFolder, AFailedWriteGivesTheSystemsReason) {
+    TFileSizeLimit full(16);
+    ASSERT_TRUE(full.Active);
+    try {
+        WriteSnapshot(Folder(), QByteArray(4096, 'x'), WHEN, SERIAL);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Can not write \"%1\": File too large")
+                      .arg(QDir(Folder()).filePath(SnapshotFileName(WHEN, SERIAL))));
+    }
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(RestoreSettingsStore, DefaultsRoundTripAndUnusableValues) {

@@ -26,3 +26,10 @@ QStringList AllTexts(const TSession &session) {
         all << c.Name << c.DumpHeader;
     return all;
 }
+
+std::vector<int> FactoryPatternWith(int Slot, const std::vector<int> &First) {
+    std::vector<int> values = TPattern(Slot).Line.Values;
+    for (std::size_t i = 0; i < First.size() && i < values.size(); ++i)
+        values[i] = First[i];
+    return values;
+}

@@ -3,6 +3,7 @@
 #include "Session.h"
 
 #include <QStringList>
+#include <vector>
 
 // Every value line text of session: presets, patterns, rhythms, chord sequences, in order.
 // Two sessions hold the same content when these are equal.
@@ -11,3 +12,7 @@ QStringList LineTexts(const TSession &session);
 // LineTexts followed by every element's name and dump header: the whole text of a session, for
 // comparing a session before a change with the same session after undoing it.
 QStringList AllTexts(const TSession &session);
+
+// The values of the factory pattern in Slot with its first values replaced by First: what a
+// short line carrying First reads as.
+std::vector<int> FactoryPatternWith(int Slot, const std::vector<int> &First);

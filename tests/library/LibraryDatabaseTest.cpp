@@ -154,9 +154,9 @@ TEST_F(Library, AFileThatCanNotBeReadIsListedWithItsReasonAndTheScanGoesOn) {
     const std::vector<TIndexedFile> bad = Db->Unreadable();
     ASSERT_EQ(bad.size(), 2u);
     EXPECT_EQ(QFileInfo(bad[0].Path).fileName(), "NoRhythms.ses");
-    EXPECT_TRUE(bad[0].Problem.contains("Rhythms")) << bad[0].Problem.toStdString();
+    EXPECT_EQ(bad[0].Problem, "the section \"Rhythms\" is missing");
     EXPECT_EQ(QFileInfo(bad[1].Path).fileName(), "Text.ses");
-    EXPECT_TRUE(bad[1].Problem.contains("not a session file")) << bad[1].Problem.toStdString();
+    EXPECT_EQ(bad[1].Problem, "line 1 lacks the XML declaration");
     // An unreadable file is not read again until it changes.
     EXPECT_EQ(Scan().Read, 0);
     EXPECT_EQ(Db->Unreadable().size(), 2u);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString DefaultLibraryFolder() {
@@ -20,10 +21,13 @@ QString DefaultLibraryFolder() {
 
 QStringList LibraryFolders(const QString &DataFolder, const QStringList &UserFolders) {
     QStringList folders;
-    if (!DataFolder.isEmpty()) {
-        folders << QDir::cleanPath(DataFolder + QStringLiteral("Sessions"));
-        folders << QDir::cleanPath(SnapshotFolderOf(DataFolder));
-    }
+    // The data folder's own folders count while they are there (there are no snapshots before
+    // the first whole-session send); a folder the user added counts also while it is away.
+    if (!DataFolder.isEmpty())
+        for (const QString &own :
+             {DataFolder + QStringLiteral("Sessions"), SnapshotFolderOf(DataFolder)})
+            if (QFileInfo(own).isDir())
+                folders << QDir::cleanPath(own);
     for (const QString &folder : UserFolders)
         if (!folders.contains(QDir::cleanPath(folder)))
             folders << QDir::cleanPath(folder);

@@ -42,7 +42,7 @@ bool TLibraryIndexer::Start(const QStringList &Folders) {
                     return;
                 sinceProgress.restart();
                 QMetaObject::invokeMethod(
-                    this, [this, p] { emit Progress(p.Done, p.Total, p.File); },
+                    this, [this, p] { emit Progress(p.Done, p.Total, p.File, p.Building); },
                     Qt::QueuedConnection);
             });
         } catch (const std::exception &e) {

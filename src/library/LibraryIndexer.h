@@ -26,8 +26,9 @@ public:
     bool Running() const;
 
 signals:
-    // Done of Total files read; File the last one. At most about ten a second.
-    void Progress(int Done, int Total, const QString &File);
+    // Done of Total files read; File the last one; Building: the index is filled from nothing
+    // (see TScanProgress). At most about ten a second.
+    void Progress(int Done, int Total, const QString &File, bool Building);
     void Finished(const TScanReport &Report);
 
 private:

@@ -219,7 +219,7 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
 
     pcEdit = Named(new QTabWidget(this), "pcEdit");
     // A drag from the Library page shows the element tab it rests on.
-    pcEdit->tabBar()->setChangeCurrentOnDrag(true);
+    SwitchTabsOnDrag(pcEdit->tabBar());
     for (TElementKind kind : ALL_KINDS)
         BuildKindTab(kind);
     // Undo and redo beside the element tabs: they serve the whole working session.

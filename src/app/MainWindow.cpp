@@ -65,7 +65,7 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
         new TLibraryPage(AppSettings, FileCommands, Dialogs, Environment.LibraryFolder, pcMain);
     pcMain->addTab(Library, QStringLiteral("Library"));
     // A drag of library results shows the Edit page when it rests on its tab.
-    pcMain->tabBar()->setChangeCurrentOnDrag(true);
+    SwitchTabsOnDrag(pcMain->tabBar());
     // Undo and redo work on every page.
     addActions(Edit->HistoryActions());
 

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -148,6 +149,29 @@ TEST_F(LibraryPage, TwoResultsDraggedIntoPatternSlotsAreOneStepThatUndoTakesBack
     ws.Undo();
     EXPECT_EQ(AllTexts(ws.DeviceSession()), before);
     EXPECT_EQ(Control<QLineEdit>("lePat03")->text(), "Pattern 23");
+}
+
+// The drag shows the page and the element tab it rests on, so that its slots can be reached.
+TEST_F(LibraryPage, ADragRestingOnATabShowsItsPage) {
+    Start();
+    Type("walking");
+    SelectRows({0});
+    DragRow(0);
+    ASSERT_TRUE(Dragged);
+    auto *pages = Control<QTabWidget>("pcMain");
+    auto *edit = Control<QTabWidget>("pcEdit");
+    edit->setCurrentIndex(int(TElementKind::Preset));
+    const auto rest = [&](QTabWidget *tabs, int index) {
+        QTabBar *bar = tabs->tabBar();
+        const QPoint p = bar->tabRect(index).center();
+        QDragEnterEvent enter(p, Qt::CopyAction, Dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &enter);
+        QDragMoveEvent move(p, Qt::CopyAction, Dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &move);
+        return QTest::qWaitFor([&] { return tabs->currentIndex() == index; }, 10000);
+    };
+    EXPECT_TRUE(rest(pages, pages->indexOf(&Window->EditPage())));
+    EXPECT_TRUE(rest(edit, int(TElementKind::Pattern)));
 }
 
 TEST_F(LibraryPage, MarksAndTagsFilterTheResultsAndOutliveARescan) {

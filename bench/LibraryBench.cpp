@@ -275,16 +275,24 @@ int main(int argc, char *argv[]) {
         std::sort(ms.begin(), ms.end());
         if (found.Elements.empty())
             failed = true;
-        Print(QStringLiteral("Search %1 %2 ms first, %3 ms median (target 50 ms), %4 found")
-                  .arg(label.leftJustified(20), QString::number(ms.front(), 'f', 1),
-                       QString::number(ms[ms.size() / 2], 'f', 1))
-                  .arg(found.Total));
+        const QString count = found.Total > query.CountLimit
+                                  ? QStringLiteral("more than %1").arg(query.CountLimit)
+                                  : QString::number(found.Total);
+        Print(QStringLiteral("Search %1 %2 ms first, %3 ms median (target 50 ms), %4 found, "
+                             "%5 listed")
+                  .arg(label.leftJustified(29), QString::number(ms.front(), 'f', 1),
+                       QString::number(ms[ms.size() / 2], 'f', 1), count)
+                  .arg(found.Elements.size()));
     };
     TLibraryQuery query;
     query.Text = QStringLiteral("bass");
     search(QStringLiteral("\"bass\":"), query);
     query.Text = QStringLiteral("live set");
     search(QStringLiteral("\"live set\":"), query);
+    query.Text = QStringLiteral("walking bass");
+    query.Kind = TElementKind::Pattern;
+    search(QStringLiteral("\"walking bass\" patterns:"), query);
+    query.Kind.reset();
     query.Text.clear();
     search(QStringLiteral("everything:"), query);
     query.DuplicatesOnly = true;

@@ -157,38 +157,52 @@ void TLibraryDatabase::AttachMarks() {
         throw ELibraryError(again);
 }
 
-QString TLibraryDatabase::PrepareIndex() {
+QString TLibraryDatabase::PrepareSchema(const QString &Schema, int Version,
+                                        const QStringList &Tables, const QString &What) {
     QSqlQuery q(Db);
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+    const QString prefix = Schema + QLatin1Char('.');
+    if (!q.exec(QStringLiteral("PRAGMA %1journal_mode=WAL").arg(prefix)))
         return ErrorText(q.lastError());
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+    if (!q.exec(QStringLiteral("PRAGMA %1user_version").arg(prefix)) || !q.next())
         return ErrorText(q.lastError());
-    const int version = q.value(0).toInt();
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+    const int found = q.value(0).toInt();
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM %1sqlite_master").arg(prefix)) || !q.next())
         return ErrorText(q.lastError());
     const int objects = q.value(0).toInt();
     q.finish();
-    if (version == INDEX_SCHEMA && objects > 0) {
-        // A scan that built the index without its indexes may have been stopped.
-        try {
-            MakeElementIndexes();
-        } catch (const ELibraryError &e) {
-            return QString::fromStdString(e.what());
-        }
+    if (found == Version && objects > 0)
         return {};
-    }
     if (objects > 0)
-        return QStringLiteral("The library's index was written by another version (layout %1).")
-            .arg(version);
+        return QStringLiteral("The library's %1 was written by another version (layout %2).")
+            .arg(What)
+            .arg(found);
     try {
-        Exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        Exec(QStringLiteral("PRAGMA %1synchronous=NORMAL").arg(prefix));
         Begin();
-        for (const char *sql : INDEX_TABLES)
-            Exec(QLatin1String(sql));
-        for (const auto &index : ELEMENT_INDEXES)
-            Exec(QLatin1String(index[1]));
-        Exec(QStringLiteral("PRAGMA user_version=%1").arg(INDEX_SCHEMA));
+        for (const QString &sql : Tables)
+            Exec(sql);
+        Exec(QStringLiteral("PRAGMA %1user_version=%2").arg(prefix).arg(Version));
         Commit();
+    } catch (const ELibraryError &e) {
+        Rollback();
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+QString TLibraryDatabase::PrepareIndex() {
+    QStringList tables;
+    for (const char *sql : INDEX_TABLES)
+        tables << QLatin1String(sql);
+    for (const auto &index : ELEMENT_INDEXES)
+        tables << QLatin1String(index[1]);
+    const QString problem =
+        PrepareSchema(QStringLiteral("main"), INDEX_SCHEMA, tables, QStringLiteral("index"));
+    if (!problem.isEmpty())
+        return problem;
+    // A scan that built the index without its search indexes may have been stopped.
+    try {
+        MakeElementIndexes();
     } catch (const ELibraryError &e) {
         return QString::fromStdString(e.what());
     }
@@ -196,36 +210,15 @@ QString TLibraryDatabase::PrepareIndex() {
 }
 
 QString TLibraryDatabase::PrepareMarks() {
-    QSqlQuery q(Db);
-    q.prepare(QStringLiteral("ATTACH DATABASE ? AS marks"));
-    q.addBindValue(Dir + QLatin1Char('/') + QLatin1String(LIBRARY_MARKS_FILE));
-    if (!q.exec())
-        return ErrorText(q.lastError());
-    if (!q.exec(QStringLiteral("PRAGMA marks.journal_mode=WAL")))
-        return ErrorText(q.lastError());
-    if (!q.exec(QStringLiteral("PRAGMA marks.user_version")) || !q.next())
-        return ErrorText(q.lastError());
-    const int version = q.value(0).toInt();
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM marks.sqlite_master")) || !q.next())
-        return ErrorText(q.lastError());
-    const int objects = q.value(0).toInt();
-    q.finish();
-    if (version == MARKS_SCHEMA && objects > 0)
-        return {};
-    if (objects > 0)
-        return QStringLiteral("The library's marks were written by another version (layout %1).")
-            .arg(version);
-    try {
-        Exec(QStringLiteral("PRAGMA marks.synchronous=NORMAL"));
-        Begin();
-        for (const char *sql : MARKS_TABLES)
-            Exec(QLatin1String(sql));
-        Exec(QStringLiteral("PRAGMA marks.user_version=%1").arg(MARKS_SCHEMA));
-        Commit();
-    } catch (const ELibraryError &e) {
-        return QString::fromStdString(e.what());
-    }
-    return {};
+    QSqlQuery attach(Db);
+    attach.prepare(QStringLiteral("ATTACH DATABASE ? AS marks"));
+    attach.addBindValue(Dir + QLatin1Char('/') + QLatin1String(LIBRARY_MARKS_FILE));
+    if (!attach.exec())
+        return ErrorText(attach.lastError());
+    QStringList tables;
+    for (const char *sql : MARKS_TABLES)
+        tables << QLatin1String(sql);
+    return PrepareSchema(QStringLiteral("marks"), MARKS_SCHEMA, tables, QStringLiteral("marks"));
 }
 
 void TLibraryDatabase::SetBusyTimeout(int Ms) {

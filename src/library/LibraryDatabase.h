@@ -156,6 +156,10 @@ private:
     // Empty when the index is usable (made when empty); otherwise why not.
     QString PrepareIndex();
     QString PrepareMarks();
+    // Schema ("main" or "marks") made with Tables when empty; why it is not usable otherwise
+    // (damaged, another Version). What names it in the text ("index", "marks").
+    QString PrepareSchema(const QString &Schema, int Version, const QStringList &Tables,
+                          const QString &What);
     QSqlQuery Prepared(const QString &Sql);
     void Exec(QSqlQuery &Query);
     void Exec(const QString &Sql);

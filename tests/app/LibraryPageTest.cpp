@@ -53,12 +53,7 @@ protected:
         Dialogs.Clear();
     }
     void WriteSession(const QString &path, int pattern, const QString &name, int first) {
-        TSession s;
-        s.Patterns[pattern].Name = name;
-        s.Patterns[pattern].PatType = 3;
-        for (int k = 0; k < NUM_OF_STEPS; ++k)
-            s.Patterns[pattern].Steps[k] = (first + k) % 40;
-        s.BuildSessionStrings(true);
+        const TSession s = SessionWithPattern(pattern, name, first);
         QDir().mkpath(QFileInfo(DataFolder() + path).path());
         WriteFileAtomically(DataFolder() + path,
                             SessionDocument(s, {}, {}, QDateTime::currentDateTime()));

@@ -28,13 +28,8 @@ protected:
     QString Sessions() const { return File("Documents/ZYRN_Files/Sessions"); }
 
     static void WriteSession(const QString &path, int pattern, const QString &name, int first) {
-        TSession s = FactorySession();
-        s.Patterns[pattern].Name = name;
-        s.Patterns[pattern].PatType = 3;
-        for (int k = 0; k < NUM_OF_STEPS; ++k)
-            s.Patterns[pattern].Steps[k] = (first + k) % 40;
-        s.BuildSessionStrings(true);
-        WriteAll(path, SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
+        WriteAll(path, SessionDocument(SessionWithPattern(pattern, name, first), {}, {},
+                                       QDateTime::currentDateTime()));
     }
     static QJsonObject Json(const TCliRun &run) {
         QJsonParseError error;

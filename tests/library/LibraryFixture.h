@@ -5,6 +5,7 @@
 #include "LibraryScan.h"
 #include "Session.h"
 #include "SessionFile.h"
+#include "SessionLines.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,13 +42,7 @@ protected:
 
     // A session whose pattern 21 + i carries Name and steps that start with First.
     static TSession WithPattern(int i, const QString &name, int first) {
-        TSession s;
-        s.Patterns[i].Name = name;
-        s.Patterns[i].PatType = 3;
-        for (int k = 0; k < NUM_OF_STEPS; ++k)
-            s.Patterns[i].Steps[k] = (first + k) % 40;
-        s.BuildSessionStrings(true);
-        return s;
+        return SessionWithPattern(i, name, first);
     }
 
     // Writes session to path and gives the file a time of its own, so that a rewrite within

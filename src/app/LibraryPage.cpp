@@ -300,10 +300,12 @@ bool TLibraryPage::OpenLibrary() {
         Dialogs.Message(QStringLiteral("The library's marks, tags and folders could not be "
                                        "read and have been started anew.\n") +
                         Db->Opening().MarksRebuilt);
-    Indexer = new TLibraryIndexer(DatabaseFolder, this);
-    connect(Indexer, &TLibraryIndexer::Progress, this, &TLibraryPage::FollowProgress);
-    connect(Indexer, &TLibraryIndexer::Finished, this,
-            [this](const TScanReport &report) { Guard([&] { FollowFinished(report); }); });
+    if (!Indexer) {
+        Indexer = new TLibraryIndexer(DatabaseFolder, this);
+        connect(Indexer, &TLibraryIndexer::Progress, this, &TLibraryPage::FollowProgress);
+        connect(Indexer, &TLibraryIndexer::Finished, this,
+                [this](const TScanReport &report) { Guard([&] { FollowFinished(report); }); });
+    }
     FillTags();
     FillFolders();
     Search();
@@ -344,6 +346,16 @@ void TLibraryPage::FollowProgress(int Done, int Total, const QString &File, bool
 
 void TLibraryPage::FollowFinished(const TScanReport &Report) {
     Building = false;
+    // The scan made the index anew in new files: this connection still sees the old ones.
+    if (!Report.Rebuilt.isEmpty() && Db && Report.Rebuilt != Db->Opening().IndexRebuilt) {
+        try {
+            Db = std::make_unique<TLibraryDatabase>(DatabaseFolder);
+        } catch (const ELibraryError &e) {
+            Db.reset();
+            Say(QString::fromStdString(e.what()));
+            return;
+        }
+    }
     bLibraryScan->setEnabled(true);
     bLibraryCancel->setEnabled(false);
     pbLibrary->setVisible(false);

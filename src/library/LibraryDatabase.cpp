@@ -257,10 +257,22 @@ void TLibraryDatabase::Rollback() {
     Db.rollback();
 }
 
+void TLibraryDatabase::InTransaction(const std::function<void()> &Work) {
+    Begin();
+    try {
+        Work();
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
 // --- The index ---
 
-std::vector<TIndexedFile> TLibraryDatabase::Files() {
-    QSqlQuery q = Prepared(QStringLiteral("SELECT id, path, size, mtime, problem FROM files"));
+std::vector<TIndexedFile> TLibraryDatabase::FileRows(const QString &Condition) {
+    QSqlQuery q =
+        Prepared(QStringLiteral("SELECT id, path, size, mtime, problem FROM files ") + Condition);
     q.setForwardOnly(true);
     Exec(q);
     std::vector<TIndexedFile> files;
@@ -270,16 +282,12 @@ std::vector<TIndexedFile> TLibraryDatabase::Files() {
     return files;
 }
 
+std::vector<TIndexedFile> TLibraryDatabase::Files() {
+    return FileRows(QString());
+}
+
 std::vector<TIndexedFile> TLibraryDatabase::Unreadable() {
-    QSqlQuery q = Prepared(QStringLiteral("SELECT id, path, size, mtime, problem FROM files "
-                                          "WHERE problem IS NOT NULL ORDER BY path"));
-    q.setForwardOnly(true);
-    Exec(q);
-    std::vector<TIndexedFile> files;
-    while (q.next())
-        files.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(),
-                         q.value(3).toLongLong(), q.value(4).toString()});
-    return files;
+    return FileRows(QStringLiteral("WHERE problem IS NOT NULL ORDER BY path"));
 }
 
 int TLibraryDatabase::ElementCount() {
@@ -428,18 +436,13 @@ void TLibraryDatabase::MakeElementIndexes() {
 }
 
 void TLibraryDatabase::Tidy() {
-    Begin();
-    try {
+    InTransaction([&] {
         Exec(QStringLiteral("DELETE FROM names WHERE NOT EXISTS "
                             "(SELECT 1 FROM elements WHERE name_id = names.id)"));
         Exec(QStringLiteral("DELETE FROM copies"));
         Exec(QStringLiteral("INSERT INTO copies SELECT content_key, count(*) FROM elements "
                             "GROUP BY content_key HAVING count(*) > 1"));
-        Commit();
-    } catch (...) {
-        Rollback();
-        throw;
-    }
+    });
     NameIds.reset();
 }
 
@@ -603,8 +606,7 @@ std::optional<TLibraryElement> TLibraryDatabase::Element(qint64 Id) {
 // --- The user's own ---
 
 void TLibraryDatabase::SetMark(const std::vector<qint64> &ContentKeys, TElementMark Mark) {
-    Begin();
-    try {
+    InTransaction([&] {
         QSqlQuery q = Prepared(Mark == TElementMark::Plain
                                    ? QStringLiteral("DELETE FROM marks.marks WHERE content_key = ?")
                                    : QStringLiteral("INSERT OR REPLACE INTO marks.marks"
@@ -615,19 +617,14 @@ void TLibraryDatabase::SetMark(const std::vector<qint64> &ContentKeys, TElementM
                 q.bindValue(1, static_cast<int>(Mark));
             Exec(q);
         }
-        Commit();
-    } catch (...) {
-        Rollback();
-        throw;
-    }
+    });
 }
 
 void TLibraryDatabase::AddTag(const std::vector<qint64> &ContentKeys, const QString &Tag) {
     const QString tag = Tag.trimmed();
     if (tag.isEmpty())
         return;
-    Begin();
-    try {
+    InTransaction([&] {
         QSqlQuery make =
             Prepared(QStringLiteral("INSERT OR IGNORE INTO marks.tags(name) VALUES(?)"));
         make.addBindValue(tag);
@@ -640,16 +637,11 @@ void TLibraryDatabase::AddTag(const std::vector<qint64> &ContentKeys, const QStr
             add.bindValue(1, tag);
             Exec(add);
         }
-        Commit();
-    } catch (...) {
-        Rollback();
-        throw;
-    }
+    });
 }
 
 void TLibraryDatabase::RemoveTag(const std::vector<qint64> &ContentKeys, const QString &Tag) {
-    Begin();
-    try {
+    InTransaction([&] {
         QSqlQuery remove =
             Prepared(QStringLiteral("DELETE FROM marks.tagged WHERE content_key = ? AND tag_id IN "
                                     "(SELECT id FROM marks.tags WHERE name = ?)"));
@@ -661,11 +653,7 @@ void TLibraryDatabase::RemoveTag(const std::vector<qint64> &ContentKeys, const Q
         // A tag nothing carries any more is gone from the list of tags.
         Exec(QStringLiteral("DELETE FROM marks.tags WHERE id NOT IN "
                             "(SELECT tag_id FROM marks.tagged)"));
-        Commit();
-    } catch (...) {
-        Rollback();
-        throw;
-    }
+    });
 }
 
 QStringList TLibraryDatabase::Tags() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -119,6 +120,8 @@ public:
     void Begin();
     void Commit();
     void Rollback();
+    // Runs Work in one transaction: committed when it returns, rolled back when it throws.
+    void InTransaction(const std::function<void()> &Work);
     // Records File as read: its elements replace those it had in the index.
     void PutFile(const QString &Path, qint64 Size, qint64 Modified,
                  const std::vector<TElementRecord> &Elements);
@@ -164,6 +167,7 @@ private:
     void Exec(QSqlQuery &Query);
     void Exec(const QString &Sql);
     qint64 NameId(const QString &Name);
+    std::vector<TIndexedFile> FileRows(const QString &Condition);
     // The file's row, made or brought to Size, Modified and Problem, without elements.
     qint64 FileRow(const QString &Path, qint64 Size, qint64 Modified, const QVariant &Problem);
     QStringList TagsOf(qint64 ContentKey);

@@ -7,7 +7,7 @@ BUILD_DIR=${ZYRN_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev
     libxml2-utils xvfb xauth x11-utils imagemagick
     dpkg-dev file desktop-file-utils groff-base util-linux

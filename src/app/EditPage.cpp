@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -217,6 +218,8 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     layout->addLayout(panels);
 
     pcEdit = Named(new QTabWidget(this), "pcEdit");
+    // A drag from the Library page shows the element tab it rests on.
+    SwitchTabsOnDrag(pcEdit->tabBar());
     for (TElementKind kind : ALL_KINDS)
         BuildKindTab(kind);
     // Undo and redo beside the element tabs: they serve the whole working session.
@@ -968,6 +971,16 @@ bool TEditPage::FilterDrag(QObject *Watched, QEvent *Event) {
 void TEditPage::leAllDragOver(QLineEdit *Target, QDragMoveEvent *Event) {
     TElementKind kind;
     int slot;
+    if (const TCarriedElements *carried = CarriedElements(Event->mimeData())) {
+        // Elements from the library: taken by a slot of their kind, as from a resource list.
+        if (!FindSlot(Target, kind, slot) || Exchanging() || carried->Kind != kind) {
+            Event->ignore();
+            return;
+        }
+        Event->setDropAction(Qt::CopyAction);
+        Event->accept();
+        return;
+    }
     const std::optional<TDragSource> source = ReadDragData(Event->mimeData());
     if (!FindSlot(Target, kind, slot) || !source || Exchanging() ||
         !AcceptsDrop(kind, slot, *source)) {
@@ -982,6 +995,19 @@ void TEditPage::leAllDragOver(QLineEdit *Target, QDragMoveEvent *Event) {
 void TEditPage::leAllDragDrop(QLineEdit *Target, QDropEvent *Event) {
     TElementKind kind;
     int slot;
+    if (const TCarriedElements *carried = CarriedElements(Event->mimeData())) {
+        if (!FindSlot(Target, kind, slot) || Exchanging() || carried->Kind != kind) {
+            Event->ignore();
+            return;
+        }
+        const TDropResult result = DropCarried(Context.Workspace, slot, *carried);
+        Event->setDropAction(Qt::CopyAction);
+        Event->accept();
+        leAllClick(Target);
+        if (!result.Status.isEmpty())
+            Context.Workspace.WriteInfo(result.Status);
+        return;
+    }
     const std::optional<TDragSource> source = ReadDragData(Event->mimeData());
     // A drop while an exchange runs would change what is being sent.
     if (!FindSlot(Target, kind, slot) || !source || Exchanging() ||

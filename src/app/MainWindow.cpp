@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "EditPage.h"
 #include "ErrorGuard.h"
+#include "LibraryPage.h"
 #include "SetupPage.h"
 #include "SharePage.h"
 #include "WarnDialog.h"
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,6 +61,11 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     pcMain->addTab(Edit, QStringLiteral("Edit / Create Session"));
     pcMain->addTab(Share, QStringLiteral("Share Session"));
     pcMain->addTab(Setup, QStringLiteral("Setup"));
+    Library =
+        new TLibraryPage(AppSettings, FileCommands, Dialogs, Environment.LibraryFolder, pcMain);
+    pcMain->addTab(Library, QStringLiteral("Library"));
+    // A drag of library results shows the Edit page when it rests on its tab.
+    SwitchTabsOnDrag(pcMain->tabBar());
     // Undo and redo work on every page.
     addActions(Edit->HistoryActions());
 

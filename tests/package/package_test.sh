@@ -49,7 +49,8 @@ DEPENDS=$(field Depends)
 echo "Depends: $DEPENDS"
 # The package names, one a line, without versions.
 depends_names() { tr ',|' '\n\n' <<<"$DEPENDS" | sed 's/^ *//; s/[ (].*//' | grep .; }
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6sql6 \
+    libqt6sql6-sqlite; do
     check "Depends names $lib" grep -Fqx "$lib" <(depends_names)
 done
 check "Depends names no development or test package" \

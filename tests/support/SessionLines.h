@@ -16,3 +16,8 @@ QStringList AllTexts(const TSession &session);
 // The values of the factory pattern in Slot with its first values replaced by First: what a
 // short line carrying First reads as.
 std::vector<int> FactoryPatternWith(int Slot, const std::vector<int> &First);
+
+// The factory session with pattern Slot (from 0) named Name, chromatic, its steps First,
+// First + 1, ... (each modulo 40), every line rebuilt: sessions made with the same First hold
+// the same pattern, whatever its name and slot.
+TSession SessionWithPattern(int Slot, const QString &Name, int First);

@@ -1,9 +1,10 @@
 #include "Snapshots.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -26,12 +27,33 @@ const QRegularExpression &SnapshotPattern() {
     throw std::runtime_error(what.toStdString());
 }
 
+// A new file in folder under a name of its own, created as every new file is (the permissions
+// the umask leaves, as a saved session gets; a QTemporaryFile would be private to its owner).
+// Removed when it goes out of scope.
+class TNewTemporary {
+public:
+    explicit TNewTemporary(const QString &folder) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            File.setFileName(folder + QStringLiteral("/.snapshot-") +
+                             QString::number(QRandomGenerator::global()->generate64(), 36));
+            if (File.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !File.exists())
+                return;
+        }
+    }
+    ~TNewTemporary() {
+        if (File.isOpen())
+            File.remove();
+    }
+    QFile File;
+};
+
 // Writes data to a temporary file beside path and gives it the name path only when no file has
 // that name: a hard link fails when the name exists, so nothing is ever replaced. False when the
 // name is taken.
 bool LinkNewFile(const QString &path, const QByteArray &data) {
-    QTemporaryFile temp(QFileInfo(path).absolutePath() + QStringLiteral("/.snapshot-XXXXXX"));
-    if (!temp.open())
+    TNewTemporary newTemp(QFileInfo(path).absolutePath());
+    QFile &temp = newTemp.File;
+    if (!temp.isOpen())
         Fail(QStringLiteral("Can not write in %1: %2")
                  .arg(QFileInfo(path).absolutePath(), temp.errorString()));
     if (temp.write(data) != data.size() || !temp.flush() || ::fsync(temp.handle()) != 0)

@@ -4,6 +4,7 @@
 #include "ConfigFile.h"
 #include "ConsoleDialogs.h"
 #include "RestoreSettings.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -11,10 +12,6 @@
 #include <QSet>
 #include <QSettings>
 #include <optional>
-
-#ifndef ZYRN_CLI_VERSION
-#define ZYRN_CLI_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -215,7 +212,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return CliExit::Ok;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        Write(out, QStringLiteral("zyrn-cli " ZYRN_CLI_VERSION));
+        Write(out, QStringLiteral("zyrn-cli " ZYRN_VERSION));
         return CliExit::Ok;
     }
 

@@ -6,6 +6,7 @@
 #include "ConsoleDialogs.h"
 #include "LibraryPaths.h"
 #include "RestoreSettings.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,10 +14,6 @@
 #include <QSet>
 #include <QSettings>
 #include <optional>
-
-#ifndef ZYRN_CLI_VERSION
-#define ZYRN_CLI_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -244,7 +241,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return CliExit::Ok;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        Write(out, QStringLiteral("zyrn-cli " ZYRN_CLI_VERSION));
+        Write(out, QStringLiteral("zyrn-cli " ZYRN_VERSION));
         return CliExit::Ok;
     }
 

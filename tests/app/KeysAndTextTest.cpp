@@ -143,6 +143,16 @@ TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsShown) {
     EXPECT_EQ(d.Messages, QStringList{"\"7x\" is not a valid integer"});
 }
 
+// The picture takes megabytes and the window is mostly never opened.
+TEST(HelpWindow, ThePictureIsDrawnWhenTheWindowIsFirstShown) {
+    TfHelp help;
+    auto *picture = help.findChild<QLabel *>(QStringLiteral("imgHelp"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->pixmap().isNull());
+    help.show();
+    EXPECT_EQ(picture->pixmap().size(), QSize(809, 623));
+}
+
 TEST(HelpWindow, ReleasingHHidesIt) {
     TfHelp help;
     help.show();

@@ -1,4 +1,5 @@
 #include "Snapshots.h"
+#include "AtomicWrite.h"
 #include "FailingWrite.h"
 #include "FileContent.h"
 #include "QtPrinters.h"
@@ -9,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +77,24 @@ TEST_F(SnapshotFolder, SnapshotsInTheSameSecondNeverReplaceOneAnother) {
     EXPECT_EQ(ReadAll(fourth), QByteArray("fourth"));
     // Nothing half-written or temporary is left behind.
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST_F(SnapshotFolder, ASnapshotGetsThePermissionsOfASavedSession) {
+    const mode_t before = ::umask(022);
+    const QString snapshot = Take(0);
+    const QString saved = Dir.filePath(QStringLiteral("saved.ses"));
+    WriteFileAtomically(saved, "x");
+    ::umask(before);
+    const auto mode = [](const QString &path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(snapshot), 0644u);
+    EXPECT_EQ(mode(snapshot), mode(saved));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(snapshot).fileName()});
 }
 
 TEST_F(SnapshotFolder, ListedInTheOrderTheyWereTaken) {

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "CliOutput.h"
 #include "ConfigFile.h"
 #include "ConvertError.h"
 #include "DeviceHost.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr char DATA_FOLDER_NAME[] = "/ZYRN_Files/";
 constexpr char MANUAL_FILE[] = "ZYRN Library OSX.pdf";
-
-void Write(FILE *stream, const QString &text) {
-    if (!stream)
-        return;
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
 
 // Every element in the order a whole-session send handles it, named as the link reports them.
 QStringList SendOrder() {
@@ -88,7 +81,7 @@ public:
     void Follow(TZyrnLink &link) {
         if (Out)
             QObject::connect(&link, &TZyrnLink::StatusText, &link,
-                             [this](const QString &text) { Write(Out, text); });
+                             [this](const QString &text) { WriteLine(Out, text); });
     }
 
     QStringList Finished;
@@ -101,10 +94,10 @@ TCliCommands::TCliCommands(IDialogs &dialogs, FILE *out, FILE *err)
     : Dialogs(dialogs), Out(out), Err(err) {}
 
 void TCliCommands::Say(const QString &text) {
-    Write(Err, text);
+    WriteLine(Err, text);
 }
 void TCliCommands::Print(const QString &text) {
-    Write(Out, text);
+    WriteLine(Out, text);
 }
 
 QString TCliCommands::DefaultDocumentsFolder() {

@@ -1,6 +1,7 @@
 #include "CliLibrary.h"
 
 #include "CliCommands.h"
+#include "CliOutput.h"
 #include "LibraryDatabase.h"
 #include "LibraryPaths.h"
 #include "LibraryScan.h"
@@ -19,20 +20,14 @@ namespace {
 // A scan in the window may hold the index for one of its commits.
 constexpr int CLI_BUSY_TIMEOUT_MS = 30000;
 
-void Write(FILE *Stream, const QString &Text) {
-    std::fputs(Text.toLocal8Bit().constData(), Stream);
-    std::fputc('\n', Stream);
-    std::fflush(Stream);
-}
-
 void WriteJson(FILE *Stream, const QJsonObject &Object) {
     std::fputs(QJsonDocument(Object).toJson(QJsonDocument::Indented).constData(), Stream);
     std::fflush(Stream);
 }
 
 int Usage(FILE *Err, const QString &Text) {
-    Write(Err, Text);
-    Write(Err, QStringLiteral("Try 'zyrn-cli --help'."));
+    WriteLine(Err, Text);
+    WriteLine(Err, QStringLiteral("Try 'zyrn-cli --help'."));
     return CliExit::Usage;
 }
 
@@ -87,10 +82,10 @@ int Scan(TLibraryDatabase &Db, const QStringList &Dirs, const TLibraryCliOptions
     std::atomic<bool> cancel{false};
     const TScanReport report = ScanLibrary(Db, folders, cancel, [&](const TScanProgress &p) {
         if (Options.Verbose && (p.Done % 100 == 0 || p.Done == p.Total))
-            Write(Err, QStringLiteral("%1 of %2 files read").arg(p.Done).arg(p.Total));
+            WriteLine(Err, QStringLiteral("%1 of %2 files read").arg(p.Done).arg(p.Total));
     });
     if (!report.Error.isEmpty()) {
-        Write(Err, report.Error);
+        WriteLine(Err, report.Error);
         return CliExit::WriteFile;
     }
     const std::vector<TIndexedFile> unreadable = Db.Unreadable();
@@ -110,14 +105,15 @@ int Scan(TLibraryDatabase &Db, const QStringList &Dirs, const TLibraryCliOptions
                                    {QStringLiteral("rebuilt"), report.Rebuilt},
                                    {QStringLiteral("unreadable"), bad}});
     } else {
-        Write(Out, report.Summary());
+        WriteLine(Out, report.Summary());
         for (const TIndexedFile &f : unreadable)
-            Write(Out, QStringLiteral("Unreadable: %1: %2").arg(f.Path, f.Problem));
+            WriteLine(Out, QStringLiteral("Unreadable: %1: %2").arg(f.Path, f.Problem));
     }
     if (!report.Rebuilt.isEmpty())
-        Write(Err, QStringLiteral("The index was made anew: ") + report.Rebuilt);
+        WriteLine(Err, QStringLiteral("The index was made anew: ") + report.Rebuilt);
     for (const QString &missing : report.MissingFolders)
-        Write(Err, QStringLiteral("Folder not found (its files stay in the library): ") + missing);
+        WriteLine(Err,
+                  QStringLiteral("Folder not found (its files stay in the library): ") + missing);
     return unreadable.empty() ? CliExit::Ok : CliExit::BadFile;
 }
 
@@ -140,7 +136,7 @@ int Search(TLibraryDatabase &Db, const QString &Text, std::optional<TElementKind
                                    {QStringLiteral("elements"), elements}});
     } else {
         for (const TLibraryElement &e : found.Elements)
-            Write(Out, ElementLine(e));
+            WriteLine(Out, ElementLine(e));
     }
     return found.Elements.empty() ? CliExit::Failed : CliExit::Ok;
 }
@@ -161,9 +157,9 @@ int Duplicates(TLibraryDatabase &Db, std::optional<TElementKind> Kind,
                                       {QStringLiteral("copies"), int(end - i)},
                                       {QStringLiteral("elements"), elements}});
         } else {
-            Write(Out, QStringLiteral("%1 copies:").arg(end - i));
+            WriteLine(Out, QStringLiteral("%1 copies:").arg(end - i));
             for (std::size_t j = i; j < end; ++j)
-                Write(Out, QStringLiteral("  ") + ElementLine(copies[j]));
+                WriteLine(Out, QStringLiteral("  ") + ElementLine(copies[j]));
         }
         i = end;
     }
@@ -204,7 +200,7 @@ int RunLibraryCli(const QStringList &Args, const TLibraryCliOptions &Options, FI
             return Search(db, rest.value(0), kind, Options, Out);
         return Duplicates(db, kind, Options, Out);
     } catch (const ELibraryError &e) {
-        Write(Err, QString::fromStdString(e.what()));
+        WriteLine(Err, QString::fromStdString(e.what()));
         return CliExit::WriteFile;
     }
 }

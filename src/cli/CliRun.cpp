@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 #include "CliLibrary.h"
+#include "CliOutput.h"
 #include "ConfigFile.h"
 #include "ConsoleDialogs.h"
 #include "LibraryPaths.h"
@@ -77,15 +78,9 @@ void Define(QCommandLineParser &parser) {
     });
 }
 
-void Write(FILE *stream, const QString &text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
-
 int UsageError(FILE *err, const QString &text) {
-    Write(err, text);
-    Write(err, QStringLiteral("Try 'zyrn-cli --help'."));
+    WriteLine(err, text);
+    WriteLine(err, QStringLiteral("Try 'zyrn-cli --help'."));
     return CliExit::Usage;
 }
 
@@ -241,7 +236,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return CliExit::Ok;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        Write(out, QStringLiteral("zyrn-cli " ZYRN_VERSION));
+        WriteLine(out, QStringLiteral("zyrn-cli " ZYRN_VERSION));
         return CliExit::Ok;
     }
 

@@ -149,15 +149,24 @@ std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxByt
     QFile file;
     if (!OpenRegularFile(FileName, MaxBytes, file, Error, ErrorNumber))
         return std::nullopt;
-    // One byte more than allowed tells a file that grew since it was looked at.
-    QByteArray data = file.read(MaxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        Error = file.errorString();
-        return std::nullopt;
-    }
-    if (data.size() > MaxBytes) {
-        Error = TooLarge(MaxBytes);
-        return std::nullopt;
+    // Read in pieces sized by the file, not by the limit: a 20 KB session must not cost a buffer
+    // of MaxBytes. One byte more than allowed tells a file that grew since it was looked at.
+    QByteArray data;
+    data.reserve(std::min(file.size(), MaxBytes) + 1);
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 got = file.read(piece, sizeof piece);
+        if (got < 0 || file.error() != QFileDevice::NoError) {
+            Error = file.errorString();
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        data.append(piece, got);
+        if (data.size() > MaxBytes) {
+            Error = TooLarge(MaxBytes);
+            return std::nullopt;
+        }
     }
     return data;
 }

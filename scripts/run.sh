@@ -11,7 +11,8 @@ usage() {
 Usage: scripts/run.sh [--simulator]
 
 Installs the Debian packages the librarian needs (only the missing ones, with apt-get, as root
-or through sudo), builds it in build/ (or \$ZYRN_BUILD_DIR), creates the data folder
+or through sudo), builds the programs it starts in build/ (or \$ZYRN_BUILD_DIR; the tests are
+built by scripts/test.sh), creates the data folder
 "ZYRN_Files" in the Documents folder when it does not exist yet (nothing that exists is
 changed), and starts the librarian. The Documents folder is \$ZYRN_DOCUMENTS when set, else the
 system's one.
@@ -46,7 +47,10 @@ for arg in "$@"; do
     esac
 done
 
-"$ROOT/scripts/setup.sh"
+# Only what runs: the librarian, zyrn-cli (it makes the data folder) and the simulator.
+programs=(zyrn-librarian zyrn-cli)
+if $simulator; then programs+=(zyrn-sim); fi
+"$ROOT/scripts/setup.sh" "${programs[@]}"
 
 CLI=$BUILD_DIR/src/cli/zyrn-cli
 SIM=$BUILD_DIR/sim/zyrn-sim

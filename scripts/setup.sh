@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the librarian needs (only those missing) and builds it in build/.
-# --packages-only: install the packages and stop.
+#
+#   scripts/setup.sh [--packages-only | TARGET...]
+#
+# --packages-only: install the packages and stop. TARGETs: build only these (and what they
+# need), as scripts/run.sh does; without any, everything (the tests too).
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${ZYRN_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev
     libxml2-utils xvfb xauth x11-utils imagemagick
-    dpkg-dev file desktop-file-utils groff-base util-linux
+    dpkg-dev file desktop-file-utils groff-base util-linux lintian
     clang libclang-rt-14-dev
 )
 
@@ -32,4 +36,6 @@ fi
 if [ "${1:-}" = "--packages-only" ]; then exit 0; fi
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+targets=()
+if (($#)); then targets=(--target "$@"); fi
+cmake --build "$BUILD_DIR" -j"$(nproc)" "${targets[@]}"

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Version.h"
+
 #include <QString>
 
 inline const QString APP_TITLE = QStringLiteral("ZYRN Library");
 inline const QString MAIN_TITLE = QStringLiteral("The ZYRN Session Librarian");
-inline const QString PROG_VERSION = QStringLiteral("Version 1.0.3b");
+inline const QString PROG_VERSION = QStringLiteral("Version " ZYRN_VERSION);
 inline const QString DATA_FOLDER_NAME = QStringLiteral("/ZYRN_Files/");
 inline const QString MANUAL_FILE = QStringLiteral("ZYRN Library OSX.pdf");
 inline const QString PLEASE_SELECT = QStringLiteral("Please Select");

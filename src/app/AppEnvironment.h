@@ -16,6 +16,8 @@ struct TAppEnvironment {
     std::function<std::unique_ptr<ISerialTransport>()> MakeTransport;
     // How long the device link awaits the first byte of a reply, in ms; 0: the link's default.
     int ReplyTimeoutMs = 0;
+    // The folder of the library's database; empty: the application's data location.
+    QString LibraryFolder;
     // The settings kept beside "Config.xml" (snapshots, verification) as an INI file; empty: the
     // librarian's own Qt settings (organisation "ZYRN", application "ZYRN Library").
     QString QtSettingsFile;

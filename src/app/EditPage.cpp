@@ -5,6 +5,8 @@
 #include "ElementEditorWidget.h"
 #include "ElementSend.h"
 #include "ErrorGuard.h"
+#include "HistoryControls.h"
+#include "NameEdit.h"
 #include "RandomiserControls.h"
 #include "SessionFiles.h"
 #include "Settings.h"
@@ -13,7 +15,6 @@
 #include "Widgets.h"
 #include "Workspace.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -144,25 +146,6 @@ bool NoModifier(Qt::KeyboardModifiers mods) {
            !mods.testFlag(Qt::AltModifier);
 }
 
-// The keys of the redo action: the platform's, and Ctrl+Shift+Z (Cmd on macOS) everywhere.
-QList<QKeySequence> RedoKeys() {
-    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
-    const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-    if (!keys.contains(shiftZ))
-        keys.append(shiftZ);
-    return keys;
-}
-
-bool IsHistoryKey(const QKeyEvent *key) {
-    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
-        return true;
-    const QKeyCombination pressed = key->keyCombination();
-    for (const QKeySequence &redo : RedoKeys())
-        if (redo.count() == 1 && redo[0] == pressed)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDeviceCommands &Commands,
@@ -214,14 +197,6 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     lEditZYRNFileName = MakeLabel(zyrn, "lEditZYRNFileName", QStringLiteral("File"));
     lEditZYRNFileName->setFixedWidth(440);
     zl->addWidget(lEditZYRNFileName, 1, 0, 1, 4);
-    aUndo = new QAction(QStringLiteral("Undo"), this);
-    aUndo->setObjectName(QStringLiteral("aUndo"));
-    aUndo->setShortcuts(QKeySequence::Undo);
-    aUndo->setShortcutContext(Qt::WindowShortcut);
-    aRedo = new QAction(QStringLiteral("Redo"), this);
-    aRedo->setObjectName(QStringLiteral("aRedo"));
-    aRedo->setShortcuts(RedoKeys());
-    aRedo->setShortcutContext(Qt::WindowShortcut);
     panels->addWidget(zyrn, 1);
 
     auto *resource = Named(new QGroupBox(QStringLiteral("Resource"), this), "pResoursePanel");
@@ -243,6 +218,8 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     layout->addLayout(panels);
 
     pcEdit = Named(new QTabWidget(this), "pcEdit");
+    // A drag from the Library page shows the element tab it rests on.
+    SwitchTabsOnDrag(pcEdit->tabBar());
     for (TElementKind kind : ALL_KINDS)
         BuildKindTab(kind);
     // Undo and redo beside the element tabs: they serve the whole working session.
@@ -250,12 +227,9 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     auto *hl = new QHBoxLayout(historyButtons);
     hl->setContentsMargins(0, 0, 2, 2);
     hl->setSpacing(4);
-    bUndo = Named(new QPushButton(QStringLiteral("Undo"), historyButtons), "bUndo");
-    bRedo = Named(new QPushButton(QStringLiteral("Redo"), historyButtons), "bRedo");
-    for (QPushButton *b : {bUndo, bRedo}) {
-        b->setFocusPolicy(Qt::NoFocus); // the focus stays where the user was editing
-        hl->addWidget(b);
-    }
+    History = new THistoryControls(Context.Workspace.History(), historyButtons, this);
+    hl->addWidget(History->UndoButton());
+    hl->addWidget(History->RedoButton());
     pcEdit->setCornerWidget(historyButtons, Qt::TopRightCorner);
     layout->addWidget(pcEdit, 1);
     ShowStoreCaptions();
@@ -273,10 +247,10 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     OnClick(open, dialogs, [&Files] { Files.bOpenZYRNSessionClick(); });
     OnClick(clear, dialogs, [&Files] { Files.bEditClearZYRNSessionClick(true); });
     OnClick(openResource, dialogs, [&Files] { Files.bOpenResourceFileClick(); });
-    OnClick(bUndo, dialogs, [this] { bUndoClick(); });
-    OnClick(bRedo, dialogs, [this] { bRedoClick(); });
-    connect(aUndo, &QAction::triggered, this, [this] { Guard([this] { bUndoClick(); }); });
-    connect(aRedo, &QAction::triggered, this, [this] { Guard([this] { bRedoClick(); }); });
+    connect(History, &THistoryControls::UndoRequested, this,
+            [this] { Guard([this] { bUndoClick(); }); });
+    connect(History, &THistoryControls::RedoRequested, this,
+            [this] { Guard([this] { bRedoClick(); }); });
     OnClick(Kinds[0].Store, dialogs, [&Commands] { Commands.bStorePresetsClick(); });
     for (TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
         OnClick(Kinds[Index(kind)].Store, dialogs,
@@ -303,12 +277,6 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
             send->setVisible(on);
     });
     connect(&workspace, &TWorkspace::KeysChanged, this, &TEditPage::ShowStoreCaptions);
-    QUndoStack &history = workspace.History();
-    connect(&history, &QUndoStack::indexChanged, this, &TEditPage::ShowHistory);
-    connect(&history, &QUndoStack::cleanChanged, this, &TEditPage::ShowHistory);
-    connect(&history, &QUndoStack::undoTextChanged, this, &TEditPage::ShowHistory);
-    connect(&history, &QUndoStack::redoTextChanged, this, &TEditPage::ShowHistory);
-    ShowHistory();
     connect(&workspace, &TWorkspace::UnsavedChanged, lEditUnsaved, &QLabel::setVisible);
     connect(&workspace, &TWorkspace::StepRestored, this,
             [this](TElementKind kind, int slot) { Guard([&] { ShowRestored(kind, slot); }); });
@@ -343,10 +311,10 @@ void TEditPage::BuildKindTab(TElementKind Kind) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("400")));
         label->installEventFilter(this);
-        auto *edit = new QLineEdit(tab);
+        auto *edit = new TNameEdit(
+            QStringLiteral("Click Select Element - Display and edit that element's data and name"),
+            tab);
         edit->setObjectName(QLatin1String(def.EditPrefix) + suffix);
-        edit->setToolTip(
-            QStringLiteral("Click Select Element - Display and edit that element's data and name"));
         edit->setFixedSize(SLOT_EDIT_WIDTH, SLOT_ROW_HEIGHT);
         edit->setAcceptDrops(true);
         edit->installEventFilter(this);
@@ -470,7 +438,7 @@ void TEditPage::UseEditor(TElementKind Kind, IElementEditor *Editor) {
 }
 
 bool TEditPage::Exchanging() const {
-    return SendingByClick || Context.Link.Busy();
+    return History->PageExchanging() || Context.Link.Busy();
 }
 
 void TEditPage::ShowStoreCaptions() {
@@ -484,28 +452,13 @@ void TEditPage::SetLinkIdle(bool Idle) {
     bEditSendZYRN->setEnabled(SendAllowed && Idle);
     for (const TKindWidgets &kind : Kinds)
         kind.Store->setEnabled(Idle);
-    ShowHistory();
+    History->SetLinkBusy(!Idle);
 }
 
 // --- Undo and redo ---
 
 QList<QAction *> TEditPage::HistoryActions() const {
-    return {aUndo, aRedo};
-}
-
-void TEditPage::ShowHistory() {
-    const QUndoStack &history = Context.Workspace.History();
-    const bool idle = LinkIdle && !SendingByClick;
-    const bool undo = idle && history.canUndo();
-    const bool redo = idle && history.canRedo();
-    bUndo->setEnabled(undo);
-    aUndo->setEnabled(undo);
-    bRedo->setEnabled(redo);
-    aRedo->setEnabled(redo);
-    bUndo->setToolTip(history.canUndo() ? QStringLiteral("Undo ") + history.undoText()
-                                        : QStringLiteral("Nothing to undo"));
-    bRedo->setToolTip(history.canRedo() ? QStringLiteral("Redo ") + history.redoText()
-                                        : QStringLiteral("Nothing to redo"));
+    return History->Actions();
 }
 
 void TEditPage::bUndoClick() {
@@ -813,6 +766,7 @@ void TEditPage::lSendClick(QLabel *Label) {
     const TElementKind kind = Label->objectName().contains(QLatin1String("Pat"))
                                   ? TElementKind::Pattern
                                   : TElementKind::Rhythm;
+    const THistoryControls::TExchange sending(*History);
     const TEditorContext context = Context;
     SendCurrentElement(Context, kind, [context, kind](TSendResult result) {
         // The label stays while the device's buffer does not hold the element.
@@ -832,7 +786,7 @@ void TEditPage::SubLabelAllMouseDown(QLabel *Label, Qt::MouseButton Button,
     if (!FindLabel(Label, kind, slot) || Exchanging())
         return;
     Context.Workspace.WriteInfo(QString());
-    QScopedValueRollback<bool> sending(SendingByClick, true);
+    const THistoryControls::TExchange sending(*History);
     SendSlotByClick(Context, kind, slot, Button == Qt::RightButton);
 }
 
@@ -1019,6 +973,16 @@ bool TEditPage::FilterDrag(QObject *Watched, QEvent *Event) {
 void TEditPage::leAllDragOver(QLineEdit *Target, QDragMoveEvent *Event) {
     TElementKind kind;
     int slot;
+    if (const TCarriedElements *carried = CarriedElements(Event->mimeData())) {
+        // Elements from the library: taken by a slot of their kind, as from a resource list.
+        if (!FindSlot(Target, kind, slot) || Exchanging() || carried->Kind != kind) {
+            Event->ignore();
+            return;
+        }
+        Event->setDropAction(Qt::CopyAction);
+        Event->accept();
+        return;
+    }
     const std::optional<TDragSource> source = ReadDragData(Event->mimeData());
     if (!FindSlot(Target, kind, slot) || !source || Exchanging() ||
         !AcceptsDrop(kind, slot, *source)) {
@@ -1033,6 +997,19 @@ void TEditPage::leAllDragOver(QLineEdit *Target, QDragMoveEvent *Event) {
 void TEditPage::leAllDragDrop(QLineEdit *Target, QDropEvent *Event) {
     TElementKind kind;
     int slot;
+    if (const TCarriedElements *carried = CarriedElements(Event->mimeData())) {
+        if (!FindSlot(Target, kind, slot) || Exchanging() || carried->Kind != kind) {
+            Event->ignore();
+            return;
+        }
+        const TDropResult result = DropCarried(Context.Workspace, slot, *carried);
+        Event->setDropAction(Qt::CopyAction);
+        Event->accept();
+        leAllClick(Target);
+        if (!result.Status.isEmpty())
+            Context.Workspace.WriteInfo(result.Status);
+        return;
+    }
     const std::optional<TDragSource> source = ReadDragData(Event->mimeData());
     // A drop while an exchange runs would change what is being sent.
     if (!FindSlot(Target, kind, slot) || !source || Exchanging() ||

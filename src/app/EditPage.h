@@ -23,6 +23,7 @@ class QPushButton;
 class QTabWidget;
 class TDeviceCommands;
 class TElementEditorWidget;
+class THistoryControls;
 class TRandomSource;
 class TSessionFiles;
 enum class TContentChange;
@@ -138,8 +139,6 @@ private:
     // The edit copy of the pattern (or rhythm) under edit.
     void TakeEditCopy(bool Pattern);
     void FollowSessionReplaced(TSessionRole Role, TContentChange Change);
-    // The buttons' and keys' state and the step each would undo or redo, as tooltip.
-    void ShowHistory();
     // An undo or redo wrote back slot Slot of Kind: its tab and slot are shown.
     void ShowRestored(TElementKind Kind, int Slot);
     // After the working session's content was replaced: the current slot of each kind shown
@@ -161,10 +160,7 @@ private:
     QLabel *lEditZYRNFileName = nullptr;
     QLabel *lEditResourceFileName = nullptr;
     QPushButton *bEditSendZYRN = nullptr;
-    QPushButton *bUndo = nullptr;
-    QPushButton *bRedo = nullptr;
-    QAction *aUndo = nullptr;
-    QAction *aRedo = nullptr;
+    THistoryControls *History = nullptr;
     QLabel *lEditUnsaved = nullptr;
     QTabWidget *pcEdit = nullptr;
     std::array<TKindWidgets, 4> Kinds;
@@ -172,7 +168,6 @@ private:
     bool FillingSlots = false;
     bool SendAllowed = false;
     bool LinkIdle = true;
-    bool SendingByClick = false;
     TDragStarter DragStarter;
     // The randomisers' one generator, seeded once.
     std::shared_ptr<TRandomSource> Random;

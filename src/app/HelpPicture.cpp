@@ -107,3 +107,14 @@ QPixmap DrawKeyActionsPicture(const QSize &Size) {
     p.end();
     return picture;
 }
+
+TKeyActionsLabel::TKeyActionsLabel(const QSize &Size, QWidget *parent)
+    : QLabel(parent), PictureSize(Size) {
+    setMinimumSize(Size);
+}
+
+void TKeyActionsLabel::showEvent(QShowEvent *event) {
+    if (pixmap().isNull())
+        setPixmap(DrawKeyActionsPicture(PictureSize));
+    QLabel::showEvent(event);
+}

@@ -7,7 +7,6 @@
 #include "Widgets.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,8 +15,7 @@ THelpTab::THelpTab(TSettings &Settings, IDialogs &Dialogs, QWidget *parent)
     : QWidget(parent), Settings(Settings), Dialogs(Dialogs) {
     setObjectName(QStringLiteral("tsCmdHelp"));
     auto *layout = new QVBoxLayout(this);
-    auto *picture = MakeLabel(this, "imgCmdHelp", QString());
-    picture->setPixmap(DrawKeyActionsPicture(QSize(809, 540)));
+    auto *picture = Named(new TKeyActionsLabel(QSize(809, 540), this), "imgCmdHelp");
     layout->addWidget(picture);
     auto *manual = Named(new QPushButton(QStringLiteral("Read Manual"), this), "bReadManual");
     OnClick(manual, Dialogs, [this] { bReadManualClick(); });

@@ -3,7 +3,6 @@
 #include "HelpPicture.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -13,9 +12,8 @@ TfHelp::TfHelp(QWidget *parent) : QWidget(parent, Qt::Window) {
     resize(809, 623);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *picture = new QLabel(this);
+    auto *picture = new TKeyActionsLabel(QSize(809, 623), this);
     picture->setObjectName(QStringLiteral("imgHelp"));
-    picture->setPixmap(DrawKeyActionsPicture(QSize(809, 623)));
     layout->addWidget(picture);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

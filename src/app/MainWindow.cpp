@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "EditPage.h"
 #include "ErrorGuard.h"
+#include "LibraryPage.h"
 #include "SetupPage.h"
 #include "SharePage.h"
 #include "WarnDialog.h"
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,6 +61,11 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     pcMain->addTab(Edit, QStringLiteral("Edit / Create Session"));
     pcMain->addTab(Share, QStringLiteral("Share Session"));
     pcMain->addTab(Setup, QStringLiteral("Setup"));
+    Library =
+        new TLibraryPage(AppSettings, FileCommands, Dialogs, Environment.LibraryFolder, pcMain);
+    pcMain->addTab(Library, QStringLiteral("Library"));
+    // A drag of library results shows the Edit page when it rests on its tab.
+    SwitchTabsOnDrag(pcMain->tabBar());
     // Undo and redo work on every page.
     addActions(Edit->HistoryActions());
 
@@ -70,6 +77,8 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
         });
     });
     connect(&AppWorkspace, &TWorkspace::KeysChanged, this, &TfMain::SetKeysInCaption);
+    connect(&FileCommands, &TSessionFiles::Problem, this,
+            [this](const QString &text) { this->Dialogs.Message(text); });
     connect(&AppSettings, &TSettings::Changed, this, [this](TSetting which) {
         if (which == TSetting::Hints)
             Hints = !AppSettings.Box(TSetting::Hints);
@@ -179,7 +188,8 @@ bool TfMain::eventFilter(QObject *watched, QEvent *e) {
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(e);
-        if (!key->isAutoRepeat()) {
+        // One key press is one key-down, however many widgets it is handed to.
+        if (KeyDeliveries.IsNew(static_cast<QWidget *>(watched), key) && !key->isAutoRepeat()) {
             // A modifier's own press or release may not yet show in the reported state.
             Qt::KeyboardModifiers mods = key->modifiers();
             const std::pair<int, Qt::KeyboardModifier> own[] = {

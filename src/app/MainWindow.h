@@ -2,6 +2,7 @@
 
 #include "AppEnvironment.h"
 #include "DeviceCommands.h"
+#include "KeyDelivery.h"
 #include "SessionFiles.h"
 #include "Settings.h"
 #include "Workspace.h"
@@ -12,11 +13,12 @@ class IDialogs;
 class QTabWidget;
 class TBackupPage;
 class TEditPage;
+class TLibraryPage;
 class TSharePage;
 class TSetupPage;
 
 // The main window: owns the settings, the workspace, the file and device commands for the whole
-// run, assembles the four pages and handles what belongs to the window as a whole: the
+// run, assembles the pages and handles what belongs to the window as a whole: the
 // start-up, the keys and the title, page changes and the hints.
 class TfMain : public QWidget {
     Q_OBJECT
@@ -33,6 +35,7 @@ public:
     TEditPage &EditPage() { return *Edit; }
     TSharePage &SharePage() { return *Share; }
     TSetupPage &SetupPage() { return *Setup; }
+    TLibraryPage &LibraryPage() { return *Library; }
 
     // The start-up sequence; runs once, at the first activation.
     void FormActivate();
@@ -75,6 +78,8 @@ private:
     TEditPage *Edit = nullptr;
     TSharePage *Share = nullptr;
     TSetupPage *Setup = nullptr;
+    TLibraryPage *Library = nullptr;
+    TKeyDeliveries KeyDeliveries;
     QString Caption;
     bool Activated = false;
     bool Terminating = false;

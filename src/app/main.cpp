@@ -3,16 +3,13 @@
 #include "HelpWindow.h"
 #include "MainWindow.h"
 #include "QtDialogs.h"
+#include "Version.h"
 
 #include <QIcon>
 #include <QSettings>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-
-#ifndef ZYRN_VERSION
-#define ZYRN_VERSION "unknown"
-#endif
 
 namespace {
 

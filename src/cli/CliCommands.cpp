@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "CliOutput.h"
 #include "ConfigFile.h"
 #include "ConvertError.h"
 #include "ErrorGuard.h"
@@ -29,14 +30,6 @@ namespace {
 constexpr char DATA_FOLDER_NAME[] = "/ZYRN_Files/";
 constexpr char MANUAL_FILE[] = "ZYRN Library OSX.pdf";
 
-void Write(FILE *stream, const QString &text) {
-    if (!stream)
-        return;
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
-
 // The link opens only ports that the port list shows. A port named on the command line is put
 // on the list's extra places for this process, as an exact name (each character in a bracket
 // set, so that the entry counts as a pattern and matches only itself).
@@ -57,36 +50,6 @@ QString WithSessionSuffix(const QString &file) {
     return QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".ses") : file;
 }
 
-// Which element of session a conversion error of BuildSessionValues came from: the first one,
-// in the same order, whose lines do not parse.
-QString MalformedElement(const TSession &session) {
-    auto fails = [](auto element) {
-        element.Sink = {};
-        element.ErrChk = false;
-        try {
-            element.BuildValList(true);
-        } catch (const std::exception &) {
-            return true;
-        }
-        return false;
-    };
-    for (std::size_t i = 0; i < session.Presets.size(); ++i)
-        if (fails(session.Presets[i]))
-            return QStringLiteral("Preset %1").arg(i + 1);
-    for (std::size_t i = 0; i < session.Patterns.size(); ++i)
-        if (fails(session.Patterns[i]))
-            return QStringLiteral("Pattern %1").arg(i + 21);
-    for (std::size_t i = 0; i < session.Rhythms.size(); ++i)
-        if (fails(session.Rhythms[i]))
-            return QStringLiteral("Rhythm %1").arg(i + 21);
-    for (std::size_t i = 0; i < session.ChordSeqs.size(); ++i)
-        if (fails(session.ChordSeqs[i]))
-            return QStringLiteral("Chord sequence %1").arg(i + 1);
-    return {};
-}
-
-} // namespace
-
 // Runs job on this program's event loop until it is over.
 void Await(TLinkJob &job) {
     QEventLoop loop;
@@ -95,6 +58,8 @@ void Await(TLinkJob &job) {
     loop.exec();
 }
 
+} // namespace
+
 // The link of one command: with verbose, its status lines and the progress of its runs go to a
 // stream.
 class TCliCommands::TDevice {
@@ -102,7 +67,7 @@ public:
     explicit TDevice(FILE *out) : Out(out) {
         if (Out)
             QObject::connect(&Link, &TZyrnLink::StatusText, &Link,
-                             [this](const QString &text) { Write(Out, text); });
+                             [this](const QString &text) { WriteLine(Out, text); });
     }
     // Runs job, its progress shown when verbose.
     void Run(TLinkJob &job) {
@@ -110,7 +75,7 @@ public:
             QObject::connect(
                 &job, &TLinkJob::Progress, &job,
                 [this](const QString &element, int done, int total) {
-                    Write(Out, QStringLiteral("%1 (%2/%3)").arg(element).arg(done).arg(total));
+                    WriteLine(Out, QStringLiteral("%1 (%2/%3)").arg(element).arg(done).arg(total));
                 });
         Await(job);
     }
@@ -125,10 +90,10 @@ TCliCommands::TCliCommands(IDialogs &dialogs, FILE *out, FILE *err)
     : Dialogs(dialogs), Out(out), Err(err) {}
 
 void TCliCommands::Say(const QString &text) {
-    Write(Err, text);
+    WriteLine(Err, text);
 }
 void TCliCommands::Print(const QString &text) {
-    Write(Out, text);
+    WriteLine(Out, text);
 }
 
 QString TCliCommands::DefaultDocumentsFolder() {
@@ -141,23 +106,6 @@ QString TCliCommands::DefaultDocumentsFolder() {
 
 QString TCliCommands::DataFolderOf(const QString &documentsDir) {
     return documentsDir + QLatin1String(DATA_FOLDER_NAME);
-}
-
-QString TCliCommands::CheckCodeText(int code) {
-    switch (code) {
-    case 0:
-        return QStringLiteral("looks like a session file");
-    case -2:
-        return QStringLiteral("the file does not exist");
-    case 1:
-        return QStringLiteral("line 1 lacks the XML declaration");
-    case 2:
-        return QStringLiteral("line 2 lacks \"<%1>\" (another version or no session file)")
-            .arg(QLatin1String(FILE_VERSION));
-    case 3:
-        return QStringLiteral("line 3 lacks \"<ZYRN_Info>\"");
-    }
-    return QStringLiteral("unknown check result");
 }
 
 int TCliCommands::Ports() {
@@ -303,22 +251,18 @@ int TCliCommands::LoadForSend(const QString &file, TSession &session) {
         Say(QStringLiteral("send needs the name of the session file to send."));
         return CliExit::Usage;
     }
-    const int code = CheckXMLFile(file);
-    if (code != 0) {
-        Say(QStringLiteral("%1 is refused: %2.").arg(file, CheckCodeText(code)));
-        return CliExit::BadFile;
-    }
-    const TSessionFileInfo info = ReadXMLToMemo(file, session, Dialogs);
-    if (!info.InfoRead || !info.Complete) {
-        Say(QStringLiteral("%1 is refused: it does not hold a whole session.").arg(file));
-        return CliExit::BadFile;
-    }
-    if (!Guarded(Dialogs, [&] { session.BuildSessionValues(false); })) {
-        Say(QStringLiteral("%1 is refused: %2 has a malformed value line.")
-                .arg(file, MalformedElement(session)));
-        return CliExit::BadFile;
-    }
-    return CliExit::Ok;
+    return Load(file, session, false).Ok() ? CliExit::Ok : CliExit::BadFile;
+}
+
+TSessionFileRead TCliCommands::Load(const QString &file, TSession &session, bool silent) {
+    const TSessionFileRead read = ReadXMLToMemo(file, session, silent);
+    for (const QString &repair : read.Repairs)
+        Say(repair);
+    if (!read.Ok())
+        Say(read.ErrorText());
+    else if (!read.ShortElements.isEmpty())
+        Say(read.ShortText());
+    return read;
 }
 
 int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bufferOnly,
@@ -418,22 +362,6 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     return CliExit::Ok;
 }
 
-int TCliCommands::LoadForDiff(const QString &file, TSession &session) {
-    const int code = CheckXMLFile(file);
-    if (code != 0) {
-        Say(QStringLiteral("%1 can not be compared: %2.").arg(file, CheckCodeText(code)));
-        return CliExit::BadFile;
-    }
-    const TSessionFileInfo info = ReadXMLToMemo(file, session, Dialogs);
-    if (!info.InfoRead || !info.Complete) {
-        Say(QStringLiteral("%1 can not be compared: it does not hold a whole session (the file is "
-                           "cut short or damaged).")
-                .arg(file));
-        return CliExit::BadFile;
-    }
-    return CliExit::Ok;
-}
-
 int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QString &b) {
     const QString device = QLatin1String(DEVICE_SOURCE);
     if (a == device && b == device) {
@@ -445,9 +373,8 @@ int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QStr
     for (int i = 0; i < 2; ++i) {
         if (sources[i] == device)
             continue;
-        const int loaded = LoadForDiff(sources[i], sessions[i]);
-        if (loaded != CliExit::Ok)
-            return loaded;
+        if (!Load(sources[i], sessions[i], true).Ok())
+            return CliExit::BadFile;
     }
 
     QString names[2] = {a, b};
@@ -493,27 +420,20 @@ int TCliCommands::Check(const QString &file, bool strict) {
         Say(QStringLiteral("check needs the name of the session file to check."));
         return CliExit::Usage;
     }
-    const int code = CheckXMLFile(file);
-    Print(QStringLiteral("Check: %1 (%2)").arg(code).arg(CheckCodeText(code)));
-    if (code != 0) {
-        Say(QStringLiteral("%1 is not a session file: %2.").arg(file, CheckCodeText(code)));
-        return CliExit::BadFile;
-    }
-
+    // Read without range checking, so that the texts printed are the file's own; the ranges are
+    // checked on a copy below.
     TSession session;
-    session.SetErrChk(true);
-    int repairs = 0;
-    session.SetMessageSink([&](const QString &text) {
-        ++repairs;
-        Say(text);
-    });
-    const TSessionFileInfo info = ReadXMLToMemo(file, session, Dialogs);
-    if (!info.InfoRead || !info.Complete) {
-        Say(QStringLiteral("%1 does not hold a whole session.").arg(file));
+    const TSessionFileRead read = ReadXMLToMemo(file, session);
+    if (read.Failure != TReadFailure::Unreadable)
+        Print(QStringLiteral("Check: %1 (%2)")
+                  .arg(read.CheckCode)
+                  .arg(CheckCodeText(read.CheckCode)));
+    if (!read.Ok()) {
+        Say(read.ErrorText());
         return CliExit::BadFile;
     }
 
-    // The texts as the file holds them: range repairs below rewrite them.
+    const TSessionFileInfo &info = read.Info;
     for (const QString &label : {info.Name, info.Type, info.Version, info.Serial, info.Date})
         Print(label);
     for (std::size_t i = 0; i < session.Presets.size(); ++i) {
@@ -538,16 +458,20 @@ int TCliCommands::Check(const QString &file, bool strict) {
     printKind(session.Rhythms, QStringLiteral("Rhythm"), 21);
     printKind(session.ChordSeqs, QStringLiteral("Chord sequence"), 1);
 
-    if (!Guarded(Dialogs, [&] { session.BuildSessionValues(false); })) {
-        Say(QStringLiteral("%1 fails its parse: %2 has a malformed value line.")
-                .arg(file, MalformedElement(session)));
-        return CliExit::BadFile;
-    }
-    if (repairs > 0) {
+    if (!read.ShortElements.isEmpty())
+        Say(read.ShortText());
+    int repairs = 0;
+    TSession checked = session;
+    checked.SetErrChk(true);
+    checked.SetMessageSink([&](const QString &text) {
+        ++repairs;
+        Say(text);
+    });
+    checked.BuildSessionValues(false); // every line parsed when the file was read
+    if (repairs > 0)
         Say(QStringLiteral("%1 out-of-range value(s) in %2.").arg(repairs).arg(file));
-        if (strict)
-            return CliExit::BadFile;
-    }
+    if (strict && (repairs > 0 || !read.ShortElements.isEmpty()))
+        return CliExit::BadFile;
     Print(QStringLiteral("OK"));
     return CliExit::Ok;
 }

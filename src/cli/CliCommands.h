@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "LinkResults.h"
+#include "SessionFile.h"
 #include "Snapshots.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ constexpr int Failed = 1;    // the device refused elements, sent a short dump, 
 constexpr int Usage = 2;     // bad command line
 constexpr int Port = 3;      // the serial port can not be opened
 constexpr int Device = 4;    // the device on the port is not a ZYRN, or nothing answered
-constexpr int BadFile = 5;   // a session file fails its check or its parse
+constexpr int BadFile = 5;   // a session file can not be read: any reason, in every command
 constexpr int WriteFile = 6; // a file could not be written
 // send: the session was sent, but the verification found elements the ZYRN does not hold as
 // sent, or could not read them back.
@@ -80,7 +81,7 @@ public:
     // session of the ZYRN on the port. Ok when they are equal, Failed when not.
     int Diff(const TPortOptions &options, const QString &a, const QString &b);
     // Checks File and prints its information, names and line texts. With strict, repaired
-    // out-of-range values make the check fail.
+    // out-of-range values and value lines of too few values make the check fail.
     int Check(const QString &file, bool strict);
     // Creates the data folder under documentsDir with the configuration, the default session
     // and the manual; existing files are left alone. The manual needs a QGuiApplication.
@@ -91,8 +92,6 @@ public:
     static QString DefaultDocumentsFolder();
     // documentsDir + "/ZYRN_Files/".
     static QString DataFolderOf(const QString &documentsDir);
-    // The text for a CheckXMLFile code.
-    static QString CheckCodeText(int code);
 
 private:
     class TDevice;
@@ -106,8 +105,9 @@ private:
     int OpenDevice(TZyrnLink &link, const TPortOptions &options);
     // Reads File into session for sending; reasons go to Err.
     int LoadForSend(const QString &file, TSession &session);
-    // Reads File into session for a comparison (values are not derived); reasons go to Err.
-    int LoadForDiff(const QString &file, TSession &session);
+    // Reads File into session (the whole file or nothing); the range repairs (unless silent),
+    // the reason of a failure and the elements completed with factory values go to Err.
+    TSessionFileRead Load(const QString &file, TSession &session, bool silent);
 
     IDialogs &Dialogs;
     FILE *Out;

@@ -1,9 +1,13 @@
 #include "CliRun.h"
 
 #include "CliCommands.h"
+#include "CliLibrary.h"
+#include "CliOutput.h"
 #include "ConfigFile.h"
 #include "ConsoleDialogs.h"
+#include "LibraryPaths.h"
 #include "RestoreSettings.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -12,15 +16,11 @@
 #include <QSettings>
 #include <optional>
 
-#ifndef ZYRN_CLI_VERSION
-#define ZYRN_CLI_VERSION "unknown"
-#endif
-
 namespace {
 
 struct TCommandInfo {
     const char *Name;
-    int Files;             // positional arguments after the command
+    int Files;             // positional arguments after the command; -1: the command checks them
     QSet<QString> Options; // options it accepts besides help and verbose
 };
 
@@ -42,6 +42,10 @@ const TCommandInfo *FindCommand(const QString &name) {
         {"init",
          0,
          {QStringLiteral("documents"), QStringLiteral("port"), QStringLiteral("if-missing")}},
+        {"library",
+         -1,
+         {QStringLiteral("documents"), QStringLiteral("library"), QStringLiteral("kind"),
+          QStringLiteral("json")}},
     };
     for (const TCommandInfo &entry : COMMANDS)
         if (name == QLatin1String(entry.Name))
@@ -68,18 +72,15 @@ void Define(QCommandLineParser &parser) {
         {QStringLiteral("if-missing"), QString()},
         {QStringLiteral("no-snapshot"), QString()},
         {QStringLiteral("no-verify"), QString()},
+        {QStringLiteral("library"), QString(), QStringLiteral("dir")},
+        {QStringLiteral("kind"), QString(), QStringLiteral("kind")},
+        {QStringLiteral("json"), QString()},
     });
 }
 
-void Write(FILE *stream, const QString &text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
-
 int UsageError(FILE *err, const QString &text) {
-    Write(err, text);
-    Write(err, QStringLiteral("Try 'zyrn-cli --help'."));
+    WriteLine(err, text);
+    WriteLine(err, QStringLiteral("Try 'zyrn-cli --help'."));
     return CliExit::Usage;
 }
 
@@ -147,8 +148,10 @@ Commands:
                         compared: the ZYRN keeps none.
   check FILE            Check FILE (the first three lines, with the check's code), parse it
                         with range checking on, print range repairs, its information, and the
-                        names and line texts of its elements.
-    --strict            Count repaired out-of-range values as a failure.
+                        names and line texts of its elements. Value lines with too few values
+                        are named: their missing values are the factory ones.
+    --strict            Count repaired out-of-range values and value lines with too few values
+                        as a failure.
   init                  Create the data folder "ZYRN_Files" in the Documents folder with
                         "Config.xml" (designed settings), "Sessions/Default.ses" (the factory
                         session) and the manual "ZYRN Library OSX.pdf". Files that exist are
@@ -156,6 +159,22 @@ Commands:
     --if-missing        Do nothing when "ZYRN_Files" exists already (exit status 0).
     -p, --port PATH     A new Config.xml records PATH as its "ComPort"; an existing one is
                         never changed.
+  library scan [DIR...] Bring the library up to date: every session file (".ses") under
+                        "Sessions" and "Snapshots" of the data folder, under the folders added
+                        in the librarian's Library page and under each DIR, which is added to
+                        those folders. Only new and changed files are read; files that are gone
+                        leave the library (those of a folder that is missing stay). Prints what
+                        it did and every file that can not be read, with the reason.
+  library search TEXT   Print the elements whose name or description holds TEXT (any case), one
+                        a line: the element, its name and its file. Hidden elements are left
+                        out.
+    --kind K            Only elements of kind K: preset, pattern, rhythm or chordseq.
+  library dups          Print every content that the library finds in more than one place (in
+                        several files, slots or under several names), each with its places.
+    --kind K            Only elements of kind K.
+    --json              Results as one JSON document (scan, search, dups).
+    --library DIR       The folder of the library's database. Default: $ZYRN_LIBRARY, else the
+                        librarian's application data folder.
 
 Options:
   -p, --port PATH       Serial device of the ZYRN (identify, fetch, send). Default: the
@@ -185,13 +204,15 @@ Exit status:
   1  the job did not fully succeed: the ZYRN refused an element, sent an incomplete session or
      went away (also while it was identified: "The connection to the ZYRN was lost."), or the
      ZYRN did not send its serial number; send: the send stopped before its end (nothing is
-     verified then); diff: the sessions differ
+     verified then); diff: the sessions differ; library search: nothing found
   2  bad command line
   3  the serial port can not be opened (the system's reason is printed)
   4  the device on the port is not a ZYRN, or nothing answered; diff: the ZYRN's session could
      not be read whole
-  5  the session file fails its check or its parse; diff: a file is cut short or damaged
-  6  a file could not be written
+  5  a session file can not be read, for any reason, in every command (the reason is
+     printed); check --strict: a repaired value or a value line with too few values; library
+     scan: the library holds files that can not be read (they are listed)
+  6  a file could not be written; library: its database can not be opened or written
   7  send: unverified: the send ran to its end, but read back the ZYRN holds some elements
      otherwise than sent, or did not send them back (they are named)
   8  send: the snapshot of the ZYRN's session failed; nothing was sent
@@ -220,7 +241,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return CliExit::Ok;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        Write(out, QStringLiteral("zyrn-cli " ZYRN_CLI_VERSION));
+        WriteLine(out, QStringLiteral("zyrn-cli " ZYRN_VERSION));
         return CliExit::Ok;
     }
 
@@ -235,7 +256,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
     const TCommandInfo *info = FindCommand(command);
     if (!info)
         return UsageError(err, QStringLiteral("Unknown command '%1'.").arg(command));
-    if (positional.size() - 1 != info->Files)
+    if (info->Files >= 0 && positional.size() - 1 != info->Files)
         return UsageError(err, info->Files == 0 ? QStringLiteral("%1 takes no file.").arg(command)
                                : info->Files == 1
                                    ? QStringLiteral("%1 needs one file.").arg(command)
@@ -273,6 +294,19 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
     if (command != QLatin1String("init") && info->Options.contains(QStringLiteral("port")) &&
         port.Port.isEmpty())
         port.Port = ConfiguredPort(dataFolder);
+
+    if (command == QLatin1String("library")) {
+        TLibraryCliOptions library;
+        library.DataFolder = dataFolder;
+        library.DatabaseFolder =
+            parser.isSet(QStringLiteral("library"))     ? parser.value(QStringLiteral("library"))
+            : qEnvironmentVariableIsSet("ZYRN_LIBRARY") ? qEnvironmentVariable("ZYRN_LIBRARY")
+                                                        : DefaultLibraryFolder();
+        library.Kind = parser.value(QStringLiteral("kind"));
+        library.Json = parser.isSet(QStringLiteral("json"));
+        library.Verbose = parser.isSet(QStringLiteral("verbose"));
+        return RunLibraryCli(positional.mid(1), library, out, err);
+    }
 
     TConsoleDialogs dialogs(true, err);
     TCliCommands commands(dialogs, out, err);

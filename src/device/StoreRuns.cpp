@@ -10,10 +10,6 @@
 
 namespace {
 
-QString TwoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 // The element's device number and its line, rebuilt from its values, with its store command.
 struct TElementData {
     int Number;

@@ -2,11 +2,9 @@
 
 #include "LinkResults.h"
 
-namespace {
 QString TwoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
-} // namespace
 
 QString LineFailedEntry(const QString &kindName, int number, const QString &line) {
     return QStringLiteral("ERROR: ") + kindName + TwoDigits(number) +

@@ -3,8 +3,11 @@
 #include "PickGridModel.h"
 #include "PickListDelegate.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 TPickGridView::TPickGridView(TPickGridModel *Model, const std::vector<int> &Widths,
                              const QString &Hint, const char *Name, QWidget *parent)
@@ -17,7 +20,9 @@ TPickGridView::TPickGridView(TPickGridModel *Model, const std::vector<int> &Widt
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // F2 stays the window's help key; Space opens a cell from the keyboard (keyPressEvent).
+    setEditTriggers(QAbstractItemView::DoubleClicked);
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
@@ -38,4 +43,64 @@ TPickGridView::TPickGridView(TPickGridModel *Model, const std::vector<int> &Widt
 
 void TPickGridView::wheelEvent(QWheelEvent *e) {
     e->ignore();
+}
+
+void TPickGridView::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && state() != EditingState &&
+        IsPickCell(currentIndex())) {
+        edit(currentIndex());
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+bool TPickGridView::IsPickCell(const QModelIndex &Index) const {
+    return Index.isValid() && Index.model() == model() &&
+           Index.flags().testFlag(Qt::ItemIsSelectable);
+}
+
+QModelIndex TPickGridView::FirstPickCell() const {
+    for (int row = 0; row < model()->rowCount(); ++row)
+        for (int col = 0; col < model()->columnCount(); ++col) {
+            const QModelIndex index = model()->index(row, col);
+            if (IsPickCell(index))
+                return index;
+        }
+    return QModelIndex();
+}
+
+QModelIndex TPickGridView::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) {
+    const QModelIndex moved = QTableView::moveCursor(Action, Modifiers);
+    if (IsPickCell(moved))
+        return moved;
+    // A move into the title row or a label column stops at the data cells' edge.
+    const QModelIndex first = FirstPickCell();
+    if (!first.isValid())
+        return QModelIndex();
+    if (moved.isValid()) {
+        const QModelIndex inside = model()->index(std::max(moved.row(), first.row()),
+                                                  std::max(moved.column(), first.column()));
+        if (IsPickCell(inside))
+            return inside;
+    }
+    return IsPickCell(currentIndex()) ? currentIndex() : first;
+}
+
+void TPickGridView::focusInEvent(QFocusEvent *e) {
+    QTableView::focusInEvent(e);
+    if (!IsPickCell(currentIndex()) && e->reason() != Qt::MouseFocusReason) {
+        const QModelIndex first = FirstPickCell();
+        if (first.isValid())
+            setCurrentIndex(first);
+    }
+    if (IsPickCell(currentIndex()))
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+}
+
+void TPickGridView::focusOutEvent(QFocusEvent *e) {
+    QTableView::focusOutEvent(e);
+    // The current cell shows only in the grid that has the focus, so a key press never seems to
+    // go to another grid's cell.
+    clearSelection();
 }

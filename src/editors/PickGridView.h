@@ -7,8 +7,11 @@ class TPickGridModel;
 
 // A pick-list grid: the model's title row and label columns drawn as fixed cells, rows of
 // 20 pixels, the given column widths, no headers and no scroll bars; the widget is exactly as
-// large as its cells. A double click (or F2) opens a cell's drop-down. The wheel is passed on,
-// so it never scrolls or changes a cell.
+// large as its cells. A double click, or Space on the current cell, opens a cell's drop-down.
+// From the keyboard the grid is one stop of the Tab chain: the arrow keys, Home, End and the page
+// keys move between its data cells only (the title row and the label columns are never
+// current), and only the grid that has the focus shows its current cell. The wheel is passed
+// on, so it never scrolls or changes a cell.
 class TPickGridView : public QTableView {
     Q_OBJECT
 public:
@@ -17,6 +20,17 @@ public:
 
     static constexpr int RowHeight = 20;
 
+    // A data cell, one that offers a drop-down (not the title row or a label column).
+    bool IsPickCell(const QModelIndex &Index) const;
+
 protected:
     void wheelEvent(QWheelEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    // The first data cell (the top left one below the title row).
+    QModelIndex FirstPickCell() const;
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QWheelEvent>
@@ -156,7 +157,12 @@ void TRhythmEditor::Paint() {
     const TSession *session = ShownSession();
     if (!session || (!ShowsDevice() && !Workspace().ResourceLoaded()))
         return;
-    const TRhythmLook look = RhythmLook(session->Rhythms.at(ShownIndex()).Beats);
+    const TBeats &beats = session->Rhythms.at(ShownIndex()).Beats;
+    // What the user sees is what the next gate move is measured against; the gate's own change
+    // is measured against what the gate last sent.
+    if (!Gating && ShowsDevice())
+        GateBase = beats;
+    const TRhythmLook look = RhythmLook(beats);
     for (int i = 0; i < NUM_OF_BEATS; ++i) {
         const TBeatLook &b = look.Beats[i];
         Bars[i]->SetColor(Colour(b.Color));
@@ -242,6 +248,7 @@ void TRhythmEditor::lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside) {
 void TRhythmEditor::sbRhyGateChange(int Gate) {
     if (!CanEdit() || RefusedForRange())
         return;
+    const QScopedValueRollback<bool> gating(Gating, true);
     TBeats &beats = Edited().Beats;
     if (!GateBeats(beats, Gate))
         return;
@@ -251,7 +258,7 @@ void TRhythmEditor::sbRhyGateChange(int Gate) {
     TEditStep step(ws, StepName(QStringLiteral("Gate")), GateKey);
     ws.ElementEdited(TElementKind::Rhythm);
     ws.SetOrigPatRhy(false);
-    if (beats == SentByGate)
+    if (beats == GateBase)
         return;
     // Only what the device took counts as sent.
     SendCurrentElement(Context, TElementKind::Rhythm,
@@ -259,7 +266,7 @@ void TRhythmEditor::sbRhyGateChange(int Gate) {
                            if (result != TSendResult::Accepted)
                                ws.SetSendPending(TElementKind::Rhythm, true);
                            else if (self)
-                               self->SentByGate = beats;
+                               self->GateBase = beats;
                        });
 }
 

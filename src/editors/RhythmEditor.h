@@ -31,8 +31,10 @@ public:
     void bRhyRetro();
 
     const TNoteEdit &NoteEdit() const { return Note; }
-    // The beats as the gate slider last sent them (all 0 until a gate send succeeded).
-    const TBeats &GateSentBeats() const { return SentByGate; }
+    // What the next gate move is measured against: the beats as the editor last showed them
+    // (other than by a gate move) or as the gate last sent them, whichever came later. A move
+    // sends only when it leaves the beats different from these.
+    const TBeats &GateBaseBeats() const { return GateBase; }
 
 protected:
     void Paint() override;
@@ -55,7 +57,8 @@ private:
     QLabel *lRhyMaxVal = nullptr;
     QSlider *sbRhyGate = nullptr;
     TNoteEdit Note;
-    TBeats SentByGate{};
+    TBeats GateBase{};
+    bool Gating = false; // a gate move runs
     bool PressWithControl = false;
     TWheelSteps GateWheel;
     // History keys: a note-length edit and a run of gate changes are one step each.

@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,11 @@ namespace {
 TWriteStepHook &StepHook() {
     static TWriteStepHook hook;
     return hook;
+}
+
+int &StaleAge() {
+    static int seconds = 10 * 60;
+    return seconds;
 }
 
 // errno for the step: the one a test injects, else what the system call left.
@@ -169,6 +177,54 @@ void MakeBackupTemporary(const QByteArray &target, const QString &backup, const 
         Fail(backup, TWriteStep::CopyBackup, errno);
 }
 
+// The temporaries an interrupted write leaves: "." + name + ".tmp-" + base-36 digits.
+const QRegularExpression &TemporaryPattern() {
+    static const QRegularExpression PATTERN(QStringLiteral("^\\..+\\.tmp-[0-9a-z]{1,13}$"));
+    return PATTERN;
+}
+
+// Holds an exclusive lock on the temporary file for as long as the writer works with it, on a
+// descriptor of its own, so that closing the written descriptor does not end it.
+struct TLock {
+    int Fd = -1;
+    void Take(int fd) {
+        Fd = ::dup(fd);
+        if (Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(Fd);
+            Fd = -1;
+        }
+    }
+    ~TLock() {
+        if (Fd >= 0)
+            ::close(Fd); // releases the lock
+    }
+};
+
+// Removes the temporary files in folder that killed writers left: our pattern only, regular
+// files only, unchanged for StaleAge() seconds and locked by no writer. Failures are ignored: a
+// leftover costs disk space, never a write.
+void RemoveStaleTemporaries(const QString &folder) {
+    const QByteArray dir = QFile::encodeName(folder);
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const time_t now = ::time(nullptr);
+    for (const QString &name : names) {
+        if (!TemporaryPattern().match(name).hasMatch())
+            continue;
+        const QByteArray path = dir + '/' + QFile::encodeName(name);
+        struct stat st {};
+        // ctime: a write, a new link or a rename of the file all renew it.
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < StaleAge() || now - st.st_ctime < StaleAge())
+            continue;
+        TFd fd;
+        fd.Fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd.Fd < 0 || ::flock(fd.Fd, LOCK_EX | LOCK_NB) != 0)
+            continue; // a writer still holds it
+        ::unlink(path.constData());
+    }
+}
+
 // Makes the renames durable; a file system that cannot sync a folder loses nothing by it.
 void SyncFolder(const QString &path) {
     TFd dir;
@@ -176,6 +232,28 @@ void SyncFolder(const QString &path) {
                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.Fd >= 0)
         ::fsync(dir.Fd);
+}
+
+// The first steps of every write: the folder is cleaned of stale temporaries, then Data goes to
+// a new temporary file beside FileName (its name in temp.File, locked by lock until the write is
+// done), with the permissions of model when given, synced and closed.
+void WriteTemporary(const QString &FileName, const QByteArray &Data, const struct stat *model,
+                    TTemporaries &temp, TLock &lock) {
+    RemoveStaleTemporaries(QFileInfo(FileName).absolutePath());
+    TFd fd;
+    const bool created = MakeUnique(FileName, temp.File, [&](const QByteArray &name) {
+        return Step(TWriteStep::CreateTemporary, [&] { return CreateExclusive(name, model, fd); });
+    });
+    if (!created)
+        Fail(FileName, TWriteStep::CreateTemporary, errno);
+    lock.Take(fd.Fd);
+    if (!Step(TWriteStep::WriteData,
+              [&] { return WriteAll(fd.Fd, Data.constData(), Data.size()); }))
+        Fail(FileName, TWriteStep::WriteData, errno);
+    if (!Step(TWriteStep::SyncData, [&] { return ::fsync(fd.Fd) == 0; }))
+        Fail(FileName, TWriteStep::SyncData, errno);
+    if (!Step(TWriteStep::CloseTemporary, [&] { return fd.Close(); }))
+        Fail(FileName, TWriteStep::CloseTemporary, errno);
 }
 
 void Replace(const QString &Name, const QByteArray &Data, const QString *BackupName) {
@@ -187,20 +265,8 @@ void Replace(const QString &Name, const QByteArray &Data, const QString *BackupN
     const bool exists = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
 
     TTemporaries temp;
-    TFd fd;
-    const bool created = MakeUnique(FileName, temp.File, [&](const QByteArray &name) {
-        return Step(TWriteStep::CreateTemporary,
-                    [&] { return CreateExclusive(name, exists ? &st : nullptr, fd); });
-    });
-    if (!created)
-        Fail(FileName, TWriteStep::CreateTemporary, errno);
-    if (!Step(TWriteStep::WriteData,
-              [&] { return WriteAll(fd.Fd, Data.constData(), Data.size()); }))
-        Fail(FileName, TWriteStep::WriteData, errno);
-    if (!Step(TWriteStep::SyncData, [&] { return ::fsync(fd.Fd) == 0; }))
-        Fail(FileName, TWriteStep::SyncData, errno);
-    if (!Step(TWriteStep::CloseTemporary, [&] { return fd.Close(); }))
-        Fail(FileName, TWriteStep::CloseTemporary, errno);
+    TLock lock;
+    WriteTemporary(FileName, Data, exists ? &st : nullptr, temp, lock);
 
     if (BackupName && exists) {
         MakeBackupTemporary(target, *BackupName, st, temp.Backup);
@@ -227,6 +293,43 @@ void WriteFileAtomically(const QString &FileName, const QByteArray &Data) {
 void ReplaceFileKeepingBackup(const QString &FileName, const QByteArray &Data,
                               const QString &BackupName) {
     Replace(FileName, Data, &BackupName);
+}
+
+bool WriteNewFile(const QString &FileName, const QByteArray &Data) {
+    const QByteArray target = QFile::encodeName(FileName);
+    TTemporaries temp;
+    TLock lock;
+    WriteTemporary(FileName, Data, nullptr, temp, lock);
+    // A hard link fails when the name exists, so nothing is ever replaced.
+    if (Step(TWriteStep::PlaceFile,
+             [&] { return ::link(temp.File.constData(), target.constData()) == 0; })) {
+        SyncFolder(FileName);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (!LinkUnsupported(errno))
+        Fail(FileName, TWriteStep::PlaceFile, errno);
+    // A file system without hard links: the name is created exclusively and filled.
+    TFd direct;
+    direct.Fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (direct.Fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        Fail(FileName, TWriteStep::PlaceFile, errno);
+    }
+    if (!WriteAll(direct.Fd, Data.constData(), Data.size()) || ::fsync(direct.Fd) != 0 ||
+        !direct.Close()) {
+        const int error = errno;
+        ::unlink(target.constData());
+        Fail(FileName, TWriteStep::WriteData, error);
+    }
+    SyncFolder(FileName);
+    return true;
+}
+
+void SetStaleTemporaryAge(int Seconds) {
+    StaleAge() = Seconds;
 }
 
 void SetWriteStepHook(TWriteStepHook Hook) {

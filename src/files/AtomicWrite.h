@@ -41,7 +41,24 @@ public:
 
 // Replaces FileName with Data as described above; throws EFileWrite on failure. A file that
 // exists keeps its permissions.
+//
+// Temporary names are "." + the file's name + ".tmp-" + random letters and digits. A writer
+// holds a lock (flock) on its temporary file while it lives. Every write into a folder first
+// removes what earlier writes there left behind when they were killed: files of that pattern
+// that no writer holds locked and that have not changed for a while (see
+// SetStaleTemporaryAge), so that a concurrent writer's file is never taken from it.
 void WriteFileAtomically(const QString &FileName, const QByteArray &Data);
+
+// Writes Data as a new file FileName, whole or not at all (a temporary file, synced, then linked
+// under the name), and never in place of another file: false, with nothing written, when the
+// name is taken. Throws EFileWrite with the system's reason on any other failure. Where the
+// file system has no hard links, the name is created exclusively and filled, and removed again
+// when that fails.
+bool WriteNewFile(const QString &FileName, const QByteArray &Data);
+
+// How long a temporary file must have been left unchanged before a later write removes it
+// (default 10 minutes; the lock protects a live writer in any case). Test seam.
+void SetStaleTemporaryAge(int Seconds);
 
 // The same, and the file FileName held before (if any) stays under BackupName, which must be in
 // the same folder; an existing file of that name is replaced.

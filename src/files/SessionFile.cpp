@@ -1,14 +1,17 @@
 #include "SessionFile.h"
 
 #include "AtomicWrite.h"
+#include "ConvertError.h"
+#include "SessionCompare.h"
 #include "TimeStamp.h"
 #include "XmlFileRead.h"
 #include "XmlLineWriter.h"
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <iostream>
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -24,16 +27,28 @@ bool FileExists(const QString &fileName) {
 
 // Reads one line but keeps at most the first `cap` bytes of it, so that a large file without
 // line breaks is not read into memory as a whole.
-QByteArray ReadLineCapped(QFile &file, qint64 cap) {
-    QByteArray line = file.readLine(cap + 1);
+QByteArray ReadLineCapped(QIODevice &in, qint64 cap) {
+    QByteArray line = in.readLine(cap + 1);
     if (line.endsWith('\n'))
         return line;
-    while (!file.atEnd()) {
-        const QByteArray rest = file.readLine(cap + 1);
+    while (!in.atEnd()) {
+        const QByteArray rest = in.readLine(cap + 1);
         if (rest.isEmpty() || rest.endsWith('\n'))
             break;
     }
     return line;
+}
+
+// The three-line check on an open device: 0, or the number of the first line that fails.
+int CheckHead(QIODevice &in) {
+    constexpr qint64 cap = 64 * 1024;
+    static const char *const required[3] = {XML_DECLARATION, "<ZYRN_Session_v1.0>", "<ZYRN_Info>"};
+    for (int line = 0; line < 3; ++line) {
+        const QByteArray text = ReadLineCapped(in, cap);
+        if (!text.contains(required[line]))
+            return line + 1;
+    }
+    return 0;
 }
 
 std::vector<QDomElement> ChildElements(const QDomElement &parent) {
@@ -47,115 +62,151 @@ QString SessionFileLabel(const QString &fileName) {
     return QStringLiteral("Name: ") + (fileName.size() > 100 ? fileName.right(100) : fileName);
 }
 
-void ReadFailed(IDialogs &dialogs, const QString &fileName, const QString &reason) {
-    dialogs.Message(QStringLiteral("Error in reading the session file \"") +
-                    QFileInfo(fileName).fileName() + QStringLiteral("\": ") + reason);
+QString SectionProblem(const QString &section, const char *what) {
+    return QStringLiteral("the section \"%1\" is %2").arg(section, QLatin1String(what));
 }
 
-void Incomplete(IDialogs &dialogs, const QString &section) {
-    dialogs.Message(QStringLiteral("Error in getting ") + section +
-                    QStringLiteral(": the section is incomplete"));
-}
-
-// Reads one of the sections "Patterns", "Rhythms", "ChordSeq": the shared dump header, then
-// per element its name and line text. False when reading has to stop.
+// Fills the names, dump headers and line texts of the staged session from the document's
+// sections. A missing or incomplete section is the reason returned; empty when all were read.
 template <class Element>
-bool ReadListSection(const QDomElement &root, const QString &tag, const QString &missingMessage,
-                     const QString &sectionName, std::vector<Element> &elements, int count,
-                     IDialogs &dialogs) {
+QString ReadListSection(const QDomElement &root, const QString &tag,
+                        std::vector<Element> &elements) {
     const QDomElement section = root.firstChildElement(tag);
-    if (section.isNull()) {
-        dialogs.Message(missingMessage);
-        return false;
-    }
+    if (section.isNull())
+        return SectionProblem(tag, "missing");
     const std::vector<QDomElement> children = ChildElements(section);
-    if (children.empty()) {
-        Incomplete(dialogs, sectionName);
-        return false;
-    }
+    if (children.size() < 1 + 2 * elements.size())
+        return SectionProblem(tag, "incomplete");
     const QString dumpHeader = children[0].text();
-    for (Element &e : elements)
-        e.DumpHeader = dumpHeader;
-    for (int i = 0; i < count && i < static_cast<int>(elements.size()); ++i) {
-        const std::size_t nameAt = 1 + 2 * static_cast<std::size_t>(i);
-        if (nameAt + 1 >= children.size()) {
-            Incomplete(dialogs, sectionName);
-            return false;
-        }
-        elements[i].Name = children[nameAt].text();
-        elements[i].Line.Text = children[nameAt + 1].text();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        elements[i].DumpHeader = dumpHeader;
+        elements[i].Name = children[1 + 2 * i].text();
+        elements[i].Line.Text = children[2 + 2 * i].text();
     }
-    return true;
+    return {};
 }
 
-bool ReadSections(const QDomElement &root, TSession &session, IDialogs &dialogs) {
-    for (int n = 1; n <= PRESET_NUM && n <= static_cast<int>(session.Presets.size()); ++n) {
-        const QString tag = QStringLiteral("Preset_") + QString::number(n);
+QString ReadSections(const QDomElement &root, TSession &session) {
+    for (std::size_t n = 0; n < session.Presets.size(); ++n) {
+        const QString tag = QStringLiteral("Preset_") + QString::number(n + 1);
         const QDomElement section = root.firstChildElement(tag);
-        if (section.isNull()) {
-            dialogs.Message(QStringLiteral("Error in getting Preset_") + QString::number(n));
-            return false;
-        }
-        TPreset &preset = session.Presets[n - 1];
+        if (section.isNull())
+            return SectionProblem(tag, "missing");
+        TPreset &preset = session.Presets[n];
         const std::vector<QDomElement> children = ChildElements(section);
-        if (children.size() < 2 + preset.Lines.size()) {
-            Incomplete(dialogs, tag);
-            return false;
-        }
+        if (children.size() < 2 + preset.Lines.size())
+            return SectionProblem(tag, "incomplete");
         preset.Name = children[0].text();
         preset.DumpHeader = children[1].text();
         for (std::size_t k = 0; k < preset.Lines.size(); ++k)
             preset.Lines[k].Text = children[2 + k].text();
     }
-    return ReadListSection(root, QStringLiteral("Patterns"),
-                           QStringLiteral("Error in getting Pattern"), QStringLiteral("Patterns"),
-                           session.Patterns, PATTERN_NUM, dialogs) &&
-           ReadListSection(root, QStringLiteral("Rhythms"),
-                           QStringLiteral("Error in getting Rhythms"), QStringLiteral("Rhythms"),
-                           session.Rhythms, RHYTHM_NUM, dialogs) &&
-           ReadListSection(
-               root, QStringLiteral("ChordSeq"), QStringLiteral("Error in getting Chord Sequences"),
-               QStringLiteral("Chord Sequences"), session.ChordSeqs, CHORDSEQ_NUM, dialogs);
+    QString problem = ReadListSection(root, QStringLiteral("Patterns"), session.Patterns);
+    if (problem.isEmpty())
+        problem = ReadListSection(root, QStringLiteral("Rhythms"), session.Rhythms);
+    if (problem.isEmpty())
+        problem = ReadListSection(root, QStringLiteral("ChordSeq"), session.ChordSeqs);
+    return problem;
 }
 
-bool IsBlank(const QString &name) {
-    for (const QChar c : name)
-        if (c != QLatin1Char(' '))
-            return false;
+std::vector<TStrLine *> LinesOf(TPreset &preset) {
+    std::vector<TStrLine *> lines;
+    for (TStrLine &line : preset.Lines)
+        lines.push_back(&line);
+    return lines;
+}
+template <class Element> std::vector<TStrLine *> LinesOf(Element &element) {
+    return {&element.Line};
+}
+
+// Builds the values of every element of one kind from its texts, as BuildSessionValues does,
+// element by element so that a failure names its element and line. Short lines are completed
+// from the values the element held before (the factory ones) and their texts rebuilt whole.
+template <class Element>
+bool BuildKind(std::vector<Element> &elements, TElementKind kind, bool silent,
+               TSessionFileRead &read) {
+    for (std::size_t slot = 0; slot < elements.size(); ++slot) {
+        Element &element = elements[slot];
+        const QString label = ElementLabel(kind, static_cast<int>(slot));
+        const std::vector<TStrLine *> lines = LinesOf(element);
+        std::vector<TStrLine *> shortLines;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            try {
+                if (static_cast<int>(lines[k]->TextValues().size()) < lines[k]->ValNum)
+                    shortLines.push_back(lines[k]);
+            } catch (const EConvertError &e) {
+                read.Failure = TReadFailure::BadValue;
+                read.Reason = QStringLiteral("%1, line %2: %3")
+                                  .arg(label)
+                                  .arg(k + 1)
+                                  .arg(QString::fromStdString(e.what()));
+                return false;
+            }
+        }
+        element.BuildValList(silent);
+        for (TStrLine *line : shortLines)
+            line->BuildValString(line->Text.left(line->LineStart));
+        if (!shortLines.empty())
+            read.ShortElements << label;
+    }
     return true;
 }
 
-void SetNameOrFallback(QString &name, const QString &fallback) {
-    const QString safe = XmlSafeText(name);
-    name = IsBlank(safe) ? fallback : safe;
+template <class Element>
+void CheckLike(std::vector<Element> &staged, const std::vector<Element> &live) {
+    for (std::size_t i = 0; i < staged.size() && i < live.size(); ++i)
+        staged[i].ErrChk = live[i].ErrChk;
 }
 
 } // namespace
 
+QString TSessionFileRead::ErrorText() const {
+    if (Ok())
+        return {};
+    return QStringLiteral("Error in reading the session file \"") + QFileInfo(File).fileName() +
+           QStringLiteral("\": ") + Reason;
+}
+
+QString TSessionFileRead::ShortText() const {
+    if (ShortElements.isEmpty())
+        return {};
+    return QStringLiteral("Too few values in %1 of \"%2\": the missing values are the factory "
+                          "ones.")
+        .arg(ShortElements.join(QStringLiteral(", ")), QFileInfo(File).fileName());
+}
+
+int CheckSessionHead(const QByteArray &Data) {
+    QBuffer buffer;
+    buffer.setData(Data);
+    buffer.open(QIODevice::ReadOnly);
+    return CheckHead(buffer);
+}
+
+QString CheckCodeText(int Code) {
+    switch (Code) {
+    case 0:
+        return QStringLiteral("looks like a session file");
+    case -2:
+        return QStringLiteral("the file does not exist");
+    case 1:
+        return QStringLiteral("line 1 lacks the XML declaration");
+    case 2:
+        return QStringLiteral("line 2 lacks \"<%1>\" (another version or no session file)")
+            .arg(QLatin1String(FILE_VERSION));
+    case 3:
+        return QStringLiteral("line 3 lacks \"<ZYRN_Info>\"");
+    }
+    return QStringLiteral("unknown check result");
+}
+
 int CheckXMLFile(const QString &FileName) {
-    if (!FileExists(FileName))
-        return -2;
     QFile file;
     QString error;
-    const auto readError = [&error]() {
-        std::cout << "CheckXMLFile handling error occurred. Details: " << error.toStdString()
-                  << std::endl;
-        return 0;
-    };
-    if (!OpenRegularFile(FileName, MAX_XML_FILE_BYTES, file, error))
-        return readError();
-    constexpr qint64 cap = 64 * 1024;
-    static const char *const required[3] = {XML_DECLARATION, "<ZYRN_Session_v1.0>", "<ZYRN_Info>"};
-    for (int line = 0; line < 3; ++line) {
-        const QByteArray text = ReadLineCapped(file, cap);
-        if (file.error() != QFileDevice::NoError) {
-            error = file.errorString();
-            return readError();
-        }
-        if (!text.contains(required[line]))
-            return line + 1;
-    }
-    return 0;
+    int errorNumber = 0;
+    if (!OpenRegularFile(FileName, MAX_XML_FILE_BYTES, file, error, &errorNumber))
+        return errorNumber == ENOENT ? -2 : 0; // the reader says what else is wrong
+    const int code = CheckHead(file);
+    return file.error() == QFileDevice::NoError ? code : 0;
 }
 
 QString BackupFileName(const QString &FileName) {
@@ -171,55 +222,106 @@ QString BackupFileName(const QString &FileName) {
     return FileName + QStringLiteral(".bak");
 }
 
-TSessionFileInfo ReadXMLToMemo(const QString &FileName, TSession &Session, IDialogs &Dialogs) {
+TSessionFileRead ReadXMLToMemo(const QString &FileName, TSession &Session, bool Silent) {
     QString error;
-    const std::optional<QByteArray> data = ReadRegularFile(FileName, MAX_XML_FILE_BYTES, error);
+    int errorNumber = 0;
+    const std::optional<QByteArray> data =
+        ReadRegularFile(FileName, MAX_XML_FILE_BYTES, error, &errorNumber);
     if (!data) {
-        TSessionFileInfo info;
-        info.Name = SessionFileLabel(FileName);
-        ReadFailed(Dialogs, FileName, error);
-        return info;
+        TSessionFileRead read;
+        read.File = FileName;
+        if (errorNumber == ENOENT) {
+            read.Failure = TReadFailure::NotFound;
+            read.CheckCode = -2;
+            read.Reason = CheckCodeText(-2);
+        } else {
+            read.Failure = TReadFailure::Unreadable;
+            read.Reason = error;
+        }
+        return read;
     }
-    return ReadSessionXml(*data, FileName, Session, Dialogs);
+    return ReadSessionXml(*data, FileName, Session, Silent);
 }
 
-TSessionFileInfo ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
-                                IDialogs &Dialogs) {
-    TSessionFileInfo info;
-    info.Name = SessionFileLabel(FileName);
+TSessionFileRead ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
+                                bool Silent) {
+    TSessionFileRead read;
+    read.File = FileName;
+    const auto fail = [&read](TReadFailure failure, const QString &reason) {
+        read.Failure = failure;
+        read.Reason = reason;
+        return read;
+    };
+    read.CheckCode = CheckSessionHead(Data);
+    if (read.CheckCode != 0)
+        return fail(TReadFailure::NotSessionFile, CheckCodeText(read.CheckCode));
+
     QDomDocument doc;
     QString error;
-    if (!ParseXmlBounded(Data, SESSION_FILE_DEPTH, doc, error)) {
-        ReadFailed(Dialogs, FileName, error);
-        return info;
-    }
+    if (!ParseXmlBounded(Data, SESSION_FILE_DEPTH, doc, error))
+        return fail(TReadFailure::Malformed, error);
 
     const QDomElement root = doc.documentElement();
-    info.Type = QStringLiteral("Type: ") + root.tagName();
-    const std::vector<QDomElement> about = ChildElements(root.firstChildElement());
-    const auto aboutText = [&about](std::size_t i) {
-        return i < about.size() ? about[i].text() : QString();
-    };
-    info.Version = QStringLiteral("Created on ZYRN Version: ") + aboutText(0);
-    info.Serial = QStringLiteral("Created on ZYRN Serial: ") + aboutText(1);
-    info.Date = QStringLiteral("Creation Date: ") + aboutText(2);
-    if (about.size() < 3) {
-        Incomplete(Dialogs, QStringLiteral("ZYRN_Info"));
-        return info;
+    const QDomElement infoSection = root.firstChildElement();
+    const std::vector<QDomElement> about = ChildElements(infoSection);
+    if (about.size() < 3)
+        return fail(TReadFailure::Incomplete, SectionProblem(infoSection.tagName(), "incomplete"));
+
+    // The file is read into a session of its own, which starts from the factory session: what
+    // the file does not say can never come from another file.
+    TSession staged;
+    CheckLike(staged.Presets, Session.Presets);
+    CheckLike(staged.Patterns, Session.Patterns);
+    CheckLike(staged.Rhythms, Session.Rhythms);
+    CheckLike(staged.ChordSeqs, Session.ChordSeqs);
+    if (!Silent)
+        staged.SetMessageSink([&read](const QString &text) { read.Repairs << text; });
+    const QString problem = ReadSections(root, staged);
+    if (!problem.isEmpty())
+        return fail(TReadFailure::Incomplete, problem);
+    if (!BuildKind(staged.Presets, TElementKind::Preset, Silent, read) ||
+        !BuildKind(staged.Patterns, TElementKind::Pattern, Silent, read) ||
+        !BuildKind(staged.Rhythms, TElementKind::Rhythm, Silent, read) ||
+        !BuildKind(staged.ChordSeqs, TElementKind::ChordSeq, Silent, read)) {
+        read.ShortElements.clear();
+        read.Repairs.clear();
+        return read;
     }
-    info.InfoRead = true;
-    info.Complete = ReadSections(root, Session, Dialogs);
-    return info;
+
+    read.Info.Name = SessionFileLabel(FileName);
+    read.Info.Type = QStringLiteral("Type: ") + root.tagName();
+    read.Info.Version = QStringLiteral("Created on ZYRN Version: ") + about[0].text();
+    read.Info.Serial = QStringLiteral("Created on ZYRN Serial: ") + about[1].text();
+    read.Info.Date = QStringLiteral("Creation Date: ") + about[2].text();
+    Session.TakeContent(staged);
+    return read;
 }
 
 std::optional<TSessionFileInfo> LoadSessionFile(const QString &FileName, TSession &Session,
                                                 IDialogs &Dialogs) {
-    if (CheckXMLFile(FileName) != 0)
+    const TSessionFileRead read = ReadXMLToMemo(FileName, Session);
+    if (!read.Ok()) {
+        Dialogs.Message(read.ErrorText());
         return std::nullopt;
-    TSessionFileInfo info = ReadXMLToMemo(FileName, Session, Dialogs);
-    Session.BuildSessionValues(true);
-    return info;
+    }
+    return read.Info;
 }
+
+namespace {
+
+bool IsBlank(const QString &name) {
+    for (const QChar c : name)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+void SetNameOrFallback(QString &name, const QString &fallback) {
+    const QString safe = XmlSafeText(name);
+    name = IsBlank(safe) ? fallback : safe;
+}
+
+} // namespace
 
 void ApplyNameFallbacks(TSession &Session) {
     for (std::size_t i = 0; i < Session.Presets.size(); ++i)

@@ -5,19 +5,23 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Session files (".ses"): one whole session as XML, every value line kept as its exact text.
 
 inline constexpr char FILE_VERSION[] = "ZYRN_Session_v1.0";
 
-// Quick look at the first three lines: 0 looks like a session file, -2 no such file (a folder
-// counts as none), 1 line 1 lacks the XML declaration, 2 line 2 lacks "<ZYRN_Session_v1.0>",
-// 3 line 3 lacks "<ZYRN_Info>". Missing lines count as empty. When the file exists but can not
-// be read (or is no regular file, or is too large: see ReadXMLToMemo), prints "CheckXMLFile
-// handling error occurred. Details: " + the error to stdout and returns 0, so that the reader
-// reports the failure.
+// Quick look at the first three lines: 0 looks like a session file, -2 nothing has that name,
+// 1 line 1 lacks the XML declaration, 2 line 2 lacks "<ZYRN_Session_v1.0>", 3 line 3 lacks
+// "<ZYRN_Info>". Missing lines count as empty. A name that stands for something that can not be
+// read as a file (a folder, a named pipe, a loop of symbolic links, a file without permission)
+// gives 0: the reader says why (ReadXMLToMemo). Prints nothing.
 int CheckXMLFile(const QString &FileName);
+// The same check on a file's contents.
+int CheckSessionHead(const QByteArray &Data);
+// What a check code means: "the file does not exist", "line 1 lacks the XML declaration", ...
+QString CheckCodeText(int Code);
 
 // The backup's path, in the file's folder: FileName with its last three characters replaced by
 // "bak" ("Test.ses" gives "Test.bak"). When that would name the file itself (a name ending in
@@ -32,36 +36,67 @@ struct TSessionFileInfo {
     QString Version; // "Created on ZYRN Version: " + text
     QString Serial;  // "Created on ZYRN Serial: " + text
     QString Date;    // "Creation Date: " + text
-    // The document was parsed and its information read: the caller makes the labels visible
-    // and enables the "Send Session" buttons.
-    bool InfoRead = false;
-    // Every section was read completely.
-    bool Complete = false;
 };
 
-// Reads the names, dump headers and line texts of a file that passed CheckXMLFile into Session
-// (values are not touched: the caller runs BuildSessionValues). Sections are found by name,
-// their children taken by position. Never throws for a bad file; problems are reported through
-// Dialogs and reading stops at the first one:
-// - a missing section: "Error in getting Preset_" + n, "Error in getting Pattern",
-//   "Error in getting Rhythms" or "Error in getting Chord Sequences";
-// - a section with fewer children than it needs: "Error in getting " + section +
-//   ": the section is incomplete"; the complete elements before the gap are read, an element
-//   with missing parts is left as it was;
-// - a file that can not be read or parsed: "Error in reading the session file \"" + name +
-//   "\": " + the reason. Refused this way without being parsed: what is not a regular file (a
-//   named pipe is not opened, so nothing waits), a file over 16 MiB, elements nested deeper
-//   than a session file's three levels, more than 10000 elements, a document type declaration.
-//   Nothing has been read then (InfoRead is false).
-// Everything not read keeps its previous contents. Time and memory grow linearly with the size.
-TSessionFileInfo ReadXMLToMemo(const QString &FileName, TSession &Session, IDialogs &Dialogs);
-// The same for a file's contents already in memory; FileName is only named in the texts.
-TSessionFileInfo ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
-                                IDialogs &Dialogs);
+// Why a session file was not read.
+enum class TReadFailure {
+    None,
+    NotFound,       // nothing has that name
+    Unreadable,     // the name can not be read as a file: a folder, a named pipe, a device, a
+                    // loop of symbolic links, no permission, over 16 MiB, a read error
+    NotSessionFile, // it fails the three-line check
+    Malformed,      // not well-formed XML, or more than a session file ever holds
+    Incomplete,     // a section is missing or has fewer parts than it needs
+    BadValue        // a value line does not parse
+};
 
-// Loading without a dialog: nothing when CheckXMLFile refuses the file (no message, Session
-// unchanged); otherwise ReadXMLToMemo followed by Session.BuildSessionValues(true), whose
-// conversion errors propagate.
+// The outcome of reading a session file: either the whole session was read, or nothing was
+// taken and the failure says why.
+struct TSessionFileRead {
+    QString File; // the path read
+    TSessionFileInfo Info;
+    TReadFailure Failure = TReadFailure::None;
+    // The three-line check's code when the file's first lines were looked at or nothing has the
+    // name (-2); 0 otherwise.
+    int CheckCode = 0;
+    // Why the file was not read: "the file does not exist", "it is a folder, not a file",
+    // "the section \"Rhythms\" is missing", "Pattern 25, line 1: \"\" is not a valid integer".
+    QString Reason;
+    // Elements with a value line of too few values ("Pattern 21"): their missing values are the
+    // factory ones, and their line texts are rebuilt whole.
+    QStringList ShortElements;
+    // The range repairs made while the values were built (none when read silently or with
+    // range checking off), one message each.
+    QStringList Repairs;
+
+    bool Ok() const { return Failure == TReadFailure::None; }
+    // "Error in reading the session file \"D.ses\": " + Reason; empty after a successful read.
+    QString ErrorText() const;
+    // "Too few values in Pattern 21, Rhythm 23 of \"D.ses\": the missing values are the
+    // factory ones." Empty when no line was short.
+    QString ShortText() const;
+};
+
+// Reads FileName into Session as one transaction. The file is opened and read once; its first
+// three lines are checked (CheckSessionHead), it is parsed with the bounds of ParseXmlBounded
+// (refused without being parsed: what is not a regular file, over 16 MiB, nested deeper than a
+// session file's three levels, more than 10000 elements, a document type declaration), and its
+// names, dump headers and line texts go into a session of its own that starts as the factory
+// session and checks ranges as Session does. Sections are found by name, their children taken
+// by position; a section that is missing or incomplete refuses the file. The values of every
+// element are built there (BuildValList, range repairs silent unless Silent is false); a line
+// that does not parse refuses the file, naming the element and the line. A line with fewer
+// values than its element has keeps the factory values for the rest (ShortElements).
+// Only a whole, successful read replaces Session's content (TSession::TakeContent): after a
+// failure Session is as it was. Never throws for a bad file. Time and memory grow linearly
+// with the size.
+TSessionFileRead ReadXMLToMemo(const QString &FileName, TSession &Session, bool Silent = true);
+// The same for a file's contents already in memory; FileName is only named in the texts.
+TSessionFileRead ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
+                                bool Silent = true);
+
+// For tools and tests: ReadXMLToMemo, with the failure's text given to Dialogs.Message.
+// Nothing (and Session unchanged) when the file was not read.
 std::optional<TSessionFileInfo> LoadSessionFile(const QString &FileName, TSession &Session,
                                                 IDialogs &Dialogs);
 

@@ -1,14 +1,16 @@
 #include "Snapshots.h"
 
+#include "AtomicWrite.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -26,39 +28,22 @@ const QRegularExpression &SnapshotPattern() {
     throw std::runtime_error(what.toStdString());
 }
 
-// Writes data to a temporary file beside path and gives it the name path only when no file has
-// that name: a hard link fails when the name exists, so nothing is ever replaced. False when the
-// name is taken.
-bool LinkNewFile(const QString &path, const QByteArray &data) {
-    QTemporaryFile temp(QFileInfo(path).absolutePath() + QStringLiteral("/.snapshot-XXXXXX"));
-    if (!temp.open())
-        Fail(QStringLiteral("Can not write in %1: %2")
-                 .arg(QFileInfo(path).absolutePath(), temp.errorString()));
-    if (temp.write(data) != data.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
-        Fail(QStringLiteral("Can not write %1: %2").arg(path, temp.errorString()));
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(path);
-    if (::link(from.constData(), to.constData()) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
-        Fail(QStringLiteral("Can not write %1: %2")
-                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    // A file system without hard links: create the name exclusively and fill it.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (file.exists())
-            return false;
-        Fail(QStringLiteral("Can not write %1: %2").arg(path, file.errorString()));
+// Makes the folder and the folders above it; the system's reason when that fails.
+void MakeFolder(const QString &folder) {
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QString made;
+    for (const QString &part : path.split(QLatin1Char('/'))) {
+        made += part.isEmpty() && made.isEmpty() ? QStringLiteral("/") : part + QLatin1Char('/');
+        if (part.isEmpty())
+            continue;
+        const QByteArray name = QFile::encodeName(made);
+        if (::mkdir(name.constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(made).isDir()))
+            continue;
+        const int error = errno == EEXIST ? ENOTDIR : errno;
+        Fail(QStringLiteral("Can not create the folder %1: %2")
+                 .arg(QDir::toNativeSeparators(QDir::cleanPath(made)),
+                      QString::fromLocal8Bit(std::strerror(error))));
     }
-    if (file.write(data) != data.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.close();
-        file.remove();
-        Fail(QStringLiteral("Can not write %1: %2").arg(path, reason));
-    }
-    return true;
 }
 
 struct TSnapshotFile {
@@ -127,15 +112,18 @@ QString SnapshotFileName(const QDateTime &When, const QString &DeviceSerial, int
 
 QString WriteSnapshot(const QString &Folder, const QByteArray &Document, const QDateTime &When,
                       const QString &DeviceSerial) {
-    if (!QDir().mkpath(Folder))
-        Fail(QStringLiteral("Can not create the folder %1").arg(Folder));
+    MakeFolder(Folder);
     const QDir dir(Folder);
     for (int copy = 1; copy < 10000; ++copy) {
         const QString path = dir.absoluteFilePath(SnapshotFileName(When, DeviceSerial, copy));
         if (QFileInfo::exists(path))
             continue;
-        if (LinkNewFile(path, Document))
-            return path;
+        try {
+            if (WriteNewFile(path, Document))
+                return path;
+        } catch (const EFileWrite &e) {
+            Fail(QString::fromStdString(e.what()));
+        }
     }
     Fail(QStringLiteral("Every snapshot name for this second is taken in %1").arg(Folder));
 }

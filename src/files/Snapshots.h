@@ -27,8 +27,8 @@ QString SnapshotFileName(const QDateTime &When, const QString &DeviceSerial, int
 
 // Writes Document as a new snapshot in Folder (made when missing) and returns its path. The file
 // appears whole or not at all, and never in place of another file: when the name is taken the
-// next copy number is tried. Throws std::runtime_error with the reason when nothing could be
-// written.
+// next copy number is tried (WriteNewFile). Throws std::runtime_error with the system's reason
+// ("Can not write \"<path>\": No space left on device") when nothing could be written.
 QString WriteSnapshot(const QString &Folder, const QByteArray &Document, const QDateTime &When,
                       const QString &DeviceSerial);
 

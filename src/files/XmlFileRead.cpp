@@ -12,6 +12,8 @@
 namespace {
 
 QString Reason(int error) {
+    if (error == ELOOP)
+        return QStringLiteral("its symbolic links lead round in a loop");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -109,52 +111,62 @@ QString Position(const QXmlStreamReader &xml) {
 
 } // namespace
 
-bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QString &Error) {
+bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QString &Error,
+                     int *ErrorNumber) {
+    const auto fail = [&](int error, const QString &reason) {
+        Error = reason;
+        if (ErrorNumber)
+            *ErrorNumber = error;
+        return false;
+    };
+    if (ErrorNumber)
+        *ErrorNumber = 0;
     const QByteArray path = QFile::encodeName(FileName);
     struct stat st {};
     // Looked at before opening: opening a named pipe waits for a writer.
-    if (::stat(path.constData(), &st) != 0) {
-        Error = Reason(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        Error = KindOf(st.st_mode);
-        return false;
-    }
+    if (::stat(path.constData(), &st) != 0)
+        return fail(errno, Reason(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(0, KindOf(st.st_mode));
     // Without blocking all the same, should the name have changed in between; checked again.
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        Error = Reason(errno);
-        return false;
-    }
+    if (fd < 0)
+        return fail(errno, Reason(errno));
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxBytes) {
-        Error = S_ISREG(st.st_mode) ? TooLarge(MaxBytes) : KindOf(st.st_mode);
         ::close(fd);
-        return false;
+        return fail(0, S_ISREG(st.st_mode) ? TooLarge(MaxBytes) : KindOf(st.st_mode));
     }
     if (!File.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        Error = File.errorString();
         ::close(fd);
-        return false;
+        return fail(0, File.errorString());
     }
     Error.clear();
     return true;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes,
-                                          QString &Error) {
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes, QString &Error,
+                                          int *ErrorNumber) {
     QFile file;
-    if (!OpenRegularFile(FileName, MaxBytes, file, Error))
+    if (!OpenRegularFile(FileName, MaxBytes, file, Error, ErrorNumber))
         return std::nullopt;
-    // One byte more than allowed tells a file that grew since it was looked at.
-    QByteArray data = file.read(MaxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        Error = file.errorString();
-        return std::nullopt;
-    }
-    if (data.size() > MaxBytes) {
-        Error = TooLarge(MaxBytes);
-        return std::nullopt;
+    // Read in pieces sized by the file, not by the limit: a 20 KB session must not cost a buffer
+    // of MaxBytes. One byte more than allowed tells a file that grew since it was looked at.
+    QByteArray data;
+    data.reserve(std::min(file.size(), MaxBytes) + 1);
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 got = file.read(piece, sizeof piece);
+        if (got < 0 || file.error() != QFileDevice::NoError) {
+            Error = file.errorString();
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        data.append(piece, got);
+        if (data.size() > MaxBytes) {
+            Error = TooLarge(MaxBytes);
+            return std::nullopt;
+        }
     }
     return data;
 }

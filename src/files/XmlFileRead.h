@@ -17,11 +17,15 @@ inline constexpr int MAX_XML_ELEMENTS = 10000;
 
 // Opens FileName for reading without blocking: refuses (empty Error on success, otherwise the
 // reason) what is not a regular file, such as a named pipe, a device or a folder, and a file
-// larger than MaxBytes.
-bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QString &Error);
+// larger than MaxBytes. The reasons name what the name stands for ("it is a folder, not a
+// file", "its symbolic links lead round in a loop") or are the system's ("Permission denied").
+// ErrorNumber, when given, receives the system's errno of a failed call, 0 otherwise.
+bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QString &Error,
+                     int *ErrorNumber = nullptr);
 
 // The whole of a regular file of at most MaxBytes; nothing, with the reason in Error, otherwise.
-std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes, QString &Error);
+std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes, QString &Error,
+                                          int *ErrorNumber = nullptr);
 
 // Parses Data into Doc. Before the document is built, a streaming pass refuses what the
 // program's files never hold: a document type declaration (its entities could multiply the

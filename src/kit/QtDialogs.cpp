@@ -47,6 +47,8 @@ QString TQtDialogs::SaveFile(const QString &startDir, const QString &initialName
                              const QString &defaultSuffix) {
     QFileDialog dialog(Parent, QString(), startDir);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Replacing a file is the session writer's question (it keeps a backup): the dialog asks none.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(defaultSuffix.startsWith(QLatin1Char('.')) ? defaultSuffix.mid(1)
                                                                        : defaultSuffix);
     dialog.selectFile(initialName);

@@ -3,9 +3,13 @@
 #include "ErrorGuard.h"
 
 #include <QAbstractButton>
+#include <QDragMoveEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text) {
@@ -49,4 +53,63 @@ QToolButton *BigButton(QWidget *parent, const char *name, const QString &glyph,
 void OnClick(QAbstractButton *button, IDialogs &dialogs, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [&dialogs, handler = std::move(handler)] { Guarded(dialogs, handler); });
+}
+
+namespace {
+
+class TDragTabSwitch : public QObject {
+public:
+    explicit TDragTabSwitch(QTabBar *Bar) : QObject(Bar), Bar(Bar) {
+        Timer.setSingleShot(true);
+        connect(&Timer, &QTimer::timeout, this, [this] {
+            if (Target >= 0 && Target < this->Bar->count() && this->Bar->isTabEnabled(Target))
+                this->Bar->setCurrentIndex(Target);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override {
+        if (Watched != Bar)
+            return false;
+        switch (Event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(Event);
+            const int tab = Bar->tabAt(drag->position().toPoint());
+            if (tab != Target) {
+                Target = tab;
+                if (tab >= 0 && tab != Bar->currentIndex())
+                    Timer.start(Bar->style()->styleHint(QStyle::SH_TabBar_ChangeCurrentDelay));
+                else
+                    Timer.stop();
+            }
+            // The enter is taken so that the moves follow; no place on the bar takes a drop.
+            if (Event->type() == QEvent::DragEnter)
+                drag->accept();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+            Timer.stop();
+            Target = -1;
+            Event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QTabBar *Bar;
+    QTimer Timer;
+    int Target = -1;
+};
+
+} // namespace
+
+void SwitchTabsOnDrag(QTabBar *Bar) {
+    Bar->setAcceptDrops(true);
+    Bar->installEventFilter(new TDragTabSwitch(Bar));
 }

@@ -9,6 +9,7 @@
 class IDialogs;
 class QAbstractButton;
 class QLabel;
+class QTabBar;
 class QToolButton;
 class QWidget;
 
@@ -35,3 +36,7 @@ QToolButton *BigButton(QWidget *parent, const char *name, const QString &glyph,
 // Runs handler on every click of button inside the error guard: an exception is shown through
 // dialogs and the window carries on.
 void OnClick(QAbstractButton *button, IDialogs &dialogs, std::function<void()> handler);
+
+// A drag that rests on a tab of Bar for a moment shows that tab, so that a drag can reach a
+// drop target on another page. Nothing is ever dropped on the bar itself.
+void SwitchTabsOnDrag(QTabBar *Bar);

@@ -51,6 +51,28 @@ void TSession::SetMessageSink(const TMessageSink &Sink) {
         e.Sink = Sink;
 }
 
+namespace {
+
+template <class Element>
+void TakeElements(const std::vector<Element> &src, std::vector<Element> &dst) {
+    for (std::size_t i = 0; i < dst.size() && i < src.size(); ++i) {
+        const bool errChk = dst[i].ErrChk;
+        TMessageSink sink = std::move(dst[i].Sink);
+        dst[i] = src[i];
+        dst[i].ErrChk = errChk;
+        dst[i].Sink = std::move(sink);
+    }
+}
+
+} // namespace
+
+void TSession::TakeContent(const TSession &Src) {
+    TakeElements(Src.Presets, Presets);
+    TakeElements(Src.Patterns, Patterns);
+    TakeElements(Src.Rhythms, Rhythms);
+    TakeElements(Src.ChordSeqs, ChordSeqs);
+}
+
 void TSession::CopyLine(const TStrLine &Src, TStrLine &Dst) {
     Dst.Text = Src.Text;
     Dst.LineNum = Src.LineNum;

@@ -41,6 +41,12 @@ public:
     // never check, so they need none.
     void SetMessageSink(const TMessageSink &Sink);
 
+    // Takes every slot element of Src whole: lines with their values, names, dump headers and
+    // what is derived from the values. Each element keeps its own ErrChk and Sink; the scratch
+    // elements and the edit copies are left alone. How a read that was checked in a session of
+    // its own replaces the live one.
+    void TakeContent(const TSession &Src);
+
     void CopyTo(const TPreset &Src, TPreset &Dst);
     void CopyTo(const TPattern &Src, TPattern &Dst);
     void CopyTo(const TRhythm &Src, TRhythm &Dst);

@@ -1,5 +1,6 @@
 #include "SessionCompare.h"
 
+#include "ConvertError.h"
 #include "Session.h"
 
 #include <algorithm>
@@ -7,45 +8,35 @@
 
 namespace {
 
-// The values of a line text as the model reads them: everything after the first LineStart
-// characters up to the first ">", split at commas, each an optional "-" and decimal digits.
+// The values of a line as the model reads them (TStrLine's own parser): at most the line's
+// ValNum, fewer when the line is short; what stands after them is ignored, as the model ignores
+// it.
 struct TParsedLine {
     bool Empty = false; // no text at all
     std::vector<int> Values;
     QString Problem; // why the line does not parse; empty when it does
 };
 
-TParsedLine ParseLine(const QString &text, int lineStart) {
+TParsedLine ParseLine(const TStrLine &line) {
     TParsedLine parsed;
-    if (text.isEmpty()) {
+    if (line.Text.isEmpty()) {
         parsed.Empty = true;
         return parsed;
     }
-    const QString rest = text.mid(lineStart);
+    const QString rest = line.Text.mid(line.LineStart);
     const qsizetype close = rest.indexOf(QLatin1Char('>'));
-    if (text.size() <= lineStart || close < 0) {
+    if (line.Text.size() <= line.LineStart || close < 0) {
         parsed.Problem = QStringLiteral("it has no closing \">\"");
         return parsed;
     }
-    const QString body = rest.left(close);
-    if (body.isEmpty()) {
+    if (close == 0) {
         parsed.Problem = QStringLiteral("it carries no values");
         return parsed;
     }
-    for (const QString &token : body.split(QLatin1Char(','))) {
-        bool digits = !token.isEmpty() && token != QLatin1String("-");
-        for (qsizetype i = 0; digits && i < token.size(); ++i) {
-            const QChar c = token.at(i);
-            digits = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                     (i == 0 && c == QLatin1Char('-'));
-        }
-        bool ok = false;
-        const int value = digits ? token.toInt(&ok) : 0;
-        if (!ok) {
-            parsed.Problem = QStringLiteral("\"%1\" is not a number").arg(token);
-            return parsed;
-        }
-        parsed.Values.push_back(value);
+    try {
+        parsed.Values = line.TextValues();
+    } catch (const EConvertError &e) {
+        parsed.Problem = QString::fromStdString(e.what());
     }
     return parsed;
 }
@@ -173,10 +164,8 @@ TElementComparison CompareElement(TElementKind kind, int slot, const TSide &a, c
     const std::size_t lines = std::max(a.Lines.size(), b.Lines.size());
     std::vector<TParsedLine> parsedA, parsedB;
     for (std::size_t i = 0; i < lines; ++i) {
-        parsedA.push_back(i < a.Lines.size() ? ParseLine(a.Lines[i]->Text, a.Lines[i]->LineStart)
-                                             : TParsedLine{true, {}, {}});
-        parsedB.push_back(i < b.Lines.size() ? ParseLine(b.Lines[i]->Text, b.Lines[i]->LineStart)
-                                             : TParsedLine{true, {}, {}});
+        parsedA.push_back(i < a.Lines.size() ? ParseLine(*a.Lines[i]) : TParsedLine{true, {}, {}});
+        parsedB.push_back(i < b.Lines.size() ? ParseLine(*b.Lines[i]) : TParsedLine{true, {}, {}});
         c.MissingA = c.MissingA || parsedA.back().Empty;
         c.MissingB = c.MissingB || parsedB.back().Empty;
     }

@@ -11,8 +11,11 @@ class TSession;
 
 // Comparing two sessions element by element, by the values their line texts carry. Line
 // headers and dump headers are not compared: they are rewritten before anything is saved or
-// sent. The values are read from the texts themselves, so the sessions need no
-// BuildSessionValues and nothing is repaired.
+// sent. The values are read from the texts with the model's own line parser (at most a line's
+// ValNum values; what follows them is ignored, as the model ignores it), so the sessions need
+// no BuildSessionValues and nothing is repaired. This is the one comparison behind the
+// verification after a send, "Compare with ZYRN" and zyrn-cli diff: they can not disagree about
+// the same two sessions.
 
 // How an element of session A stands to the element in the same slot of session B.
 enum class TElementState {

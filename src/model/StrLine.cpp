@@ -52,10 +52,9 @@ void TStrLine::FitValues() {
         Values.resize(wanted, 0);
 }
 
-void TStrLine::BuildValList() {
-    FitValues();
+template <class Store> int TStrLine::Parse(Store store) const {
     if (ValNum <= 0)
-        return; // nothing to read, nothing to fail on
+        return 0; // nothing to read, nothing to fail on
 
     // The rest starts at LineStart (1-based; positions before 1 count as 1). Its first
     // character is the header's "-" and is skipped whatever it is.
@@ -79,11 +78,22 @@ void TStrLine::BuildValList() {
         int value = 0;
         if (!ParseDecimal(token, value))
             throw EConvertError(token.toString());
-        Values[static_cast<std::size_t>(i)] = value;
+        store(i, value);
         if (lastToken || i >= ValNum - 1)
-            break;
+            return i + 1;
         pos = comma + 1;
     }
+}
+
+int TStrLine::BuildValList() {
+    FitValues();
+    return Parse([this](int i, int value) { Values[static_cast<std::size_t>(i)] = value; });
+}
+
+std::vector<int> TStrLine::TextValues() const {
+    std::vector<int> values;
+    Parse([&values](int, int value) { values.push_back(value); });
+    return values;
 }
 
 void TStrLine::BuildValString(const QString &Header) {

@@ -22,8 +22,12 @@ public:
     // Parses Text into Values. Throws EConvertError on a malformed token; values converted
     // before it stay. Reads at most ValNum values; fewer leave the remaining entries as they
     // were. Characters before LineStart, the one at LineStart and anything after the first
-    // ">" are ignored. A text without ">" after LineStart fails with an empty token.
-    void BuildValList();
+    // ">" are ignored. A text without ">" after LineStart fails with an empty token. Returns
+    // how many values the text carried (ValNum at most).
+    int BuildValList();
+    // The values Text carries, read exactly as BuildValList reads them (at most ValNum, fewer
+    // for a short line); Values is not touched. Throws EConvertError like BuildValList.
+    std::vector<int> TextValues() const;
     // Text := Header + values joined by "," + ">".
     void BuildValString(const QString &Header);
     // Values[Index]; throws std::out_of_range outside 0..ValNum-1.
@@ -38,4 +42,9 @@ public:
     // Brings Values to ValNum entries (after ValNum was changed from outside, e.g. by a copy);
     // kept entries stay, new ones are 0.
     void FitValues();
+
+private:
+    // The one parser of a line's text: calls Store(index, value) for every value read, in
+    // order, and returns their number. Throws EConvertError at the first malformed token.
+    template <class Store> int Parse(Store store) const;
 };

@@ -15,47 +15,45 @@ QString TSessionFiles::SessionDirectory() const {
     return Settings.SessionDir();
 }
 
-void TSessionFiles::ShowFileInformation(const TSessionFileInfo &Info) {
-    if (Info.InfoRead)
-        emit FileInformationRead(Info);
+void TSessionFiles::TellShortLines(const TSessionFileRead &Read) {
+    if (!Read.ShortElements.isEmpty())
+        Workspace.WriteInfo(Read.ShortText());
 }
 
-void TSessionFiles::SilentFileLoad(const QString &FileName) {
-    if (CheckXMLFile(FileName) != 0)
-        return;
+bool TSessionFiles::SilentFileLoad(const QString &FileName) {
     TEditStep step(Workspace, QStringLiteral("Open ") + QFileInfo(FileName).fileName());
-    TSession &session = Workspace.DeviceSession();
-    const TSessionFileInfo info = ReadXMLToMemo(FileName, session, Dialogs);
-    // A file that could not be read (its message is shown) changed nothing: the working session
-    // and its file name stay as they were.
-    if (!info.InfoRead)
-        return;
+    const TSessionFileRead read = ReadXMLToMemo(FileName, Workspace.DeviceSession());
+    if (!read.Ok()) {
+        emit Problem(read.ErrorText());
+        return false;
+    }
     Workspace.SetSessionFileName(FileName);
     // The working session now is what the file holds: no fetch is left unsaved.
     Workspace.SetFetchedUnsaved(false);
-    ShowFileInformation(info);
-    session.BuildSessionValues(true);
+    emit FileInformationRead(read.Info);
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Loaded);
     ZYRNFileLoaded(FileName);
     Workspace.MarkSaved();
+    TellShortLines(read);
+    return true;
 }
 
-void TSessionFiles::SilentResourceLoad(const QString &FileName) {
-    if (CheckXMLFile(FileName) != 0)
-        return;
-    TSession &session = Workspace.ResourceSession();
-    const TSessionFileInfo info = ReadXMLToMemo(FileName, session, Dialogs);
-    if (!info.InfoRead)
-        return; // as for the working session: nothing changed
+bool TSessionFiles::SilentResourceLoad(const QString &FileName) {
+    const TSessionFileRead read = ReadXMLToMemo(FileName, Workspace.ResourceSession());
+    if (!read.Ok()) {
+        emit Problem(read.ErrorText());
+        return false;
+    }
     Workspace.SetResourceFileName(FileName);
-    ShowFileInformation(info);
+    emit FileInformationRead(read.Info);
     Workspace.SetResourceLoaded(true);
     // The configuration records the file as the one to reload at start-up.
     if (!Settings.SetLastResourceFile(FileName))
         Settings.CreateXMLConfig();
     ResourceFileLoaded(FileName);
-    session.BuildSessionValues(true);
     Workspace.ContentReplaced(TSessionRole::Resource, TContentChange::Loaded);
+    TellShortLines(read);
+    return true;
 }
 
 void TSessionFiles::ZYRNFileLoaded(const QString &Text) {
@@ -79,9 +77,8 @@ void TSessionFiles::bOpenZYRNSessionClick() {
 
 void TSessionFiles::bOpenResourceFileClick() {
     const QString file = Dialogs.OpenFile(SessionDirectory());
-    if (file.isEmpty() || CheckXMLFile(file) != 0)
-        return;
-    SilentResourceLoad(file);
+    if (!file.isEmpty())
+        SilentResourceLoad(file);
 }
 
 void TSessionFiles::bSaveZYRNSessionClick() {
@@ -122,7 +119,7 @@ void TSessionFiles::bEditClearZYRNSessionClick(bool Ask) {
     if (QFileInfo::exists(defaultSession)) {
         SilentFileLoad(defaultSession);
     } else {
-        Dialogs.Message(QStringLiteral(
+        emit Problem(QStringLiteral(
             "Cannot find the \"Default.ses\" file. \nIt should be in the \"Sessions\" directory "
             "where the program is.\nGo to the Settings page and set the directory \nwhere the "
             "Session files are to be kept."));

@@ -18,13 +18,15 @@ public:
     TSessionFiles(TWorkspace &Workspace, TSettings &Settings, IDialogs &Dialogs,
                   QObject *parent = nullptr);
 
-    // Loads FileName into DeviceSession; a file that is not a session file changes nothing, and
-    // neither does one that could not be read (the reader's message is shown): the session and
-    // its file name stay as they were.
-    void SilentFileLoad(const QString &FileName);
-    // Loads FileName into ResourceSession and records it as the last resource file; a file
-    // that fails leaves everything as it was, as above.
-    void SilentResourceLoad(const QString &FileName);
+    // Loads FileName into DeviceSession, all or nothing: only a whole, successful read replaces
+    // the session, its file name, its label and the undo history's step. A file that is not
+    // read changes nothing and is named, with the reason, in Problem. A line of too few values
+    // is completed with the factory values, and the status line names those elements. True
+    // when the file was loaded.
+    bool SilentFileLoad(const QString &FileName);
+    // Loads FileName into ResourceSession, as above, and records it as the last resource file;
+    // a file that is not read records nothing.
+    bool SilentResourceLoad(const QString &FileName);
     // Shows Text as the working session's file name and derives the values of its patterns,
     // rhythms and chord sequences.
     void ZYRNFileLoaded(const QString &Text);
@@ -49,9 +51,14 @@ signals:
     // A session file's information block was read: the Settings page shows it and the "Send
     // Session" buttons become usable.
     void FileInformationRead(const TSessionFileInfo &Info);
+    // A command could not do what was asked (a file that can not be read, a missing default
+    // session); nothing has changed. The window shows Text in a message box.
+    void Problem(const QString &Text);
 
 private:
-    void ShowFileInformation(const TSessionFileInfo &Info);
+    // What the status line says after a successful read: the elements completed with factory
+    // values, if any.
+    void TellShortLines(const TSessionFileRead &Read);
 
     TWorkspace &Workspace;
     TSettings &Settings;

@@ -23,24 +23,79 @@ std::optional<TElementKind> KindOfTag(const QString &Tag) {
     return std::nullopt;
 }
 
+// Copies From into To[Target], To[Target + 1], ...; what finds no slot is counted in LeftOut.
 template <class Element>
-int CopyTicked(TSession &Device, const std::vector<Element> &From, std::vector<Element> &To,
-               int Target, const std::vector<int> &Ticked, int &LeftOut) {
+int CopyInto(TSession &Device, const std::vector<const Element *> &From, std::vector<Element> &To,
+             int Target, int &LeftOut) {
     int t = Target;
-    int copied = 0;
-    for (int j : Ticked) {
-        if (j < 0 || j >= int(From.size()))
-            continue;
+    for (const Element *e : From) {
         if (t >= int(To.size())) {
             ++LeftOut;
             continue;
         }
-        Device.CopyTo(From[j], To[t]);
+        Device.CopyTo(*e, To[t]);
         ++t;
-        ++copied;
     }
-    return copied;
+    return t - Target;
 }
+
+// The entries Ticked (rows in list order) of From; rows outside it are skipped.
+template <class Element>
+std::vector<const Element *> TickedOf(const std::vector<Element> &From,
+                                      const std::vector<int> &Ticked) {
+    std::vector<const Element *> picked;
+    for (int j : Ticked)
+        if (j >= 0 && j < int(From.size()))
+            picked.push_back(&From[j]);
+    return picked;
+}
+
+template <class Element> std::vector<const Element *> AllOf(const std::vector<Element> &From) {
+    std::vector<const Element *> all;
+    for (const Element &e : From)
+        all.push_back(&e);
+    return all;
+}
+
+// Copies of the kind's elements into the working session's slots from Target on.
+struct TCopies {
+    std::vector<const TPreset *> Presets;
+    std::vector<const TPattern *> Patterns;
+    std::vector<const TRhythm *> Rhythms;
+    std::vector<const TChordSeq *> ChordSeqs;
+};
+
+int CopyIntoSlots(TSession &Device, TElementKind Kind, const TCopies &From, int Target,
+                  int &LeftOut) {
+    switch (Kind) {
+    case TElementKind::Preset:
+        return CopyInto(Device, From.Presets, Device.Presets, Target, LeftOut);
+    case TElementKind::Pattern:
+        return CopyInto(Device, From.Patterns, Device.Patterns, Target, LeftOut);
+    case TElementKind::Rhythm:
+        return CopyInto(Device, From.Rhythms, Device.Rhythms, Target, LeftOut);
+    case TElementKind::ChordSeq:
+        break;
+    }
+    return CopyInto(Device, From.ChordSeqs, Device.ChordSeqs, Target, LeftOut);
+}
+
+// The data of a carried drag: the elements themselves, for this run only.
+class TCarriedMimeData : public QMimeData {
+public:
+    explicit TCarriedMimeData(TCarriedElements Elements) : Elements(std::move(Elements)) {}
+    QStringList formats() const override { return {CarriedMimeType()}; }
+    bool hasFormat(const QString &Type) const override { return Type == CarriedMimeType(); }
+    static QString CarriedMimeType() {
+        return QStringLiteral("application/x-zyrn-librarian-elements");
+    }
+    const TCarriedElements Elements;
+
+protected:
+    QVariant retrieveData(const QString &Type, QMetaType) const override {
+        return Type == CarriedMimeType() ? QVariant(RunToken().toUtf8()) : QVariant();
+    }
+};
 
 template <class Element>
 void SlotToSlot(TSession &Device, std::vector<Element> &Slots, int Source, int Target, bool Copy) {
@@ -124,25 +179,10 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
     TSession &device = Workspace.DeviceSession();
     if (Source.FromResource) {
         const TSession &resource = Workspace.ResourceSession();
-        int &left = result.LeftOut;
-        switch (Kind) {
-        case TElementKind::Preset:
-            result.Copied =
-                CopyTicked(device, resource.Presets, device.Presets, Target, Ticked, left);
-            break;
-        case TElementKind::Pattern:
-            result.Copied =
-                CopyTicked(device, resource.Patterns, device.Patterns, Target, Ticked, left);
-            break;
-        case TElementKind::Rhythm:
-            result.Copied =
-                CopyTicked(device, resource.Rhythms, device.Rhythms, Target, Ticked, left);
-            break;
-        case TElementKind::ChordSeq:
-            result.Copied =
-                CopyTicked(device, resource.ChordSeqs, device.ChordSeqs, Target, Ticked, left);
-            break;
-        }
+        const TCopies ticked{
+            TickedOf(resource.Presets, Ticked), TickedOf(resource.Patterns, Ticked),
+            TickedOf(resource.Rhythms, Ticked), TickedOf(resource.ChordSeqs, Ticked)};
+        result.Copied = CopyIntoSlots(device, Kind, ticked, Target, result.LeftOut);
         if (result.LeftOut > 0)
             result.Status = LeftOutText(Kind, result.LeftOut);
         else if (result.Copied == 0)
@@ -165,6 +205,45 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
         }
         result.Copied = 1;
     }
+    Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
+    return result;
+}
+
+int TCarriedElements::Count() const {
+    switch (Kind) {
+    case TElementKind::Preset:
+        return int(Presets.size());
+    case TElementKind::Pattern:
+        return int(Patterns.size());
+    case TElementKind::Rhythm:
+        return int(Rhythms.size());
+    case TElementKind::ChordSeq:
+        break;
+    }
+    return int(ChordSeqs.size());
+}
+
+std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements Elements) {
+    return std::make_unique<TCarriedMimeData>(std::move(Elements));
+}
+
+const TCarriedElements *CarriedElements(const QMimeData *Data) {
+    const auto *carried = dynamic_cast<const TCarriedMimeData *>(Data);
+    return carried ? &carried->Elements : nullptr;
+}
+
+TDropResult DropCarried(TWorkspace &Workspace, int Target, const TCarriedElements &Elements) {
+    TDropResult result;
+    const TElementKind kind = Elements.Kind;
+    if (Elements.Count() == 0 || Target < 0 || Target >= SlotCount(kind))
+        return result;
+    result.Done = true;
+    const TEditStep step(Workspace, DropText(kind, Target, {kind, true, -1}, false));
+    const TCopies all{AllOf(Elements.Presets), AllOf(Elements.Patterns), AllOf(Elements.Rhythms),
+                      AllOf(Elements.ChordSeqs)};
+    result.Copied = CopyIntoSlots(Workspace.DeviceSession(), kind, all, Target, result.LeftOut);
+    if (result.LeftOut > 0)
+        result.Status = LeftOutText(kind, result.LeftOut);
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
     return result;
 }

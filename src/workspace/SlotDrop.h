@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ElementKind.h"
+#include "Session.h"
 
 #include <QString>
 #include <memory>
@@ -52,6 +53,30 @@ struct TDropResult {
 // ticked.
 TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
                        const TDragSource &Source, const std::vector<int> &Ticked, bool Copy);
+
+// Whole elements of one kind that a drag carries from outside the Edit page (the library's
+// search results), in the order in which they are to land in the slots.
+struct TCarriedElements {
+    TElementKind Kind = TElementKind::Preset;
+    std::vector<TPreset> Presets;
+    std::vector<TPattern> Patterns;
+    std::vector<TRhythm> Rhythms;
+    std::vector<TChordSeq> ChordSeqs;
+
+    int Count() const;
+};
+
+// Drag data that carries Elements. It exists only inside this run of the program: no other
+// window or program can read it, and nothing else is taken for it.
+std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements Elements);
+// The elements Data carries; null for any other data.
+const TCarriedElements *CarriedElements(const QMimeData *Data);
+
+// Drops Elements on slot Target of their kind in DeviceSession, as a drop from the resource
+// list with those entries ticked: copied into Target, Target + 1, ... up to the last slot, the
+// rest left out, one undoable step ("Drop into Pattern 23"). Not taken (Done false) when
+// Elements is empty or Target is no slot of the kind.
+TDropResult DropCarried(TWorkspace &Workspace, int Target, const TCarriedElements &Elements);
 
 // Number of slots of Kind, and the device number of its first slot (21 for patterns and
 // rhythms, 1 for presets and chord sequences).

@@ -28,6 +28,8 @@ protected:
     QString ConfigPath() const { return DataFolder() + QStringLiteral("Config.xml"); }
     // The window's Qt settings (snapshots, verification): one file per test.
     QString QtSettingsFile() const { return DocsPath + QStringLiteral("/ZYRN Library.conf"); }
+    // The window's library database: one per test, beside (not in) the Documents folder.
+    QString LibraryFolder() const { return DocsPath + QStringLiteral("/.library"); }
 
     void MakeDataFolder() { QDir().mkpath(DataFolder() + QStringLiteral("Sessions")); }
 
@@ -48,6 +50,7 @@ protected:
         env.DonationUrl = QStringLiteral("https://donate.invalid/");
         env.ForumUrl = QStringLiteral("https://forum.invalid/");
         env.QtSettingsFile = QtSettingsFile();
+        env.LibraryFolder = LibraryFolder();
         Window = std::make_unique<TfMain>(Dialogs, env);
         return *Window;
     }

@@ -100,6 +100,58 @@ TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
     EXPECT_EQ(flash.Rhythms[0].Beats[12], REST);
 }
 
+// From the window against the simulator: a gate move that leaves every beat of the rhythm shown
+// as it was writes nothing to the port, also as the first move; one that changes a beat sends
+// the rhythm once.
+TEST_F(BarEditors, AGateMoveThatChangesNoBeatWritesNothing) {
+    StartSim();
+    // Rhythm 21 as a gate of about half the bar left it: four notes, four ties and three rests
+    // after each.
+    TSession session;
+    TBeats &shaped = session.Rhythms[0].Beats;
+    for (int i = 0; i < NUM_OF_BEATS; ++i)
+        shaped[std::size_t(i)] = i % 8 == 0 ? 90 - i : (i % 8 <= 4 ? TIE : REST);
+    session.Rhythms[0].BuildValString();
+    WriteFileAtomically(DataFolder() + "Sessions/Default.ses",
+                        SessionDocument(session, {}, {}, QDateTime::currentDateTime()));
+    TfMain &w = StartWith(SimPort(), "  <Extras>Yes</Extras>\n");
+    ASSERT_TRUE(w.Link().Connected());
+    QSlider *gate = Control<QSlider>("sbRhyGate");
+    ASSERT_NE(gate, nullptr);
+    const TBeats shown = Device().Rhythms[0].Beats;
+    ASSERT_EQ(shown, shaped);
+    auto gated = [&](int g) {
+        TBeats beats = shown;
+        GateBeats(beats, g);
+        return beats;
+    };
+    int same = 0;
+    int changing = 0;
+    for (int g = 1; g <= NUM_OF_BEATS; ++g) {
+        if (g == gate->value())
+            continue;
+        if (gated(g) == shown && !same)
+            same = g;
+        else if (gated(g) != shown && !changing)
+            changing = g;
+    }
+    ASSERT_NE(same, 0) << "a gate keeps the rhythm";
+    ASSERT_NE(changing, 0);
+    const auto rhythmLines = [&] {
+        return w.Link().TrafficLog().Lines().filter(QRegularExpression("^<Rhym"));
+    };
+    const QStringList before = rhythmLines();
+
+    gate->setValue(same);
+    EXPECT_EQ(Device().Rhythms[0].Beats, shown);
+    EXPECT_EQ(rhythmLines(), before) << "nothing written";
+    EXPECT_FALSE(w.Workspace().SendPending(TElementKind::Rhythm));
+
+    gate->setValue(changing);
+    EXPECT_EQ(Device().Rhythms[0].Beats, gated(changing));
+    EXPECT_EQ(rhythmLines().size(), before.size() + 1);
+}
+
 // From the window against the simulator: "Randomise" on a pattern with an Out number sends one
 // line under that number, holding the steps the editor now shows.
 TEST_F(BarEditors, RandomiseOnAPatternWithAnOutNumberSendsOneLineWithThatNumber) {

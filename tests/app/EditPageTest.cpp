@@ -587,6 +587,44 @@ TEST_F(EditPage, NothingElseStartsWhileAnExchangeRuns) {
     EXPECT_TRUE(Status().startsWith("Sent: <Patt22-"));
 }
 
+// A long name shows its first characters while its slot is not being edited, after a refill
+// and after typing; the edit and its tooltip keep the whole name.
+TEST_F(EditPage, ALongSlotNameShowsItsStart) {
+    Start();
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 10000));
+    const QString name = QStringLiteral("Emu Preset 2 //seed 11 with a long description");
+    QLineEdit *edit = Slot("lePre02");
+    ASSERT_LT(edit->width(), edit->fontMetrics().horizontalAdvance(name)) << "the name is long";
+    // Where the first character is drawn: at the left edge unless the text is scrolled.
+    auto startShown = [](QLineEdit *e) {
+        e->grab(); // lays out the text as a paint does
+        return e->cursorPosition() == 0 &&
+               e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10;
+    };
+
+    Device().Presets[1].Name = name;
+    Ws().ContentReplaced(TSessionRole::Device, TContentChange::Fetched);
+    EXPECT_EQ(edit->text(), name);
+    EXPECT_TRUE(startShown(edit));
+    EXPECT_TRUE(edit->toolTip().startsWith(name + "\n")) << edit->toolTip().toStdString();
+    EXPECT_TRUE(edit->toolTip().endsWith(
+        "Click Select Element - Display and edit that element's data and name"));
+
+    QLineEdit *other = Slot("lePat02");
+    ShowTab(TElementKind::Pattern);
+    other->setFocus(Qt::MouseFocusReason);
+    other->selectAll();
+    QTest::keyClicks(other, "Chord Sequence 1 for the long evening");
+    other->grab();
+    EXPECT_GT(other->cursorPosition(), 0) << "while typing the end is in view";
+    Slot("lePat03")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(other->text(), "Chord Sequence 1 for the long evening");
+    EXPECT_EQ(Device().Patterns[1].Name, other->text());
+    EXPECT_TRUE(startShown(other));
+    EXPECT_TRUE(other->toolTip().startsWith(other->text()));
+}
+
 // After a fetch the slots show the fetched names without writing them back, and slot 1 of each
 // kind is selected.
 TEST_F(EditPage, AFetchRefillsTheSlotsAndSelectsTheFirstOfEachKind) {

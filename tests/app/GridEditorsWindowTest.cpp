@@ -9,9 +9,11 @@
 #include "PickListDelegate.h"
 #include "PresetGrids.h"
 #include "SessionFile.h"
+#include "SessionLines.h"
 #include "SimProcess.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -116,6 +118,83 @@ protected:
 
     std::unique_ptr<TSimProcess> Sim;
 };
+
+// A preset cell changed with the keyboard alone: Tab from the last preset slot to the first
+// grid, the arrows to a cell (never onto the title row or the label column), Space opens its
+// list, Down or Up and Return choose another entry; Ctrl+Z takes it back. Only the grid with
+// the focus shows a current cell, and Tab goes on to the next grid.
+TEST_F(GridEditorsWindow, APresetCellChangedWithTheKeyboardAlone) {
+    TfMain &w = ShowEditTab(QString(), 0);
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
+    auto type = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QWidget *target = popup ? popup->focusWidget() : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key(key), mods);
+    };
+    auto shown = [this](const char *name) {
+        return Grid(name)->selectionModel()->selectedIndexes();
+    };
+    TPickGridView *drone = Grid("sgPreDrone");
+    auto at = [drone](int row, int col) { return drone->model()->index(row, col); };
+    // The keyboard alone: no mouse button may count as held (a test before may have left one
+    // pressed), or the list would wait for its release.
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (QApplication::mouseButtons().testFlag(b))
+            QTest::mouseRelease(Control<QWidget>("stInfo"), b);
+    ASSERT_EQ(QApplication::mouseButtons(), Qt::NoButton);
+
+    Control<QWidget>("lePre08")->setFocus(Qt::MouseFocusReason);
+    type(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), drone);
+    EXPECT_EQ(drone->currentIndex(), at(1, 1)) << "the first data cell, not the title row";
+    type(Qt::Key_Up);
+    type(Qt::Key_Left);
+    type(Qt::Key_Home);
+    EXPECT_EQ(drone->currentIndex(), at(1, 1)) << "the title row and the labels are no stops";
+    type(Qt::Key_Right);
+    type(Qt::Key_Right);
+    ASSERT_EQ(drone->currentIndex(), at(1, 3)); // "Octave"
+    EXPECT_EQ(shown("sgPreDrone"), QModelIndexList{at(1, 3)});
+    for (const char *other : {"sgPrePad", "sgPreMotif", "sgPreLFO", "sgPreMod"})
+        EXPECT_TRUE(shown(other).isEmpty()) << other;
+
+    TWorkspace &ws = w.Workspace();
+    const TPreset &preset = ws.DeviceSession().Presets[0];
+    const QStringList pick = PresetCellPick(preset, TPresetGrid::Drone, 1, 3);
+    const QString before = PresetCellText(preset, TPresetGrid::Drone, 1, 3);
+    const int from = pick.indexOf(before);
+    ASSERT_GE(from, 0);
+    const bool down = from + 1 < pick.size();
+    const QString chosen = pick[down ? from + 1 : from - 1];
+    const QStringList texts = AllTexts(ws.DeviceSession());
+
+    type(Qt::Key_Space);
+    TPickCombo *combo = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        combo = drone->findChild<TPickCombo *>();
+        return combo && combo->view()->isVisible();
+    }));
+    type(down ? Qt::Key_Down : Qt::Key_Up);
+    type(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !drone->findChild<TPickCombo *>(); }));
+    EXPECT_EQ(PresetCellText(preset, TPresetGrid::Drone, 1, 3), chosen);
+    EXPECT_EQ(drone->model()->data(at(1, 3)).toString(), chosen);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), drone) << "the focus is back on the grid";
+    ASSERT_EQ(ws.History().count(), 1);
+
+    type(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PresetCellText(preset, TPresetGrid::Drone, 1, 3), before);
+    EXPECT_TRUE(AllTexts(ws.DeviceSession()) == texts);
+
+    ASSERT_EQ(QApplication::focusWidget(), drone);
+    type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Grid("sgPrePad")) << "Tab leaves the grid";
+    EXPECT_TRUE(shown("sgPreDrone").isEmpty());
+    EXPECT_EQ(shown("sgPrePad").size(), 1);
+}
 
 TEST_F(GridEditorsWindow, GridsFitTheirTabsWithoutScrolling) {
     TfMain &w = ShowEditTab(QString(), 0);

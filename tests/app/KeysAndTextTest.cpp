@@ -5,7 +5,9 @@
 #include "ModifierKeys.h"
 #include "TextFit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -79,6 +81,37 @@ TEST_F(AppFixture, ShiftChangesTitleAndStoreCaptions) {
     EXPECT_EQ(Dialogs.Messages, QStringList{"The Help page has been moved to the Settings Page"});
 }
 
+// One help box per press of a help key, wherever the focus is: a key no widget takes is handed
+// on to every parent, and the window counts it once. In a grid F2 only helps; it opens no cell.
+TEST_F(AppFixture, OneHelpBoxPerHelpKeyWhereverTheFocusIs) {
+    MakeDataFolder();
+    TfMain &w = StartWindow();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
+    Control<QTabWidget>("pcMain")->setCurrentIndex(1);
+    const QStringList once{"The Help page has been moved to the Settings Page"};
+    for (const char *name : {"lePre01", "sgPreDrone", "sgPreMod", "lbResPresets"}) {
+        QWidget *target = Control<QWidget>(name);
+        ASSERT_NE(target, nullptr) << name;
+        target->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(target->hasFocus()) << name;
+        for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2}) {
+            Dialogs.Clear();
+            QTest::keyClick(target, key);
+            EXPECT_EQ(Dialogs.Messages, once) << name << " " << key;
+        }
+        if (auto *grid = qobject_cast<QAbstractItemView *>(target)) {
+            EXPECT_EQ(grid->findChild<QComboBox *>(), nullptr) << name << ": no cell opened";
+        }
+    }
+    // The modifier keys still count as ever.
+    QTest::keyPress(Control<QWidget>("lePre01"), Qt::Key_Shift);
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption() + " - Shift");
+    QTest::keyRelease(Control<QWidget>("lePre01"), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(w.windowTitle(), w.BaseCaption());
+}
+
 TEST_F(AppFixture, LeavingTheEditPageResetsItsHintLine) {
     MakeDataFolder();
     StartWindow();
@@ -108,6 +141,16 @@ TEST(GuardedApplication, AnExceptionLeavingAnEventHandlerIsShown) {
     QCoreApplication::sendEvent(&target, &event);
     app->SetDialogs(nullptr);
     EXPECT_EQ(d.Messages, QStringList{"\"7x\" is not a valid integer"});
+}
+
+// The picture takes megabytes and the window is mostly never opened.
+TEST(HelpWindow, ThePictureIsDrawnWhenTheWindowIsFirstShown) {
+    TfHelp help;
+    auto *picture = help.findChild<QLabel *>(QStringLiteral("imgHelp"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->pixmap().isNull());
+    help.show();
+    EXPECT_EQ(picture->pixmap().size(), QSize(809, 623));
 }
 
 TEST(HelpWindow, ReleasingHHidesIt) {

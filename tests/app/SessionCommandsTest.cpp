@@ -2,11 +2,18 @@
 #include "AtomicWrite.h"
 #include "SessionFile.h"
 
+#include "QtDialogs.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 const char *const WORKING_LABELS[] = {"lEditZYRNFileName", "lShareZYRNFileName",
@@ -57,24 +64,28 @@ TEST_F(SessionCommands, StartUpLoadsDefaultSessionAndShowsItsPath) {
     EXPECT_EQ(Control<QLabel>("lFileType")->text(), "Type: ZYRN_Session_v1.0");
 }
 
-TEST_F(SessionCommands, OpeningAFileThatIsNotASessionChangesNothing) {
+TEST_F(SessionCommands, OpeningAFileThatIsNotASessionSaysWhyAndChangesNothing) {
     TfMain &w = StartWithDefault();
     const QString text = Documents.path() + "/notes.txt";
     WriteFile(text, "just some notes\n");
     Dialogs.AnswerText(text);
     Button("bOpenZYRNSession")->click();
-    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    EXPECT_EQ(Dialogs.Messages, QStringList{"Error in reading the session file \"notes.txt\": "
+                                            "line 1 lacks the XML declaration"});
     EXPECT_EQ(w.Workspace().SessionFileName(), DefaultPath());
     EXPECT_EQ(w.Workspace().DeviceSession().Presets[0].Name, "Default preset");
 }
 
-TEST_F(SessionCommands, ConversionErrorInAHandlerIsShownAndTheWindowCarriesOn) {
+TEST_F(SessionCommands, MalformedValueInAFileIsShownAndTheWindowCarriesOn) {
     TfMain &w = StartWithDefault();
     const QString bad = DataFolder() + "Sessions/Bad.ses";
     WriteSession(bad, "Bad", "<Patt21-20,1,12a,3>");
     Dialogs.AnswerText(bad);
     Button("bEditOpenZYRNFile")->click();
-    EXPECT_EQ(Dialogs.Messages, QStringList{"\"12a\" is not a valid integer"});
+    EXPECT_EQ(Dialogs.Messages, QStringList{"Error in reading the session file \"Bad.ses\": "
+                                            "Pattern 21, line 1: \"12a\" is not a valid integer"});
+    EXPECT_EQ(w.Workspace().SessionFileName(), DefaultPath());
+    EXPECT_FALSE(w.Workspace().HasUnsavedChanges());
 
     Dialogs.Clear();
     Dialogs.AnswerText(DefaultPath());
@@ -169,10 +180,66 @@ TEST_F(SessionCommands, DamagedFilesAtStartUpAreReportedAndStartUpGoesOn) {
     WriteFile(ConfigPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n  <Hints>");
     TfMain &w = StartWindow();
     ASSERT_EQ(Dialogs.Messages.size(), 2) << Dialogs.Messages.join('|').toStdString();
-    EXPECT_EQ(Dialogs.Messages[0], "\"x\" is not a valid integer");
+    EXPECT_EQ(Dialogs.Messages[0], "Error in reading the session file \"Default.ses\": Pattern 21, "
+                                   "line 1: \"x\" is not a valid integer");
     EXPECT_TRUE(Dialogs.Messages[1].contains("Config.xml"));
     EXPECT_EQ(Dialogs.ModalCount, 1) << "the warning window still comes";
     EXPECT_EQ(w.windowTitle(), "The ZYRN Session Librarian - Version 1.0.3b");
     EXPECT_EQ(Control<QLabel>("lSessionDir")->text(), "AppDir/Session") << "nothing was applied";
     EXPECT_FALSE(w.Workspace().EditLocked());
 }
+
+namespace {
+
+// Choosing an existing file in the save dialog asks nothing: the session writer's own backup
+// question is the only one.
+TEST(QtSaveDialog, LeavesTheQuestionAboutAnExistingFileToTheWriter) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("Old.ses"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+
+    bool option = false;
+    bool accepting = false;
+    int questions = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            ++questions;
+            box->reject();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (questions > 0) { // asked: give up instead of asking again
+                dialog->reject();
+                return;
+            }
+            if (accepting)
+                return;
+            option = dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            // Typed, as a user does: selectFile may wait for the folder's listing.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            name->setText(QStringLiteral("Old.ses"));
+            // From the event loop, so that a question it may ask meets this timer again.
+            accepting = true;
+            QMetaObject::invokeMethod(
+                dialog, [dialog] { static_cast<QDialog *>(dialog)->accept(); },
+                Qt::QueuedConnection);
+        }
+    });
+    driver.start();
+    TQtDialogs dialogs(QStringLiteral("Test"));
+    const QString chosen = dialogs.SaveFile(dir.path(), QStringLiteral("Session"), ".ses");
+    driver.stop();
+    EXPECT_TRUE(option);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(chosen, existing);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 // logic behind a scripted serial port.
 
 #include "AppFixture.h"
+#include "LinkWait.h"
 #include "AtomicWrite.h"
 #include "BarEditor.h"
 #include "EditPage.h"
@@ -16,6 +17,7 @@
 #include "ZyrnLink.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -95,6 +97,14 @@ protected:
                           QPointF(edit->mapToGlobal(edit->rect().center())), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &press);
+    }
+    static void Press(QWidget *w, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+        const QPointF at(w->rect().center());
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, mods);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button,
+                            Qt::NoButton, mods);
+        QApplication::sendEvent(w, &release);
     }
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
         QKeyEvent e(type, key, mods);
@@ -292,6 +302,76 @@ TEST_F(Undo, UndoShowsTheRestoredElementAndMarksItUnsent) {
     EXPECT_EQ(Device().Patterns[1].Line.Text, inverted);
 }
 
+// Sending by a click leaves Undo and Redo as the history says, on the buttons, in their
+// tooltips and on the keys: a Shift-click on a number label, a "SEND" click and a
+// Shift-right-click that stores, each right after an edit.
+TEST_F(Undo, UndoWorksRightAfterEverySendByClick) {
+    Start("  <EditBoxSend>Yes</EditBoxSend>\n");
+    ConnectLink();
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 10000));
+    QAction *undoKey = Window->findChild<QAction *>("aUndo");
+    QAction *redoKey = Window->findChild<QAction *>("aRedo");
+    ASSERT_TRUE(undoKey && redoKey);
+
+    struct TCase {
+        const char *What;
+        std::function<void()> Edit;
+        std::function<void()> Send;
+        QByteArray Sent; // how the last line written begins
+    };
+    const TCase cases[] = {
+        {"Shift-click on a preset label",
+         [&] {
+             ShowTab(TElementKind::Preset);
+             Select("lePre02");
+             const QStringList pick = PresetCellPick(Device().Presets[1], TPresetGrid::Pad, 1, 4);
+             CommitPresetEdit(Ws(), TPresetGrid::Pad, 1, 4, pick[2]);
+         },
+         [&] { Press(Control<QLabel>("lPre02"), Qt::LeftButton, Qt::ShiftModifier); }, "<PreL10"},
+        {"SEND",
+         [&] {
+             ShowTab(TElementKind::Pattern);
+             Select("lePat04");
+             Bars(TElementKind::Pattern).pbMouseDown(3, Qt::LeftButton);
+             ASSERT_TRUE(Control<QLabel>("lPatSend")->isVisibleTo(Window.get()));
+         },
+         [&] { Press(Control<QLabel>("lPatSend"), Qt::LeftButton, Qt::NoModifier); }, "<Patt24-"},
+        {"Shift-right-click that stores",
+         [&] {
+             ShowTab(TElementKind::Rhythm);
+             Select("leRhy02");
+             Bars(TElementKind::Rhythm).pbMouseDown(5, Qt::LeftButton);
+         },
+         [&] { Press(Control<QLabel>("lRhy02"), Qt::RightButton, Qt::ShiftModifier); },
+         "<STRRhym22>"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        const QStringList before = AllTexts(Device());
+        c.Edit();
+        const QStringList edited = AllTexts(Device());
+        ASSERT_TRUE(edited != before);
+        const int written = WrittenCount();
+        c.Send();
+        // The send runs on the event loop; the buttons are looked at once it is over.
+        ASSERT_TRUE(WaitUntil([&] { return WrittenCount() > written && !Window->Link().Busy(); }))
+            << "the click sent";
+        EXPECT_TRUE(Port->Written.back().startsWith(c.Sent)) << Port->Written.back().data();
+
+        EXPECT_TRUE(Button("bUndo")->isEnabled());
+        EXPECT_TRUE(undoKey->isEnabled());
+        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText());
+        QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(AllTexts(Device()) == before) << "Ctrl+Z took the edit back";
+        EXPECT_TRUE(Button("bRedo")->isEnabled());
+        EXPECT_TRUE(redoKey->isEnabled());
+        Button("bRedo")->click();
+        EXPECT_TRUE(AllTexts(Device()) == edited);
+        EXPECT_TRUE(Button("bUndo")->isEnabled());
+    }
+}
+
 // A Shift-paint across eight bars is one step; so is a run of wheel steps on one bar.
 TEST_F(Undo, AShiftPaintAcrossEightBarsIsOneStep) {
     Start();
@@ -467,8 +547,7 @@ TEST_F(Undo, ClosingWithUnsavedChangesAsks) {
     Dialogs.AnswerText(file);
     EXPECT_TRUE(Window->close());
     TSession read;
-    TScriptedDialogs quiet;
-    ReadXMLToMemo(file, read, quiet);
+    ASSERT_TRUE(ReadXMLToMemo(file, read).Ok());
     EXPECT_EQ(LineTexts(read), LineTexts(Device()));
     EXPECT_NE(LineTexts(read), LineTexts(TSession()));
 }

@@ -99,12 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 3 lacks"},
         TBadFile{"MalformedValue",
                  [](const QByteArray &t) { return Replace(t, "(?<=&lt;Rhym25-)\\d+", "x7"); },
-                 "Rhythm 25 has a malformed value line"},
+                 "Error in reading the session file \"bad.ses\": Rhythm 25, line 1: \"x7\" is not "
+                 "a valid integer"},
         TBadFile{"MissingSection",
                  [](const QByteArray &t) { return Replace(t, "<Rhythms>.*</Rhythms>", ""); },
-                 "does not hold a whole session"},
+                 "Error in reading the session file \"bad.ses\": the section \"Rhythms\" is "
+                 "missing"},
         TBadFile{"NotXml", [](const QByteArray &t) { return t.left(t.indexOf("<Preset_3>")); },
-                 "does not hold a whole session"}),
+                 "Error in reading the session file \"bad.ses\": Premature end of document."}),
     [](const ::testing::TestParamInfo<TBadFile> &info) { return std::string(info.param.Name); });
 
 TEST_F(CheckCommand, OutOfRangeValueIsReportedAndFailsOnlyWhenStrict) {
@@ -121,6 +123,25 @@ TEST_F(CheckCommand, OutOfRangeValueIsReportedAndFailsOnlyWhenStrict) {
     TCapture strictErr;
     TCliCommands strict(Dialogs, strictOut.Stream(), strictErr.Stream());
     EXPECT_EQ(strict.Check(file, true), CliExit::BadFile);
+}
+
+// A line of too few values: the check passes with a warning that names the element (the
+// missing values are the factory ones), and fails under --strict.
+TEST_F(CheckCommand, ShortLineIsNamedAndFailsOnlyWhenStrict) {
+    const QString file = File(QStringLiteral("short.ses"));
+    WriteAll(file, Replace(GoodText, "(?<=&lt;Rhym23-)[^&]*", "10,20,30"));
+    const QString warning = QStringLiteral("Too few values in Rhythm 23 of \"short.ses\": the "
+                                           "missing values are the factory ones.");
+
+    EXPECT_EQ(Check(file), CliExit::Ok) << qPrintable(Err.Text());
+    EXPECT_TRUE(Err.Text().contains(warning)) << qPrintable(Err.Text());
+    EXPECT_TRUE(Out.Text().endsWith(QStringLiteral("OK\n")));
+
+    TCapture strictOut;
+    TCapture strictErr;
+    TCliCommands strict(Dialogs, strictOut.Stream(), strictErr.Stream());
+    EXPECT_EQ(strict.Check(file, true), CliExit::BadFile);
+    EXPECT_TRUE(strictErr.Text().contains(warning)) << qPrintable(strictErr.Text());
 }
 
 } // namespace

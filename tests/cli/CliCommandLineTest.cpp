@@ -158,7 +158,8 @@ TEST_F(CliProgram, CheckRefusesDeepHugeAndPipeFiles) {
         const TCliRun run = Cli({QStringLiteral("check"), file});
         EXPECT_EQ(run.Exit, CliExit::BadFile) << qPrintable(run.Err);
         EXPECT_TRUE(run.Err.contains(QLatin1String(reason))) << qPrintable(run.Err);
-        EXPECT_TRUE(run.Err.contains(QStringLiteral("does not hold a whole session")));
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("Error in reading the session file \"%1\": ")
+                                         .arg(QFileInfo(file).fileName())));
     }
 }
 

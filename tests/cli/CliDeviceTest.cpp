@@ -253,8 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"fetch", "out.ses"},
                        CliExit::Failed,
                        "The connection to the ZYRN was lost.\nPresets: 3 of 8 received\n"},
-        TDeviceProblem{
-            "MalformedFile", {}, {"send", "bad.ses"}, CliExit::BadFile, "bad.ses is refused"}),
+        TDeviceProblem{"MalformedFile",
+                       {},
+                       {"send", "bad.ses"},
+                       CliExit::BadFile,
+                       "Error in reading the session file \"bad.ses\": Rhythm 25, line 1: \"x"}),
     [](const ::testing::TestParamInfo<TDeviceProblem> &info) {
         return std::string(info.param.Name);
     });

@@ -243,12 +243,43 @@ TEST_F(CliRestore, DiffOfATruncatedFileIsAClearError) {
     for (const QString &file : {cut, shortened}) {
         const TCliRun run = Run({QStringLiteral("diff"), Distinct, file});
         EXPECT_EQ(run.Exit, CliExit::BadFile) << qPrintable(file);
-        EXPECT_TRUE(run.Err.contains(file + QStringLiteral(" can not be compared: it does not hold "
-                                                           "a whole session (the file is cut short "
-                                                           "or damaged).\n")))
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("Error in reading the session file \"%1\": ")
+                                         .arg(QFileInfo(file).fileName())))
             << qPrintable(run.Err);
         EXPECT_TRUE(run.Out.isEmpty()) << qPrintable(run.Out);
     }
+}
+
+// A file whose pattern 21 has only four values: the send stores them with the factory values
+// for the rest and verifies it, and a diff of the same file against the ZYRN straight after
+// finds them equal: the verification and the comparison read the file alike.
+TEST_F(CliRestore, VerifyAndDiffAgreeOnAFileWithAShortLine) {
+    TSession session = DistinctSession();
+    session.Patterns[0].Line.Text = QStringLiteral("<Patt21-40,4,5,6>");
+    const QString shortFile = File(QStringLiteral("short.ses"));
+    WriteSession(shortFile, session);
+    auto sim = StartSim(Distinct);
+    const QString warning = QStringLiteral("Too few values in Pattern 21 of \"short.ses\": the "
+                                           "missing values are the factory ones.");
+
+    const TCliRun send = Run({QStringLiteral("send"), shortFile, QStringLiteral("--no-snapshot"),
+                              QStringLiteral("-p"), sim->Path()});
+    EXPECT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+    EXPECT_TRUE(send.Out.contains(QStringLiteral("Verified: 53 of 53\n"))) << qPrintable(send.Out);
+    EXPECT_TRUE(send.Err.contains(warning)) << qPrintable(send.Err);
+
+    TPattern expected(0);
+    expected.Line.Values = FactoryPatternWith(0, {40, 4, 5, 6});
+    expected.Line.BuildValString(QStringLiteral("<Patt21-"));
+    EXPECT_EQ(Flash(*sim).value(8 * 10), expected.Line.Text) << "the factory values, whole";
+
+    const TCliRun diff = Run({QStringLiteral("diff"), shortFile, QStringLiteral("device:"),
+                              QStringLiteral("-p"), sim->Path()});
+    EXPECT_EQ(diff.Exit, CliExit::Ok) << qPrintable(diff.Out) << qPrintable(diff.Err);
+    EXPECT_TRUE(diff.Out.contains(QStringLiteral("Pattern 21: equal\n"))) << qPrintable(diff.Out);
+    EXPECT_TRUE(diff.Out.endsWith(
+        QStringLiteral("53 elements: 53 equal (names not compared: the ZYRN keeps none)\n")))
+        << qPrintable(diff.Out);
 }
 
 TEST_F(CliRestore, DiffAgainstTheDeviceComparesValuesOnly) {

@@ -17,6 +17,8 @@ TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QSt
     process.setWorkingDirectory(workDir);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZYRN_DOCUMENTS"), workDir + QStringLiteral("/Documents"));
+    // The application data location (the library's database) is the test's own as well.
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), workDir + QStringLiteral("/data"));
     for (const QString &item : env)
         environment.insert(item.section(QLatin1Char('='), 0, 0), item.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
@@ -101,12 +103,8 @@ void WriteSession(const QString &file, const TSession &session) {
 }
 
 QStringList LineTexts(const QString &file) {
-    if (CheckXMLFile(file) != 0)
-        return {};
     TSession session;
-    TScriptedDialogs dialogs;
-    const TSessionFileInfo info = ReadXMLToMemo(file, session, dialogs);
-    if (!info.Complete)
+    if (!ReadXMLToMemo(file, session).Ok())
         return {};
     return LineTexts(session);
 }

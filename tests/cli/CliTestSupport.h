@@ -20,8 +20,9 @@ struct TCliRun {
 };
 
 // Runs the built zyrn-cli (env ZYRN_CLI) with args in workDir and waits for it. Its default
-// Documents folder is workDir + "/Documents"; env adds variables ("NAME=value"); inChild runs
-// in the child process just before zyrn-cli starts (async-signal-safe calls only).
+// Documents folder is workDir + "/Documents", its data location workDir + "/data"; env adds
+// variables ("NAME=value"); inChild runs in the child process just before zyrn-cli starts
+// (async-signal-safe calls only).
 TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env = {},
                       const std::function<void()> &inChild = {});
 

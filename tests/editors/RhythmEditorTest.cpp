@@ -226,7 +226,7 @@ TEST_F(RhythmEditorTest, TheGateSendsOnlyChangesTheDeviceTook) {
     EXPECT_TRUE(Sent("<Rhym")[0].startsWith("<Rhym31-90,128,128,128,128,0,0,0,70,"));
     EXPECT_TRUE(Rhythm().Line.Text.startsWith("<Rhym27-"));
     EXPECT_FALSE(Workspace.SendPending(TElementKind::Rhythm));
-    EXPECT_EQ(Editor->GateSentBeats(), Rhythm().Beats);
+    EXPECT_EQ(Editor->GateBaseBeats(), Rhythm().Beats);
     EXPECT_EQ(Workspace.DeviceSession().OrigRhythm.Beats[1], 128);
 
     // A move that changes no beat sends nothing: 17 gives round(3.72) = 4 ties as well.
@@ -239,14 +239,14 @@ TEST_F(RhythmEditorTest, TheGateSendsOnlyChangesTheDeviceTook) {
     EXPECT_EQ(Rhythm().Beats[7], 128);
     EXPECT_EQ(Sent("<Rhym").size(), 1 + MAXSENDERR);
     EXPECT_TRUE(Workspace.SendPending(TElementKind::Rhythm));
-    EXPECT_NE(Editor->GateSentBeats(), Rhythm().Beats);
+    EXPECT_NE(Editor->GateBaseBeats(), Rhythm().Beats);
     // So the next move, which gives the same beats (round(6.78) = 7 ties), sends them again.
     DeviceTakesEverything();
     const TBeats refused = Rhythm().Beats;
     Gate()->setValue(31);
     EXPECT_EQ(Rhythm().Beats, refused);
     EXPECT_EQ(Sent("<Rhym").size(), 2 + MAXSENDERR);
-    EXPECT_EQ(Editor->GateSentBeats(), Rhythm().Beats);
+    EXPECT_EQ(Editor->GateBaseBeats(), Rhythm().Beats);
     EXPECT_FALSE(Workspace.SendPending(TElementKind::Rhythm));
     Gate()->setValue(30);
     EXPECT_EQ(Sent("<Rhym").size(), 2 + MAXSENDERR);
@@ -258,7 +258,7 @@ TEST_F(RhythmEditorTest, TheGateWithoutAConnectionMarksTheRhythmUnsent) {
     EXPECT_EQ(Rhythm().Beats[7], 128);
     EXPECT_TRUE(Port->Written.isEmpty());
     EXPECT_TRUE(Workspace.SendPending(TElementKind::Rhythm));
-    EXPECT_EQ(Editor->GateSentBeats(), TBeats{});
+    EXPECT_NE(Editor->GateBaseBeats(), Rhythm().Beats) << "nothing counts as sent";
 }
 
 TEST_F(RhythmEditorTest, TheWheelMovesTheGateByOnePerNotch) {
@@ -277,11 +277,12 @@ TEST_F(RhythmEditorTest, TheWheelMovesTheGateByOnePerNotch) {
     EXPECT_EQ(Rhythm().Beats[2], 0);
 }
 
-// Building the editor set its gate slider without running the gate.
+// Building the editor set its gate slider without running the gate; the gate measures its
+// first move against the rhythm shown.
 TEST_F(RhythmEditorTest, NothingRunsUntilTheUserMovesTheGate) {
     EXPECT_EQ(Rhythm().Line.Text, TRhythm(Slot).Line.Text);
     EXPECT_FALSE(Workspace.SendPending(TElementKind::Rhythm));
-    EXPECT_EQ(Editor->GateSentBeats(), TBeats{});
+    EXPECT_EQ(Editor->GateBaseBeats(), Rhythm().Beats);
 }
 
 TEST_F(RhythmEditorTest, MovesAreRefusedAsAWholeAndOthersSend) {

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +179,73 @@ TEST_F(AtomicWrite, ErrorNamesTheFileAndTheReason) {
                       .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(ReadAll(notAFolder), QByteArray("x"));
+}
+
+} // namespace
+
+namespace {
+
+// While alive, temporary files count as stale at once (a test can not age a file's ctime).
+struct TStaleAtOnce {
+    TStaleAtOnce() { SetStaleTemporaryAge(0); }
+    ~TStaleAtOnce() { SetStaleTemporaryAge(10 * 60); }
+};
+
+TEST_F(AtomicWrite, AWriteRemovesWhatKilledWritesLeftInItsFolderButNothingElse) {
+    WriteAll(Path("a.ses"), "old");
+    // Left by killed writes: the data of a save, a backup's second name, another file's.
+    for (const char *name : {".a.ses.tmp-1x9k2", ".a.bak.tmp-zz0", ".Config.xml.tmp-q"})
+        WriteAll(Path(name), "partial");
+    // Not ours: other hidden files, names that only look alike, a link in the pattern.
+    for (const char *name : {".hidden", "a.ses.tmp-abc", ".a.ses.tmp-ABC", ".a.ses.tmp-"})
+        WriteAll(Path(name), "someone else's");
+    ASSERT_EQ(::symlink("a.ses", QFile::encodeName(Path(".link.tmp-abc")).constData()), 0);
+    // A writer still at work holds its temporary locked.
+    WriteAll(Path(".b.ses.tmp-live"), "being written");
+    const int held = ::open(QFile::encodeName(Path(".b.ses.tmp-live")).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    {
+        TStaleAtOnce stale;
+        WriteFileAtomically(Path("a.ses"), "new");
+    }
+    ::close(held);
+    EXPECT_EQ(ReadAll(Path("a.ses")), QByteArray("new"));
+    EXPECT_EQ(QDir(Dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name),
+              (QStringList{".a.ses.tmp-", ".a.ses.tmp-ABC", ".b.ses.tmp-live", ".hidden",
+                           ".link.tmp-abc", "a.ses", "a.ses.tmp-abc"}));
+}
+
+TEST_F(AtomicWrite, RecentTemporariesAreLeftToTheirWriters) {
+    WriteAll(Path(".a.ses.tmp-fresh1"), "a moment ago");
+    WriteFileAtomically(Path("b.ses"), "b");
+    EXPECT_TRUE(QFileInfo::exists(Path(".a.ses.tmp-fresh1")));
+}
+
+TEST_F(AtomicWrite, NewFileNeverReplacesOneAndLeavesNoTemporary) {
+    EXPECT_TRUE(WriteNewFile(Path("n.ses"), "first"));
+    EXPECT_FALSE(WriteNewFile(Path("n.ses"), "second"));
+    EXPECT_EQ(ReadAll(Path("n.ses")), QByteArray("first"));
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("n.ses")});
+
+    // Every failure gives the system's reason and leaves no file.
+    for (const TWriteStep step : {TWriteStep::CreateTemporary, TWriteStep::WriteData,
+                                  TWriteStep::SyncData, TWriteStep::PlaceFile}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        TFailingWriteStep full(step, ENOSPC);
+        try {
+            WriteNewFile(Path("m.ses"), "data");
+            ADD_FAILURE() << "no error";
+        } catch (const EFileWrite &e) {
+            EXPECT_EQ(
+                QString::fromUtf8(e.what()),
+                QStringLiteral("Can not write \"%1\": No space left on device").arg(Path("m.ses")));
+        }
+        EXPECT_EQ(Names(), QStringList{QStringLiteral("n.ses")});
+    }
 }
 
 } // namespace

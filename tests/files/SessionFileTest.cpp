@@ -2,7 +2,9 @@
 #include "FailingWrite.h"
 #include "FileContent.h"
 #include "HostileFiles.h"
+#include "QtPrinters.h"
 #include "ScriptedDialogs.h"
+#include "SessionLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,33 +25,46 @@ const QDateTime SAVED(QDate(2021, 3, 7), QTime(14, 5, 9));
 const QString VERSION = QStringLiteral("ZYRN Firmware: V1.07b");
 const QString SERIAL = QStringLiteral("The ZYRN serial# = 0042");
 
+// A value line: Header, then Values, then zeros up to ValNum values when Whole.
+QString LineText(const QString &header, std::vector<int> values, int valNum, bool whole) {
+    if (whole && static_cast<int>(values.size()) < valNum)
+        values.resize(static_cast<std::size_t>(valNum), 0);
+    QStringList numbers;
+    for (const int v : values)
+        numbers << QString::number(v);
+    return header + numbers.join(QLatin1Char(',')) + QLatin1Char('>');
+}
+
 // Gives every name, dump header and line text of S a text of its own, marked with Tag, with
-// the characters XML has to escape, quotes, non-ASCII and surrounding blanks among them.
-void FillDistinct(TSession &s, int tag) {
+// the characters XML has to escape, quotes, non-ASCII and surrounding blanks among them. The
+// lines carry every value their element has unless Whole is false.
+void FillDistinct(TSession &s, int tag, bool whole = true) {
     for (std::size_t n = 0; n < s.Presets.size(); ++n) {
         TPreset &p = s.Presets[n];
         p.Name = QStringLiteral("  Preset \"%1\" <&> 'Grüße' %2 ").arg(n + 1).arg(tag);
         p.DumpHeader = QStringLiteral("Dump RAW Preset:%1 #%2").arg(n + 1).arg(tag);
         for (std::size_t k = 0; k < p.Lines.size(); ++k)
-            p.Lines[k].Text = QStringLiteral("<PreL%1-%2,%3,-4,0>")
-                                  .arg(k + 1, 2, 10, QLatin1Char('0'))
-                                  .arg(tag)
-                                  .arg(n);
+            p.Lines[k].Text =
+                LineText(QStringLiteral("<PreL%1-").arg(k + 1, 2, 10, QLatin1Char('0')),
+                         {tag, static_cast<int>(n), -4, 0}, p.Lines[k].ValNum, whole);
     }
     for (std::size_t i = 0; i < s.Patterns.size(); ++i) {
         s.Patterns[i].Name = QStringLiteral("Pat & %1/%2").arg(tag).arg(i + 21);
         s.Patterns[i].DumpHeader = QStringLiteral("Dump Patterns: #%1").arg(tag);
-        s.Patterns[i].Line.Text = QStringLiteral("<Patt%1-%2,1,2,3>").arg(i + 21).arg(tag);
+        s.Patterns[i].Line.Text =
+            LineText(QStringLiteral("<Patt%1-").arg(i + 21), {tag, 1, 2, 3}, PAT_VAL_NUM, whole);
     }
     for (std::size_t i = 0; i < s.Rhythms.size(); ++i) {
         s.Rhythms[i].Name = QStringLiteral("Rhy <%1> %2 ").arg(tag).arg(i + 21);
         s.Rhythms[i].DumpHeader = QStringLiteral("Dump Rhythm: #%1").arg(tag);
-        s.Rhythms[i].Line.Text = QStringLiteral("<Rhym%1-%2,128,0>").arg(i + 21).arg(tag);
+        s.Rhythms[i].Line.Text =
+            LineText(QStringLiteral("<Rhym%1-").arg(i + 21), {tag, 128, 0}, RHY_VAL_NUM, whole);
     }
     for (std::size_t i = 0; i < s.ChordSeqs.size(); ++i) {
         s.ChordSeqs[i].Name = QStringLiteral("Chords ♪ %1/%2").arg(tag).arg(i + 1);
         s.ChordSeqs[i].DumpHeader = QStringLiteral("Dump Chord Sequence: #%1").arg(tag);
-        s.ChordSeqs[i].Line.Text = QStringLiteral("<CSeq%1-%2,-1>").arg(i + 1).arg(tag);
+        s.ChordSeqs[i].Line.Text =
+            LineText(QStringLiteral("<CSeq%1-").arg(i + 1), {tag, -1}, CHORDSEQ_VAL_NUM, whole);
     }
 }
 
@@ -113,9 +128,9 @@ protected:
     }
     QString Path(const char *name = "Test.ses") const { return Dir.filePath(QLatin1String(name)); }
     // Writes Source changed by Edit as the file Path() and reads it into Target.
-    TSessionFileInfo ReadEdited(QByteArray (*edit)(const QByteArray &)) {
+    TSessionFileRead ReadEdited(QByteArray (*edit)(const QByteArray &)) {
         WriteAll(Path(), edit(SessionDocument(Source, VERSION, SERIAL, SAVED)));
-        return ReadXMLToMemo(Path(), Target, Dialogs);
+        return ReadXMLToMemo(Path(), Target);
     }
 
     QTemporaryDir Dir;
@@ -126,10 +141,10 @@ protected:
 TEST_F(SessionFileTest, WrittenFileReadsBackCharacterForCharacter) {
     ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
     EXPECT_TRUE(Dialogs.Log.isEmpty()); // a new file asks nothing
-    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('\n').toStdString();
-    EXPECT_TRUE(info.InfoRead);
-    EXPECT_TRUE(info.Complete);
+    const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+    EXPECT_TRUE(read.Ok()) << read.ErrorText().toStdString();
+    EXPECT_TRUE(read.ShortElements.isEmpty());
+    const TSessionFileInfo &info = read.Info;
     ExpectRead(Target, Source, Before, TReadExtent{}, "whole file");
     EXPECT_EQ(info.Name, QStringLiteral("Name: ") + Path());
     EXPECT_EQ(info.Type, QStringLiteral("Type: ZYRN_Session_v1.0"));
@@ -140,7 +155,7 @@ TEST_F(SessionFileTest, WrittenFileReadsBackCharacterForCharacter) {
 
 TEST_F(SessionFileTest, LayoutOfTheWrittenDocument) {
     TSession s;
-    FillDistinct(s, 1);
+    FillDistinct(s, 1, false);
     s.Presets[0].Name = QStringLiteral("Warm Pad");
     s.Presets[0].DumpHeader = QStringLiteral("Dump RAW Preset:1");
     s.Patterns[19].Name = QStringLiteral("Up");
@@ -191,10 +206,10 @@ TEST_F(SessionFileTest, LayoutOfTheWrittenDocument) {
 TEST_F(SessionFileTest, EmptyVersionAndSerialReadBackAsEmpty) {
     ASSERT_EQ(CreateXML(Path(), Source, Dialogs, QString(), QString(), SAVED),
               TSaveResult::Written);
-    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-    EXPECT_TRUE(info.Complete);
-    EXPECT_EQ(info.Version, QStringLiteral("Created on ZYRN Version: "));
-    EXPECT_EQ(info.Serial, QStringLiteral("Created on ZYRN Serial: "));
+    const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+    EXPECT_TRUE(read.Ok());
+    EXPECT_EQ(read.Info.Version, QStringLiteral("Created on ZYRN Version: "));
+    EXPECT_EQ(read.Info.Serial, QStringLiteral("Created on ZYRN Serial: "));
     ExpectRead(Target, Source, Before, TReadExtent{}, "empty identity");
 }
 
@@ -221,10 +236,16 @@ TEST_F(SessionFileTest, CheckCodes) {
         EXPECT_EQ(CheckXMLFile(path), code) << "case " << n << ": " << content.left(80).constData();
     }
     EXPECT_EQ(CheckXMLFile(Dir.filePath(QStringLiteral("missing.ses"))), -2);
-    EXPECT_EQ(CheckXMLFile(Dir.path()), -2); // a folder is no file
+    // A folder is something else than a missing file: the reader names it.
+    EXPECT_EQ(CheckXMLFile(Dir.path()), 0);
+    // The same check on bytes.
+    for (const auto &[content, code] : cases)
+        EXPECT_EQ(CheckSessionHead(content), code) << content.left(80).constData();
 }
 
-TEST_F(SessionFileTest, UnreadableFileCheckPrintsTheErrorAndPasses) {
+// A file that exists but can not be read passes the quick check, silently; the reader then
+// gives the system's reason and takes nothing.
+TEST_F(SessionFileTest, UnreadableFilePassesTheCheckAndTheReaderSaysWhy) {
     QString path;
     if (geteuid() != 0) {
         path = Path();
@@ -238,7 +259,11 @@ TEST_F(SessionFileTest, UnreadableFileCheckPrintsTheErrorAndPasses) {
     const int code = CheckXMLFile(path);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(out.rfind("CheckXMLFile handling error occurred. Details: ", 0), 0u) << out;
+    EXPECT_EQ(out, "");
+    const TSessionFileRead read = ReadXMLToMemo(path, Target);
+    EXPECT_EQ(read.Failure, TReadFailure::Unreadable);
+    EXPECT_FALSE(read.Reason.isEmpty());
+    ExpectRead(Target, Before, Before, {}, "unreadable");
 }
 
 TEST_F(SessionFileTest, SavingOverAFileMakesABackupAndAsksBeforeReplacingIt) {
@@ -418,7 +443,7 @@ TEST_F(SessionFileTest, BlankNamesGetTheirFallbacksInFileAndSession) {
           "<Name>Chord Seq 2</Name>", "<Name>  lead and trail  </Name>"})
         EXPECT_TRUE(file.contains(element)) << element;
 
-    ReadXMLToMemo(Path(), Target, Dialogs);
+    ASSERT_TRUE(ReadXMLToMemo(Path(), Target).Ok());
     ExpectRead(Target, Source, Before, TReadExtent{}, "fallback names");
 }
 
@@ -429,51 +454,26 @@ TEST_F(SessionFileTest, ControlCharactersInTextsBecomeBlanks) {
               TSaveResult::Written);
     EXPECT_EQ(Source.Presets[0].Name, QStringLiteral("Bass Line Two"));
     EXPECT_EQ(Source.Rhythms[5].Name, QStringLiteral(" x"));
-    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-    EXPECT_TRUE(info.Complete) << Dialogs.Messages.join('\n').toStdString();
-    EXPECT_EQ(info.Version, QStringLiteral("Created on ZYRN Version: V1 "));
+    const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+    EXPECT_TRUE(read.Ok()) << read.ErrorText().toStdString();
+    EXPECT_EQ(read.Info.Version, QStringLiteral("Created on ZYRN Version: V1 "));
     ExpectRead(Target, Source, Before, TReadExtent{}, "control characters");
 }
 
-// Files that no session file resembles are refused before a document is built, each with its
-// reason, quickly (each of them used to take minutes or wait for ever) and without touching the
-// session.
+// Every kind of file that is not a whole session file is refused with its reason, quickly (the
+// hostile ones used to take minutes or wait for ever) and without touching the session.
 TEST_F(SessionFileTest, ReaderRefusesWhatNoSessionFileHolds) {
-    const auto write = WriteHostile;
-    const THostileCase cases[] = {
-        {"deep", write(DeepXml(THostileRoot::Session, 200000)),
-         "its elements are nested deeper than 3 levels (line 4, column 6)"},
-        {"one level too deep", write(DeepXml(THostileRoot::Session, 2)),
-         "its elements are nested deeper than 3 levels (line 4, column 6)"},
-        {"attributes", write(ManyAttributesXml(THostileRoot::Session, 200000)),
-         "a tag has more than 64 attributes (line 4)"},
-        // A quote in a comment or in text does not hide the attributes of a later tag.
-        {"attributes after quotes",
-         write(ManyAttributesXml(THostileRoot::Session, 200000)
-                   .replace("<a ", "<!-- <x \" --> <![CDATA[ <y ' ]]> <?z \" ?>\n<a ")),
-         "a tag has more than 64 attributes (line 5)"},
-        {"entities", write(EntityXml(THostileRoot::Session, 100000)),
-         "it has a document type declaration (line 1), which the file never has"},
-        {"wide", write(WideXml(THostileRoot::Session, 100000)),
-         "it has more than 10000 elements (line 4, column 39996)"},
-        {"huge",
-         [](const QString &path) {
-             return MakeSparseFile(THostileRoot::Session, path, 16 * 1024 * 1024 + 1);
-         },
-         "it is larger than 16 MiB, far more than the file can hold"},
-        {"pipe", MakeNamedPipe, "it is a named pipe, not a regular file"},
-    };
-    for (const THostileCase &c : cases) {
+    int row = 0;
+    for (const THostileCase &c : BadSessionFiles()) {
         SCOPED_TRACE(c.Name);
-        QFile::remove(Path());
-        ASSERT_TRUE(c.Make(Path()));
-        Dialogs.Clear();
-        EXPECT_EQ(CheckXMLFile(Path()), 0); // the reader gives the reason
-        const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-        EXPECT_FALSE(info.InfoRead);
-        EXPECT_EQ(Dialogs.Messages,
-                  QStringList{QStringLiteral("Error in reading the session file \"Test.ses\": ") +
-                              QLatin1String(c.Reason)});
+        const QString folder = Dir.filePath(QStringLiteral("row%1").arg(++row));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Test.ses");
+        ASSERT_TRUE(c.Make(path));
+        const TSessionFileRead read = ReadXMLToMemo(path, Target);
+        EXPECT_FALSE(read.Ok());
+        EXPECT_EQ(read.ErrorText().toStdString(),
+                  "Error in reading the session file \"Test.ses\": " + std::string(c.Reason));
         ExpectRead(Target, Before, Before, {}, c.Name);
     }
 }
@@ -482,132 +482,170 @@ TEST_F(SessionFileTest, ReaderRefusesWhatNoSessionFileHolds) {
 // thousand times longer than usual, still reads.
 TEST_F(SessionFileTest, LongTextsStayReadable) {
     Source.Presets[0].Name = QString(200000, QLatin1Char('n'));
-    Source.Patterns[19].Line.Text = QStringLiteral("<Patt40-") + QString(200000, QLatin1Char('1'));
+    // What follows a line's values is no part of them: it is kept in the text and ignored.
+    Source.Patterns[19].Line.Text.chop(1);
+    Source.Patterns[19].Line.Text += QStringLiteral(",1").repeated(100000) + QLatin1Char('>');
     WriteAll(Path(), SessionDocument(Source, VERSION, SERIAL, SAVED));
-    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-    EXPECT_TRUE(info.Complete);
+    const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+    EXPECT_TRUE(read.Ok()) << read.ErrorText().toStdString();
     ExpectRead(Target, Source, Before, {}, "long texts");
-    EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
 
-TEST_F(SessionFileTest, MissingSectionShowsItsMessageAndStopsReading) {
-    struct TCase {
-        const char *Section, *Message;
-        TReadExtent Extent;
-    };
-    const TCase cases[] = {
-        {"Preset_1", "Error in getting Preset_1", {0, false, false, false}},
-        {"Preset_5", "Error in getting Preset_5", {4, false, false, false}},
-        {"Patterns", "Error in getting Pattern", {8, false, false, false}},
-        {"Rhythms", "Error in getting Rhythms", {8, true, false, false}},
-        {"ChordSeq", "Error in getting Chord Sequences", {8, true, true, false}},
-    };
-    for (const auto &c : cases) {
-        FillDistinct(Target, 2);
-        Dialogs.Clear();
-        WriteAll(Path(),
-                 CutSection(SessionDocument(Source, VERSION, SERIAL, SAVED), c.Section, -1));
-        const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-        EXPECT_EQ(Dialogs.Messages, QStringList{QString::fromLatin1(c.Message)}) << c.Section;
-        EXPECT_TRUE(info.InfoRead);
-        EXPECT_FALSE(info.Complete);
-        ExpectRead(Target, Source, Before, c.Extent, c.Section);
+// A file without one of its sections is refused whole: nothing of it is taken, nothing of the
+// session it would have replaced is mixed with it.
+TEST_F(SessionFileTest, MissingSectionRefusesTheFile) {
+    for (const char *section : {"Preset_1", "Preset_5", "Patterns", "Rhythms", "ChordSeq"}) {
+        SCOPED_TRACE(section);
+        WriteAll(Path(), CutSection(SessionDocument(Source, VERSION, SERIAL, SAVED), section, -1));
+        const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+        EXPECT_EQ(read.Failure, TReadFailure::Incomplete);
+        EXPECT_EQ(read.Reason, QStringLiteral("the section \"%1\" is missing").arg(section));
+        ExpectRead(Target, Before, Before, {0, false, false, false}, section);
     }
 }
 
-TEST_F(SessionFileTest, IncompleteSectionReadsWhatIsThereAndStops) {
+TEST_F(SessionFileTest, IncompleteSectionRefusesTheFile) {
     struct TCase {
         const char *Section;
         int Keep; // child lines left in the section
-        const char *Message;
-        TReadExtent Extent;
     };
+    // Down to the dump header and six whole patterns with the name of the seventh.
     const TCase cases[] = {
-        {"Preset_2",
-         5,
-         "Error in getting Preset_2: the section is incomplete",
-         {1, false, false, false}},
-        {"Preset_8",
-         0,
-         "Error in getting Preset_8: the section is incomplete",
-         {7, false, false, false}},
-        {"Patterns",
-         0,
-         "Error in getting Patterns: the section is incomplete",
-         {8, false, false, false}},
-        {"ChordSeq",
-         10,
-         "Error in getting Chord Sequences: the section is incomplete",
-         {8, true, true, false}},
+        {"Preset_2", 5},  {"Preset_8", 0}, {"Patterns", 0}, {"Patterns", 1 + 2 * 6 + 1},
+        {"ChordSeq", 10},
     };
     for (const auto &c : cases) {
-        FillDistinct(Target, 2);
-        Dialogs.Clear();
+        SCOPED_TRACE(c.Section);
         WriteAll(Path(),
                  CutSection(SessionDocument(Source, VERSION, SERIAL, SAVED), c.Section, c.Keep));
-        const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-        EXPECT_EQ(Dialogs.Messages, QStringList{QString::fromLatin1(c.Message)}) << c.Section;
-        EXPECT_FALSE(info.Complete);
-        if (c.Section == std::string("ChordSeq")) {
-            // The four complete chord sequences are read; the fifth lacks its line.
-            for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(Texts(Target.ChordSeqs[i]), Texts(Source.ChordSeqs[i]));
-            EXPECT_EQ(NameAndLine(Target.ChordSeqs[4]), NameAndLine(Before.ChordSeqs[4]));
-            for (int n = 0; n < PRESET_NUM; ++n)
-                EXPECT_EQ(Texts(Target.Presets[n]), Texts(Source.Presets[n]));
-        } else {
-            ExpectRead(Target, Source, Before, c.Extent, c.Section);
-        }
+        const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+        EXPECT_EQ(read.Failure, TReadFailure::Incomplete);
+        EXPECT_EQ(read.Reason, QStringLiteral("the section \"%1\" is incomplete").arg(c.Section));
+        ExpectRead(Target, Before, Before, {0, false, false, false}, c.Section);
     }
 }
 
-TEST_F(SessionFileTest, TruncatedPatternSectionKeepsThePatternsNotRead) {
-    // Dump header, six whole patterns and the name of the seventh.
-    ReadEdited([](const QByteArray &doc) { return CutSection(doc, "Patterns", 1 + 2 * 6 + 1); });
-    EXPECT_EQ(Dialogs.Messages,
-              QStringList{QStringLiteral("Error in getting Patterns: the section is incomplete")});
-    for (int i = 0; i < PATTERN_NUM; ++i) {
-        EXPECT_EQ(Target.Patterns[i].DumpHeader, Source.Patterns[i].DumpHeader);
-        EXPECT_EQ(NameAndLine(Target.Patterns[i]),
-                  NameAndLine((i < 6 ? Source : Before).Patterns[i]))
-            << "pattern " << i + 21;
+// A well-formed file with one value line that does not parse, read over another session: the
+// session stays whole as it was, and the reason names the element and its line.
+TEST_F(SessionFileTest, BadValueLineRefusesTheFileAndNamesTheElementAndLine) {
+    struct TCase {
+        const char *Name;
+        void (*Spoil)(TSession &);
+        const char *Reason;
+    };
+    const TCase cases[] = {
+        {"empty pattern line", [](TSession &s) { s.Patterns[4].Line.Text.clear(); },
+         "Pattern 25, line 1: \"\" is not a valid integer"},
+        {"letters in the last chord sequence",
+         [](TSession &s) { s.ChordSeqs[4].Line.Text.replace(QStringLiteral(",-1,"), ",-1a,"); },
+         "Sequence 5, line 1: \"-1a\" is not a valid integer"},
+        {"preset line without its end", [](TSession &s) { s.Presets[7].Lines[9].Text.chop(1); },
+         "Preset 8, line 10: \"\" is not a valid integer"},
+        {"rhythm with two commas",
+         [](TSession &s) { s.Rhythms[0].Line.Text.replace(QStringLiteral(",128,"), ",,"); },
+         "Rhythm 21, line 1: \"\" is not a valid integer"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSession file = Source;
+        c.Spoil(file);
+        WriteAll(Path(), SessionDocument(file, VERSION, SERIAL, SAVED));
+        const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+        EXPECT_EQ(read.Failure, TReadFailure::BadValue);
+        EXPECT_EQ(read.Reason, QString::fromUtf8(c.Reason));
+        ExpectRead(Target, Before, Before, {0, false, false, false}, c.Name);
     }
-    for (int i = 0; i < RHYTHM_NUM; ++i)
-        EXPECT_EQ(Texts(Target.Rhythms[i]), Texts(Before.Rhythms[i]));
+}
+
+// A line with fewer values than its element has: the rest are the factory values, never those
+// of the session read over, the text is rebuilt whole (so that saving, sending and comparing
+// see the same values), and the element is named.
+TEST_F(SessionFileTest, ShortLinesTakeTheFactoryValuesForTheRest) {
+    TSession file = Source;
+    file.Patterns[0].Line.Text = QStringLiteral("<Patt21-40,4,5,6>");
+    file.Presets[2].Lines[8].Text = QStringLiteral("<PreL09-1,2>");
+    WriteAll(Path(), SessionDocument(file, VERSION, SERIAL, SAVED));
+    // The session read over holds other values in every place the file leaves out.
+    for (TPattern &p : Target.Patterns)
+        p.Line.Values.assign(PAT_VAL_NUM, 33);
+
+    const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+    ASSERT_TRUE(read.Ok()) << read.ErrorText().toStdString();
+    EXPECT_EQ(read.ShortElements, (QStringList{"Preset 3", "Pattern 21"}));
+    EXPECT_EQ(read.ShortText(), QStringLiteral("Too few values in Preset 3, Pattern 21 of "
+                                               "\"Test.ses\": the missing values are the factory "
+                                               "ones."));
+    const TSession factory;
+    const std::vector<int> expected = FactoryPatternWith(0, {40, 4, 5, 6});
+    EXPECT_EQ(Target.Patterns[0].Line.Values, expected);
+    EXPECT_EQ(Target.Patterns[0].PatType, 2);
+    EXPECT_EQ(Target.Patterns[0].Line.Text,
+              LineText(QStringLiteral("<Patt21-"), expected, PAT_VAL_NUM, true));
+    std::vector<int> preset = factory.Presets[2].Lines[8].Values;
+    preset[0] = 1;
+    preset[1] = 2;
+    EXPECT_EQ(Target.Presets[2].Lines[8].Values, preset);
+    EXPECT_EQ(Target.Presets[2].Lines[8].TextValues(), preset);
+    // Everything else is the file's, character for character.
+    EXPECT_EQ(Texts(Target.Patterns[1]), Texts(file.Patterns[1]));
+    EXPECT_EQ(Target.Presets[2].Lines[7].Text, file.Presets[2].Lines[7].Text);
+}
+
+// Range repairs are made in the reader's own session; they are reported only when asked.
+TEST_F(SessionFileTest, RangeRepairsFollowTheTargetsCheckingAndAreReportedWhenAsked) {
+    TSession file; // the factory session: in range everywhere else
+    file.Patterns[0].Line.Text = QStringLiteral("<Patt21-20,99>"); // short and out of range
+    WriteAll(Path(), SessionDocument(file, VERSION, SERIAL, SAVED));
+    Target.SetErrChk(true);
+    QStringList sunk;
+    Target.SetMessageSink([&sunk](const QString &text) { sunk << text; });
+
+    const TSessionFileRead silent = ReadXMLToMemo(Path(), Target);
+    ASSERT_TRUE(silent.Ok());
+    EXPECT_TRUE(silent.Repairs.isEmpty());
+    EXPECT_EQ(Target.Patterns[0].Steps[0], 20) << "repaired to the chords maximum";
+
+    const TSessionFileRead told = ReadXMLToMemo(Path(), Target, false);
+    ASSERT_TRUE(told.Ok());
+    ASSERT_EQ(told.Repairs.size(), 1);
+    EXPECT_TRUE(told.Repairs[0].startsWith(QStringLiteral("Error in Pattern 1, Step:1")))
+        << told.Repairs[0].toStdString();
+    EXPECT_TRUE(sunk.isEmpty()) << "the target's sink hears nothing of the read";
+    EXPECT_TRUE(Target.Patterns[0].ErrChk);
 }
 
 TEST_F(SessionFileTest, DamagedDocumentChangesNothing) {
     struct TCase {
         const char *Name;
         QByteArray (*Edit)(const QByteArray &);
-        const char *MessageStart;
+        const char *ReasonStart;
     };
     const TCase cases[] = {
         {"cut in the middle", [](const QByteArray &doc) { return doc.left(doc.size() / 2); },
-         "Error in reading the session file \"Test.ses\": "},
+         "Premature end of document."},
         {"not XML after the first lines",
          [](const QByteArray &doc) {
              return doc.left(doc.indexOf("<ZYRN_Info>") + 12) + "<<<&&& ]]> \x01\xff garbage";
          },
-         "Error in reading the session file \"Test.ses\": "},
+         ""},
         {"no ZYRN_Info children",
          [](const QByteArray &doc) {
              return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                "<ZYRN_Session_v1.0>\n<ZYRN_Info>\n</ZYRN_Info>\n") +
                     doc.mid(doc.indexOf("  <Preset_1>"));
          },
-         "Error in getting ZYRN_Info: the section is incomplete"},
+         "the section \"ZYRN_Info\" is incomplete"},
     };
     for (const auto &c : cases) {
-        Dialogs.Clear();
         FillDistinct(Target, 2);
-        const TSessionFileInfo info = ReadEdited(c.Edit);
+        const TSessionFileRead read = ReadEdited(c.Edit);
         ASSERT_EQ(CheckXMLFile(Path()), 0) << c.Name;
-        ASSERT_EQ(Dialogs.Messages.size(), 1) << c.Name;
-        EXPECT_TRUE(Dialogs.Messages[0].startsWith(QString::fromLatin1(c.MessageStart)))
-            << Dialogs.Messages[0].toStdString();
-        EXPECT_FALSE(info.InfoRead) << c.Name;
-        EXPECT_EQ(info.Name, QStringLiteral("Name: ") + Path());
+        EXPECT_FALSE(read.Ok()) << c.Name;
+        EXPECT_FALSE(read.Reason.isEmpty()) << c.Name;
+        EXPECT_TRUE(read.Reason.startsWith(QString::fromLatin1(c.ReasonStart)))
+            << read.Reason.toStdString();
+        EXPECT_TRUE(read.ErrorText().startsWith(
+            QStringLiteral("Error in reading the session file \"Test.ses\": ")));
         ExpectRead(Target, Source, Before, {0, false, false, false}, c.Name);
     }
 }
@@ -615,13 +653,12 @@ TEST_F(SessionFileTest, DamagedDocumentChangesNothing) {
 TEST_F(SessionFileTest, ParseErrorMessageNamesTheFile) {
     WriteAll(Path(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Session_v1.0>\n"
                      "<ZYRN_Info>\n<oops");
-    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-    ASSERT_EQ(Dialogs.Messages.size(), 1);
-    EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+    const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+    EXPECT_EQ(read.Failure, TReadFailure::Malformed);
+    EXPECT_TRUE(read.ErrorText().startsWith(
         QStringLiteral("Error in reading the session file \"Test.ses\": ")))
-        << Dialogs.Messages[0].toStdString();
-    EXPECT_EQ(info.Name, QStringLiteral("Name: ") + Path());
-    EXPECT_TRUE(info.Type.isEmpty());
+        << read.ErrorText().toStdString();
+    EXPECT_TRUE(read.Info.Type.isEmpty());
 }
 
 TEST_F(SessionFileTest, LongFileNameLabelShowsItsLast100Characters) {
@@ -629,25 +666,29 @@ TEST_F(SessionFileTest, LongFileNameLabelShowsItsLast100Characters) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/Session.ses");
     ASSERT_EQ(CreateXML(path, Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
-    const TSessionFileInfo info = ReadXMLToMemo(path, Target, Dialogs);
-    EXPECT_EQ(info.Name, QStringLiteral("Name: ") + path.right(100));
+    const TSessionFileRead read = ReadXMLToMemo(path, Target);
+    EXPECT_EQ(read.Info.Name, QStringLiteral("Name: ") + path.right(100));
 }
 
-TEST_F(SessionFileTest, LoadSessionFileSkipsFilesThatFailTheCheck) {
+TEST_F(SessionFileTest, LoadSessionFileTakesOnlyAWholeFileAndGivesTheReasonOtherwise) {
     WriteAll(Path(), "not a session\n");
     EXPECT_FALSE(LoadSessionFile(Path(), Target, Dialogs));
     EXPECT_FALSE(LoadSessionFile(Path("missing.ses"), Target, Dialogs));
-    EXPECT_TRUE(Dialogs.Log.isEmpty());
+    EXPECT_EQ(Dialogs.Messages,
+              (QStringList{"Error in reading the session file \"Test.ses\": line 1 lacks the XML "
+                           "declaration",
+                           "Error in reading the session file \"missing.ses\": the file does not "
+                           "exist"}));
     ExpectRead(Target, Source, Before, {0, false, false, false}, "refused");
 
-    // A factory session's texts are well formed, so the values can be built from them.
+    Dialogs.Clear();
     TSession factory;
     factory.BuildSessionStrings(true);
     ASSERT_EQ(CreateXML(Path("Factory.ses"), factory, Dialogs, VERSION, SERIAL, SAVED),
               TSaveResult::Written);
     const auto info = LoadSessionFile(Path("Factory.ses"), Target, Dialogs);
     ASSERT_TRUE(info);
-    EXPECT_TRUE(info->Complete);
+    EXPECT_EQ(info->Type, QStringLiteral("Type: ZYRN_Session_v1.0"));
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
     ExpectRead(Target, factory, Before, TReadExtent{}, "factory");
 }
@@ -691,98 +732,56 @@ void SwapLastTwoChildren(QList<QByteArray> &children) {
 }
 
 // A section at its limits: one child short, one child over, two children in each other's
-// places. Children are taken by position, whatever their names; a short section is reported
-// and ends the reading, with the elements before the gap read.
+// places. Children are taken by position, whatever their names; a short section refuses the
+// file, and so does a name standing where a value line belongs.
 TEST_F(SessionFileTest, SectionsAtTheirLimits) {
     using TExpect = void (*)(TSession & expected, const TSession &file);
     const auto all = [](TSession &e, const TSession &f) { e = f; };
+    const auto nothing = [](TSession &, const TSession &) {};
     struct TCase {
         const char *Name;
         const char *Section;
         void (*Edit)(QList<QByteArray> &);
-        const char *Message; // nullptr: none, and the file counts as complete
-        TExpect Expect;      // what the target holds, from what it held before
-        bool InfoRead = true;
+        const char *Reason; // nullptr: the file reads whole
+        TExpect Expect;     // what the target holds, from what it held before
     };
     const TCase cases[] = {
-        {"info one short", "ZYRN_Info", DropLastChild,
-         "Error in getting ZYRN_Info: the section is incomplete",
-         [](TSession &, const TSession &) {}, false},
+        {"info one short", "ZYRN_Info", DropLastChild, "the section \"ZYRN_Info\" is incomplete",
+         nothing},
         {"info one over", "ZYRN_Info", AddChild, nullptr, all},
         {"first preset one short", "Preset_1", DropLastChild,
-         "Error in getting Preset_1: the section is incomplete",
-         [](TSession &, const TSession &) {}},
+         "the section \"Preset_1\" is incomplete", nothing},
         {"last preset one short", "Preset_8", DropLastChild,
-         "Error in getting Preset_8: the section is incomplete",
-         [](TSession &e, const TSession &f) {
-             for (int n = 0; n < 7; ++n)
-                 e.Presets[n] = f.Presets[n];
-         }},
+         "the section \"Preset_8\" is incomplete", nothing},
         {"preset one over", "Preset_3", AddChild, nullptr, all},
         {"preset lines swapped", "Preset_3", SwapLastTwoChildren, nullptr,
          [](TSession &e, const TSession &f) {
              e = f;
              std::swap(e.Presets[2].Lines[8].Text, e.Presets[2].Lines[9].Text);
          }},
-        {"patterns one short", "Patterns", DropLastChild,
-         "Error in getting Patterns: the section is incomplete",
-         [](TSession &e, const TSession &f) {
-             e.Presets = f.Presets;
-             for (int i = 0; i < PATTERN_NUM; ++i) {
-                 e.Patterns[i].DumpHeader = f.Patterns[i].DumpHeader;
-                 if (i < PATTERN_NUM - 1)
-                     e.Patterns[i] = f.Patterns[i];
-             }
-         }},
+        {"patterns one short", "Patterns", DropLastChild, "the section \"Patterns\" is incomplete",
+         nothing},
         {"patterns one over", "Patterns", AddChild, nullptr, all},
-        {"pattern name and line swapped", "Patterns", SwapLastTwoChildren, nullptr,
-         [](TSession &e, const TSession &f) {
-             e = f;
-             std::swap(e.Patterns[19].Name, e.Patterns[19].Line.Text);
-         }},
-        {"rhythms one short", "Rhythms", DropLastChild,
-         "Error in getting Rhythms: the section is incomplete",
-         [](TSession &e, const TSession &f) {
-             e.Presets = f.Presets;
-             e.Patterns = f.Patterns;
-             for (int i = 0; i < RHYTHM_NUM; ++i) {
-                 e.Rhythms[i].DumpHeader = f.Rhythms[i].DumpHeader;
-                 if (i < RHYTHM_NUM - 1)
-                     e.Rhythms[i] = f.Rhythms[i];
-             }
-         }},
+        {"pattern name and line swapped", "Patterns", SwapLastTwoChildren,
+         "Pattern 40, line 1: \"\" is not a valid integer", nothing},
+        {"rhythms one short", "Rhythms", DropLastChild, "the section \"Rhythms\" is incomplete",
+         nothing},
         {"rhythms one over", "Rhythms", AddChild, nullptr, all},
         {"chord sequences one short", "ChordSeq", DropLastChild,
-         "Error in getting Chord Sequences: the section is incomplete",
-         [](TSession &e, const TSession &f) {
-             e.Presets = f.Presets;
-             e.Patterns = f.Patterns;
-             e.Rhythms = f.Rhythms;
-             for (int i = 0; i < CHORDSEQ_NUM; ++i) {
-                 e.ChordSeqs[i].DumpHeader = f.ChordSeqs[i].DumpHeader;
-                 if (i < CHORDSEQ_NUM - 1)
-                     e.ChordSeqs[i] = f.ChordSeqs[i];
-             }
-         }},
+         "the section \"ChordSeq\" is incomplete", nothing},
         {"chord sequences one over", "ChordSeq", AddChild, nullptr, all},
-        {"chord sequence name and line swapped", "ChordSeq", SwapLastTwoChildren, nullptr,
-         [](TSession &e, const TSession &f) {
-             e = f;
-             std::swap(e.ChordSeqs[4].Name, e.ChordSeqs[4].Line.Text);
-         }},
+        {"chord sequence name and line swapped", "ChordSeq", SwapLastTwoChildren,
+         "Sequence 5, line 1: \"\" is not a valid integer", nothing},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         FillDistinct(Target, 2);
-        Dialogs.Clear();
         WriteAll(Path(),
                  EditSection(SessionDocument(Source, VERSION, SERIAL, SAVED), c.Section, c.Edit));
         ASSERT_EQ(CheckXMLFile(Path()), 0);
-        const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-        EXPECT_EQ(Dialogs.Messages,
-                  c.Message ? QStringList{QString::fromLatin1(c.Message)} : QStringList());
-        EXPECT_EQ(info.InfoRead, c.InfoRead);
-        EXPECT_EQ(info.Complete, c.Message == nullptr);
+        const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+        EXPECT_EQ(read.Reason, c.Reason ? QString::fromUtf8(c.Reason) : QString());
+        EXPECT_EQ(read.Ok(), c.Reason == nullptr);
         TSession expected = Before;
         c.Expect(expected, Source);
         ExpectRead(Target, expected, Before, TReadExtent{}, c.Name);
@@ -809,9 +808,8 @@ TEST_F(SessionFileTest, SectionsInAnotherOrderReadWhole) {
     }
     reordered += lines.mid(lines.indexOf("  <Patterns>"));
     WriteAll(Path(), reordered.join('\n'));
-    const TSessionFileInfo info = ReadXMLToMemo(Path(), Target, Dialogs);
-    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('\n').toStdString();
-    EXPECT_TRUE(info.Complete);
+    const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+    EXPECT_TRUE(read.Ok()) << read.ErrorText().toStdString();
     ExpectRead(Target, Source, Before, TReadExtent{}, "sections reordered");
 }
 

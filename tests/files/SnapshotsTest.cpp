@@ -1,4 +1,6 @@
 #include "Snapshots.h"
+#include "AtomicWrite.h"
+#include "FailingWrite.h"
 #include "FileContent.h"
 #include "QtPrinters.h"
 #include "RestoreSettings.h"
@@ -8,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +79,24 @@ TEST_F(SnapshotFolder, SnapshotsInTheSameSecondNeverReplaceOneAnother) {
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
+TEST_F(SnapshotFolder, ASnapshotGetsThePermissionsOfASavedSession) {
+    const mode_t before = ::umask(022);
+    const QString snapshot = Take(0);
+    const QString saved = Dir.filePath(QStringLiteral("saved.ses"));
+    WriteFileAtomically(saved, "x");
+    ::umask(before);
+    const auto mode = [](const QString &path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(snapshot), 0644u);
+    EXPECT_EQ(mode(snapshot), mode(saved));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(snapshot).fileName()});
+}
+
 TEST_F(SnapshotFolder, ListedInTheOrderTheyWereTaken) {
     const QString later = Take(1);
     QStringList sameSecond;
@@ -123,8 +144,28 @@ TEST_F(SnapshotFolder, TheOnlySnapshotIsNeverRemoved) {
 TEST_F(SnapshotFolder, AFolderThatCanNotBeMadeIsAnError) {
     const QString file = Dir.filePath(QStringLiteral("plain-file"));
     WriteAll(file, "x");
-    EXPECT_THROW(WriteSnapshot(file + QStringLiteral("/Snapshots"), "data", WHEN, SERIAL),
-                 std::runtime_error);
+    try {
+        WriteSnapshot(file + QStringLiteral("/Snapshots"), "data", WHEN, SERIAL);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Can not create the folder %1: Not a directory").arg(file));
+    }
+}
+
+// A full disk is named as the system names it, as a saved session's write does.
+TEST_F(SnapshotFolder, AFailedWriteGivesTheSystemsReason) {
+    TFileSizeLimit full(16);
+    ASSERT_TRUE(full.Active);
+    try {
+        WriteSnapshot(Folder(), QByteArray(4096, 'x'), WHEN, SERIAL);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Can not write \"%1\": File too large")
+                      .arg(QDir(Folder()).filePath(SnapshotFileName(WHEN, SERIAL))));
+    }
+    EXPECT_TRUE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(RestoreSettingsStore, DefaultsRoundTripAndUnusableValues) {

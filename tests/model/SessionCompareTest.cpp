@@ -146,14 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Pattern 22",
                     TElementState::Different,
                     {QStringLiteral("  step 16: A 0, B none")}},
-        TChangeCase{"LineThatDoesNotParse",
-                    [](TSession &s) {
-                        s.Rhythms[4].Line.Text.replace(QStringLiteral("<Rhym25-10,"),
-                                                       QStringLiteral("<Rhym25-1x,"));
-                    },
-                    "Rhythm 25",
-                    TElementState::Different,
-                    {QStringLiteral("  the line of B does not parse: \"1x\" is not a number")}},
+        TChangeCase{
+            "LineThatDoesNotParse",
+            [](TSession &s) {
+                s.Rhythms[4].Line.Text.replace(QStringLiteral("<Rhym25-10,"),
+                                               QStringLiteral("<Rhym25-1x,"));
+            },
+            "Rhythm 25",
+            TElementState::Different,
+            {QStringLiteral("  the line of B does not parse: \"1x\" is not a valid integer")}},
         TChangeCase{"NoText",
                     [](TSession &s) { s.ChordSeqs[4].Line.Text.clear(); },
                     "Sequence 5",
@@ -168,6 +169,18 @@ TEST(SessionCompare, HeadersAndDumpHeadersAreNotCompared) {
     b.Patterns[0].Line.Text.replace(QStringLiteral("<Patt21-"), QStringLiteral("<Patt33-"));
     b.Presets[3].DumpHeader = QStringLiteral("Dump RAW Preset:7");
     EXPECT_TRUE(CompareSessions(a, b).Equal());
+}
+
+// The comparison reads a line as the model does: what stands after the line's values (more
+// values, even a malformed one) is no part of the element, so it can not make two sessions
+// differ that the program holds alike.
+TEST(SessionCompare, ValuesBeyondTheLineAreNotCompared) {
+    const TSession a = Factory();
+    TSession b = Factory();
+    b.Patterns[2].Line.Text.replace(QLatin1Char('>'), QStringLiteral(",99,x>"));
+    b.Presets[0].Lines[8].Text.replace(QLatin1Char('>'), QStringLiteral(",7>"));
+    EXPECT_TRUE(CompareSessions(a, b).Equal())
+        << ComparisonText(CompareSessions(a, b), {}, false).join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(SessionCompare, WithoutNamesARenamedElementIsEqual) {

@@ -126,6 +126,32 @@ TEST(SessionCopy, CopyLineTakesTextAndShapeButNotValues) {
     EXPECT_EQ(dst.Values, (std::vector<int>{0, 0, 0}));
 }
 
+// A session checked on its own replaces a live one whole, but the live one keeps how it checks
+// ranges, where its messages go and its edit copies.
+TEST(SessionCopy, TakeContentReplacesEveryElementAndKeepsCheckingAndSink) {
+    TSession source;
+    source.Presets[2].Name = QStringLiteral("Warm");
+    source.Patterns[4].Steps[3] = 11;
+    source.Patterns[4].BuildValString();
+    source.ChordSeqs[1].DumpHeader = QStringLiteral("Dump from elsewhere");
+
+    TSession live;
+    QStringList messages;
+    live.SetErrChk(true);
+    live.SetMessageSink([&messages](const QString &text) { messages << text; });
+    live.Rhythms[0].Name = QStringLiteral("old");
+    live.OrigPattern.Name = QStringLiteral("edit copy");
+
+    live.TakeContent(source);
+    EXPECT_EQ(AllTexts(live), AllTexts(source));
+    EXPECT_EQ(live.Patterns[4].Steps[3], 11);
+    EXPECT_EQ(live.OrigPattern.Name, QStringLiteral("edit copy"));
+    EXPECT_TRUE(live.Rhythms[19].ErrChk);
+    live.Patterns[0].Line.ValAt(1) = 99; // above a chords pattern's 20
+    live.Patterns[0].CheckDataRange(false);
+    EXPECT_EQ(messages.size(), 1) << "the live session's sink still hears its repairs";
+}
+
 // Two sessions: the working one and a resource one, as in the main window.
 class SessionPair : public ::testing::Test {
 protected:

@@ -94,6 +94,23 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NoValuesWanted", QStringLiteral("garbage"), 0, 8, {}}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return info.param.Label; });
 
+// BuildValList tells how many values the text carried, and TextValues reads the same values
+// without touching Values: short lines are told from whole ones by them.
+TEST(StrLineCount, ParsersTellHowManyValuesTheTextCarries) {
+    TStrLine shortLine = LineWith(QStringLiteral("<Patt21-4,5,6>"), 17, 8, -7);
+    EXPECT_EQ(shortLine.TextValues(), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(shortLine.Values, std::vector<int>(17, -7));
+    EXPECT_EQ(shortLine.BuildValList(), 3);
+
+    TStrLine longLine =
+        LineWith(QStringLiteral("<PreL01-") + Joined(Seq(1, 25)) + QStringLiteral(",x>"), 20, 8, 0);
+    EXPECT_EQ(longLine.BuildValList(), 20);
+    EXPECT_EQ(longLine.TextValues(), Seq(1, 20));
+
+    const TStrLine bad = LineWith(QStringLiteral("<Patt21-1,,2>"), 3, 8, 0);
+    EXPECT_THROW(bad.TextValues(), EConvertError);
+}
+
 // Malformed texts: the error names the offending token, earlier values stay, the text and the
 // values after the bad token are unchanged.
 struct BadCase {

@@ -49,7 +49,8 @@ DEPENDS=$(field Depends)
 echo "Depends: $DEPENDS"
 # The package names, one a line, without versions.
 depends_names() { tr ',|' '\n\n' <<<"$DEPENDS" | sed 's/^ *//; s/[ (].*//' | grep .; }
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6sql6 \
+    libqt6sql6-sqlite; do
     check "Depends names $lib" grep -Fqx "$lib" <(depends_names)
 done
 check "Depends names no development or test package" \
@@ -62,6 +63,8 @@ expected=(
     ./usr/bin/zyrn-sim
     ./usr/share/applications/zyrn-librarian.desktop
     "./usr/share/doc/zyrn-librarian/ZYRN Library OSX.pdf"
+    ./usr/share/doc/zyrn-librarian/changelog.gz
+    ./usr/share/doc/zyrn-librarian/copyright
     ./usr/share/man/man1/zyrn-cli.1.gz
     ./usr/share/man/man1/zyrn-librarian.1.gz
     ./usr/share/man/man1/zyrn-sim.1.gz
@@ -77,6 +80,25 @@ printf '%s\n' "${expected[@]}" | sort >"$WORK/expected"
 if ! diff -u "$WORK/expected" "$WORK/files"; then fail "the package holds other files than these"; fi
 check "every file belongs to root" bash -c '! awk "\$2 != \"root/root\"" "$1" | grep -q .' _ \
     "$WORK/contents"
+
+# --- lintian: no errors, and none of the hardening tags ---
+if command -v lintian >/dev/null; then
+    lintian --allow-root --tag-display-limit 0 --display-info "$DEB" >"$WORK/lintian" 2>&1
+    echo "lintian:"
+    sed 's/^/  /' "$WORK/lintian"
+    check "lintian reports no errors" bash -c '! grep -q "^E: " "$1"' _ "$WORK/lintian"
+    # hardening-no-fortify-functions is lintian's guess from the symbols a program imports: a
+    # program built with fortification whose every call the compiler proved safe (no __*_chk
+    # left) is tagged too. That one is checked against the build's compile flags instead.
+    check "lintian finds every program hardened" \
+        bash -c '! grep " hardening-no-" "$1" | grep -vq "hardening-no-fortify-functions"' _ \
+        "$WORK/lintian"
+    check "every program is compiled with -D_FORTIFY_SOURCE=2" \
+        grep -rqs -- "-D_FORTIFY_SOURCE=2" "$BUILD/build.ninja" "$BUILD/src/app/CMakeFiles" \
+        "$BUILD/src/cli/CMakeFiles" "$BUILD/sim/CMakeFiles"
+else
+    fail "lintian is missing (scripts/setup.sh installs it)"
+fi
 
 # --- Unpack and look at the files ---
 ROOT=$WORK/root
@@ -117,6 +139,10 @@ check "desktop entry Icon" test "$(entry Icon)" = zyrn-librarian
 check "desktop entry Categories" grep -Eq '(^|;)Audio;(.*;)?Midi;' <<<"$(entry Categories)"
 check "desktop entry starts the librarian" grep -q 'zyrn-librarian"$' <<<"$(entry Exec)"
 
+DOC=$SHARE/doc/zyrn-librarian
+check "the copyright file holds the licence" grep -q "^MIT License" "$DOC/copyright"
+check "the changelog's latest entry is this version" \
+    grep -q "^zyrn-librarian ($VERSION) " <(zcat "$DOC/changelog.gz")
 check "the manual is a PDF" test "$(head -c 5 "$SHARE/doc/zyrn-librarian/ZYRN Library OSX.pdf")" = "%PDF-"
 
 # Man pages render without warnings, and zyrn-cli's names every command and option of --help.

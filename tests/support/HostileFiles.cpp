@@ -1,7 +1,14 @@
 #include "HostileFiles.h"
 
+#include "Session.h"
+#include "SessionFile.h"
+
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,5 +64,81 @@ std::function<bool(const QString &)> WriteHostile(const QByteArray &Text) {
     return [Text](const QString &path) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(Text) == Text.size();
+    };
+}
+
+QByteArray GoodSessionText() {
+    TSession factory;
+    return SessionDocument(factory, QStringLiteral("ZYRN ver test"),
+                           QStringLiteral("The ZYRN serial# = TEST"),
+                           QDateTime(QDate(2021, 3, 7), QTime(14, 5, 9)));
+}
+
+namespace {
+
+// The good text with every match of Pattern replaced.
+std::function<bool(const QString &)> WriteEdited(const char *pattern, const char *with) {
+    QString text = QString::fromUtf8(GoodSessionText());
+    text.replace(QRegularExpression(QString::fromLatin1(pattern),
+                                    QRegularExpression::DotMatchesEverythingOption),
+                 QString::fromLatin1(with));
+    return WriteHostile(text.toUtf8());
+}
+
+} // namespace
+
+std::vector<THostileCase> BadSessionFiles() {
+    const auto write = WriteHostile;
+    const QByteArray good = GoodSessionText();
+    return {
+        {"deep", write(DeepXml(THostileRoot::Session, 200000)),
+         "its elements are nested deeper than 3 levels (line 4, column 6)"},
+        {"one level too deep", write(DeepXml(THostileRoot::Session, 2)),
+         "its elements are nested deeper than 3 levels (line 4, column 6)"},
+        {"attributes", write(ManyAttributesXml(THostileRoot::Session, 200000)),
+         "a tag has more than 64 attributes (line 4)"},
+        // A quote in a comment or in text does not hide the attributes of a later tag.
+        {"attributes after quotes",
+         write(ManyAttributesXml(THostileRoot::Session, 200000)
+                   .replace("<a ", "<!-- <x \" --> <![CDATA[ <y ' ]]> <?z \" ?>\n<a ")),
+         "a tag has more than 64 attributes (line 5)"},
+        {"entities", write(EntityXml(THostileRoot::Session, 100000)),
+         "it has a document type declaration (line 1), which the file never has"},
+        {"wide", write(WideXml(THostileRoot::Session, 100000)),
+         "it has more than 10000 elements (line 4, column 39996)"},
+        {"huge",
+         [](const QString &path) {
+             return MakeSparseFile(THostileRoot::Session, path, 16 * 1024 * 1024 + 1);
+         },
+         "it is larger than 16 MiB, far more than the file can hold"},
+        {"pipe", MakeNamedPipe, "it is a named pipe, not a regular file"},
+        {"missing", [](const QString &) { return true; }, "the file does not exist"},
+        {"folder", [](const QString &path) { return QDir().mkdir(path); },
+         "it is a folder, not a file"},
+        {"symbolic link loop",
+         [](const QString &path) {
+             const QByteArray name = QFile::encodeName(path);
+             return ::symlink(name.constData(), name.constData()) == 0;
+         },
+         "its symbolic links lead round in a loop"},
+        {"no session file", write("just some text\nwith lines\n"),
+         "line 1 lacks the XML declaration"},
+        {"another version", WriteEdited("ZYRN_Session_v1\\.0", "ZYRN_Session_v2.0"),
+         "line 2 lacks \"<ZYRN_Session_v1.0>\" (another version or no session file)"},
+        {"cut short", write(good.left(good.indexOf("  <Rhythms>"))),
+         "Premature end of document. (line 163, column 0)"},
+        {"information incomplete", WriteEdited("\\s*<Date_Saved>[^<]*</Date_Saved>", ""),
+         "the section \"ZYRN_Info\" is incomplete"},
+        {"preset missing", WriteEdited("\\s*<Preset_5>.*</Preset_5>", ""),
+         "the section \"Preset_5\" is missing"},
+        {"rhythms missing", WriteEdited("\\s*<Rhythms>.*</Rhythms>", ""),
+         "the section \"Rhythms\" is missing"},
+        {"chord sequences incomplete", WriteEdited("\\s*<CSeq_5>[^<]*</CSeq_5>", ""),
+         "the section \"ChordSeq\" is incomplete"},
+        {"empty value line", WriteEdited("<Patn_5>[^<]*</Patn_5>", "<Patn_5/>"),
+         "Pattern 25, line 1: \"\" is not a valid integer"},
+        {"value that is no number",
+         WriteEdited("(<Preset_3>(?:(?!</Preset_3>).)*?&lt;PreL02-)\\d+", "\\1x7"),
+         "Preset 3, line 2: \"x7\" is not a valid integer"},
     };
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // Files that readers must refuse without hanging: they pass the session file's three-line check
 // (or begin like "Config.xml") and then hold what no such file holds.
@@ -34,3 +35,14 @@ struct THostileCase {
 
 // A maker that writes Text to the path.
 std::function<bool(const QString &)> WriteHostile(const QByteArray &Text);
+
+// A good session file's text (the factory session), the base of the bad ones below.
+QByteArray GoodSessionText();
+
+// Every kind of session file the reader refuses, each with the reader's reason: the hostile
+// files that pass the three-line check, a name nothing has, a folder, a loop of symbolic links,
+// files that are no session files, one cut short, files that lack a section or part of one, and
+// well-formed files with a value line that does not parse. Each is made at a path of its own
+// (the caller gives a fresh one per row); the window, the resource list and every command of
+// zyrn-cli must refuse each with the same reason.
+std::vector<THostileCase> BadSessionFiles();

@@ -26,3 +26,21 @@ QStringList AllTexts(const TSession &session) {
         all << c.Name << c.DumpHeader;
     return all;
 }
+
+std::vector<int> FactoryPatternWith(int Slot, const std::vector<int> &First) {
+    std::vector<int> values = TPattern(Slot).Line.Values;
+    for (std::size_t i = 0; i < First.size() && i < values.size(); ++i)
+        values[i] = First[i];
+    return values;
+}
+
+TSession SessionWithPattern(int Slot, const QString &Name, int First) {
+    TSession s;
+    TPattern &p = s.Patterns[static_cast<std::size_t>(Slot)];
+    p.Name = Name;
+    p.PatType = 3;
+    for (int k = 0; k < NUM_OF_STEPS; ++k)
+        p.Steps[static_cast<std::size_t>(k)] = (First + k) % 40;
+    s.BuildSessionStrings(true);
+    return s;
+}

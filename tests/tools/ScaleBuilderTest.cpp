@@ -5,6 +5,9 @@
 #include "QtPrinters.h"
 #include "ZyrnData.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,4 +222,95 @@ TEST(ScaleBuilder, EveryCellsRoleFollowsTheChosenMode) {
                 EXPECT_EQ(t.Role(c, row), expected) << m << " " << row << " " << c;
         }
     }
+}
+
+namespace {
+
+// A scale as musicians write it: its degrees against the major scale, "1 b2 3 4 5 b6 7".
+std::array<int, 7> FromDegrees(const QString &Formula) {
+    const QStringList degrees = Formula.split(QLatin1Char(' '));
+    std::array<int, 7> steps{};
+    EXPECT_EQ(degrees.size(), 7) << Formula.toStdString();
+    for (int i = 0; i < 7 && i < degrees.size(); ++i) {
+        QString d = degrees[i];
+        int alteration = 0;
+        while (d.startsWith(QLatin1Char('b')) || d.startsWith(QLatin1Char('#'))) {
+            alteration += d.startsWith(QLatin1Char('b')) ? -1 : 1;
+            d.remove(0, 1);
+        }
+        EXPECT_EQ(d.toInt(), i + 1) << Formula.toStdString() << ": one degree per step";
+        steps[std::size_t(i)] = LETTER_PITCH[i] + alteration;
+    }
+    return steps;
+}
+
+struct TScaleDefinition {
+    const char *Name;
+    const char *Degrees;
+};
+
+// Every scale of the page's list by its musical definition.
+const TScaleDefinition SCALE_DEFINITIONS[] = {
+    {"Major (Ionian)", "1 2 3 4 5 6 7"},        {"Harmonic Minor", "1 2 b3 4 5 b6 7"},
+    {"Super Locrian", "1 b2 b3 b4 b5 b6 b7"},   {"Neapolitan Minor", "1 b2 b3 4 5 b6 7"},
+    {"Neapolitan Major", "1 b2 b3 4 5 6 7"},    {"Oriental", "1 b2 3 4 b5 6 b7"},
+    {"Double Harmonic", "1 b2 3 4 5 b6 7"},     {"Enigmatic", "1 b2 3 #4 #5 #6 7"},
+    {"Hungarian Minor", "1 2 b3 #4 5 b6 7"},    {"Major Locrian", "1 2 3 4 b5 b6 b7"},
+    {"Lydian Minor", "1 2 3 #4 5 b6 b7"},       {"Overtone", "1 2 3 #4 5 6 b7"},
+    {"Leading Whole-tone", "1 2 3 #4 #5 #6 7"}, {"Hungarian Major", "1 #2 3 #4 5 6 b7"},
+    {"Locrian #2", "1 2 b3 4 b5 b6 b7"}};
+
+// The name of a note: its letter with the accidental that gives Pitch (0..11).
+QString NoteName(int Letter, int Pitch) {
+    int alteration = ((Pitch - LETTER_PITCH[Letter]) % 12 + 12) % 12;
+    if (alteration > 6)
+        alteration -= 12;
+    const char *accidentals[] = {"bb", "b", "", "#", "x"};
+    EXPECT_LE(std::abs(alteration), 2);
+    return LETTERS.at(Letter) + QLatin1String(accidentals[std::clamp(alteration, -2, 2) + 2]);
+}
+
+} // namespace
+
+// Each row of the scale table is the scale its name says: a mistyped step can not pass. The
+// page's spelling of the two rows once mistyped ("Double Harmonic", "Major Locrian") is checked
+// on every key against notes written from the definition alone.
+TEST(ScaleBuilder, EveryScaleOfTheListIsItsMusicalDefinition) {
+    ASSERT_EQ(std::size(SCALE_DEFINITIONS), std::size_t(SCALE_SELECT_ITEMS.size()));
+    for (int s = 0; s < SCALE_SELECT_ITEMS.size(); ++s) {
+        const TScaleDefinition &def = SCALE_DEFINITIONS[s];
+        SCOPED_TRACE(def.Name);
+        EXPECT_EQ(SCALE_SELECT_ITEMS[s], QLatin1String(def.Name));
+        const std::array<int, 7> steps = FromDegrees(QLatin1String(def.Degrees));
+        EXPECT_TRUE(std::equal(steps.begin(), steps.end(), std::begin(SCALE_INTERVALS[s])));
+    }
+    EXPECT_EQ(RowCells(Build(6, "C"), 1, 1, 7), QStringList({"0", "1", "4", "5", "7", "8", "11"}));
+    EXPECT_EQ(RowCells(Build(9, "C"), 1, 1, 7), QStringList({"0", "2", "4", "5", "6", "8", "10"}));
+
+    for (int s : {6, 9}) {
+        const std::array<int, 7> steps = FromDegrees(QLatin1String(SCALE_DEFINITIONS[s].Degrees));
+        for (const QStringList *keys : {&FLAT_NOTE_NAMES_SHORT, &SHARP_NOTE_NAMES_SHORT})
+            for (const QString &key : *keys) {
+                const TNote root = ReadNote(key);
+                QStringList expected;
+                for (int j = 0; j <= 7; ++j)
+                    expected << NoteName((root.Letter + j) % 7,
+                                         (root.Pitch + steps[std::size_t(j % 7)]) % 12);
+                EXPECT_EQ(RowCells(Build(s, key), 6, 1, 8), expected)
+                    << SCALE_DEFINITIONS[s].Name << " on " << key.toStdString();
+            }
+    }
+}
+
+// The chords of the two corrected scales, on the keys where the mistyped rows showed most.
+TEST(ScaleBuilder, ChordsOfDFlatDoubleHarmonicAndFSharpMajorLocrian) {
+    EXPECT_EQ(RowCells(Build(6, "Db"), 2, 1, 7),
+              QStringList({"Maj7", "Maj7", " - ", "m#7", "b5b7", "#5#7", " - "}));
+    const TScaleTable majorLocrian = Build(9, "F#");
+    EXPECT_EQ(RowCells(majorLocrian, 2, 1, 7),
+              QStringList({"b5b7", "ø 7", " - ", "m#7", "#5#7", "Aug7", "7th"}));
+    // The chord on F#: seventh E, fifth C, third A#.
+    EXPECT_EQ(majorLocrian.Cell(1, 3), "E");
+    EXPECT_EQ(majorLocrian.Cell(1, 4), "C");
+    EXPECT_EQ(majorLocrian.Cell(1, 5), "A#");
 }

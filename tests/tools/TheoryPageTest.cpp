@@ -127,3 +127,23 @@ TEST_F(TheoryPage, ColoursHoldWhenOnlyPartOfTheGridIsDrawn) {
         }
     }
 }
+
+// The two scales whose rows were once mistyped, chosen on the page as a user would.
+TEST_F(TheoryPage, DFlatDoubleHarmonicAndFSharpMajorLocrianAreSpelledRight) {
+    auto *scale = Find<QComboBox>("cbScaleSelect");
+    scale->setCurrentIndex(scale->findText("Double Harmonic"));
+    Choose("rgKey", 1);
+    ASSERT_EQ(Find<TRadioGroup>("rgKey")->ChosenText(), "Db");
+    EXPECT_EQ(Row(1, 1, 7), QStringList({"0", "1", "4", "5", "7", "8", "11"}));
+    EXPECT_EQ(Row(6, 0, 9),
+              QStringList({"Double Harmonic", "Db", "Ebb", "F", "Gb", "Ab", "Bbb", "C", "Db"}));
+
+    scale->setCurrentIndex(scale->findText("Major Locrian"));
+    Choose("rgSharp_Flat", 1);
+    Choose("rgKey", 6);
+    ASSERT_EQ(Find<TRadioGroup>("rgKey")->ChosenText(), "F#");
+    EXPECT_EQ(Row(1, 1, 7), QStringList({"0", "2", "4", "5", "6", "8", "10"}));
+    EXPECT_EQ(Row(6, 0, 9),
+              QStringList({"Major Locrian", "F#", "G#", "A#", "B", "C", "D", "E", "F#"}));
+    EXPECT_EQ(Row(2, 1, 1), QStringList({"b5b7"})) << "the chord on F#";
+}

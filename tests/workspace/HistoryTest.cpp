@@ -277,8 +277,7 @@ TEST_F(History, ClosingAsksOnlyWithUnsavedChanges) {
     EXPECT_TRUE(Files.MayClose());
     EXPECT_TRUE(QFileInfo::exists(file));
     TSession read;
-    TScriptedDialogs quiet;
-    ReadXMLToMemo(file, read, quiet);
+    ASSERT_TRUE(ReadXMLToMemo(file, read).Ok());
     EXPECT_EQ(LineTexts(read), LineTexts(Device()));
 
     EditPattern(0, 0, 10);

@@ -6,6 +6,7 @@
 #include "HostileFiles.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
+#include "SessionLines.h"
 #include "Settings.h"
 #include "Workspace.h"
 
@@ -24,6 +25,8 @@ protected:
         Settings.SetDataFolder(Dir.path() + QStringLiteral("/"));
         QDir().mkpath(Dir.path() + QStringLiteral("/Sessions"));
         Settings.SetSessionDir(Dir.path() + QStringLiteral("/Sessions"));
+        QObject::connect(&Files, &TSessionFiles::Problem,
+                         [this](const QString &text) { Problems << text; });
     }
     QString SessionPath(const char *name) const {
         return Dir.path() + QStringLiteral("/Sessions/") + QLatin1String(name);
@@ -40,6 +43,7 @@ protected:
     TScriptedDialogs Dialogs;
     TWorkspace Workspace{Settings, Dialogs};
     TSessionFiles Files{Workspace, Settings, Dialogs};
+    QStringList Problems; // what the window would show in message boxes
 };
 
 } // namespace
@@ -115,8 +119,8 @@ TEST_F(SessionFilesTest, ClearWithoutADefaultSessionSaysSoAndShowsTheSessionAgai
 
     Files.bEditClearZYRNSessionClick(false);
     EXPECT_EQ(Dialogs.Questions.size(), 1) << "start-up asks nothing";
-    ASSERT_EQ(Dialogs.Messages.size(), 1);
-    EXPECT_TRUE(Dialogs.Messages[0].startsWith("Cannot find the \"Default.ses\" file."));
+    ASSERT_EQ(Problems.size(), 1);
+    EXPECT_TRUE(Problems[0].startsWith("Cannot find the \"Default.ses\" file."));
     ASSERT_EQ(replaced.size(), 1);
     EXPECT_EQ(replaced[0][1].value<TContentChange>(), TContentChange::Refilled);
 }
@@ -173,15 +177,16 @@ TEST_F(SessionFilesTest, AFileThatFailsToOpenLeavesTheSessionsAndTheirNamesAlone
         QSignalSpy shown(&Workspace, &TWorkspace::SessionFileTextShown);
         QSignalSpy resourceShown(&Workspace, &TWorkspace::ResourceFileTextShown);
         QSignalSpy info(&Files, &TSessionFiles::FileInformationRead);
-        Dialogs.Clear();
+        Problems.clear();
         Dialogs.AnswerText(bad);
         Files.bOpenZYRNSessionClick();
         Dialogs.AnswerText(bad);
         Files.bOpenResourceFileClick();
 
-        ASSERT_EQ(Dialogs.Messages.size(), 2);
-        EXPECT_TRUE(Dialogs.Messages[0].startsWith(
-            QStringLiteral("Error in reading the session file \"") + QFileInfo(bad).fileName()));
+        ASSERT_EQ(Problems.size(), 2);
+        EXPECT_EQ(Problems[0], Problems[1]);
+        EXPECT_TRUE(Problems[0].startsWith(QStringLiteral("Error in reading the session file \"") +
+                                           QFileInfo(bad).fileName()));
         EXPECT_EQ(Workspace.SessionFileName(), good);
         EXPECT_EQ(Workspace.ResourceFileName(), good);
         EXPECT_EQ(Settings.LastResourceFile(), lastResource);
@@ -190,4 +195,121 @@ TEST_F(SessionFilesTest, AFileThatFailsToOpenLeavesTheSessionsAndTheirNamesAlone
         EXPECT_TRUE(replaced.isEmpty() && shown.isEmpty() && resourceShown.isEmpty() &&
                     info.isEmpty());
     }
+}
+
+namespace {
+
+// The file text of Session with its pattern Slot's line replaced by Line.
+QByteArray WithPatternLine(TSession session, int slot, const QString &line) {
+    session.Patterns[static_cast<std::size_t>(slot)].Line.Text = line;
+    return SessionDocument(session, QString(), QString(), QDateTime::currentDateTime());
+}
+
+// A session unlike the factory one: every pattern's steps raised by one, names of their own.
+TSession SessionA() {
+    TSession a;
+    for (TPattern &p : a.Patterns) {
+        p.Name = QStringLiteral("A ") + p.Name;
+        for (int &step : p.Steps)
+            step += 1;
+        p.BuildValString();
+    }
+    a.Presets[0].Name = QStringLiteral("A preset");
+    return a;
+}
+
+} // namespace
+
+// Open A, then a well-formed file D whose pattern 25 line is empty, as the working session and
+// as the resource file: everything stays as A left it (sessions, names, labels, the undo
+// history, the configuration), and the message names the file, the element and the line.
+TEST_F(SessionFilesTest, AFileWithABadValueLineChangesNothing) {
+    const QString a = SessionPath("A.ses");
+    WriteFileAtomically(
+        a, SessionDocument(SessionA(), QString(), QString(), QDateTime::currentDateTime()));
+    ASSERT_TRUE(Files.SilentFileLoad(a));
+    ASSERT_TRUE(Files.SilentResourceLoad(a));
+    const QString d = SessionPath("D.ses");
+    TSession other;
+    other.Presets[0].Name = QStringLiteral("D preset");
+    WriteAll(d, WithPatternLine(other, 4, QString()));
+
+    const QStringList device = AllTexts(Workspace.DeviceSession());
+    const QStringList resource = AllTexts(Workspace.ResourceSession());
+    const int steps = Workspace.History().count();
+    const int writes = Settings.Writes();
+    QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
+    QSignalSpy shown(&Workspace, &TWorkspace::SessionFileTextShown);
+    QSignalSpy resourceShown(&Workspace, &TWorkspace::ResourceFileTextShown);
+
+    EXPECT_FALSE(Files.SilentFileLoad(d));
+    EXPECT_FALSE(Files.SilentResourceLoad(d));
+
+    const QString reason = QStringLiteral(
+        "Error in reading the session file \"D.ses\": Pattern 25, line 1: \"\" is not a valid "
+        "integer");
+    EXPECT_EQ(Problems, (QStringList{reason, reason}));
+    EXPECT_EQ(AllTexts(Workspace.DeviceSession()), device);
+    EXPECT_EQ(AllTexts(Workspace.ResourceSession()), resource);
+    EXPECT_EQ(Workspace.DeviceSession().Patterns[0].Steps[0], SessionA().Patterns[0].Steps[0]);
+    EXPECT_EQ(Workspace.SessionFileName(), a);
+    EXPECT_EQ(Workspace.ResourceFileName(), a);
+    EXPECT_EQ(Workspace.History().count(), steps);
+    EXPECT_FALSE(Workspace.HasUnsavedChanges());
+    EXPECT_EQ(Settings.LastResourceFile(), a);
+    EXPECT_EQ(Settings.Writes(), writes) << "nothing recorded in the configuration";
+    EXPECT_TRUE(replaced.isEmpty() && shown.isEmpty() && resourceShown.isEmpty());
+}
+
+// A file without its rhythms, opened over A: refused with the reason, never half of each.
+TEST_F(SessionFilesTest, AFileWithoutASectionIsRefused) {
+    const QString a = SessionPath("A.ses");
+    WriteFileAtomically(
+        a, SessionDocument(SessionA(), QString(), QString(), QDateTime::currentDateTime()));
+    ASSERT_TRUE(Files.SilentFileLoad(a));
+    const QStringList device = AllTexts(Workspace.DeviceSession());
+    QByteArray text =
+        SessionDocument(TSession(), QString(), QString(), QDateTime::currentDateTime());
+    text.remove(text.indexOf("  <Rhythms>"),
+                text.indexOf("</Rhythms>\n") + 11 - text.indexOf("  <Rhythms>"));
+    const QString noRhythms = SessionPath("NoRhythms.ses");
+    WriteAll(noRhythms, text);
+
+    EXPECT_FALSE(Files.SilentFileLoad(noRhythms));
+    EXPECT_EQ(Problems, QStringList{"Error in reading the session file \"NoRhythms.ses\": the "
+                                    "section \"Rhythms\" is missing"});
+    EXPECT_EQ(AllTexts(Workspace.DeviceSession()), device);
+    EXPECT_EQ(Workspace.SessionFileName(), a);
+}
+
+// A short value line opened over A: the missing values are the factory ones, never A's, and the
+// status line names the element; the same for the resource file.
+TEST_F(SessionFilesTest, AShortLineTakesTheFactoryValuesAndIsNamedInTheStatusLine) {
+    const QString a = SessionPath("A.ses");
+    WriteFileAtomically(
+        a, SessionDocument(SessionA(), QString(), QString(), QDateTime::currentDateTime()));
+    ASSERT_TRUE(Files.SilentFileLoad(a));
+    ASSERT_TRUE(Files.SilentResourceLoad(a));
+    const QString s = SessionPath("Short.ses");
+    WriteAll(s, WithPatternLine(TSession(), 0, QStringLiteral("<Patt21-40,4,5,6>")));
+
+    const std::vector<int> expected = FactoryPatternWith(0, {40, 4, 5, 6});
+    const QString warning = QStringLiteral("Too few values in Pattern 21 of \"Short.ses\": the "
+                                           "missing values are the factory ones.");
+    for (const bool resource : {false, true}) {
+        SCOPED_TRACE(resource ? "resource" : "working session");
+        Workspace.WriteInfo(QString());
+        ASSERT_TRUE(resource ? Files.SilentResourceLoad(s) : Files.SilentFileLoad(s));
+        const TSession &read = resource ? Workspace.ResourceSession() : Workspace.DeviceSession();
+        EXPECT_EQ(read.Patterns[0].Line.Values, expected);
+        EXPECT_EQ(read.Patterns[0].Line.TextValues(), expected) << "the text is whole";
+        QStringList rest = AllTexts(read);
+        QStringList file = AllTexts(TSession());
+        const qsizetype pattern21 = 8 * 10; // after the presets' lines
+        rest.removeAt(pattern21);
+        file.removeAt(pattern21);
+        EXPECT_EQ(rest, file) << "the rest is the file's";
+        EXPECT_EQ(Workspace.Info(), warning);
+    }
+    EXPECT_TRUE(Problems.isEmpty());
 }

@@ -145,4 +145,37 @@ TEST_F(SlotDrop, SlotOnSlotSwapsOrCopies) {
     EXPECT_FALSE(refused.Done);
 }
 
+// Elements carried from outside the Edit page land as ticked resource entries do: from the
+// target on, the rest left out, one step that undo takes back whole.
+TEST_F(SlotDrop, CarriedElementsLandAsTickedResourceEntriesInOneStep) {
+    TCarriedElements carried;
+    carried.Kind = TElementKind::Pattern;
+    for (int i : {4, 7, 9})
+        carried.Patterns.push_back(Workspace.ResourceSession().Patterns[i]);
+    const std::unique_ptr<QMimeData> data = MakeCarriedDragData(carried);
+    ASSERT_NE(CarriedElements(data.get()), nullptr);
+    EXPECT_EQ(CarriedElements(data.get())->Count(), 3);
+    EXPECT_FALSE(ReadDragData(data.get())) << "no slot or list drag";
+    EXPECT_FALSE(data->hasText());
+    QMimeData copy; // the same type, not carrying anything
+    copy.setData(data->formats().value(0), data->data(data->formats().value(0)));
+    EXPECT_EQ(CarriedElements(&copy), nullptr);
+
+    const QStringList before = AllTexts(Device());
+    const TDropResult result = DropCarried(Workspace, 18, *CarriedElements(data.get()));
+    EXPECT_TRUE(result.Done);
+    EXPECT_EQ(result.Copied, 2);
+    EXPECT_EQ(result.Status, "1 ticked Pattern not copied: no slot after 40.");
+    EXPECT_EQ(Device().Patterns[18].Name, "Res pattern 25");
+    EXPECT_EQ(Device().Patterns[19].Name, "Res pattern 28");
+    EXPECT_EQ(Device().Patterns[19].Steps[0], 37);
+    ASSERT_EQ(Workspace.History().count(), 1);
+    EXPECT_EQ(Workspace.History().undoText(), "Drop into Pattern 39");
+    Workspace.Undo();
+    EXPECT_EQ(AllTexts(Device()), before);
+
+    EXPECT_FALSE(DropCarried(Workspace, 20, carried).Done) << "no slot 41";
+    EXPECT_FALSE(DropCarried(Workspace, 0, TCarriedElements{}).Done);
+}
+
 } // namespace

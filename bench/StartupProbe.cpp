@@ -1,0 +1,60 @@
+// Loaded into a Qt program with LD_PRELOAD by bench/startup.sh, so that any build of the
+// librarian, an old one too, is measured the same way as the bare window. When the application
+// object is made, it watches for the first paint of a top-level window, lets the events queued
+// until then run (the librarian's start-up sequence among them), prints
+//     first-paint-us <microseconds since the epoch> peak-rss-kb <peak resident memory>
+// to standard output and ends the application.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// The process's peak resident memory in kB (VmHWM), 0 where the system does not tell.
+long PeakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+class TFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override {
+        if (!Seen && Event->type() == QEvent::Paint && Watched->isWidgetType() &&
+            static_cast<QWidget *>(Watched)->isWindow()) {
+            Seen = true;
+            const long long paintedUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count();
+            QTimer::singleShot(0, this, [paintedUs] {
+                std::printf("first-paint-us %lld peak-rss-kb %ld\n", paintedUs, PeakResidentKb());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    bool Seen = false;
+};
+
+void WatchFirstPaint() {
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new TFirstPaint(app));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(WatchFirstPaint)

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "LibraryDatabase.h"
+#include "LibraryScan.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IDialogs;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+class TLibraryIndexer;
+class TLibraryResults;
+class TSessionFiles;
+class TSettings;
+
+// "Library": every session file the user owns, searched as they type. The results show their
+// file and slot, can be marked favourite, hidden or plain, tagged and filtered by tag, shown
+// as duplicates only, opened, and dragged into the Edit page's slots. The database opens, and
+// the first scan starts, when the page is first shown; every later showing scans again (only
+// what changed is read). Scans run on a thread of their own.
+class TLibraryPage : public QWidget {
+    Q_OBJECT
+public:
+    // Starts a drag of Data from Source; the page's own starter runs a QDrag, tests put one
+    // that keeps the data (on the offscreen platform a drag ends at once).
+    using TDragStarter = std::function<void(QWidget *Source, std::unique_ptr<QMimeData> Data)>;
+
+    // DatabaseFolder: where the library's database is (see LibraryPaths.h).
+    TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &Dialogs,
+                 const QString &DatabaseFolder, QWidget *parent);
+    ~TLibraryPage() override;
+
+    // Opens the database when it is not open yet (a message when that fails); true when open.
+    bool OpenLibrary();
+    // Starts a scan of the library's folders unless one runs.
+    void bLibraryScanClick();
+    void bLibraryCancelClick();
+    // Runs the search the controls describe and shows its results.
+    void Search();
+    // The marks and tags of the selected results; Tag asks for the tag's name.
+    void SetMark(TElementMark Mark);
+    void bLibraryTagClick();
+    void bLibraryUntagClick();
+    // Opens the file of the current result as the working session.
+    void bLibraryOpenClick();
+    void bLibraryAddFolderClick();
+    void bLibraryRemoveFolderClick();
+    // Lists the files the library can not read, with their reasons.
+    void bLibraryUnreadableClick();
+    // Starts a drag of the selected results (of the current one's kind).
+    void StartDrag();
+
+    void SetDragStarter(TDragStarter Starter) { DragStarter = std::move(Starter); }
+    // The results shown, in their order.
+    const std::vector<TLibraryElement> &Results() const;
+    bool Scanning() const;
+    TLibraryDatabase *Database() { return Db.get(); }
+
+signals:
+    // A scan ended (also a cancelled or failed one).
+    void ScanFinished(const TScanReport &Report);
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    std::vector<TLibraryElement> Selected() const;
+    std::vector<qint64> SelectedKeys() const;
+    void FillTags();
+    void FillFolders();
+    void FollowProgress(int Done, int Total, const QString &File, bool Filling);
+    void FollowFinished(const TScanReport &Report);
+    void Say(const QString &Text);
+    void Guard(const std::function<void()> &Action);
+
+    TSettings &Settings;
+    TSessionFiles &Files;
+    IDialogs &Dialogs;
+    QString DatabaseFolder;
+    std::unique_ptr<TLibraryDatabase> Db;
+    TLibraryIndexer *Indexer = nullptr;
+    TLibraryResults *Model = nullptr;
+    TDragStarter DragStarter;
+    bool Building = false; // the first scan fills the index: searches wait for its end
+
+    QLineEdit *leLibrarySearch = nullptr;
+    QComboBox *cbLibraryKind = nullptr;
+    QComboBox *cbLibraryShow = nullptr;
+    QComboBox *cbLibraryTag = nullptr;
+    QCheckBox *cbLibraryDuplicates = nullptr;
+    QTableView *tvLibrary = nullptr;
+    QComboBox *cbLibraryFolders = nullptr;
+    QPushButton *bLibraryScan = nullptr;
+    QPushButton *bLibraryCancel = nullptr;
+    QProgressBar *pbLibrary = nullptr;
+    QLabel *stLibraryInfo = nullptr;
+    QLabel *lLibraryCount = nullptr;
+    QTimer *SearchTimer = nullptr;
+    // The mouse press a drag may start from.
+    bool Pressed = false;
+    QPoint PressedAt;
+};

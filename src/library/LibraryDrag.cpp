@@ -1,0 +1,67 @@
+#include "LibraryDrag.h"
+
+#include "LibraryRead.h"
+#include "SessionCompare.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <map>
+
+namespace {
+
+template <class Element>
+void Take(std::vector<Element> &To, const std::vector<Element> &From, int Slot) {
+    To.push_back(From[static_cast<std::size_t>(Slot)]);
+}
+
+} // namespace
+
+TLibraryCarry CarryElements(const std::vector<TLibraryElement> &Picked) {
+    TLibraryCarry carry;
+    if (Picked.empty())
+        return carry;
+    const TElementKind kind = Picked.front().Kind;
+    carry.Elements.Kind = kind;
+    std::map<QString, TLibraryRead> files;
+    for (const TLibraryElement &e : Picked) {
+        if (e.Kind != kind) {
+            ++carry.OtherKinds;
+            continue;
+        }
+        auto it = files.find(e.File);
+        if (it == files.end())
+            it = files.emplace(e.File, ReadLibrarySession(e.File)).first;
+        const QString where = ElementLabel(e.Kind, e.Slot) + QStringLiteral(" of \"") +
+                              QFileInfo(e.File).fileName() + QLatin1Char('"');
+        const TLibraryRead &read = it->second;
+        if (!read.Session) {
+            carry.Problems << where + QStringLiteral(": ") + read.Reason;
+            continue;
+        }
+        const std::vector<TElementRecord> records = ElementRecords(*read.Session);
+        bool same = false;
+        for (const TElementRecord &r : records)
+            if (r.Kind == e.Kind && r.Slot == e.Slot)
+                same = r.ContentKey == e.ContentKey;
+        if (!same) {
+            carry.Problems << where + QStringLiteral(": the file changed since it was indexed");
+            continue;
+        }
+        const TSession &s = *read.Session;
+        switch (kind) {
+        case TElementKind::Preset:
+            Take(carry.Elements.Presets, s.Presets, e.Slot);
+            break;
+        case TElementKind::Pattern:
+            Take(carry.Elements.Patterns, s.Patterns, e.Slot);
+            break;
+        case TElementKind::Rhythm:
+            Take(carry.Elements.Rhythms, s.Rhythms, e.Slot);
+            break;
+        case TElementKind::ChordSeq:
+            Take(carry.Elements.ChordSeqs, s.ChordSeqs, e.Slot);
+            break;
+        }
+    }
+    return carry;
+}

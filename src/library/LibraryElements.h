@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ElementKind.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class TSession;
+
+// What the library keeps of one element of a session file.
+struct TElementRecord {
+    TElementKind Kind = TElementKind::Preset;
+    int Slot = 0; // from 0
+    QString Name;
+    QString DumpHeader;
+    QString Lines; // the value-line texts as the file holds them, one a line
+    qint64 ContentKey = 0;
+};
+
+// Every slot element of Session, in send order: presets, patterns, rhythms, chord sequences.
+// The content key is taken from the values the lines carry, so that the same element under
+// another name or in another slot (another header number) has the same key; the kind is part
+// of it.
+std::vector<TElementRecord> ElementRecords(const TSession &Session);
+
+// The part of a name after its first "//" (without the "//"), or an empty text.
+QString NameDescription(const QString &Name);
+
+// The names of the kinds as zyrn-cli and the index's JSON write them: "preset", "pattern",
+// "rhythm", "chordseq".
+QString KindKey(TElementKind Kind);
+// A kind from its key, also in the plural and in any case ("Patterns"), or from "chord",
+// "chords", "sequence"; nothing for another text.
+std::optional<TElementKind> KindFromKey(const QString &Text);

@@ -1,0 +1,56 @@
+#include "LibraryIndexer.h"
+
+#include "LibraryDatabase.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+constexpr qint64 PROGRESS_INTERVAL_MS = 100;
+// Another scan (zyrn-cli) may hold the write lock for one of its commits.
+constexpr int SCAN_BUSY_TIMEOUT_MS = 30000;
+} // namespace
+
+TLibraryIndexer::TLibraryIndexer(const QString &DatabaseFolder, QObject *parent)
+    : QObject(parent), Folder(DatabaseFolder) {}
+
+TLibraryIndexer::~TLibraryIndexer() {
+    Cancelling = true;
+    if (Thread)
+        Thread->wait();
+}
+
+bool TLibraryIndexer::Running() const {
+    return Thread && Thread->isRunning();
+}
+
+bool TLibraryIndexer::Start(const QStringList &Folders) {
+    if (Running())
+        return false;
+    if (Thread)
+        Thread->wait();
+    Cancelling = false;
+    Thread.reset(QThread::create([this, Folders] {
+        TScanReport report;
+        try {
+            TLibraryDatabase db(Folder);
+            db.SetBusyTimeout(SCAN_BUSY_TIMEOUT_MS);
+            QElapsedTimer sinceProgress;
+            sinceProgress.start();
+            report = ScanLibrary(db, Folders, Cancelling, [&](const TScanProgress &p) {
+                if (p.Done != p.Total && sinceProgress.elapsed() < PROGRESS_INTERVAL_MS)
+                    return;
+                sinceProgress.restart();
+                QMetaObject::invokeMethod(
+                    this, [this, p] { emit Progress(p.Done, p.Total, p.File, p.Building); },
+                    Qt::QueuedConnection);
+            });
+        } catch (const std::exception &e) {
+            report.Error = QString::fromStdString(e.what());
+        }
+        QMetaObject::invokeMethod(
+            this, [this, report] { emit Finished(report); }, Qt::QueuedConnection);
+    }));
+    Thread->start(QThread::LowPriority);
+    return true;
+}

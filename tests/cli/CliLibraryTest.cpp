@@ -1,0 +1,141 @@
+// zyrn-cli library: scan, search and dups against a real database in the test's own data
+// location, in text and as JSON, with their exit statuses.
+
+#include "CliTestSupport.h"
+
+#include "SessionFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+class CliLibrary : public CliFixture {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        QDir().mkpath(Sessions());
+        QDir().mkpath(File("Gigs"));
+        WriteSession(Sessions() + "/A.ses", 2, "Walking Bass // live set", 5);
+        WriteSession(Sessions() + "/B.ses", 10, "Bass walk", 5); // the same steps, slot 31
+        WriteSession(File("Gigs/C.ses"), 0, "Gig opener", 17);
+        WriteAll(Sessions() + "/Notes.ses", "some text\n");
+    }
+    QString Sessions() const { return File("Documents/ZYRN_Files/Sessions"); }
+
+    static void WriteSession(const QString &path, int pattern, const QString &name, int first) {
+        WriteAll(path, SessionDocument(SessionWithPattern(pattern, name, first), {}, {},
+                                       QDateTime::currentDateTime()));
+    }
+    static QJsonObject Json(const TCliRun &run) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(run.Out.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << run.Out.toStdString();
+        return doc.object();
+    }
+};
+
+TEST_F(CliLibrary, ScanSearchAndDuplicatesAsJson) {
+    // A folder given to scan is added to the library's folders.
+    TCliRun run = Cli({"library", "scan", File("Gigs"), "--json"});
+    EXPECT_EQ(run.Exit, 5) << "a file that can not be read: " << run.Err.toStdString();
+    QJsonObject scan = Json(run);
+    EXPECT_EQ(scan["files"].toInt(), 4);
+    EXPECT_EQ(scan["read"].toInt(), 4);
+    EXPECT_EQ(scan["elements"].toInt(), 3 * 53);
+    const QJsonArray bad = scan["unreadable"].toArray();
+    ASSERT_EQ(bad.size(), 1);
+    EXPECT_EQ(QFileInfo(bad[0]["file"].toString()).fileName(), "Notes.ses");
+    EXPECT_EQ(bad[0]["reason"].toString(), "line 1 lacks the XML declaration");
+    // The database is in the data location, never in the Documents folder.
+    EXPECT_TRUE(QFileInfo::exists(File("data/ZYRN/ZYRN Library/library.sqlite")));
+    EXPECT_TRUE(QDir(File("Documents")).entryList({"*.sqlite*"}, QDir::Files).isEmpty());
+
+    run = Cli({"library", "search", "WALK", "--kind", "pattern", "--json"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QJsonObject found = Json(run);
+    EXPECT_EQ(found["found"].toInt(), 2);
+    const QJsonArray elements = found["elements"].toArray();
+    ASSERT_EQ(elements.size(), 2);
+    // By name: "Bass walk" before "Walking Bass".
+    EXPECT_EQ(elements[0]["label"].toString(), "Pattern 31");
+    EXPECT_EQ(elements[0]["slot"].toInt(), 31);
+    EXPECT_EQ(elements[0]["copies"].toInt(), 2);
+    EXPECT_EQ(elements[1]["name"].toString(), "Walking Bass // live set");
+    EXPECT_EQ(elements[1]["description"].toString(), " live set");
+    EXPECT_EQ(elements[1]["kind"].toString(), "pattern");
+    EXPECT_EQ(elements[1]["mark"].toString(), "plain");
+    EXPECT_TRUE(elements[1]["lines"].toArray().at(0).toString().startsWith("<Patt23-"));
+    EXPECT_EQ(elements[0]["contentKey"], elements[1]["contentKey"]);
+
+    run = Cli({"library", "dups", "--kind", "pattern", "--json"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    bool bothFound = false;
+    for (const QJsonValue &group : Json(run)["groups"].toArray())
+        if (group["elements"].toArray().at(0)["contentKey"] == elements[0]["contentKey"])
+            bothFound = group["copies"].toInt() == 2;
+    EXPECT_TRUE(bothFound);
+
+    // The added folder is scanned without being named again; nothing changed, nothing read.
+    run = Cli({"library", "scan", "--json"});
+    scan = Json(run);
+    EXPECT_EQ(scan["read"].toInt(), 0);
+    EXPECT_EQ(scan["unchanged"].toInt(), 4);
+    run = Cli({"library", "search", "gig opener"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(run.Out, "Pattern 21\tGig opener\t" + File("Gigs/C.ses") + "\n");
+}
+
+TEST_F(CliLibrary, TextOutputAndExitStatuses) {
+    TCliRun run = Cli({"library", "scan"});
+    EXPECT_EQ(run.Exit, 5);
+    EXPECT_TRUE(run.Out.startsWith("Library: 3 files, 106 elements; 3 read, 0 removed, 1 "
+                                   "unreadable."))
+        << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("Unreadable: " + Sessions() +
+                                 "/Notes.ses: line 1 lacks the XML "
+                                 "declaration\n"));
+    QFile::remove(Sessions() + "/Notes.ses");
+    run = Cli({"library", "scan"});
+    EXPECT_EQ(run.Exit, 0) << run.Out.toStdString();
+
+    run = Cli({"library", "search", "nothing like it"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_EQ(run.Out, "");
+
+    run = Cli({"library", "dups", "--kind", "pattern"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_TRUE(run.Out.contains("2 copies:\n  Pattern 31\tBass walk\t" + Sessions() +
+                                 "/B.ses\n"
+                                 "  Pattern 23\tWalking Bass // live set\t" +
+                                 Sessions() + "/A.ses\n"))
+        << run.Out.toStdString();
+
+    struct TCase {
+        QStringList Args;
+        const char *Says;
+    };
+    const TCase usage[] = {
+        {{"library"}, "library needs scan, search or dups."},
+        {{"library", "frob"}, "Unknown library command 'frob'."},
+        {{"library", "search"}, "library search needs one text."},
+        {{"library", "search", "a", "b"}, "library search needs one text."},
+        {{"library", "dups", "x"}, "library dups takes no argument."},
+        {{"library", "search", "a", "--kind", "drum"},
+         "--kind takes preset, pattern, rhythm or chordseq."},
+        {{"library", "scan", "--kind", "pattern"}, "library scan does not take --kind."},
+        {{"library", "scan", "no-such-folder"}, "\"no-such-folder\" is not a folder."},
+        {{"library", "search", "a", "--port", "/dev/null"}, "library does not take --port."},
+    };
+    for (const TCase &c : usage) {
+        run = Cli(c.Args);
+        EXPECT_EQ(run.Exit, 2) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(run.Err.startsWith(QLatin1String(c.Says))) << run.Err.toStdString();
+    }
+}
+
+} // namespace

@@ -23,6 +23,7 @@ TRestoreSettings ReadRestoreSettings(const QSettings &Settings) {
     TRestoreSettings values;
     values.Snapshot = Flag(Settings, RESTORE_SNAPSHOT_KEY, values.Snapshot);
     values.Verify = Flag(Settings, RESTORE_VERIFY_KEY, values.Verify);
+    values.ChangedOnly = Flag(Settings, RESTORE_CHANGED_ONLY_KEY, values.ChangedOnly);
     values.Limits.KeepCount = static_cast<int>(qMin<qint64>(
         NonNegative(Settings, RESTORE_KEEP_COUNT_KEY, values.Limits.KeepCount), 1000000));
     values.Limits.KeepBytes =
@@ -35,6 +36,7 @@ TRestoreSettings ReadRestoreSettings(const QSettings &Settings) {
 void WriteRestoreSettings(QSettings &Settings, const TRestoreSettings &Values) {
     Settings.setValue(QLatin1String(RESTORE_SNAPSHOT_KEY), Values.Snapshot);
     Settings.setValue(QLatin1String(RESTORE_VERIFY_KEY), Values.Verify);
+    Settings.setValue(QLatin1String(RESTORE_CHANGED_ONLY_KEY), Values.ChangedOnly);
     Settings.setValue(QLatin1String(RESTORE_KEEP_COUNT_KEY), Values.Limits.KeepCount);
     Settings.setValue(QLatin1String(RESTORE_KEEP_MB_KEY), Values.Limits.KeepBytes / MB);
 }

@@ -5,16 +5,22 @@
 class QSettings;
 
 // The snapshot before a whole-session send and the verification after it: both on unless the
-// user turns them off, and how many snapshots are kept. These settings are not part of
-// "Config.xml"; they live in the librarian's Qt settings, group "Restore".
+// user turns them off, how many snapshots are kept, and whether only the elements that differ
+// from the snapshot are sent. These settings are not part of "Config.xml"; they live in the
+// librarian's Qt settings, group "Restore".
 struct TRestoreSettings {
     bool Snapshot = true;
     bool Verify = true;
+    // Send and store only what differs from the ZYRN's session. It needs the snapshot, which
+    // reads that session: without the snapshot the whole session is sent.
+    bool ChangedOnly = true;
     TSnapshotLimits Limits;
+    // Whether a whole-session send sends only what differs.
+    bool SendsChangedOnly() const { return Snapshot && ChangedOnly; }
 };
 
 inline bool operator==(const TRestoreSettings &a, const TRestoreSettings &b) {
-    return a.Snapshot == b.Snapshot && a.Verify == b.Verify &&
+    return a.Snapshot == b.Snapshot && a.Verify == b.Verify && a.ChangedOnly == b.ChangedOnly &&
            a.Limits.KeepCount == b.Limits.KeepCount && a.Limits.KeepBytes == b.Limits.KeepBytes;
 }
 inline bool operator!=(const TRestoreSettings &a, const TRestoreSettings &b) {
@@ -24,6 +30,7 @@ inline bool operator!=(const TRestoreSettings &a, const TRestoreSettings &b) {
 // Keys within the Qt settings.
 inline constexpr char RESTORE_SNAPSHOT_KEY[] = "Restore/Snapshot";
 inline constexpr char RESTORE_VERIFY_KEY[] = "Restore/Verify";
+inline constexpr char RESTORE_CHANGED_ONLY_KEY[] = "Restore/ChangedOnly";
 inline constexpr char RESTORE_KEEP_COUNT_KEY[] = "Restore/SnapshotKeepCount";
 inline constexpr char RESTORE_KEEP_MB_KEY[] = "Restore/SnapshotKeepMB";
 

@@ -50,14 +50,18 @@ TEST_F(SettingsTest, RestoreSettingsLiveInTheQtSettingsNotInTheConfigurationFile
     Settings.UseQtSettings(std::make_unique<QSettings>(store, QSettings::IniFormat));
     EXPECT_FALSE(Settings.Restore().Verify);
     EXPECT_TRUE(Settings.Restore().Snapshot);
+    EXPECT_TRUE(Settings.Restore().SendsChangedOnly()) << "on by default with the snapshot";
     EXPECT_EQ(Changes, std::vector<TSetting>{TSetting::Restore});
 
     TRestoreSettings next = Settings.Restore();
     next.Limits.KeepCount = 3;
+    next.ChangedOnly = false;
     EXPECT_TRUE(Settings.SetRestore(next));
     EXPECT_FALSE(Settings.SetRestore(next)) << "unchanged: nothing emitted or written";
     EXPECT_EQ(Changes.size(), 2u);
-    EXPECT_EQ(ReadRestoreSettings(QSettings(store, QSettings::IniFormat)).Limits.KeepCount, 3);
+    const TRestoreSettings stored = ReadRestoreSettings(QSettings(store, QSettings::IniFormat));
+    EXPECT_EQ(stored.Limits.KeepCount, 3);
+    EXPECT_FALSE(stored.ChangedOnly);
     EXPECT_EQ(Settings.Writes(), 0);
     EXPECT_FALSE(QFileInfo::exists(Path()));
 }

@@ -1,9 +1,11 @@
 #include "Restore.h"
 
+#include "DeviceKinds.h"
 #include "Session.h"
 #include "SessionFile.h"
 #include "TrafficLog.h"
 
+#include <algorithm>
 #include <exception>
 
 TSnapshotResult SaveSnapshot(const TReadBack &read, const TSession &device, const QString &folder,
@@ -29,6 +31,46 @@ TSnapshotResult SaveSnapshot(const TReadBack &read, const TSession &device, cons
                    ? QStringLiteral("Snapshot of the ZYRN's session saved: %1").arg(result.File)
                    : QStringLiteral("No snapshot: %1").arg(result.Reason));
     return result;
+}
+
+namespace {
+
+// The elements of a comparison of a to b that a whole-session send stores.
+TSessionComparison StoredElements(const TSession &a, const TSession &b, bool presetsStored) {
+    TSessionComparison stored = CompareSessions(a, b, false);
+    if (!presetsStored)
+        stored.Elements.erase(std::remove_if(stored.Elements.begin(), stored.Elements.end(),
+                                             [](const TElementComparison &e) {
+                                                 return e.Kind == TElementKind::Preset;
+                                             }),
+                              stored.Elements.end());
+    return stored;
+}
+
+} // namespace
+
+QString TChangedElements::Summary() const {
+    return QStringLiteral("%1 of %2 sent; %3 already in the ZYRN")
+        .arg(Differ.size())
+        .arg(Compared)
+        .arg(AlreadyEqual());
+}
+
+TChangedElements FindChanged(TSession &session, const TSession &device, bool presetsStored,
+                             TTrafficLog &log) {
+    session.BuildSessionStrings(false);
+    const TSessionComparison stored = StoredElements(session, device, presetsStored);
+    TChangedElements changed;
+    changed.Compared = static_cast<int>(stored.Elements.size());
+    for (const TElementComparison &e : stored.Elements)
+        if (e.State != TElementState::Equal)
+            changed.Differ << ElementName(e.Kind, InfoOf(e.Kind).FirstNumber + e.Slot);
+    log.Append(QStringLiteral("Only what differs from the ZYRN's session is sent: %1 of %2 (%3)")
+                   .arg(changed.Differ.size())
+                   .arg(changed.Compared)
+                   .arg(changed.Differ.isEmpty() ? QStringLiteral("none")
+                                                 : CompactElements(changed.Differ)));
+    return changed;
 }
 
 QString TVerifyResult::Summary() const {
@@ -74,13 +116,7 @@ TVerifyResult CompareWithSent(const TSession &sent, const TSession &device, cons
                               bool presetsStored, TTrafficLog &log) {
     TVerifyResult result;
     result.Reason = read.Reason;
-    const TSessionComparison all = CompareSessions(sent, device, false);
-    result.Comparison.NamesCompared = false;
-    for (const TElementComparison &e : all.Elements) {
-        if (e.Kind == TElementKind::Preset && !presetsStored)
-            continue;
-        result.Comparison.Elements.push_back(e);
-    }
+    result.Comparison = StoredElements(sent, device, presetsStored);
     result.Checked = static_cast<int>(result.Comparison.Elements.size());
     result.Verified = result.Comparison.Count(TElementState::Equal);
     log.Append(result.Report());

@@ -51,6 +51,22 @@ struct TVerifyResult {
     QString Report() const;
 };
 
+// The elements of a session that differ from the device's and are therefore sent by a restore
+// that sends only what differs.
+struct TChangedElements {
+    int Compared = 0;   // elements compared: those a whole-session send would store
+    QStringList Differ; // of them, those that differ, in send order ("Pattern 23")
+    int AlreadyEqual() const { return Compared - static_cast<int>(Differ.size()); }
+    // "3 of 53 sent; 50 already in the ZYRN".
+    QString Summary() const;
+};
+
+// Compares session, its lines rebuilt from its values as a send rebuilds them, with device (the
+// snapshot read just before) by the comparison verification and diff use. presetsStored false
+// leaves the presets out (a send with Shift held stores none). The traffic log records it.
+TChangedElements FindChanged(TSession &session, const TSession &device, bool presetsStored,
+                             TTrafficLog &log);
+
 // Compares sent, the session as the send left it (its line texts are what was sent), with
 // device, read back as read says. presetsStored false leaves the presets out (a send with Shift
 // held stores none). The traffic log records the summary and the details.

@@ -45,6 +45,9 @@ void TRestoreJob::TakeSnapshot() {
                                                 : QStringLiteral("No snapshot"));
         if (!Outcome.Snapshot->Saved)
             return Finish();
+        if (Request.ChangedOnly && Request.Send)
+            Outcome.Changed =
+                FindChanged(Session, read->Session(), !Request.ShiftDown, Link.TrafficLog());
         SendIt();
     });
 }
@@ -53,14 +56,18 @@ void TRestoreJob::SendIt() {
     if (!Request.Send)
         return VerifyIt();
     std::unique_ptr<TStoreJob> send =
-        Request.BufferOnly
-            ? TStoreJob::SendToBuffer(Link, Session)
+        Request.BufferOnly ? TStoreJob::SendToBuffer(Link, Session)
+        : Outcome.Changed
+            ? TStoreJob::SendChanged(Link, Session, Request.ShiftDown, Request.CurPreset,
+                                     Outcome.Changed->Differ)
             : TStoreJob::SendSession(Link, Session, Request.ShiftDown, Request.CurPreset);
     TStoreJob *job = send.get();
     Parts.push_back(std::move(send));
     RunPart(*job, QStringLiteral("Sending"), [this, job] {
         Outcome.Sent = true;
         Outcome.Send = job->Result();
+        if (Outcome.Changed && Outcome.Send.Ok())
+            Link.ShowStatus(Outcome.Summary());
         Outcome.SendStatus = LastStatus;
         Outcome.Notes += Outcome.Send.Notes;
         VerifyIt();
@@ -79,7 +86,20 @@ void TRestoreJob::VerifyIt() {
         // A send with Shift held stores no preset.
         Outcome.Verify = CompareWithSent(Session, Device, read->ReadBack(),
                                          !(Request.Send && Request.ShiftDown), Link.TrafficLog());
-        Link.ShowStatus(Outcome.Verify->Summary());
+        Link.ShowStatus(Outcome.Summary());
         Finish();
     });
+}
+
+QStringList TRestoreResult::ToStore() const {
+    return Changed ? Changed->Differ : SendOrder();
+}
+
+QString TRestoreResult::Summary() const {
+    if (!Changed)
+        return Verify ? Verify->Summary() : QString();
+    QString text = Changed->Summary();
+    if (Verify)
+        text += QStringLiteral("; verified %1 of %2").arg(Verify->Verified).arg(Verify->Checked);
+    return text;
 }

@@ -17,7 +17,10 @@ struct TRestoreRequest {
     bool Verify = true;      // read the session back after the send and compare
     bool BufferOnly = false; // every element into the buffer, nothing stored (no snapshot, no
                              // verification)
-    bool ShiftDown = false;  // the presets step puts only the current preset into the buffer
+    // Send and store only the elements that differ from the snapshot; the others are already
+    // in the ZYRN. Needs the snapshot: without one the whole session is sent.
+    bool ChangedOnly = false;
+    bool ShiftDown = false; // the presets step puts only the current preset into the buffer
     int CurPreset = 0;
     QString SnapshotFolder;
     TSnapshotLimits Limits;
@@ -30,16 +33,24 @@ struct TRestoreResult {
     TStoreResult Send;
     QString SendStatus; // the status line the send ended with
     std::optional<TVerifyResult> Verify;
+    // When only what differs was to be sent: what differed (and was sent).
+    std::optional<TChangedElements> Changed;
     TLinkNotes Notes;
     // Nothing was sent because the snapshot failed (not because the user cancelled it).
     bool SnapshotFailed() const { return Snapshot && !Snapshot->Saved && !Snapshot->Cancelled; }
+    // The elements the send was to store, in send order.
+    QStringList ToStore() const;
+    // The status line at the end: "Verified: 53 of 53" after a whole session, "3 of 53 sent; 50
+    // already in the ZYRN; verified 53 of 53" after what differed.
+    QString Summary() const;
 };
 
 // The whole-session send of the window and of the command line: a snapshot of the device's
 // session first (when it fails nothing is sent: the caller decides whether to send without
-// one), then the send, then the verification that reads the session back and compares it with
-// what was sent (after a send that ran to its end, also one broken by a refusal). Each step
-// tells with Phase when it begins; Progress counts the elements of the step in progress.
+// one), then the send (of every element, or of those that differ from the snapshot), then the
+// verification that reads the whole session back and compares it with what was sent (after a
+// send that ran to its end, also one broken by a refusal). Each step tells with Phase when it
+// begins; Progress counts the elements of the step in progress.
 class TRestoreJob : public TLinkJob {
     Q_OBJECT
 public:

@@ -43,6 +43,15 @@ std::unique_ptr<TStoreJob> TStoreJob::SendSession(TZyrnLink &link, TSession &ses
     return job;
 }
 
+std::unique_ptr<TStoreJob> TStoreJob::SendChanged(TZyrnLink &link, TSession &session,
+                                                  bool shiftDown, int curPreset,
+                                                  const QStringList &elements) {
+    std::unique_ptr<TStoreJob> job = SendSession(link, session, shiftDown, curPreset);
+    job->Only = elements;
+    job->Total = static_cast<int>(elements.size()) + (shiftDown ? 1 : 0);
+    return job;
+}
+
 std::unique_ptr<TStoreJob> TStoreJob::SendToBuffer(TZyrnLink &link, TSession &session) {
     std::unique_ptr<TStoreJob> job(new TStoreJob(link, session, TMode::Buffer));
     job->Store = false;
@@ -86,6 +95,10 @@ void TStoreJob::Done(TStoreResult result) {
 
 void TStoreJob::Note(const QString &text, bool errorNote) {
     Notes << TLinkNote{text, errorNote};
+}
+
+bool TStoreJob::Wanted(TElementKind kind, int number) const {
+    return !Only || Only->contains(ElementName(kind, number));
 }
 
 bool TStoreJob::Report(const QString &element) {
@@ -171,7 +184,7 @@ void TStoreJob::SessionKind(std::size_t kind) {
             Whole.Add(run);
             SessionKind(kind + 1);
         });
-    if (Whole.Ok())
+    if (Whole.Ok() && !Only) // a run of some elements leaves its summary to its caller
         Link.ShowStatus(QStringLiteral("All data sent to ZYRN"));
     else if (Whole.Status == TRunStatus::NotConnected)
         LostInRun(Whole, Whole.Lost);

@@ -25,6 +25,8 @@ class TSession;
 //   sequence.
 // - SendSession: the presets and the three other kinds in turn, each stored; a break ends only
 //   its own kind's run.
+// - SendChanged: the same with only the elements named: the others are passed over (no line,
+//   no store command, no status line).
 // - SendToBuffer: every element into the buffer, nothing stored.
 // - SendElement: one element from the slot labels or an editor, into the buffer and, when a
 //   store command is given, into the flash; then the device gets a pause to write it.
@@ -40,6 +42,12 @@ public:
                                               bool store, int curChordSeq);
     static std::unique_ptr<TStoreJob> SendSession(TZyrnLink &link, TSession &session,
                                                   bool shiftDown, int curPreset);
+    // elements: the names of the elements to send and store ("Pattern 23", as ElementName
+    // gives them). With Shift held no preset is stored (elements names none) and the current
+    // preset goes to the buffer as in SendSession.
+    static std::unique_ptr<TStoreJob> SendChanged(TZyrnLink &link, TSession &session,
+                                                  bool shiftDown, int curPreset,
+                                                  const QStringList &elements);
     static std::unique_ptr<TStoreJob> SendToBuffer(TZyrnLink &link, TSession &session);
     // line: the pattern's, rhythm's or sequence's line as it goes out (unused for a preset);
     // storeCommand empty: the element only goes to the buffer.
@@ -98,6 +106,8 @@ private:
     void LostInRun(const TStoreResult &result, const QString &element);
     QString ErrorStatus(const QString &name, const TStoreResult &result) const;
     void Note(const QString &text, bool errorNote = false);
+    // A session run sends this element (kind, device number).
+    bool Wanted(TElementKind kind, int number) const;
     void Done(TStoreResult result);
 
     TSession &Session;
@@ -108,6 +118,7 @@ private:
     QString Line;
     QString StoreCommand;
     int StorePauseMs = 0;
+    std::optional<QStringList> Only; // SendChanged: the elements to send
     TErrorLog ErrorLog;
     int Total = 0;
     int Reported = 0;

@@ -151,6 +151,8 @@ void TStoreJob::NextPreset(int n, TStoreResult result, bool outer, TThen then) {
                                            : ErrorStatus(QStringLiteral("Presets"), result));
         return then(result);
     }
+    if (!Wanted(TElementKind::Preset, n))
+        return NextPreset(n + 1, std::move(result), outer, std::move(then));
     Link.ShowStatus(QStringLiteral("Saving Preset ") + QString::number(n) +
                     QStringLiteral(" to ZYRN"));
     const QString element = ElementName(TElementKind::Preset, n);
@@ -209,6 +211,8 @@ void TStoreJob::NextOfKind(TElementKind kind, int slot, bool store, TStoreResult
                            TThen then) {
     if (slot >= InfoOf(kind).Count)
         return EndOfKind(kind, std::move(result), outer, std::move(then));
+    if (!Wanted(kind, InfoOf(kind).FirstNumber + slot))
+        return NextOfKind(kind, slot + 1, store, std::move(result), outer, std::move(then));
     const QString name = KindName(kind);
     const TElementData data = Rebuild(Session, kind, slot);
     const QString element = ElementName(kind, data.Number);

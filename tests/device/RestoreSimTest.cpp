@@ -16,7 +16,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +101,21 @@ protected:
         TSession flash;
         EXPECT_TRUE(LoadSessionFile(FlashFile, flash, Dialogs).has_value());
         return LineTexts(flash);
+    }
+
+    // The commands the simulator received (started with --command-log CommandLog()).
+    QStringList Commands() const {
+        QFile file(CommandLog());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString CommandLog() const { return Dir.filePath(QStringLiteral("commands.log")); }
+
+    // Ends the simulator and the link, so that the next Start begins afresh on the same port.
+    void Stop() {
+        Link.reset();
+        Sim.reset();
+        QFile::remove(CommandLog());
     }
 
     QStringList FileLines(const QString &file) {
@@ -209,6 +227,139 @@ TEST_F(RestoreSimTest, ElementsTheDeviceDoesNotSendBackAreNotVerified) {
                            QStringLiteral("Pattern 40: the ZYRN did not send it back")}));
     EXPECT_TRUE(
         verified.Details().contains(QStringLiteral("Not sent back by the ZYRN: Pattern 38-40")));
+}
+
+// --- Sending only what differs ---
+
+TRestoreRequest ChangedOnly() {
+    TRestoreRequest request;
+    request.ChangedOnly = true;
+    return request;
+}
+
+// The commands of a restore after the identity: the snapshot's four requests, what was written,
+// the verification's four requests.
+QStringList RestoreCommands(const QStringList &written) {
+    const QStringList dumps{"<a>", "<b>", "<c>", "<d>"};
+    return QStringList{"a", "<n>"} + dumps + written + dumps;
+}
+
+struct TChangedCase {
+    const char *Name;
+    std::function<void(TSession &)> Change; // made to the factory session the device holds
+    // The lines and store commands a restore of the changed session writes.
+    std::function<QStringList(const TSession &)> Written;
+    const char *Summary;
+};
+
+void PrintTo(const TChangedCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class RestoreChangedOnly : public RestoreSimTest,
+                           public ::testing::WithParamInterface<TChangedCase> {};
+
+TEST_P(RestoreChangedOnly, WritesExactlyTheElementsThatDifferAndVerifiesAll) {
+    const TChangedCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {"--command-log", CommandLog()}));
+    TSession sent = FactorySession();
+    c.Change(sent);
+
+    const TRestoreResult result = Restore(sent, ChangedOnly());
+
+    ASSERT_TRUE(result.Send.Ok());
+    ASSERT_TRUE(result.Verify);
+    EXPECT_TRUE(result.Verify->Ok()) << result.Verify->Report().toStdString();
+    EXPECT_EQ(Commands(), RestoreCommands(c.Written(sent)));
+    EXPECT_EQ(result.Summary(), QString::fromLatin1(c.Summary));
+    EXPECT_EQ(Host.Info, QString::fromLatin1(c.Summary));
+    EXPECT_EQ(Flash(), LineTexts(sent));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreChangedOnly,
+    ::testing::Values(
+        TChangedCase{"NothingDiffers", [](TSession &) {},
+                     [](const TSession &) { return QStringList(); },
+                     "0 of 53 sent; 53 already in the ZYRN; verified 53 of 53"},
+        TChangedCase{"OnePattern",
+                     [](TSession &s) {
+                         s.Patterns[2].Steps[4] += 1;
+                         s.Patterns[2].BuildValString();
+                     },
+                     [](const TSession &s) {
+                         return QStringList{s.Patterns[2].Line.Text, "<STRPatt23>"};
+                     },
+                     "1 of 53 sent; 52 already in the ZYRN; verified 53 of 53"},
+        // A preset is one element: its ten lines and its store command. Only values count: a
+        // name the device does not keep is no difference.
+        TChangedCase{
+            "APresetAndASequence",
+            [](TSession &s) {
+                s.Presets[7].Pad.Velocity += 1;
+                s.Presets[0].Name = QStringLiteral("Not a difference");
+                s.ChordSeqs[4].Sections[0].Changes[0].Key += 1;
+                s.BuildSessionStrings(false);
+            },
+            [](const TSession &s) {
+                QStringList lines;
+                for (const TStrLine &line : s.Presets[7].Lines)
+                    lines << line.Text;
+                return lines + QStringList{"<STRPre8>", s.ChordSeqs[4].Line.Text, "<STRCSeq5>"};
+            },
+            "2 of 53 sent; 51 already in the ZYRN; verified 53 of 53"}),
+    [](const ::testing::TestParamInfo<TChangedCase> &info) {
+        return std::string(info.param.Name);
+    });
+
+// Whichever way it is sent, the device ends up holding the same session, and a refusal is told
+// alike: the rest of the kind is loaded but not stored, and the verification names both.
+TEST_F(RestoreSimTest, OnlyWhatDiffersLeavesTheDeviceAsAWholeSendDoes) {
+    TSession sent = OtherSession();
+    sent.Patterns[2].Steps[4] = 9;
+    sent.Patterns[4].Steps[4] = 9;
+    sent.Rhythms[0].Beats[1] = 7;
+    sent.BuildSessionStrings(false);
+    const QStringList refuse{"--refuse", "<STRPatt23"};
+    TRestoreRequest whole;
+    whole.ChangedOnly = false;
+
+    ASSERT_NO_FATAL_FAILURE(Start(OtherSession(), refuse));
+    const TRestoreResult all = Restore(sent, whole);
+    const QStringList afterAll = Flash();
+    Stop();
+    ASSERT_NO_FATAL_FAILURE(Start(OtherSession(), refuse));
+    const TRestoreResult changed = Restore(sent, ChangedOnly());
+
+    EXPECT_EQ(Flash(), afterAll);
+    ASSERT_TRUE(changed.Changed);
+    EXPECT_EQ(changed.Changed->Differ, (QStringList{"Pattern 23", "Pattern 25", "Rhythm 21"}));
+    EXPECT_EQ(changed.Send.Failed, all.Send.Failed);
+    EXPECT_EQ(changed.Send.Failed, QStringList{"Pattern 23"});
+    EXPECT_EQ(changed.SendStatus, all.SendStatus);
+    EXPECT_TRUE(
+        changed.SendStatus.startsWith("Session not stored whole in the ZYRN: 1 error (Pattern 23)"))
+        << changed.SendStatus.toStdString();
+    ASSERT_TRUE(changed.Verify && all.Verify);
+    EXPECT_EQ(changed.Verify->Problems(), all.Verify->Problems());
+    EXPECT_EQ(changed.Verify->Problems(),
+              (QStringList{"Pattern 23: the ZYRN holds something else",
+                           "Pattern 25: the ZYRN holds something else"}));
+    EXPECT_EQ(changed.Summary(), "3 of 53 sent; 50 already in the ZYRN; verified 51 of 53");
+}
+
+// Without the snapshot there is nothing to compare with: every element is sent.
+TEST_F(RestoreSimTest, WithoutTheSnapshotEveryElementIsSent) {
+    ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {"--command-log", CommandLog()}));
+    TSession sent = FactorySession();
+    TRestoreRequest request = ChangedOnly();
+    request.Snapshot = false;
+
+    const TRestoreResult result = Restore(sent, request);
+
+    EXPECT_FALSE(result.Changed);
+    EXPECT_EQ(Commands().filter(QRegularExpression("^<STR")).size(), 53);
+    EXPECT_EQ(result.Summary(), "Verified: 53 of 53");
 }
 
 struct TFailedSnapshot {

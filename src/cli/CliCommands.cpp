@@ -288,6 +288,7 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     request.BufferOnly = bufferOnly;
     request.Snapshot = !bufferOnly && safety.Snapshot;
     request.Verify = !bufferOnly && safety.Verify;
+    request.ChangedOnly = request.Snapshot && safety.ChangedOnly;
     request.SnapshotFolder = safety.SnapshotFolder;
     request.Limits = safety.Limits;
     TRestoreJob restore(link, session, request);
@@ -318,7 +319,7 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     for (const QString &element : std::as_const(result.Failed))
         if (!refused.contains(element) && element != result.Unanswered)
             refused << element;
-    const QStringList missed = result.NotTaken(SendOrder());
+    const QStringList missed = result.NotTaken(outcome.ToStore());
 
     // A port that went away has been reported in the notes, with what the ZYRN took before.
     if (result.Status == TRunStatus::NoAnswer)
@@ -342,7 +343,7 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
             return CliExit::Failed;
         }
         const TVerifyResult &verified = *outcome.Verify;
-        Print(verified.Summary());
+        Print(outcome.Summary());
         if (!verified.Ok()) {
             if (!verified.Reason.isEmpty())
                 Say(QStringLiteral("The ZYRN's session could not be read back whole: %1.")
@@ -357,8 +358,12 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     }
     if (exit != CliExit::Ok)
         return exit;
+    if (outcome.Changed && !request.Verify)
+        Print(outcome.Summary());
     Print(bufferOnly ? QStringLiteral("Sent %1 to the ZYRN's buffer").arg(file)
-                     : QStringLiteral("Sent %1 and stored it in the ZYRN").arg(file));
+          : outcome.Changed
+              ? QStringLiteral("Stored %1 in the ZYRN: only what differed was sent").arg(file)
+              : QStringLiteral("Sent %1 and stored it in the ZYRN").arg(file));
     return CliExit::Ok;
 }
 

@@ -45,8 +45,10 @@ struct TPortOptions {
 
 // The steps around a whole-session send (not around a send into the buffer only).
 struct TSendSafety {
-    bool Snapshot = true;   // save the ZYRN's session in SnapshotFolder before overwriting it
-    bool Verify = true;     // read the session back afterwards and compare it with the file
+    bool Snapshot = true; // save the ZYRN's session in SnapshotFolder before overwriting it
+    bool Verify = true;   // read the session back afterwards and compare it with the file
+    // Send and store only the elements that differ from the snapshot (none without one).
+    bool ChangedOnly = true;
     QString SnapshotFolder; // where snapshots go
     TSnapshotLimits Limits; // how many are kept
 };

@@ -36,7 +36,8 @@ const TCommandInfo *FindCommand(const QString &name) {
         {"send", 1,
          PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check"), QStringLiteral("buffer"),
                                       QStringLiteral("break-on-error"),
-                                      QStringLiteral("no-snapshot"), QStringLiteral("no-verify")}},
+                                      QStringLiteral("no-snapshot"), QStringLiteral("no-verify"),
+                                      QStringLiteral("changed-only"), QStringLiteral("all")}},
         {"diff", 2, PORT_OPTIONS},
         {"check", 1, {QStringLiteral("strict")}},
         {"init",
@@ -72,6 +73,8 @@ void Define(QCommandLineParser &parser) {
         {QStringLiteral("if-missing"), QString()},
         {QStringLiteral("no-snapshot"), QString()},
         {QStringLiteral("no-verify"), QString()},
+        {QStringLiteral("changed-only"), QString()},
+        {QStringLiteral("all"), QString()},
         {QStringLiteral("library"), QString(), QStringLiteral("dir")},
         {QStringLiteral("kind"), QString(), QStringLiteral("kind")},
         {QStringLiteral("json"), QString()},
@@ -134,11 +137,17 @@ Commands:
                         fails nothing is sent. The oldest snapshots beyond the librarian's
                         limits are removed, never the newest. Afterwards the session is read
                         back and compared with FILE: "Verified: 53 of 53", or the elements the
-                        ZYRN holds otherwise.
+                        ZYRN holds otherwise. Only the elements that differ from the snapshot
+                        are sent and stored (unless turned off on the librarian's Setup page),
+                        and every element is verified:
+                        "3 of 53 sent; 50 already in the ZYRN; verified 53 of 53".
+    --changed-only      Send and store only the elements that differ from the ZYRN's session
+                        (needs the snapshot).
+    --all               Send and store every element, also those the ZYRN holds already.
     --buffer            Only load the value lines into the ZYRN's buffer; store nothing (no
                         snapshot, no verification).
     --break-on-error    Stop a store run at the first refused pattern, rhythm or sequence.
-    --no-snapshot       Send without a snapshot of the ZYRN's session.
+    --no-snapshot       Send without a snapshot of the ZYRN's session (and so every element).
     --no-verify         Do not read the session back after the send.
   diff A B              Compare two sessions element by element: each is a session file or
                         "device:", the session of the ZYRN on the port. Prints per element
@@ -320,14 +329,26 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
     if (command == QLatin1String("fetch"))
         return commands.Fetch(port, file);
     if (command == QLatin1String("send")) {
-        // The snapshot limits are the librarian's; snapshots go into the data folder when there
-        // is one, else into "Snapshots" in the working directory (as "ERROR.LOG" does).
+        // The snapshot limits and whether only what differs is sent are the librarian's;
+        // snapshots go into the data folder when there is one, else into "Snapshots" in the
+        // working directory (as "ERROR.LOG" does).
         const QSettings settings{QString::fromLatin1(SETTINGS_ORGANISATION),
                                  QString::fromLatin1(SETTINGS_APPLICATION)};
+        const bool changedOnly = parser.isSet(QStringLiteral("changed-only"));
+        const bool all = parser.isSet(QStringLiteral("all"));
+        if (changedOnly && all)
+            return UsageError(err, QStringLiteral("--changed-only and --all exclude each other."));
+        if (changedOnly &&
+            (parser.isSet(QStringLiteral("no-snapshot")) || parser.isSet(QStringLiteral("buffer"))))
+            return UsageError(err, QStringLiteral("--changed-only compares with the snapshot of "
+                                                  "the ZYRN's session: it does not go with "
+                                                  "--no-snapshot or --buffer."));
+        const TRestoreSettings librarian = ReadRestoreSettings(settings);
         TSendSafety safety;
         safety.Snapshot = !parser.isSet(QStringLiteral("no-snapshot"));
         safety.Verify = !parser.isSet(QStringLiteral("no-verify"));
-        safety.Limits = ReadRestoreSettings(settings).Limits;
+        safety.ChangedOnly = changedOnly || (!all && librarian.ChangedOnly);
+        safety.Limits = librarian.Limits;
         safety.SnapshotFolder =
             QFileInfo(dataFolder).isDir()
                 ? SnapshotFolderOf(dataFolder)

@@ -34,28 +34,50 @@ TEST_P(CliUsageErrors, ExitWithStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliUsageErrors,
-    ::testing::Values(TUsage{"NoCommand", {}}, TUsage{"UnknownCommand", {"backup"}},
-                      TUsage{"FetchWithoutFile", {"fetch", "-p", "/dev/null"}},
-                      TUsage{"CheckWithTwoFiles", {"check", "a.ses", "b.ses"}},
-                      TUsage{"OptionOfAnotherCommand", {"fetch", "a.ses", "--buffer"}},
-                      TUsage{"InitOptionElsewhere", {"check", "a.ses", "--if-missing"}},
-                      TUsage{"BadTime", {"identify", "-p", "/dev/null", "--pause-get", "soon"}},
-                      TUsage{"BadReplyTimeout",
-                             {"identify", "-p", "/dev/null", "--reply-timeout", "-5"}},
-                      TUsage{"UnknownOption", {"ports", "--colour"}},
-                      TUsage{"DiffWithOneSession", {"diff", "a.ses"}},
-                      TUsage{"DiffOfTheDeviceWithItself", {"diff", "device:", "device:"}},
-                      TUsage{"SnapshotOptionElsewhere", {"fetch", "a.ses", "--no-snapshot"}},
-                      TUsage{"VerifyOptionElsewhere", {"diff", "a.ses", "b.ses", "--no-verify"}}),
+    ::testing::Values(
+        TUsage{"NoCommand", {}}, TUsage{"UnknownCommand", {"backup"}},
+        TUsage{"FetchWithoutFile", {"fetch", "-p", "/dev/null"}},
+        TUsage{"CheckWithTwoFiles", {"check", "a.ses", "b.ses"}},
+        TUsage{"OptionOfAnotherCommand", {"fetch", "a.ses", "--buffer"}},
+        TUsage{"InitOptionElsewhere", {"check", "a.ses", "--if-missing"}},
+        TUsage{"BadTime", {"identify", "-p", "/dev/null", "--pause-get", "soon"}},
+        TUsage{"BadReplyTimeout", {"identify", "-p", "/dev/null", "--reply-timeout", "-5"}},
+        TUsage{"UnknownOption", {"ports", "--colour"}},
+        TUsage{"DiffWithOneSession", {"diff", "a.ses"}},
+        TUsage{"DiffOfTheDeviceWithItself", {"diff", "device:", "device:"}},
+        TUsage{"SnapshotOptionElsewhere", {"fetch", "a.ses", "--no-snapshot"}},
+        TUsage{"VerifyOptionElsewhere", {"diff", "a.ses", "b.ses", "--no-verify"}},
+        TUsage{"AllElsewhere", {"fetch", "a.ses", "--all"}},
+        TUsage{"ChangedOnlyAndAll", {"send", "a.ses", "--changed-only", "--all"}},
+        TUsage{"ChangedOnlyWithoutSnapshot", {"send", "a.ses", "--changed-only", "--no-snapshot"}},
+        TUsage{"ChangedOnlyIntoTheBuffer", {"send", "a.ses", "--changed-only", "--buffer"}}),
     [](const ::testing::TestParamInfo<TUsage> &info) { return std::string(info.param.Name); });
 
 TEST_F(CliProgram, HelpDocumentsCommandsAndExitStatus) {
     const TCliRun run = Cli({QStringLiteral("--help")});
     EXPECT_EQ(run.Exit, CliExit::Ok);
-    for (const char *word :
-         {"ports", "identify", "fetch", "send", "--buffer", "check", "init", "--documents",
-          "--port", "--if-missing", "--reply-timeout", "Exit status", "diff A B", "--no-snapshot",
-          "--no-verify", "Snapshots", "Verified: 53 of 53", "  7  ", "  8  "})
+    for (const char *word : {"ports",
+                             "identify",
+                             "fetch",
+                             "send",
+                             "--buffer",
+                             "check",
+                             "init",
+                             "--documents",
+                             "--port",
+                             "--if-missing",
+                             "--reply-timeout",
+                             "Exit status",
+                             "diff A B",
+                             "--no-snapshot",
+                             "--no-verify",
+                             "Snapshots",
+                             "Verified: 53 of 53",
+                             "--changed-only",
+                             "--all",
+                             "3 of 53 sent; 50 already in the ZYRN; verified 53 of 53",
+                             "  7  ",
+                             "  8  "})
         EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <functional>
 #include <gtest/gtest.h>
@@ -56,12 +57,18 @@ protected:
         return RunCliProcess(args, Dir.path(), {QStringLiteral("XDG_CONFIG_HOME=") + Config});
     }
 
-    void SetKeepCount(int count) {
+    void SetRestoreSettings(const TRestoreSettings &values) {
         QSettings settings(Config + QStringLiteral("/ZYRN/ZYRN Library.conf"),
                            QSettings::IniFormat);
+        WriteRestoreSettings(settings, values);
+    }
+    void SetKeepCount(int count) {
         TRestoreSettings values;
         values.Limits.KeepCount = count;
-        WriteRestoreSettings(settings, values);
+        SetRestoreSettings(values);
+    }
+    int StoreCommands() {
+        return static_cast<int>(Commands().filter(QRegularExpression("^<STR")).size());
     }
 
     QString Distinct;
@@ -86,7 +93,9 @@ TEST_F(CliRestore, SendKeepsASnapshotOfThePreviousFlashAndVerifiesTheResult) {
         << qPrintable(send.Out);
     EXPECT_TRUE(QFileInfo(snapshots[0]).fileName().endsWith(QStringLiteral("_ZYRN-00012345.ses")));
     EXPECT_EQ(LineTexts(snapshots[0]), LineTexts(Distinct));
-    EXPECT_TRUE(send.Out.contains(QStringLiteral("Verified: 53 of 53\n"))) << qPrintable(send.Out);
+    EXPECT_TRUE(send.Out.contains(
+        QStringLiteral("53 of 53 sent; 0 already in the ZYRN; verified 53 of 53\n")))
+        << qPrintable(send.Out);
     EXPECT_EQ(Flash(*sim), LineTexts(FactoryFile));
 }
 
@@ -107,7 +116,9 @@ TEST_F(CliRestore, RefusedChordSequenceStoresLeaveTheSendUnverified) {
     const TCliRun send = Run({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
 
     EXPECT_EQ(send.Exit, CliExit::Unverified) << qPrintable(send.Err);
-    EXPECT_TRUE(send.Out.contains(QStringLiteral("Verified: 48 of 53\n"))) << qPrintable(send.Out);
+    EXPECT_TRUE(send.Out.contains(
+        QStringLiteral("53 of 53 sent; 0 already in the ZYRN; verified 48 of 53\n")))
+        << qPrintable(send.Out);
     for (int n = 1; n <= 5; ++n)
         EXPECT_TRUE(send.Err.contains(
             QStringLiteral("\nSequence %1: the ZYRN holds something else\n").arg(n)))
@@ -150,6 +161,102 @@ TEST_F(CliRestore, NoSnapshotAndNoVerifyLeaveOnlyTheSend) {
                      command != QLatin1String("<n>"))
             << qPrintable(command);
     EXPECT_EQ(Flash(*sim), LineTexts(FactoryFile));
+}
+
+// --- Sending only what differs ---
+
+struct TSendModeCase {
+    const char *Name;
+    bool LibrarianChangedOnly; // the librarian's setting
+    QStringList Args;
+    int StoreCommands; // sending the session the ZYRN holds already
+    const char *Summary;
+};
+
+void PrintTo(const TSendModeCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class CliSendMode : public CliRestore, public ::testing::WithParamInterface<TSendModeCase> {};
+
+TEST_P(CliSendMode, FollowsTheLibrarianUnlessTold) {
+    const TSendModeCase &c = GetParam();
+    TRestoreSettings librarian;
+    librarian.ChangedOnly = c.LibrarianChangedOnly;
+    SetRestoreSettings(librarian);
+    auto sim = StartSim(Distinct);
+
+    const TCliRun send = Run(
+        QStringList{QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()} + c.Args);
+
+    EXPECT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+    EXPECT_EQ(StoreCommands(), c.StoreCommands);
+    EXPECT_TRUE(send.Out.contains(QString::fromLatin1(c.Summary) + QLatin1Char('\n')))
+        << qPrintable(send.Out);
+    EXPECT_EQ(Flash(*sim), LineTexts(Distinct));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSendMode,
+    ::testing::Values(
+        TSendModeCase{
+            "ByDefault", true, {}, 0, "0 of 53 sent; 53 already in the ZYRN; verified 53 of 53"},
+        TSendModeCase{"All", true, {QStringLiteral("--all")}, 53, "Verified: 53 of 53"},
+        TSendModeCase{"TurnedOffInTheLibrarian", false, {}, 53, "Verified: 53 of 53"},
+        TSendModeCase{"ChangedOnly",
+                      false,
+                      {QStringLiteral("--changed-only")},
+                      0,
+                      "0 of 53 sent; 53 already in the ZYRN; verified 53 of 53"},
+        TSendModeCase{"WithoutTheSnapshot",
+                      true,
+                      {QStringLiteral("--no-snapshot")},
+                      53,
+                      "Verified: 53 of 53"},
+        TSendModeCase{"WithoutVerification",
+                      true,
+                      {QStringLiteral("--no-verify")},
+                      0,
+                      "0 of 53 sent; 53 already in the ZYRN"}),
+    [](const ::testing::TestParamInfo<TSendModeCase> &info) {
+        return std::string(info.param.Name);
+    });
+
+// A refused element is told as by a whole send, with the same exit status: the verification
+// names what the ZYRN does not hold.
+TEST_F(CliRestore, ARefusalEndsAsAWholeSendDoes) {
+    TSession changed = FactorySession();
+    changed.Patterns[2].Steps[4] = 9;
+    changed.Patterns[4].Steps[4] = 9;
+    changed.BuildSessionStrings(false);
+    const QString file = File(QStringLiteral("changed.ses"));
+    WriteSession(file, changed);
+    const QStringList refuse{QStringLiteral("--refuse"), QStringLiteral("<STRPatt23")};
+    const QStringList send{QStringLiteral("send"), file};
+
+    auto sim = StartSim(FactoryFile, refuse);
+    const TCliRun all = Run(send + QStringList{QStringLiteral("--all"), "-p", sim->Path()});
+    const QStringList flashAfterAll = Flash(*sim);
+    sim.reset();
+    sim = StartSim(FactoryFile, refuse);
+    const TCliRun only = Run(send + QStringList{"-p", sim->Path()});
+
+    EXPECT_EQ(all.Exit, CliExit::Unverified) << qPrintable(all.Err);
+    EXPECT_EQ(only.Exit, all.Exit) << qPrintable(only.Err);
+    EXPECT_EQ(Flash(*sim), flashAfterAll);
+    EXPECT_TRUE(only.Out.contains(
+        QStringLiteral("2 of 53 sent; 51 already in the ZYRN; verified 51 of 53\n")))
+        << qPrintable(only.Out);
+    for (const QString &line : {QStringLiteral("Refused by the ZYRN: Pattern 23\n"),
+                                QStringLiteral("\nPattern 23: the ZYRN holds something else\n"),
+                                QStringLiteral("\nPattern 25: the ZYRN holds something else\n")}) {
+        EXPECT_TRUE(all.Err.contains(line)) << qPrintable(line) << qPrintable(all.Err);
+        EXPECT_TRUE(only.Err.contains(line)) << qPrintable(line) << qPrintable(only.Err);
+    }
+    // Each names what it did not store of what it sent.
+    EXPECT_TRUE(
+        only.Err.contains(QStringLiteral("Not stored in the ZYRN: Pattern 23, Pattern 25\n")))
+        << qPrintable(only.Err);
 }
 
 TEST_F(CliRestore, SnapshotsNeverReplaceOneAnotherAndStayWithinTheLimit) {

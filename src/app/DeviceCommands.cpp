@@ -247,6 +247,7 @@ void TDeviceCommands::bSendZYRNSessionClick() {
     TRestoreRequest request;
     request.Snapshot = restore.Snapshot;
     request.Verify = restore.Verify;
+    request.ChangedOnly = restore.SendsChangedOnly();
     request.Limits = restore.Limits;
     request.SnapshotFolder = SnapshotFolderOf(Settings.DataFolder());
     request.ShiftDown = Workspace.Keys().ShiftDown;
@@ -278,6 +279,7 @@ void TDeviceCommands::RestoreDone(const TRestoreJob &Restore, const TRestoreRequ
                                    "without a snapshot?"))) {
             TRestoreRequest without = Request;
             without.Snapshot = false;
+            without.ChangedOnly = false; // nothing to compare with: every element
             return StartRestore(without);
         }
         Workspace.WriteInfo(QStringLiteral("Nothing sent: there is no snapshot"));

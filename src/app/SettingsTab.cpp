@@ -120,7 +120,7 @@ TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionF
     OnClick(list, Dialogs, [&Commands] { Commands.bListSerialPortClick(); });
     connect(lbListSerialPort, &QListWidget::itemClicked, this,
             [this] { Guarded(this->Dialogs, [this] { lbListSerialPortClick(); }); });
-    for (QCheckBox *box : {cbSnapshotBeforeSend, cbVerifyAfterSend})
+    for (QCheckBox *box : {cbSnapshotBeforeSend, cbSendChangedOnly, cbVerifyAfterSend})
         connect(box, &QCheckBox::toggled, this,
                 [this] { Guarded(this->Dialogs, [this] { RestoreChange(); }); });
     for (QSpinBox *spin : {seSnapshotKeepCount, seSnapshotKeepMB})
@@ -158,7 +158,13 @@ QWidget *TSettingsTab::BuildRestoreBox() {
               "cbVerifyAfterSend");
     cbVerifyAfterSend->setToolTip(
         QStringLiteral("The session is read back from the ZYRN and compared with what was sent."));
+    cbSendChangedOnly =
+        Named(new QCheckBox(QStringLiteral("Send only what differs"), group), "cbSendChangedOnly");
+    cbSendChangedOnly->setToolTip(
+        QStringLiteral("Only the elements that differ from the snapshot are sent and stored;\r\n"
+                       "the others are in the ZYRN already. Needs the snapshot."));
     layout->addWidget(cbSnapshotBeforeSend);
+    layout->addWidget(cbSendChangedOnly);
     layout->addWidget(cbVerifyAfterSend);
     auto *keep = new QHBoxLayout;
     keep->addWidget(MakeLabel(group, "lSnapshotKeep", QStringLiteral("Keep the newest")));
@@ -187,8 +193,12 @@ void TSettingsTab::ShowRestore() {
     // values back to the setting.
     const TRestoreSettings &r = Settings.Restore();
     const QSignalBlocker b1(cbSnapshotBeforeSend), b2(cbVerifyAfterSend), b3(seSnapshotKeepCount),
-        b4(seSnapshotKeepMB);
+        b4(seSnapshotKeepMB), b5(cbSendChangedOnly);
     cbSnapshotBeforeSend->setChecked(r.Snapshot);
+    // Without the snapshot there is nothing to compare with: the whole session is sent. The
+    // choice is kept for when the snapshot is back.
+    cbSendChangedOnly->setChecked(r.ChangedOnly);
+    cbSendChangedOnly->setEnabled(r.Snapshot);
     cbVerifyAfterSend->setChecked(r.Verify);
     seSnapshotKeepCount->setValue(r.Limits.KeepCount);
     seSnapshotKeepMB->setValue(static_cast<int>(r.Limits.KeepBytes / (1024 * 1024)));
@@ -198,6 +208,7 @@ void TSettingsTab::RestoreChange() {
     TRestoreSettings r;
     r.Snapshot = cbSnapshotBeforeSend->isChecked();
     r.Verify = cbVerifyAfterSend->isChecked();
+    r.ChangedOnly = cbSendChangedOnly->isChecked();
     r.Limits.KeepCount = seSnapshotKeepCount->value();
     r.Limits.KeepBytes = qint64(seSnapshotKeepMB->value()) * 1024 * 1024;
     Settings.SetRestore(r);

@@ -36,7 +36,7 @@ public:
     // A click on the port list: the port dialog, then the chosen port is saved and tried.
     void lbListSerialPortClick();
     void ShowPorts(const QStringList &Ports);
-    // The snapshot and verification controls: their state becomes the setting.
+    // The snapshot, send and verification controls: their state becomes the setting.
     void RestoreChange();
     // "Open snapshots folder".
     void bOpenSnapshotsClick();
@@ -63,6 +63,7 @@ private:
     QListWidget *lbListSerialPort = nullptr;
     std::array<QLabel *, 6> FileInfoLabels{};
     QCheckBox *cbSnapshotBeforeSend = nullptr;
+    QCheckBox *cbSendChangedOnly = nullptr;
     QCheckBox *cbVerifyAfterSend = nullptr;
     QSpinBox *seSnapshotKeepCount = nullptr;
     QSpinBox *seSnapshotKeepMB = nullptr;

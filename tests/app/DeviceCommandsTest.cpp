@@ -363,6 +363,8 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "All data sent to ZYRN");
     EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
               " ZYRN Session sent to and saved in the ZYRN ");
+    // Without the snapshot there is nothing to compare with: every element is stored.
+    EXPECT_EQ(SentLines("<STR").size(), 53);
 
     ASSERT_TRUE(Sim->SaveFlash());
     TSession flash;
@@ -471,7 +473,7 @@ TEST_F(DeviceCommands, TheReplyTimeoutSettingReachesTheLink) {
 
 TEST_F(DeviceCommands, WholeSessionSendKeepsASnapshotAndIsVerified) {
     const QString previous = CustomSessionFile();
-    StartSim({"--session", previous});
+    StartSim({"--session", previous, "--command-log", CommandLog()});
     TfMain &w = StartWith(SimPort());
     LoadFactorySession(w);
 
@@ -480,7 +482,10 @@ TEST_F(DeviceCommands, WholeSessionSendKeepsASnapshotAndIsVerified) {
 
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     EXPECT_EQ(Dialogs.ModalCount, 0) << "no window when everything is verified";
-    EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "Verified: 53 of 53");
+    // Only the pattern the ZYRN holds otherwise is sent and stored; all are verified.
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "1 of 53 sent; 52 already in the ZYRN; verified 53 of 53");
+    EXPECT_EQ(Commands().filter(QRegularExpression("^<STR")), QStringList{"<STRPatt23>"});
     EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
               " ZYRN Session sent to and saved in the ZYRN ");
     EXPECT_TRUE(w.Link().TrafficLog().Text().endsWith("Verified: 53 of 53"));
@@ -515,7 +520,8 @@ TEST_F(DeviceCommands, VerificationDifferencesAreListedInAWindow) {
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
               "Session not stored whole in the ZYRN: 1 error (Sequence 1); the error list is "
               "in " +
-                  DataFolder() + "ERROR.LOG. Verified: 48 of 53");
+                  DataFolder() +
+                  "ERROR.LOG. 5 of 53 sent; 48 already in the ZYRN; verified 48 of 53");
     EXPECT_EQ(ComparisonTitle, "Verification after sending");
     EXPECT_EQ(ComparisonSummary, "Verified: 48 of 53: the ZYRN does not hold everything as sent.");
     for (int n = 1; n <= 5; ++n)
@@ -594,17 +600,26 @@ TEST_F(DeviceCommands, CompareWithZyrnShowsTheWorkingSessionAgainstTheDevice) {
 TEST_F(DeviceCommands, SnapshotAndVerificationSettingsLiveInTheQtSettings) {
     TfMain &w = StartWith(QString());
     auto *snapshot = Control<QCheckBox>("cbSnapshotBeforeSend");
+    auto *changedOnly = Control<QCheckBox>("cbSendChangedOnly");
     auto *verify = Control<QCheckBox>("cbVerifyAfterSend");
     auto *count = Control<QSpinBox>("seSnapshotKeepCount");
     auto *size = Control<QSpinBox>("seSnapshotKeepMB");
-    ASSERT_TRUE(snapshot && verify && count && size);
+    ASSERT_TRUE(snapshot && changedOnly && verify && count && size);
     EXPECT_TRUE(snapshot->isChecked());
+    EXPECT_TRUE(changedOnly->isChecked());
+    EXPECT_TRUE(changedOnly->isEnabled());
     EXPECT_TRUE(verify->isChecked());
     EXPECT_EQ(count->value(), 50);
     EXPECT_EQ(size->value(), 20);
     const QByteArray config = ReadFile(ConfigPath());
 
+    changedOnly->setChecked(false);
+    EXPECT_FALSE(w.Settings().Restore().ChangedOnly);
+    changedOnly->setChecked(true);
     snapshot->setChecked(false);
+    EXPECT_FALSE(changedOnly->isEnabled()) << "without the snapshot every element is sent";
+    EXPECT_TRUE(changedOnly->isChecked()) << "the choice is kept for the snapshot's return";
+    EXPECT_FALSE(w.Settings().Restore().SendsChangedOnly());
     count->setValue(7);
     size->setValue(0);
     EXPECT_FALSE(w.Settings().Restore().Snapshot);
@@ -614,11 +629,17 @@ TEST_F(DeviceCommands, SnapshotAndVerificationSettingsLiveInTheQtSettings) {
 
     // A new window reads them back.
     Window.reset();
-    MakeWindow();
+    TfMain &again = MakeWindow();
     EXPECT_FALSE(Control<QCheckBox>("cbSnapshotBeforeSend")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>("cbSendChangedOnly")->isEnabled());
     EXPECT_TRUE(Control<QCheckBox>("cbVerifyAfterSend")->isChecked());
     EXPECT_EQ(Control<QSpinBox>("seSnapshotKeepCount")->value(), 7);
     EXPECT_EQ(Control<QSpinBox>("seSnapshotKeepMB")->value(), 0);
+    // With the snapshot back, so is the choice.
+    Control<QCheckBox>("cbSnapshotBeforeSend")->setChecked(true);
+    EXPECT_TRUE(Control<QCheckBox>("cbSendChangedOnly")->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>("cbSendChangedOnly")->isChecked());
+    EXPECT_TRUE(again.Settings().Restore().SendsChangedOnly());
 }
 
 // With Auto Save on, a fetch the device did not send whole is shown, but it is no backup: no

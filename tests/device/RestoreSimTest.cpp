@@ -348,6 +348,28 @@ TEST_F(RestoreSimTest, OnlyWhatDiffersLeavesTheDeviceAsAWholeSendDoes) {
     EXPECT_EQ(changed.Summary(), "3 of 53 sent; 50 already in the ZYRN; verified 51 of 53");
 }
 
+// With Shift held no preset is stored: the current one goes to the buffer as in the whole send,
+// and of the other kinds only what differs is stored.
+TEST_F(RestoreSimTest, OnlyWhatDiffersWithShiftHeld) {
+    ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {"--command-log", CommandLog()}));
+    TSession sent = FactorySession();
+    sent.Presets[2].Pad.Velocity += 1;
+    sent.Rhythms[3].Beats[0] += 1;
+    sent.BuildSessionStrings(false);
+    TRestoreRequest request = ChangedOnly();
+    request.ShiftDown = true;
+    request.CurPreset = 1;
+
+    const TRestoreResult result = Restore(sent, request);
+
+    QStringList written;
+    for (const TStrLine &line : sent.Presets[1].Lines)
+        written << line.Text;
+    written << sent.Rhythms[3].Line.Text << "<STRRhym24>";
+    EXPECT_EQ(Commands(), RestoreCommands(written));
+    EXPECT_EQ(result.Summary(), "1 of 45 sent; 44 already in the ZYRN; verified 45 of 45");
+}
+
 // Without the snapshot there is nothing to compare with: every element is sent.
 TEST_F(RestoreSimTest, WithoutTheSnapshotEveryElementIsSent) {
     ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {"--command-log", CommandLog()}));

@@ -1,6 +1,8 @@
 // Measures a whole-session fetch and a whole-session send against the simulator and compares
-// them with the least time the link allows and with the fixed pauses of the old exchange.
+// them with the least time the link allows and with the fixed pauses of the old exchange; then
+// restores that send only the elements that differ, against the whole send.
 
+#include "DeviceKinds.h"
 #include "FetchJob.h"
 #include "Identity.h"
 #include "MachineLoad.h"
@@ -66,10 +68,95 @@ void Print(const char *what, const TFigures &f, double latencyMs, bool paced, do
     ok = ok && withinBound;
 }
 
+// Changes count elements of session, taken in turn from the four kinds (Preset 1, Pattern 21,
+// Rhythm 21, Sequence 1, Preset 2, ...), each in one value, and rebuilds their lines.
+void ChangeElements(TSession &session, int count) {
+    const auto toggle = [](int &value, int a, int b) { value = value == a ? b : a; };
+    for (int i = 0, changed = 0; changed < count && i < PATTERN_NUM; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (i < PRESET_NUM && changed < count) {
+            toggle(session.Presets[slot].Pad.Velocity, 30, 31);
+            session.Presets[slot].BuildValString();
+            ++changed;
+        }
+        if (changed < count) {
+            toggle(session.Patterns[slot].Steps[0], 3, 4);
+            session.Patterns[slot].BuildValString();
+            ++changed;
+        }
+        if (changed < count) {
+            toggle(session.Rhythms[slot].Beats[0], 100, 101);
+            session.Rhythms[slot].BuildValString();
+            ++changed;
+        }
+        if (i < CHORDSEQ_NUM && changed < count) {
+            toggle(session.ChordSeqs[slot].Sections[0].Changes[0].Key, 1, 2);
+            session.ChordSeqs[slot].BuildValString();
+            ++changed;
+        }
+    }
+}
+
+// Store commands the simulator has received, from its command log.
+int StoreCommands(const QString &commandLog) {
+    QFile file(commandLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    while (!file.atEnd())
+        count += file.readLine().startsWith("<STR") ? 1 : 0;
+    return count;
+}
+
+// Restores that send only what differs (snapshot, send, verification), with 0 to 53 elements
+// changed, against the whole send alone; device holds what the ZYRN holds.
+bool RunChangedOnly(TZyrnLink &link, TSession device, const QString &commandLog,
+                    const QString &snapshots, int latency, double wholeSendMs) {
+    std::printf("  restore sending only what differs (snapshot + send + verification):\n");
+    bool ok = true;
+    for (const int count : {0, 1, 3, 5, SessionElementCount()}) {
+        TSession working = device;
+        ChangeElements(working, count);
+        const int storesBefore = StoreCommands(commandLog);
+        TRestoreRequest request;
+        request.ChangedOnly = true;
+        request.SnapshotFolder = snapshots;
+        QElapsedTimer timer;
+        timer.start();
+        TRestoreJob restore(link, working, request);
+        RunToEnd(restore);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        const TRestoreResult &r = restore.Result();
+        if (!r.Changed || !r.Send.Ok() || !r.Verify || !r.Verify->Ok() ||
+            r.Changed->Differ.size() != count) {
+            std::fprintf(stderr, "restore of %d changed elements failed: %s\n", count,
+                         qPrintable(r.Summary()));
+            return false;
+        }
+        const int stores = StoreCommands(commandLog) - storesBefore;
+        std::printf("    %2d of %d changed %9.1f ms (%.2fx the whole send alone), %2d store "
+                    "commands: %s",
+                    count, SessionElementCount(), ms, ms / wholeSendMs, stores,
+                    qPrintable(r.Summary()));
+        if (count == 0) {
+            std::printf("; no store command: %s", stores == 0 ? "yes" : "NO");
+            ok = ok && stores == 0;
+        } else if (count == 3 && latency == 100) {
+            std::printf("; target 0.3x: %s", ms <= 0.3 * wholeSendMs ? "yes" : "NO");
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+        device = working;
+    }
+    return ok;
+}
+
 bool Run(const QString &sim, int latency, bool paced, int rounds) {
     QTemporaryDir dir;
     const QString port = dir.filePath(QStringLiteral("zyrn-sim-bench"));
-    QStringList args{"--latency", QString::number(latency), "--link", port};
+    const QString commandLog = dir.filePath(QStringLiteral("commands.log"));
+    QStringList args{"--latency", QString::number(latency), "--link",
+                     port,        "--command-log",          commandLog};
     if (paced)
         args << QStringLiteral("--pace");
     QProcess process;
@@ -179,6 +266,12 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
                 "%8.1f ms (%.2fx the send); a restore with both takes %.2fx the send alone\n",
                 snapshotMs, snapshotMs / send.Ms, verifyMs, verifyMs / send.Ms,
                 (send.Ms + snapshotMs + verifyMs) / send.Ms);
+    // The ZYRN holds the factory session now: every round sent it.
+    TSession factory;
+    factory.BuildSessionStrings(false);
+    ok = RunChangedOnly(link, factory, commandLog, dir.filePath(QStringLiteral("Snapshots")),
+                        latency, send.Ms) &&
+         ok;
     std::printf("  %s\n", qPrintable(LoadText(cpuStart)));
     std::fflush(stdout);
     return ok;
@@ -195,7 +288,8 @@ int main(int argc, char *argv[]) {
         "pauses of the old exchange alone would cost (SleepTimeGet per request, SleepTimeSend "
         "per confirmed send), with the machine's load during each run. The link runs with the "
         "settings a user has (reply timeout, pauses). It also times the snapshot before a send and "
-        "the verification after it and gives each as a ratio to the send alone."));
+        "the verification after it and gives each as a ratio to the send alone, and restores that "
+        "send only what differs (0, 1, 3, 5 and 53 elements changed) with their store commands."));
     parser.addHelpOption();
     const QCommandLineOption simOpt(QStringLiteral("sim"), QStringLiteral("The zyrn-sim program."),
                                     QStringLiteral("PATH"), QStringLiteral(ZYRN_SIM_PATH));

@@ -49,35 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
         TUsage{"VerifyOptionElsewhere", {"diff", "a.ses", "b.ses", "--no-verify"}},
         TUsage{"AllElsewhere", {"fetch", "a.ses", "--all"}},
         TUsage{"ChangedOnlyAndAll", {"send", "a.ses", "--changed-only", "--all"}},
-        TUsage{"ChangedOnlyWithoutSnapshot", {"send", "a.ses", "--changed-only", "--no-snapshot"}},
-        TUsage{"ChangedOnlyIntoTheBuffer", {"send", "a.ses", "--changed-only", "--buffer"}}),
+        TUsage{"ChangedOnlyNoSnapshot", {"send", "a.ses", "--changed-only", "--no-snapshot"}},
+        TUsage{"ChangedOnlyBuffer", {"send", "a.ses", "--changed-only", "--buffer"}}),
     [](const ::testing::TestParamInfo<TUsage> &info) { return std::string(info.param.Name); });
 
 TEST_F(CliProgram, HelpDocumentsCommandsAndExitStatus) {
     const TCliRun run = Cli({QStringLiteral("--help")});
     EXPECT_EQ(run.Exit, CliExit::Ok);
-    for (const char *word : {"ports",
-                             "identify",
-                             "fetch",
-                             "send",
-                             "--buffer",
-                             "check",
-                             "init",
-                             "--documents",
-                             "--port",
-                             "--if-missing",
-                             "--reply-timeout",
-                             "Exit status",
-                             "diff A B",
-                             "--no-snapshot",
-                             "--no-verify",
-                             "Snapshots",
-                             "Verified: 53 of 53",
-                             "--changed-only",
-                             "--all",
-                             "3 of 53 sent; 50 already in the ZYRN; verified 53 of 53",
-                             "  7  ",
-                             "  8  "})
+    for (const char *word :
+         {"ports", "identify", "fetch", "send", "--buffer", "check", "init", "--documents",
+          "--port", "--if-missing", "--reply-timeout", "Exit status", "diff A B", "--no-snapshot",
+          "--no-verify", "Snapshots", "Verified: 53 of 53", "  7  ", "  8  "})
+        EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
+    for (const char *word :
+         {"--changed-only", "--all", "3 of 53 sent; 50 already in the ZYRN; verified 53 of 53"})
         EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
 }
 

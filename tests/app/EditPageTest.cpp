@@ -252,7 +252,8 @@ TEST_F(EditPage, AResourceClickShowsItReadOnlyAndControlClickInvertsTheTicks) {
     ShowTab(TElementKind::Rhythm);
     Press(Slot("leRhy03"));
     QListWidget *list = List(TElementKind::Rhythm);
-    Page().lbResClick(list, false);
+    Click(list->viewport());
+    Click(list->viewport(), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_FALSE(Ws().EditLocked()) << "nothing highlighted: nothing happens";
 
     LoadResource();

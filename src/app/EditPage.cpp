@@ -2,6 +2,7 @@
 
 #include "ConvertError.h"
 #include "DeviceCommands.h"
+#include "EditPanels.h"
 #include "ElementEditor.h"
 #include "ElementSend.h"
 #include "ErrorGuard.h"
@@ -11,13 +12,10 @@
 #include "SessionFiles.h"
 #include "Settings.h"
 #include "SlotSend.h"
-#include "TextFit.h"
 #include "Widgets.h"
 #include "Workspace.h"
 
 #include <QDrag>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,8 +30,6 @@ namespace {
 
 constexpr TElementKind ALL_KINDS[] = {TElementKind::Preset, TElementKind::Pattern,
                                       TElementKind::Rhythm, TElementKind::ChordSeq};
-
-const QColor GREEN_PANEL(170, 230, 170);
 
 bool ReappliesEditing(TSetting Which) {
     switch (Which) {
@@ -75,16 +71,6 @@ bool HasEditCopy(TElementKind Kind) {
     return Kind == TElementKind::Pattern || Kind == TElementKind::Rhythm;
 }
 
-void SetTextLook(QLabel *Label, bool Bold, const QColor &Text, const QColor &Background) {
-    QFont f = Label->font();
-    f.setBold(Bold);
-    Label->setFont(f);
-    QPalette p = Label->palette();
-    p.setColor(QPalette::WindowText, Text);
-    p.setColor(QPalette::Window, Background);
-    Label->setPalette(p);
-}
-
 } // namespace
 
 TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDeviceCommands &Commands,
@@ -94,31 +80,10 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(2);
-    // The status line, and at its right end the note that the working session is unsaved.
-    auto *statusRow = new QHBoxLayout;
-    stInfo = MakeLabel(this, "stInfo", QString());
-    stInfo->setFixedHeight(16);
-    statusRow->addWidget(stInfo, 1);
-    lEditUnsaved = MakeLabel(this, "lEditUnsaved", QStringLiteral("Unsaved changes"));
-    lEditUnsaved->setFixedHeight(16);
-    lEditUnsaved->setToolTip(
-        QStringLiteral("The working session has changes that are not saved to a file."));
-    {
-        QPalette red = lEditUnsaved->palette();
-        red.setColor(QPalette::WindowText, QColor(200, 0, 0));
-        lEditUnsaved->setPalette(red);
-        QFont bold = lEditUnsaved->font();
-        bold.setBold(true);
-        lEditUnsaved->setFont(bold);
-    }
-    lEditUnsaved->setVisible(false);
-    statusRow->addWidget(lEditUnsaved);
-    layout->addLayout(statusRow);
+    layout->addLayout(BuildStatusRow());
 
-    auto *panels = new QHBoxLayout;
-    panels->addWidget(BuildSessionPanel(Files, Commands), 1);
-    panels->addWidget(BuildResourcePanel(Files), 1);
-    layout->addLayout(panels);
+    Panels = new TEditPanels(Context.Workspace, Files, Commands, Context.Dialogs, this);
+    layout->addWidget(Panels);
     BuildKindTabs();
     layout->addWidget(pcEdit, 1);
     ShowStoreCaptions();
@@ -128,55 +93,28 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
         drag->setMimeData(data.release());
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     };
-    FollowWorkspace(Files, Commands);
+    FollowWorkspace(Commands);
 }
 
-QWidget *TEditPage::BuildSessionPanel(TSessionFiles &Files, TDeviceCommands &Commands) {
-    auto *panel = Named(new QGroupBox(QStringLiteral("ZYRN"), this), "pZYRNPanel");
-    SetBackground(panel, QColor(170, 200, 255));
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(6, 2, 6, 4);
-    grid->setVerticalSpacing(2);
-    const auto button = [this, panel, grid](const char *name, const QString &caption,
-                                            std::function<void()> handler) {
-        auto *b = Named(new QPushButton(caption, panel), name);
-        grid->addWidget(b, 0, grid->count());
-        OnClick(b, Context.Dialogs, std::move(handler));
-        return b;
-    };
-    bEditSendZYRN = button("bEditSendZYRN", QStringLiteral("Send Session"),
-                           [&Commands] { Commands.bSendZYRNSessionClick(); });
-    bEditSendZYRN->setEnabled(false);
-    button("bEditSaveZYRNSession", QStringLiteral("Save to File"),
-           [&Files] { Files.bSaveZYRNSessionClick(); });
-    button("bEditOpenZYRNFile", QStringLiteral("Open  File"),
-           [&Files] { Files.bOpenZYRNSessionClick(); });
-    button("bEditClearZYRNSession", QStringLiteral("Clear Session"),
-           [&Files] { Files.bEditClearZYRNSessionClick(true); });
-    lEditZYRNFileName = MakeLabel(panel, "lEditZYRNFileName", QStringLiteral("File"));
-    lEditZYRNFileName->setFixedWidth(440);
-    grid->addWidget(lEditZYRNFileName, 1, 0, 1, 4);
-    return panel;
-}
-
-QWidget *TEditPage::BuildResourcePanel(TSessionFiles &Files) {
-    auto *panel = Named(new QGroupBox(QStringLiteral("Resource"), this), "pResoursePanel");
-    SetBackground(panel, GREEN_PANEL);
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(6, 2, 6, 4);
-    grid->setVerticalSpacing(2);
-    auto *open =
-        Named(new QPushButton(QStringLiteral("Open File"), panel), "bEditOpenResourceFile");
-    OnClick(open, Context.Dialogs, [&Files] { Files.bOpenResourceFileClick(); });
-    grid->addWidget(open, 0, 0);
-    lEditResourceFileName = MakeLabel(panel, "lEditResourceFileName", QStringLiteral("File"));
-    lEditResourceFileName->setFixedWidth(340);
-    lEditResourceFileName->setVisible(false);
-    grid->addWidget(lEditResourceFileName, 0, 1);
-    stInfo2 = MakeLabel(panel, "stInfo2", QString());
-    stInfo2->setAutoFillBackground(true);
-    grid->addWidget(stInfo2, 1, 0, 1, 2);
-    return panel;
+// The status line, and at its right end the note that the working session is unsaved.
+QLayout *TEditPage::BuildStatusRow() {
+    auto *row = new QHBoxLayout;
+    stInfo = MakeLabel(this, "stInfo", QString());
+    stInfo->setFixedHeight(16);
+    row->addWidget(stInfo, 1);
+    lEditUnsaved = MakeLabel(this, "lEditUnsaved", QStringLiteral("Unsaved changes"));
+    lEditUnsaved->setFixedHeight(16);
+    lEditUnsaved->setToolTip(
+        QStringLiteral("The working session has changes that are not saved to a file."));
+    QPalette red = lEditUnsaved->palette();
+    red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    lEditUnsaved->setPalette(red);
+    QFont bold = lEditUnsaved->font();
+    bold.setBold(true);
+    lEditUnsaved->setFont(bold);
+    lEditUnsaved->setVisible(false);
+    row->addWidget(lEditUnsaved);
+    return row;
 }
 
 void TEditPage::BuildKindTabs() {
@@ -242,7 +180,7 @@ void TEditPage::ConnectTab(TKindTab *KindTab) {
             });
 }
 
-void TEditPage::FollowWorkspace(TSessionFiles &Files, TDeviceCommands &Commands) {
+void TEditPage::FollowWorkspace(TDeviceCommands &Commands) {
     OnClick(Tab(TElementKind::Preset).StoreButton(), Context.Dialogs,
             [&Commands] { Commands.bStorePresetsClick(); });
     for (TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
@@ -264,13 +202,6 @@ void TEditPage::FollowWorkspace(TSessionFiles &Files, TDeviceCommands &Commands)
 
     TWorkspace &workspace = Context.Workspace;
     connect(&workspace, &TWorkspace::InfoWritten, stInfo, &QLabel::setText);
-    connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
-        SetLabelLength(lEditZYRNFileName, text, lEditZYRNFileName->width());
-    });
-    connect(&workspace, &TWorkspace::ResourceFileTextShown, this, [this](const QString &text) {
-        SetLabelLength(lEditResourceFileName, text, lEditResourceFileName->width());
-        lEditResourceFileName->setVisible(true);
-    });
     connect(&workspace, &TWorkspace::SessionReplaced, this,
             [this](TSessionRole role, TContentChange change) {
                 Guard([&] { FollowSessionReplaced(role, change); });
@@ -283,7 +214,6 @@ void TEditPage::FollowWorkspace(TSessionFiles &Files, TDeviceCommands &Commands)
     connect(&workspace, &TWorkspace::UnsavedChanged, lEditUnsaved, &QLabel::setVisible);
     connect(&workspace, &TWorkspace::StepRestored, this,
             [this](TElementKind kind, int slot) { Guard([&] { ShowRestored(kind, slot); }); });
-    connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { AllowSessionSend(true); });
     connect(&Commands, &TDeviceCommands::BusyChanged, this,
             [this](bool busy) { SetLinkIdle(!busy); });
     // Ticking a box or choosing the port re-applies which editing controls are shown (the
@@ -329,7 +259,7 @@ void TEditPage::SelectSlot(TElementKind Kind, int Slot, bool Describe) {
     ws.SetShownSession(TSessionRole::Device);
     if (Describe)
         AddDescription(tab.SlotEdit(Slot)->text());
-    stInfo2->clear();
+    Panels->ClearHint();
     tab.Mark(Slot);
     ws.SetCur(Kind, Slot);
     if (HasEditCopy(Kind))
@@ -507,16 +437,9 @@ void TEditPage::ShowStoreCaptions() {
 }
 
 void TEditPage::SetLinkIdle(bool Idle) {
-    LinkIdle = Idle;
-    bEditSendZYRN->setEnabled(SendAllowed && Idle);
     for (TKindTab *tab : Tabs)
         tab->StoreButton()->setEnabled(Idle);
     History->SetLinkBusy(!Idle);
-}
-
-void TEditPage::AllowSessionSend(bool Allow) {
-    SendAllowed = Allow;
-    bEditSendZYRN->setEnabled(SendAllowed && LinkIdle);
 }
 
 // --- Tabs, hint line, editing on and off ---
@@ -541,7 +464,7 @@ void TEditPage::TabChanged() {
 
 void TEditPage::ReleaseListBox() {
     if (const auto *tab = qobject_cast<const TKindTab *>(pcEdit->currentWidget()))
-        SayClickToEdit(tab->HintWord());
+        Panels->SayClickToEdit(tab->HintWord());
 }
 
 void TEditPage::UnfocusListBox() {
@@ -561,28 +484,12 @@ void TEditPage::UnfocusListBox() {
     ReleaseListBox();
 }
 
-void TEditPage::SayClickToEdit(const QString &Kind) {
-    stInfo2->setText(QStringLiteral(" Click any ") + Kind + QStringLiteral(" Editbox to display ") +
-                     Kind + QStringLiteral(" data."));
-    SetTextLook(stInfo2, false, Qt::yellow, GREEN_PANEL);
-}
-
-void TEditPage::SayCantEdit(const QString &Kind) {
-    stInfo2->setText(QStringLiteral(" Cannot Edit a Resource ") + Kind +
-                     QStringLiteral(". Drag and drop ONLY."));
-    SetTextLook(stInfo2, true, QColor(192, 192, 192), Qt::yellow);
-}
-
 void TEditPage::CanIEdit(bool Allow) {
     Context.Workspace.AllowEditing(Allow);
-    if (!Allow) {
-        SayCantEdit(QStringLiteral("element"));
-    } else {
-        stInfo2->setText(QString());
-        QPalette p = stInfo2->palette();
-        p.setColor(QPalette::Window, QColor(0, 160, 0));
-        stInfo2->setPalette(p);
-    }
+    if (Allow)
+        Panels->SayEditable();
+    else
+        Panels->SayCantEdit(QStringLiteral("element"));
     for (TKindTab *tab : Tabs)
         tab->AllowEditing(Allow);
 }

@@ -12,11 +12,12 @@
 class IElementEditor;
 class QAction;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMimeData;
-class QPushButton;
 class QTabWidget;
 class TDeviceCommands;
+class TEditPanels;
 class THistoryControls;
 class TKindTab;
 class TSessionFiles;
@@ -62,11 +63,10 @@ public:
     QList<QAction *> HistoryActions() const;
 
 private:
-    QWidget *BuildSessionPanel(TSessionFiles &Files, TDeviceCommands &Commands);
-    QWidget *BuildResourcePanel(TSessionFiles &Files);
+    QLayout *BuildStatusRow();
     void BuildKindTabs();
     void ConnectTab(TKindTab *KindTab);
-    void FollowWorkspace(TSessionFiles &Files, TDeviceCommands &Commands);
+    void FollowWorkspace(TDeviceCommands &Commands);
     TKindTab &Tab(TElementKind Kind) const { return *Tabs[static_cast<int>(Kind)]; }
     // True while the page runs an exchange of its own or the link runs one.
     bool Exchanging() const;
@@ -94,30 +94,21 @@ private:
     void ShowRestored(TElementKind Kind, int Slot);
     void ShowStoreCaptions();
     void SetLinkIdle(bool Idle);
-    // The "Send Session" button is usable once a session file has been read.
-    void AllowSessionSend(bool Allow);
 
     void ShowInEditor(TElementKind Kind, int Element, TSessionRole Role);
     // The edit copy of the pattern (or rhythm) under edit.
     void TakeEditCopy(bool Pattern);
     // The description of a name (after its first "//") in the status line.
     void AddDescription(const QString &Text);
-    void SayClickToEdit(const QString &Kind);
-    void SayCantEdit(const QString &Kind);
     void TabChanged();
     bool IsActivePage() const;
 
     TEditorContext Context;
     QLabel *stInfo = nullptr;
-    QLabel *stInfo2 = nullptr;
-    QLabel *lEditZYRNFileName = nullptr;
-    QLabel *lEditResourceFileName = nullptr;
-    QPushButton *bEditSendZYRN = nullptr;
+    TEditPanels *Panels = nullptr;
     QLabel *lEditUnsaved = nullptr;
     QTabWidget *pcEdit = nullptr;
     THistoryControls *History = nullptr;
     std::array<TKindTab *, 4> Tabs{};
-    bool SendAllowed = false;
-    bool LinkIdle = true;
     TDragStarter DragStarter;
 };

@@ -93,6 +93,7 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
         drag->setMimeData(data.release());
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     };
+    ConnectButtons(Commands);
     FollowWorkspace(Commands);
 }
 
@@ -180,7 +181,7 @@ void TEditPage::ConnectTab(TKindTab *KindTab) {
             });
 }
 
-void TEditPage::FollowWorkspace(TDeviceCommands &Commands) {
+void TEditPage::ConnectButtons(TDeviceCommands &Commands) {
     OnClick(Tab(TElementKind::Preset).StoreButton(), Context.Dialogs,
             [&Commands] { Commands.bStorePresetsClick(); });
     for (TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
@@ -199,7 +200,9 @@ void TEditPage::FollowWorkspace(TDeviceCommands &Commands) {
                 Context.Workspace.Redo();
         });
     });
+}
 
+void TEditPage::FollowWorkspace(TDeviceCommands &Commands) {
     TWorkspace &workspace = Context.Workspace;
     connect(&workspace, &TWorkspace::InfoWritten, stInfo, &QLabel::setText);
     connect(&workspace, &TWorkspace::SessionReplaced, this,
@@ -302,22 +305,17 @@ void TEditPage::AddDescription(const QString &Text) {
 
 // --- The resource lists ---
 
-bool TEditPage::ShowResourceReadOnly(TElementKind Kind) {
-    if (Tab(Kind).HighlightedRow() < 0)
-        return false;
+void TEditPage::ResourceClick(TElementKind Kind, bool ControlHeld) {
+    TKindTab &tab = Tab(Kind);
+    const int row = tab.HighlightedRow();
+    if (row < 0)
+        return;
+    // The entry is shown read-only: the slot of this kind is no longer what its editor shows.
     CanIEdit(false);
     Context.Workspace.SetShownSession(TSessionRole::Resource);
-    // The slot of this kind is no longer what its editor shows.
-    Tab(Kind).Mark(-1);
-    return true;
-}
-
-void TEditPage::ResourceClick(TElementKind Kind, bool ControlHeld) {
-    const int row = Tab(Kind).HighlightedRow();
-    if (!ShowResourceReadOnly(Kind))
-        return;
+    tab.Mark(-1);
     if (ControlHeld)
-        Tab(Kind).InvertTicks();
+        tab.InvertTicks();
     else
         ShowInEditor(Kind, row, TSessionRole::Resource);
 }

@@ -66,6 +66,9 @@ private:
     QLayout *BuildStatusRow();
     void BuildKindTabs();
     void ConnectTab(TKindTab *KindTab);
+    // The store, undo and redo buttons.
+    void ConnectButtons(TDeviceCommands &Commands);
+    // The workspace's and the link's news.
     void FollowWorkspace(TDeviceCommands &Commands);
     TKindTab &Tab(TElementKind Kind) const { return *Tabs[static_cast<int>(Kind)]; }
     // True while the page runs an exchange of its own or the link runs one.
@@ -76,7 +79,6 @@ private:
     void SelectSlot(TElementKind Kind, int Slot, bool Describe);
     void RenameSlot(TElementKind Kind, int Slot, const QString &Name);
     void ResourceClick(TElementKind Kind, bool ControlHeld);
-    bool ShowResourceReadOnly(TElementKind Kind);
     void NumberPress(TElementKind Kind, int Slot, Qt::MouseButton Button,
                      Qt::KeyboardModifiers Mods);
     void SendShownElement(TElementKind Kind);

@@ -433,54 +433,36 @@ bool TKindTab::FilterListMouse(QMouseEvent *Event) {
     return false;
 }
 
-void TKindTab::FilterDrag(int Slot, QEvent *Event) {
-    if (Event->type() == QEvent::Drop)
-        Drop(Slot, static_cast<QDropEvent *>(Event));
-    else
-        DragOver(Slot, static_cast<QDragMoveEvent *>(Event));
-}
-
-void TKindTab::DragOver(int Slot, QDragMoveEvent *Event) {
-    if (const TCarriedElements *carried = CarriedElements(Event->mimeData())) {
-        // Elements from the library: taken by a slot of their kind, as from a resource list.
-        if (Busy() || carried->Kind != ElementKind) {
-            Event->ignore();
-            return;
-        }
-        Event->setDropAction(Qt::CopyAction);
-        Event->accept();
-        return;
-    }
-    const std::optional<TDragSource> source = ReadDragData(Event->mimeData());
-    if (!source || Busy() || !AcceptsDrop(ElementKind, Slot, *source)) {
-        Event->ignore();
-        return;
-    }
-    const bool copy = source->FromResource || Event->modifiers().testFlag(Qt::ControlModifier);
-    Event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
-    Event->accept();
-}
-
-void TKindTab::Drop(int Slot, QDropEvent *Event) {
-    if (const TCarriedElements *carried = CarriedElements(Event->mimeData())) {
-        if (Busy() || carried->Kind != ElementKind) {
-            Event->ignore();
-            return;
-        }
-        emit ElementsDropped(Slot, *carried);
-        Event->setDropAction(Qt::CopyAction);
-        Event->accept();
-        return;
-    }
-    const std::optional<TDragSource> source = ReadDragData(Event->mimeData());
+std::optional<TKindTab::TSlotDrag> TKindTab::Taken(int Slot, const QMimeData *Data) const {
     // A drop while an exchange runs would change what is being sent.
-    if (!source || Busy() || !AcceptsDrop(ElementKind, Slot, *source)) {
+    if (Busy())
+        return std::nullopt;
+    // Elements from the library: taken by a slot of their kind, as from a resource list.
+    if (const TCarriedElements *carried = CarriedElements(Data))
+        return carried->Kind == ElementKind ? std::optional(TSlotDrag{carried, std::nullopt})
+                                            : std::nullopt;
+    const std::optional<TDragSource> source = ReadDragData(Data);
+    if (!source || !AcceptsDrop(ElementKind, Slot, *source))
+        return std::nullopt;
+    return TSlotDrag{nullptr, source};
+}
+
+void TKindTab::FilterDrag(int Slot, QEvent *Event) {
+    auto *drag = static_cast<QDropEvent *>(Event); // entering, moving or dropping
+    const std::optional<TSlotDrag> taken = Taken(Slot, drag->mimeData());
+    if (!taken) {
         Event->ignore();
         return;
     }
     // Copy or swap is what the drop's own keys say, never a flag a drag may have left.
-    const bool copy = Event->modifiers().testFlag(Qt::ControlModifier);
-    emit SlotDropped(Slot, *source, copy);
-    Event->setDropAction(source->FromResource || copy ? Qt::CopyAction : Qt::MoveAction);
-    Event->accept();
+    const bool control = drag->modifiers().testFlag(Qt::ControlModifier);
+    if (Event->type() == QEvent::Drop) {
+        if (taken->Carried)
+            emit ElementsDropped(Slot, *taken->Carried);
+        else
+            emit SlotDropped(Slot, *taken->Source, control);
+    }
+    const bool copy = taken->Carried || taken->Source->FromResource || control;
+    drag->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+    drag->accept();
 }

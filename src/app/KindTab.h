@@ -7,15 +7,15 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IElementEditor;
 class QBoxLayout;
-class QDragMoveEvent;
-class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMimeData;
 class QMouseEvent;
 class QPushButton;
 class TClickLabel;
@@ -108,9 +108,15 @@ private:
     void BuildOutLabels(QWidget *Side, QBoxLayout *Column);
     bool FilterSlotMouse(int Slot, QMouseEvent *Event);
     bool FilterListMouse(QMouseEvent *Event);
+    // What a drag over Slot carries when the slot takes it: elements from the library, or a
+    // resource list or slot of this kind.
+    struct TSlotDrag {
+        const TCarriedElements *Carried = nullptr;
+        std::optional<TDragSource> Source;
+    };
+    std::optional<TSlotDrag> Taken(int Slot, const QMimeData *Data) const;
+    // A drag entering, moving over or dropped on Slot.
     void FilterDrag(int Slot, QEvent *Event);
-    void DragOver(int Slot, QDragMoveEvent *Event);
-    void Drop(int Slot, QDropEvent *Event);
     // Whether a drag from Source may begin at the mouse move Event.
     bool DragBegins(QWidget *Source, const QMouseEvent *Event) const;
 

@@ -98,9 +98,9 @@ void MakeBold(QWidget *W) {
 
 TKindTab::TKindTab(TElementKind Kind, const TEditorContext &Context,
                    std::shared_ptr<TRandomSource> Random, TBusyTest Busy, QWidget *parent)
-    : QWidget(parent), Names(KIND_NAMES[static_cast<int>(Kind)]), ElementKind(Kind),
-      Context(Context), Busy(std::move(Busy)) {
-    setObjectName(QLatin1String(Names.Tab));
+    : QWidget(parent), Def(KIND_NAMES[static_cast<int>(Kind)]), ElementKind(Kind), Context(Context),
+      Busy(std::move(Busy)) {
+    setObjectName(QLatin1String(Def.Tab));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(6);
@@ -110,11 +110,11 @@ TKindTab::TKindTab(TElementKind Kind, const TEditorContext &Context,
 }
 
 QString TKindTab::Caption() const {
-    return QLatin1String(Names.Caption);
+    return QLatin1String(Def.Caption);
 }
 
 QString TKindTab::HintWord() const {
-    return QLatin1String(Names.HintWord);
+    return QLatin1String(Def.HintWord);
 }
 
 // The slots of the working session, one column, the device numbers on the left.
@@ -126,7 +126,7 @@ void TKindTab::BuildSlots(QBoxLayout *Row) {
     for (int i = 0; i < SlotCount(ElementKind); ++i) {
         const QString suffix = TwoDigits(i + 1);
         auto *number = new TClickLabel(QString::number(FirstDeviceNumber(ElementKind) + i), this);
-        number->setObjectName(QLatin1String(Names.NumberPrefix) + suffix);
+        number->setObjectName(QLatin1String(Def.NumberPrefix) + suffix);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         number->setMinimumWidth(numberWidth);
         number->SetDoubleClickPresses(false);
@@ -135,7 +135,7 @@ void TKindTab::BuildSlots(QBoxLayout *Row) {
                     emit NumberPressed(i, button, mods);
                 });
         auto *edit = new TSlotEdit(i, this);
-        edit->setObjectName(QLatin1String(Names.EditPrefix) + suffix);
+        edit->setObjectName(QLatin1String(Def.EditPrefix) + suffix);
         edit->setFixedSize(SLOT_EDIT_WIDTH, SLOT_ROW_HEIGHT);
         edit->setAcceptDrops(true);
         edit->installEventFilter(this);
@@ -155,7 +155,7 @@ void TKindTab::BuildSlots(QBoxLayout *Row) {
 
 void TKindTab::BuildEditor(QBoxLayout *Row, std::shared_ptr<TRandomSource> Random) {
     OwnEditor = MakeElementEditor(ElementKind, Context, this);
-    if (!Names.Send) {
+    if (!Def.Send) {
         Row->addWidget(OwnEditor, 1);
         return;
     }
@@ -178,12 +178,12 @@ QWidget *TKindTab::BuildSideColumn() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
 
-    List = Named(new QListWidget(side), Names.List);
+    List = Named(new QListWidget(side), Def.List);
     List->setSelectionMode(QAbstractItemView::SingleSelection);
     // A long name is cut at the edge; its description shows in the status line.
     List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < SlotCount(ElementKind); ++i)
-        AddCheckItem(QString::fromLatin1(Names.ListEntry).arg(FirstDeviceNumber(ElementKind) + i),
+        AddCheckItem(QString::fromLatin1(Def.ListEntry).arg(FirstDeviceNumber(ElementKind) + i),
                      List);
     if (ElementKind != TElementKind::ChordSeq)
         List->setToolTip(QLatin1String(RESOURCE_HINT));
@@ -194,7 +194,7 @@ QWidget *TKindTab::BuildSideColumn() {
 
     BuildOutLabels(side, column);
 
-    Store = Named(new QPushButton(side), Names.Store);
+    Store = Named(new QPushButton(side), Def.Store);
     Store->setToolTip(QStringLiteral("Use the SHIFT to send the data just to the buffer."));
     column->addWidget(Store);
     return side;
@@ -217,22 +217,21 @@ void TKindTab::BuildOutLabels(QWidget *Side, QBoxLayout *Column) {
         });
         return label;
     };
-    const QString caption = QLatin1String(Names.OutCaption);
-    if (Names.OutNumber) {
-        OutCaption = clickable(Names.OutCaptionName, caption, &TKindTab::OutNumberReset);
-        OutNumber =
-            clickable(Names.OutNumber, QStringLiteral("Selected"), &TKindTab::OutNumberReset);
+    const QString caption = QLatin1String(Def.OutCaption);
+    if (Def.OutNumber) {
+        OutCaption = clickable(Def.OutCaptionName, caption, &TKindTab::OutNumberReset);
+        OutNumber = clickable(Def.OutNumber, QStringLiteral("Selected"), &TKindTab::OutNumberReset);
         MakeBold(OutNumber);
         out->addWidget(OutNumber, 1, 0);
     } else {
-        OutCaption = MakeLabel(Side, Names.OutCaptionName, caption);
+        OutCaption = MakeLabel(Side, Def.OutCaptionName, caption);
         OutCaption->setWordWrap(true); // the long one
     }
-    if (Names.OutHint)
-        OutCaption->setToolTip(QLatin1String(Names.OutHint));
+    if (Def.OutHint)
+        OutCaption->setToolTip(QLatin1String(Def.OutHint));
     out->addWidget(OutCaption, 0, 0, 1, 2);
-    if (Names.Send) {
-        Send = clickable(Names.Send, QStringLiteral("SEND"), &TKindTab::SendPressed);
+    if (Def.Send) {
+        Send = clickable(Def.Send, QStringLiteral("SEND"), &TKindTab::SendPressed);
         Send->setAlignment(Qt::AlignCenter);
         Send->setToolTip(QStringLiteral("Click to send this element to the ZYRN buffer"));
         MakeBold(Send);

@@ -120,7 +120,7 @@ private:
     // Whether a drag from Source may begin at the mouse move Event.
     bool DragBegins(QWidget *Source, const QMouseEvent *Event) const;
 
-    const TKindNames &Names;
+    const TKindNames &Def; // the kind's names and texts
     TElementKind ElementKind;
     TEditorContext Context;
     TBusyTest Busy;

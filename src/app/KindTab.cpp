@@ -66,10 +66,6 @@ public:
     const int Slot;
 };
 
-QString TwoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 void AddCheckItem(const QString &Text, QListWidget *List) {
     auto *item = new QListWidgetItem(Text, List);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -124,7 +120,7 @@ void TKindTab::BuildSlots(QBoxLayout *Row) {
     grid->setHorizontalSpacing(3);
     const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("400"));
     for (int i = 0; i < SlotCount(ElementKind); ++i) {
-        const QString suffix = TwoDigits(i + 1);
+        const QString suffix = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         auto *number = new TClickLabel(QString::number(FirstDeviceNumber(ElementKind) + i), this);
         number->setObjectName(QLatin1String(Def.NumberPrefix) + suffix);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

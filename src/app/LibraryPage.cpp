@@ -5,12 +5,12 @@
 #include "LibraryDrag.h"
 #include "LibraryIndexer.h"
 #include "LibraryPaths.h"
+#include "LibraryResults.h"
 #include "SessionCompare.h"
 #include "SessionFiles.h"
 #include "Settings.h"
 #include "Widgets.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,72 +41,6 @@ const char *const ANY_TAG = "Any tag";
 
 } // namespace
 
-// The results of the last search, one row each.
-class TLibraryResults : public QAbstractTableModel {
-public:
-    enum TColumn { Mark, Name, Description, Element, Copies, Tags, File, ColumnCount };
-
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void Show(std::vector<TLibraryElement> Elements) {
-        beginResetModel();
-        Rows = std::move(Elements);
-        endResetModel();
-    }
-    const std::vector<TLibraryElement> &Elements() const { return Rows; }
-
-    int rowCount(const QModelIndex &parent) const override {
-        return parent.isValid() ? 0 : int(Rows.size());
-    }
-    int columnCount(const QModelIndex &parent) const override {
-        return parent.isValid() ? 0 : ColumnCount;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const char *const titles[] = {"",       "Name", "Description", "Element",
-                                             "Copies", "Tags", "File"};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < ColumnCount)
-            return QString::fromLatin1(titles[section]);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    QVariant data(const QModelIndex &index, int role) const override {
-        if (!index.isValid() || index.row() >= int(Rows.size()))
-            return {};
-        const TLibraryElement &e = Rows[std::size_t(index.row())];
-        if (role == Qt::ForegroundRole && e.Mark == TElementMark::Hidden)
-            return QColor(Qt::gray);
-        if (role == Qt::ToolTipRole && index.column() == File)
-            return e.File;
-        if (role != Qt::DisplayRole)
-            return {};
-        switch (index.column()) {
-        case Mark:
-            return e.Mark == TElementMark::Favourite ? QStringLiteral("\u2605")
-                   : e.Mark == TElementMark::Hidden  ? QStringLiteral("hidden")
-                                                     : QString();
-        case Name: {
-            const qsizetype at = e.Name.indexOf(QLatin1String("//"));
-            return at < 0 ? e.Name : e.Name.left(at).trimmed();
-        }
-        case Description:
-            return e.Description.trimmed();
-        case Element:
-            return ElementLabel(e.Kind, e.Slot);
-        case Copies:
-            return e.Copies;
-        case Tags:
-            return e.Tags.join(QStringLiteral(", "));
-        case File:
-            return QFileInfo(e.File).fileName();
-        default:
-            return {};
-        }
-    }
-
-private:
-    std::vector<TLibraryElement> Rows;
-};
-
 TLibraryPage::TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &Dialogs,
                            const QString &DatabaseFolder, QWidget *parent)
     : QWidget(parent), Settings(Settings), Files(Files), Dialogs(Dialogs),
@@ -114,8 +48,35 @@ TLibraryPage::TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &
     setObjectName(QStringLiteral("tsLibrary"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(BuildFilters());
+    BuildResults(layout);
+    layout->addLayout(BuildActions());
+    layout->addLayout(BuildScanRow());
+    stLibraryInfo = MakeLabel(this, "stLibraryInfo", QString());
+    stLibraryInfo->setMinimumHeight(22);
+    stLibraryInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(stLibraryInfo);
 
-    // What to look for.
+    SearchTimer = Named(new QTimer(this), "tmLibrarySearch");
+    SearchTimer->setSingleShot(true);
+    SearchTimer->setInterval(SEARCH_DELAY_MS);
+    connect(SearchTimer, &QTimer::timeout, this, [this] { Guard([this] { Search(); }); });
+    connect(leLibrarySearch, &QLineEdit::textChanged, SearchTimer, qOverload<>(&QTimer::start));
+    for (QComboBox *box : {cbLibraryKind, cbLibraryShow, cbLibraryTag})
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this] { Guard([this] { Search(); }); });
+    connect(cbLibraryDuplicates, &QCheckBox::toggled, this,
+            [this] { Guard([this] { Search(); }); });
+
+    DragStarter = [](QWidget *source, std::unique_ptr<QMimeData> data) {
+        auto *drag = new QDrag(source); // Qt deletes it once the drag is over
+        drag->setMimeData(data.release());
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    };
+}
+
+// What to look for.
+QLayout *TLibraryPage::BuildFilters() {
     auto *filters = new QHBoxLayout;
     leLibrarySearch = Named(new QLineEdit(this), "leLibrarySearch");
     leLibrarySearch->setPlaceholderText(QStringLiteral("Search names and descriptions"));
@@ -140,9 +101,11 @@ TLibraryPage::TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &
     filters->addWidget(cbLibraryShow);
     filters->addWidget(cbLibraryTag);
     filters->addWidget(cbLibraryDuplicates);
-    layout->addLayout(filters);
+    return filters;
+}
 
-    // What was found.
+// What was found.
+void TLibraryPage::BuildResults(QBoxLayout *Layout) {
     Model = new TLibraryResults(this);
     tvLibrary = Named(new QTableView(this), "tvLibrary");
     tvLibrary->setModel(Model);
@@ -163,11 +126,13 @@ TLibraryPage::TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &
         "Drag one or several results onto a slot of the Edit / Create Session page: they fill "
         "the slots from there on, as ticked Resource entries do.\nDouble-click: open the file."));
     tvLibrary->viewport()->installEventFilter(this);
-    layout->addWidget(tvLibrary, 1);
+    Layout->addWidget(tvLibrary, 1);
     lLibraryCount = MakeLabel(this, "lLibraryCount", QString());
-    layout->addWidget(lLibraryCount);
+    Layout->addWidget(lLibraryCount);
+}
 
-    // What to do with the selected results.
+// What to do with the selected results.
+QLayout *TLibraryPage::BuildActions() {
     auto *actions = new QHBoxLayout;
     const auto button = [this, actions](const char *name, const QString &caption,
                                         const QString &hint, std::function<void()> handler) {
@@ -196,9 +161,11 @@ TLibraryPage::TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &
     button("bLibraryOpen", QStringLiteral("Open File"),
            QStringLiteral("Open the file of the selected element as the working session."),
            [this] { bLibraryOpenClick(); });
-    layout->addLayout(actions);
+    return actions;
+}
 
-    // Where the library looks, and its scans.
+// Where the library looks, and its scans.
+QLayout *TLibraryPage::BuildScanRow() {
     auto *scan = new QHBoxLayout;
     scan->addWidget(MakeLabel(this, "lLibraryFolders", QStringLiteral("Also in:")));
     cbLibraryFolders = Named(new QComboBox(this), "cbLibraryFolders");
@@ -231,29 +198,7 @@ TLibraryPage::TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &
     bLibraryCancel =
         scanButton("bLibraryCancel", QStringLiteral("Cancel"), [this] { bLibraryCancelClick(); });
     bLibraryCancel->setEnabled(false);
-    layout->addLayout(scan);
-
-    stLibraryInfo = MakeLabel(this, "stLibraryInfo", QString());
-    stLibraryInfo->setMinimumHeight(22);
-    stLibraryInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(stLibraryInfo);
-
-    SearchTimer = Named(new QTimer(this), "tmLibrarySearch");
-    SearchTimer->setSingleShot(true);
-    SearchTimer->setInterval(SEARCH_DELAY_MS);
-    connect(SearchTimer, &QTimer::timeout, this, [this] { Guard([this] { Search(); }); });
-    connect(leLibrarySearch, &QLineEdit::textChanged, SearchTimer, qOverload<>(&QTimer::start));
-    for (QComboBox *box : {cbLibraryKind, cbLibraryShow, cbLibraryTag})
-        connect(box, &QComboBox::currentIndexChanged, this,
-                [this] { Guard([this] { Search(); }); });
-    connect(cbLibraryDuplicates, &QCheckBox::toggled, this,
-            [this] { Guard([this] { Search(); }); });
-
-    DragStarter = [](QWidget *source, std::unique_ptr<QMimeData> data) {
-        auto *drag = new QDrag(source); // Qt deletes it once the drag is over
-        drag->setMimeData(data.release());
-        drag->exec(Qt::CopyAction, Qt::CopyAction);
-    };
+    return scan;
 }
 
 TLibraryPage::~TLibraryPage() = default;

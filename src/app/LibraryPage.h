@@ -9,9 +9,11 @@
 #include <vector>
 
 class IDialogs;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMimeData;
 class QProgressBar;
@@ -75,6 +77,10 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    QLayout *BuildFilters();
+    void BuildResults(QBoxLayout *Layout);
+    QLayout *BuildActions();
+    QLayout *BuildScanRow();
     std::vector<TLibraryElement> Selected() const;
     std::vector<qint64> SelectedKeys() const;
     void FillTags();

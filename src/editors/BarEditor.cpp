@@ -18,6 +18,15 @@ const char *const BAR_HINT =
     "decrease.\r\nWith CTRL down the values will jump.\r\nWith SHIFT down "
     "the value tracks the mouse";
 
+const char *const INC_HINT = "Click up or down to change value\nCTRL+ values jump\nSHIFT+ low "
+                             "values increase and big values decrease";
+const char *const DEC_HINT = "Click up or down change value\nCTRL+ values jump\nSHIFT+ low values "
+                             "increase and big values decrease";
+const char *const ROLL_HINT = "Left or right buttons\nSteps all values 1 position in that "
+                              "direction\nwith the one pushed out going to the other end.";
+const char *const REVERSE_HINT = "The first and last swap, \r\nthe second and second last "
+                                 "swap\r\nthe third and third last swap......";
+
 } // namespace
 
 TBarEditor::TBarEditor(TElementKind Kind, const TEditorContext &Context, QWidget *parent)
@@ -264,4 +273,97 @@ void TBarEditor::BarPointerMoved(const QPoint &Global) {
             return;
         }
     }
+}
+
+void TBarEditor::AddBarTools(const char *Tag) {
+    const auto name = [Tag](const char *Before, const char *After) {
+        return QByteArray(Before) + Tag + After;
+    };
+    stIncDec =
+        AddExtraLabel(this, name("st", "IncDec").constData(), QStringLiteral("Inc\n\n   \nDec"));
+    bInc = AddToolButton(this, name("b", "Inc").constData(), QStringLiteral("^"),
+                         QLatin1String(INC_HINT));
+    bDec = AddToolButton(this, name("b", "Dec").constData(), QStringLiteral("v"),
+                         QLatin1String(DEC_HINT));
+    lMaxVal = MakeLabel(this, name("l", "MaxVal").constData(), QStringLiteral("Max val."));
+    QPalette red = lMaxVal->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    lMaxVal->setPalette(red);
+    lMaxVal->hide();
+    stRoll = AddExtraLabel(this, name("st", "Roll").constData(), QStringLiteral("Roll"));
+    bRollLeft = AddToolButton(this, name("b", "RollLeft").constData(), QStringLiteral("<"),
+                              QLatin1String(ROLL_HINT));
+    bRollRight = AddToolButton(this, name("b", "RollRight").constData(), QStringLiteral(">"),
+                               QLatin1String(ROLL_HINT));
+    bReverse = AddToolButton(this, name("b", "Retrograde").constData(), QStringLiteral("Reverse"),
+                             QLatin1String(REVERSE_HINT));
+
+    IDialogs &dialogs = Context.Dialogs;
+    OnClick(bInc, dialogs, [this] { MoveValues(true); });
+    OnClick(bDec, dialogs, [this] { MoveValues(false); });
+    OnClick(bRollLeft, dialogs, [this] { RollValues(true); });
+    OnClick(bRollRight, dialogs, [this] { RollValues(false); });
+    OnClick(bReverse, dialogs, [this] { ReverseValues(); });
+}
+
+void TBarEditor::PlaceIncDec(int Left, int Top, int MaxValWidth) {
+    stIncDec->setGeometry(Left, Top, 30, 64);
+    bInc->setGeometry(Left + 32, Top, 32, 28);
+    bDec->setGeometry(Left + 32, Top + 34, 32, 28);
+    lMaxVal->setGeometry(Left + 68, Top + 22, MaxValWidth, 18);
+}
+
+void TBarEditor::PlaceRoll(int Left, int Top, int CaptionWidth) {
+    stRoll->setGeometry(Left, Top - 18, CaptionWidth, 16);
+    bRollLeft->setGeometry(Left, Top, 32, 28);
+    bRollRight->setGeometry(Left + 36, Top, 32, 28);
+}
+
+void TBarEditor::MoveValues(bool Up) {
+    if (!CanEdit())
+        return;
+    HideLimit();
+    if (Context.Workspace.Keys().ShiftDown) {
+        ExpandOrContract(Up);
+        return;
+    }
+    if (RefusedForMove())
+        return;
+    int by = Context.Workspace.Keys().ControlDown ? MoveJump() : 1;
+    if (!Up)
+        by = -by;
+    const TLimitHit hit = MoveElement(by);
+    if (hit != TLimitHit::None) {
+        ShowLimit(hit);
+        return;
+    }
+    ToolDone(true, StepName(Up ? QStringLiteral("Raise") : QStringLiteral("Lower")));
+}
+
+void TBarEditor::RollValues(bool Left) {
+    if (!CanEdit())
+        return;
+    int by = Context.Workspace.Keys().ControlDown ? 4 : 1;
+    if (!Left)
+        by = -by;
+    RollElement(by);
+    ToolDone(true, StepName(QStringLiteral("Roll")));
+}
+
+void TBarEditor::ReverseValues() {
+    if (!CanEdit())
+        return;
+    ReverseElement();
+    ToolDone(true, StepName(QStringLiteral("Reverse")));
+}
+
+void TBarEditor::ShowLimit(TLimitHit Hit) {
+    if (Hit == TLimitHit::None)
+        return;
+    lMaxVal->setText(LimitText(Hit));
+    lMaxVal->show();
+}
+
+void TBarEditor::HideLimit() {
+    lMaxVal->hide();
 }

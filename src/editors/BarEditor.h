@@ -2,6 +2,7 @@
 
 #include "BarInput.h"
 #include "ElementEditorWidget.h"
+#include "PatternOps.h"
 
 #include <QString>
 #include <functional>
@@ -72,6 +73,33 @@ protected:
     // A tool that can not apply to the element: the reason in the status line.
     void Refuse(const QString &Reason);
 
+    // The tools both editors have, named with the editor's Tag ("Pat": "stPatIncDec", "bPatInc",
+    // "bPatDec", "lPatMaxVal", "stPatRoll", "bPatRollLeft", "bPatRollRight", "bPatRetrograde"):
+    // "^" and "v" (MoveValues), the note of a limit a move met, "<" and ">" (RollValues) and
+    // "Reverse" (ReverseValues). PlaceIncDec, PlaceRoll and ReverseButton place them.
+    void AddBarTools(const char *Tag);
+    // "Inc"/"Dec" beside "^" over "v" from Left, Top; the limit note MaxValWidth wide beside them.
+    void PlaceIncDec(int Left, int Top, int MaxValWidth);
+    // "Roll" (CaptionWidth wide) over "<" and ">", which start at Left, Top.
+    void PlaceRoll(int Left, int Top, int CaptionWidth);
+    QPushButton *ReverseButton() const { return bReverse; }
+    // The tools' handlers, each sent at once: every value one up or down (with Control by
+    // MoveJump, with Shift expanded or contracted instead), rolled by one place (with Control by
+    // four) to the left or the right, reversed.
+    void MoveValues(bool Up);
+    void RollValues(bool Left);
+    void ReverseValues();
+    // What the tools do to the element under edit.
+    virtual bool RefusedForMove() = 0; // says why it may not be moved
+    virtual int MoveJump() const = 0;
+    virtual TLimitHit MoveElement(int By) = 0;
+    virtual void ExpandOrContract(bool Up) = 0;
+    virtual void RollElement(int By) = 0;
+    virtual void ReverseElement() = 0;
+    // The limit note: shows what a move met (nothing for None), or hides it.
+    void ShowLimit(TLimitHit Hit);
+    void HideLimit();
+
     TValueBar *AddBar(QWidget *parent, int Number, const char *Prefix);
     QPushButton *AddToolButton(QWidget *parent, const char *Name, const QString &Caption,
                                const QString &Hint);
@@ -94,6 +122,14 @@ private:
     void StoreAndMark(int Number, int Position);
 
     std::vector<QWidget *> Extras;
+    QLabel *stIncDec = nullptr;
+    QPushButton *bInc = nullptr;
+    QPushButton *bDec = nullptr;
+    QLabel *lMaxVal = nullptr;
+    QLabel *stRoll = nullptr;
+    QPushButton *bRollLeft = nullptr;
+    QPushButton *bRollRight = nullptr;
+    QPushButton *bReverse = nullptr;
     TWheelSteps Wheel;
     int WheelBar = 0;
     // The history keys of the gestures in progress: a Shift-paint (until Shift is released)

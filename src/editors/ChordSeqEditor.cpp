@@ -18,7 +18,7 @@ TPickGridView *MakeGrid(TChordGridModel *Model, QWidget *parent) {
     return new TPickGridView(Model, widths, def.Hint, def.Name, parent);
 }
 
-// A grid under its heading.
+// A grid under its heading, both shown (they are built when the editor is).
 QVBoxLayout *Headed(const TChordGridDef &Def, const char *LabelName, TPickGridView *Grid,
                     QWidget *parent) {
     auto *box = new QVBoxLayout;
@@ -28,6 +28,8 @@ QVBoxLayout *Headed(const TChordGridDef &Def, const char *LabelName, TPickGridVi
     box->addWidget(label);
     box->addWidget(Grid);
     box->addStretch(1);
+    label->show();
+    Grid->show();
     return box;
 }
 
@@ -39,16 +41,10 @@ TChordSeqEditor::TChordSeqEditor(const TEditorContext &Context, QWidget *parent)
     TWorkspace &workspace = Context.Workspace;
     ChangesModel = new TChordGridModel(TChordGrid::Changes, workspace, Context.Dialogs, this);
     StructureModel = new TChordGridModel(TChordGrid::Structure, workspace, Context.Dialogs, this);
-    sgChordChange = MakeGrid(ChangesModel, this);
-    sgStructure = MakeGrid(StructureModel, this);
-
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addLayout(
-        Headed(ChordGridDef(TChordGrid::Changes), "lChordChanges", sgChordChange, this));
-    layout->addLayout(Headed(ChordGridDef(TChordGrid::Structure), "lStructure", sgStructure, this));
-    layout->addStretch(1);
+    layout->addStretch(1); // right of the grids
 
     // After an edit both grids show DeviceSession's selected chord sequence again.
     connect(&workspace, &TWorkspace::ElementChanged, this, [this](TElementKind kind, int slot) {
@@ -59,6 +55,19 @@ TChordSeqEditor::TChordSeqEditor(const TEditorContext &Context, QWidget *parent)
     connect(&workspace, &TWorkspace::SessionReplaced, this, [this] { Refresh(); });
 }
 
+void TChordSeqEditor::BuildDeferred() {
+    sgChordChange = MakeGrid(ChangesModel, this);
+    sgStructure = MakeGrid(StructureModel, this);
+    auto *layout = static_cast<QHBoxLayout *>(this->layout());
+    layout->insertLayout(
+        0, Headed(ChordGridDef(TChordGrid::Changes), "lChordChanges", sgChordChange, this));
+    layout->insertLayout(
+        1, Headed(ChordGridDef(TChordGrid::Structure), "lStructure", sgStructure, this));
+    for (TPickGridView *grid : {sgChordChange, sgStructure})
+        grid->setEnabled(EditingAllowed());
+    TakeTabPlace({sgChordChange, sgStructure});
+}
+
 void TChordSeqEditor::ShowElement(int Index, TSession &Session) {
     TElementEditorWidget::ShowElement(Index, Session);
     ChangesModel->Show(Index, Session);
@@ -67,6 +76,8 @@ void TChordSeqEditor::ShowElement(int Index, TSession &Session) {
 
 void TChordSeqEditor::AllowEditing(bool Allow) {
     TElementEditorWidget::AllowEditing(Allow);
+    if (!Built())
+        return;
     sgChordChange->setEnabled(Allow);
     sgStructure->setEnabled(Allow);
 }

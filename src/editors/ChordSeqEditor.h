@@ -10,6 +10,7 @@ class TPickGridView;
 // as two pick-list grids over one chord sequence. A choice in a cell goes into DeviceSession's
 // selected chord sequence at once (its line is rebuilt; nothing is sent) and both grids are
 // drawn again; the grids can be edited only while a working-session chord sequence is shown.
+// The grids are built when the editor is first shown.
 class TChordSeqEditor : public TElementEditorWidget {
     Q_OBJECT
 public:
@@ -22,9 +23,13 @@ public:
     TChordGridModel &Model(TChordGrid Grid) const {
         return Grid == TChordGrid::Changes ? *ChangesModel : *StructureModel;
     }
-    TPickGridView &Grid(TChordGrid Grid) const {
+    TPickGridView &Grid(TChordGrid Grid) {
+        EnsureBuilt();
         return Grid == TChordGrid::Changes ? *sgChordChange : *sgStructure;
     }
+
+protected:
+    void BuildDeferred() override;
 
 private:
     void Refresh();

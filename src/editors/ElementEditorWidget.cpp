@@ -18,6 +18,31 @@ void TElementEditorWidget::AllowEditing(bool Allow) {
     Allowed = Allow;
 }
 
+void TElementEditorWidget::EnsureBuilt() {
+    if (DeferredBuilt)
+        return;
+    DeferredBuilt = true;
+    BuildDeferred();
+}
+
+void TElementEditorWidget::TakeTabPlace(const std::vector<QWidget *> &Widgets) {
+    // Qt moves a widget in the chain only behind a focusable one: the last before the editor.
+    QWidget *before = previousInFocusChain();
+    while (before != this && (before->focusPolicy() == Qt::NoFocus || isAncestorOf(before)))
+        before = before->previousInFocusChain();
+    if (before == this)
+        return; // nothing before the editor: the widgets are where they belong
+    for (QWidget *w : Widgets) {
+        setTabOrder(before, w);
+        before = w;
+    }
+}
+
+void TElementEditorWidget::showEvent(QShowEvent *Event) {
+    EnsureBuilt();
+    QWidget::showEvent(Event);
+}
+
 TElementEditorWidget *MakeElementEditor(TElementKind Kind, const TEditorContext &Context,
                                         QWidget *parent) {
     switch (Kind) {

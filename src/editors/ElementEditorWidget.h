@@ -4,10 +4,11 @@
 #include "ElementEditor.h"
 
 #include <QWidget>
+#include <vector>
 
 // The common base of the four element editors: a widget on its element tab of the Edit page that
 // answers the Edit page's calls. It remembers what it was last asked to show, so that an
-// editor draws from there.
+// editor draws from there, also once its deferred parts are built.
 class TElementEditorWidget : public QWidget, public IElementEditor {
     Q_OBJECT
 public:
@@ -21,7 +22,19 @@ public:
     const TSession *ShownSession() const { return Shown; }
     bool EditingAllowed() const { return Allowed; }
 
+    // Builds now what the editor leaves until it is first shown (BuildDeferred).
+    void EnsureBuilt();
+
 protected:
+    // The parts of the editor that cost much to build and serve nothing before they are seen
+    // (the grids with their pick lists): built once, at the first show or at EnsureBuilt. Until
+    // then the editor keeps what it is to show in its models and state alone.
+    virtual void BuildDeferred() {}
+    bool Built() const { return DeferredBuilt; }
+    // Puts Widgets (built late), in their order, where the editor stands in the Tab chain.
+    void TakeTabPlace(const std::vector<QWidget *> &Widgets);
+    void showEvent(QShowEvent *Event) override;
+
     TEditorContext Context;
 
 private:
@@ -29,6 +42,7 @@ private:
     int Index = 0;
     TSession *Shown = nullptr;
     bool Allowed = true;
+    bool DeferredBuilt = false;
 };
 
 // A new editor of Kind, owned by parent, named after its tab ("pEditorPresets" and so on).

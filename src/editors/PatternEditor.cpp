@@ -61,7 +61,6 @@ TPatternEditor::TPatternEditor(const TEditorContext &Context, QWidget *parent)
     : TBarEditor(TElementKind::Pattern, Context, parent) {
     setObjectName(QStringLiteral("pEditorPatterns"));
     const QFont small = SmallFont(11);
-    IDialogs &dialogs = Context.Dialogs;
 
     for (int t = 0; t < 3; ++t) {
         auto *l = new TClickLabel(QLatin1String(TYPE_TEXTS[t]), this);
@@ -115,46 +114,14 @@ TPatternEditor::TPatternEditor(const TEditorContext &Context, QWidget *parent)
     caption->setGeometry(LEFT, SEVENTH_ROW + ROW_HEIGHT + 4, NUM_OF_STEPS * PITCH, ROW_HEIGHT);
 
     // The tools, beside the bars.
-    const QString incHint =
-        QStringLiteral("Click up or down to change value\nCTRL+ values jump\nSHIFT+ low values "
-                       "increase and big values decrease");
-    const QString decHint =
-        QStringLiteral("Click up or down change value\nCTRL+ values jump\nSHIFT+ low values "
-                       "increase and big values decrease");
-    const QString rollHint =
-        QStringLiteral("Left or right buttons\nSteps all values 1 position in that direction\n"
-                       "with the one pushed out going to the other end.");
-    QLabel *incDec = AddExtraLabel(this, "stPatIncDec", QStringLiteral("Inc\n\n   \nDec"));
-    incDec->setGeometry(TOOLS_LEFT, BAR_TOP, 30, 64);
-    QPushButton *inc = AddToolButton(this, "bPatInc", QStringLiteral("^"), incHint);
-    inc->setGeometry(TOOLS_LEFT + 32, BAR_TOP, 32, 28);
-    QPushButton *dec = AddToolButton(this, "bPatDec", QStringLiteral("v"), decHint);
-    dec->setGeometry(TOOLS_LEFT + 32, BAR_TOP + 34, 32, 28);
-    lPatMaxVal = MakeLabel(this, "lPatMaxVal", QStringLiteral("Max val."));
-    lPatMaxVal->setGeometry(TOOLS_LEFT + 68, BAR_TOP + 22, 80, 18);
-    SetTextColour(lPatMaxVal, Qt::red);
-    lPatMaxVal->hide();
-    QLabel *roll = AddExtraLabel(this, "stPatRoll", QStringLiteral("Roll"));
-    roll->setGeometry(TOOLS_LEFT, BAR_TOP + 76, 80, 16);
-    QPushButton *left = AddToolButton(this, "bPatRollLeft", QStringLiteral("<"), rollHint);
-    left->setGeometry(TOOLS_LEFT, BAR_TOP + 94, 32, 28);
-    QPushButton *right = AddToolButton(this, "bPatRollRight", QStringLiteral(">"), rollHint);
-    right->setGeometry(TOOLS_LEFT + 36, BAR_TOP + 94, 32, 28);
+    AddBarTools("Pat");
+    PlaceIncDec(TOOLS_LEFT, BAR_TOP, 80);
+    PlaceRoll(TOOLS_LEFT, BAR_TOP + 94, 80);
     QPushButton *invert = AddToolButton(this, "bPatInvert", QStringLiteral("Invert"),
                                         QStringLiteral("Turn the pitch contour upside down."));
     invert->setGeometry(TOOLS_LEFT, BAR_TOP + 132, 80, 26);
-    QPushButton *reverse = AddToolButton(
-        this, "bPatRetrograde", QStringLiteral("Reverse"),
-        QStringLiteral("The first and last swap, \r\nthe second and second last swap\r\nthe third "
-                       "and third last swap......"));
-    reverse->setGeometry(TOOLS_LEFT, BAR_TOP + 161, 80, 26);
-
-    OnClick(inc, dialogs, [this] { udPatIncDecClick(true); });
-    OnClick(dec, dialogs, [this] { udPatIncDecClick(false); });
-    OnClick(left, dialogs, [this] { udPatRollClick(true); });
-    OnClick(right, dialogs, [this] { udPatRollClick(false); });
-    OnClick(invert, dialogs, [this] { bPatInvertClick(); });
-    OnClick(reverse, dialogs, [this] { bPatRetrogradeClick(); });
+    ReverseButton()->setGeometry(TOOLS_LEFT, BAR_TOP + 161, 80, 26);
+    OnClick(invert, Context.Dialogs, [this] { bPatInvertClick(); });
 
     setMinimumSize(TOOLS_LEFT + noteWidth, SEVENTH_ROW + 2 * ROW_HEIGHT + 8);
     ShowExtras();
@@ -213,13 +180,6 @@ bool TPatternEditor::RefusedForType() {
     return true;
 }
 
-void TPatternEditor::ShowLimit(TLimitHit Hit) {
-    if (Hit == TLimitHit::None)
-        return;
-    lPatMaxVal->setText(LimitText(Hit));
-    lPatMaxVal->show();
-}
-
 void TPatternEditor::stPatternClick(int NewType) {
     if (!CanEdit() || !KnownPatType(NewType))
         return;
@@ -231,32 +191,22 @@ void TPatternEditor::stPatternClick(int NewType) {
                        .arg(ElementText(Kind(), Cur()), QLatin1String(TYPE_TEXTS[NewType - 1])));
 }
 
-void TPatternEditor::udPatIncDecClick(bool Up) {
-    if (!CanEdit())
-        return;
-    lPatMaxVal->hide();
-    if (Workspace().Keys().ShiftDown) {
-        udPatExpCont(Up);
-        return;
-    }
-    if (RefusedForType())
-        return;
-    TPattern &p = Edited();
-    int d = Workspace().Keys().ControlDown ? OctaveJump(p.PatType) : 1;
-    if (!Up)
-        d = -d;
-    const TLimitHit hit = MoveSteps(p, d);
-    if (hit != TLimitHit::None) {
-        ShowLimit(hit);
-        return;
-    }
-    ToolDone(true, StepName(Up ? QStringLiteral("Raise") : QStringLiteral("Lower")));
+bool TPatternEditor::RefusedForMove() {
+    return RefusedForType();
+}
+
+int TPatternEditor::MoveJump() const {
+    return OctaveJump(Edited().PatType);
+}
+
+TLimitHit TPatternEditor::MoveElement(int By) {
+    return MoveSteps(Edited(), By);
 }
 
 void TPatternEditor::udPatExpCont(bool Up) {
     if (!CanEdit())
         return;
-    lPatMaxVal->hide();
+    HideLimit();
     if (RefusedForType())
         return;
     int total = Workspace().PatExpandTotal();
@@ -266,16 +216,6 @@ void TPatternEditor::udPatExpCont(bool Up) {
     ToolDone(false, StepName(Up ? QStringLiteral("Expand") : QStringLiteral("Contract")));
 }
 
-void TPatternEditor::udPatRollClick(bool Left) {
-    if (!CanEdit())
-        return;
-    int s = Workspace().Keys().ControlDown ? 4 : 1;
-    if (!Left)
-        s = -s;
-    Roll(Edited().Steps, s);
-    ToolDone(true, StepName(QStringLiteral("Roll")));
-}
-
 void TPatternEditor::bPatInvertClick() {
     if (!CanEdit() || RefusedForType())
         return;
@@ -283,9 +223,10 @@ void TPatternEditor::bPatInvertClick() {
     ToolDone(true, StepName(QStringLiteral("Invert")));
 }
 
-void TPatternEditor::bPatRetrogradeClick() {
-    if (!CanEdit())
-        return;
+void TPatternEditor::RollElement(int By) {
+    Roll(Edited().Steps, By);
+}
+
+void TPatternEditor::ReverseElement() {
     Reverse(Edited().Steps);
-    ToolDone(true, StepName(QStringLiteral("Reverse")));
 }

@@ -22,11 +22,11 @@ public:
 
     // The handlers of the type labels (1 chords, 2 scale, 3 chromatic) and of the tools.
     void stPatternClick(int NewType);
-    void udPatIncDecClick(bool Up);
+    void udPatIncDecClick(bool Up) { MoveValues(Up); }
     void udPatExpCont(bool Up);
-    void udPatRollClick(bool Left);
+    void udPatRollClick(bool Left) { RollValues(Left); }
     void bPatInvertClick();
-    void bPatRetrogradeClick();
+    void bPatRetrogradeClick() { ReverseValues(); }
 
 protected:
     void Paint() override;
@@ -34,12 +34,17 @@ protected:
     void StoreBar(int Number, int Position) override;
     int StoredValue(int Number) const override;
     QString BarsRefused() const override;
+    bool RefusedForMove() override;
+    int MoveJump() const override;
+    TLimitHit MoveElement(int By) override;
+    void ExpandOrContract(bool Up) override { udPatExpCont(Up); }
+    void RollElement(int By) override;
+    void ReverseElement() override;
 
 private:
     TPattern &Edited() const;
     // The tools that need a known type refuse a pattern of another type; true when refused.
     bool RefusedForType();
-    void ShowLimit(TLimitHit Hit);
 
     std::array<TClickLabel *, 3> TypeLabels{};
     std::array<QLabel *, NUM_OF_STEPS> Pitch{};
@@ -47,5 +52,4 @@ private:
     QWidget *lPatNoteNum = nullptr;
     QLabel *stPatNote3 = nullptr;
     QLabel *stPatNote4 = nullptr;
-    QLabel *lPatMaxVal = nullptr;
 };

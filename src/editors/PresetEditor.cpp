@@ -35,16 +35,10 @@ TPresetEditor::TPresetEditor(const TEditorContext &Context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    for (TPresetGrid grid : ALL_PRESET_GRIDS) {
-        const TPresetGridDef &def = PresetGridDef(grid);
-        auto *model = new TPresetGridModel(grid, Context.Workspace, Context.Dialogs, this);
-        auto *view = new TPickGridView(model, ColumnWidths(grid, fontMetrics()),
-                                       QLatin1String(PRESET_GRID_HINT), def.Name, this);
-        layout->addWidget(view, 0, Qt::AlignLeft);
-        Models[std::size_t(grid)] = model;
-        Views[std::size_t(grid)] = view;
-    }
-    layout->addStretch(1);
+    layout->addStretch(1); // under the grids
+    for (TPresetGrid grid : ALL_PRESET_GRIDS)
+        Models[std::size_t(grid)] =
+            new TPresetGridModel(grid, Context.Workspace, Context.Dialogs, this);
 
     TWorkspace &workspace = Context.Workspace;
     connect(&workspace, &TWorkspace::ElementChanged, this, [this](TElementKind kind, int slot) {
@@ -53,6 +47,21 @@ TPresetEditor::TPresetEditor(const TEditorContext &Context, QWidget *parent)
             Refresh();
     });
     connect(&workspace, &TWorkspace::SessionReplaced, this, [this] { Refresh(); });
+}
+
+// The grids measure the widest text of every pick list: the editor's costliest part.
+void TPresetEditor::BuildDeferred() {
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    for (TPresetGrid grid : ALL_PRESET_GRIDS) {
+        const std::size_t g = std::size_t(grid);
+        Views[g] =
+            new TPickGridView(Models[g], ColumnWidths(grid, fontMetrics()),
+                              QLatin1String(PRESET_GRID_HINT), PresetGridDef(grid).Name, this);
+        Views[g]->setEnabled(EditingAllowed());
+        layout->insertWidget(int(g), Views[g], 0, Qt::AlignLeft);
+        Views[g]->show();
+    }
+    TakeTabPlace(std::vector<QWidget *>(Views.begin(), Views.end()));
 }
 
 void TPresetEditor::ShowElement(int Index, TSession &Session) {
@@ -64,6 +73,8 @@ void TPresetEditor::ShowElement(int Index, TSession &Session) {
 
 void TPresetEditor::AllowEditing(bool Allow) {
     TElementEditorWidget::AllowEditing(Allow);
+    if (!Built())
+        return;
     for (TPickGridView *view : Views)
         view->setEnabled(Allow);
 }

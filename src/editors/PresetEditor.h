@@ -9,9 +9,9 @@ class TPickGridView;
 class TPresetGridModel;
 
 // The preset editor: five pick-list grids (drone, pad, motifs, LFOs, modulation slots) over one
-// preset. A choice in a cell goes into DeviceSession's selected preset at once (its lines are
-// rebuilt; nothing is sent); the grids can be edited only while a working-session preset is
-// shown.
+// preset, built when the editor is first shown. A choice in a cell goes into DeviceSession's
+// selected preset at once (its lines are rebuilt; nothing is sent); the grids can be edited only
+// while a working-session preset is shown.
 class TPresetEditor : public TElementEditorWidget {
     Q_OBJECT
 public:
@@ -24,7 +24,13 @@ public:
     void AllowEditing(bool Allow) override;
 
     TPresetGridModel &Model(TPresetGrid Grid) const { return *Models[std::size_t(Grid)]; }
-    TPickGridView &Grid(TPresetGrid Grid) const { return *Views[std::size_t(Grid)]; }
+    TPickGridView &Grid(TPresetGrid Grid) {
+        EnsureBuilt();
+        return *Views[std::size_t(Grid)];
+    }
+
+protected:
+    void BuildDeferred() override;
 
 private:
     void Refresh();

@@ -47,7 +47,6 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &Context, QWidget *parent)
     : TBarEditor(TElementKind::Rhythm, Context, parent) {
     setObjectName(QStringLiteral("pEditorRhythms"));
     const QFont small = SmallFont(10);
-    IDialogs &dialogs = Context.Dialogs;
 
     for (int i = 0; i < NUM_OF_BEATS; ++i) {
         const int x = LEFT + i * PITCH;
@@ -100,45 +99,11 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &Context, QWidget *parent)
     connect(sbRhyGate, &QSlider::sliderPressed, this, [this] { GateKey.clear(); });
 
     const int toolsLeft = LEFT + 210;
-    const QString incHint =
-        QStringLiteral("Click up or down to change value\nCTRL+ values jump\nSHIFT+ low values "
-                       "increase and big values decrease");
-    const QString decHint =
-        QStringLiteral("Click up or down change value\nCTRL+ values jump\nSHIFT+ low values "
-                       "increase and big values decrease");
-    const QString rollHint =
-        QStringLiteral("Left or right buttons\nSteps all values 1 position in that direction\n"
-                       "with the one pushed out going to the other end.");
-    QLabel *incDec = AddExtraLabel(this, "stRhyIncDec", QStringLiteral("Inc\n\n   \nDec"));
-    incDec->setGeometry(toolsLeft, TOOLS_TOP, 30, 64);
-    QPushButton *inc = AddToolButton(this, "bRhyInc", QStringLiteral("^"), incHint);
-    inc->setGeometry(toolsLeft + 32, TOOLS_TOP, 32, 28);
-    QPushButton *dec = AddToolButton(this, "bRhyDec", QStringLiteral("v"), decHint);
-    dec->setGeometry(toolsLeft + 32, TOOLS_TOP + 34, 32, 28);
-    lRhyMaxVal = MakeLabel(this, "lRhyMaxVal", QStringLiteral("Max val."));
-    lRhyMaxVal->setGeometry(toolsLeft + 68, TOOLS_TOP + 22, 76, 18);
-    QPalette red = lRhyMaxVal->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    lRhyMaxVal->setPalette(red);
-    lRhyMaxVal->hide();
+    AddBarTools("Rhy");
+    PlaceIncDec(toolsLeft, TOOLS_TOP, 76);
     const int rollLeft = toolsLeft + 150;
-    QLabel *roll = AddExtraLabel(this, "stRhyRoll", QStringLiteral("Roll"));
-    roll->setGeometry(rollLeft, TOOLS_TOP, 68, 16);
-    QPushButton *left = AddToolButton(this, "bRhyRollLeft", QStringLiteral("<"), rollHint);
-    left->setGeometry(rollLeft, TOOLS_TOP + 18, 32, 28);
-    QPushButton *right = AddToolButton(this, "bRhyRollRight", QStringLiteral(">"), rollHint);
-    right->setGeometry(rollLeft + 36, TOOLS_TOP + 18, 32, 28);
-    QPushButton *reverse = AddToolButton(
-        this, "bRhyRetrograde", QStringLiteral("Reverse"),
-        QStringLiteral("The first and last swap, \r\nthe second and second last swap\r\nthe third "
-                       "and third last swap......"));
-    reverse->setGeometry(rollLeft + 76, TOOLS_TOP + 18, 80, 28);
-
-    OnClick(inc, dialogs, [this] { udRhyIncDecClick(true); });
-    OnClick(dec, dialogs, [this] { udRhyIncDecClick(false); });
-    OnClick(left, dialogs, [this] { udRhyRollClick(true); });
-    OnClick(right, dialogs, [this] { udRhyRollClick(false); });
-    OnClick(reverse, dialogs, [this] { bRhyRetro(); });
+    PlaceRoll(rollLeft, TOOLS_TOP + 18, 68);
+    ReverseButton()->setGeometry(rollLeft + 76, TOOLS_TOP + 18, 80, 28);
 
     connect(&Context.Workspace, &TWorkspace::CurrentChanged, this, [this](TElementKind kind, int) {
         if (kind == TElementKind::Rhythm)
@@ -205,13 +170,6 @@ bool TRhythmEditor::RefusedForRange() {
         return false;
     Refuse(OUT_OF_RANGE);
     return true;
-}
-
-void TRhythmEditor::ShowLimit(TLimitHit Hit) {
-    if (Hit == TLimitHit::None)
-        return;
-    lRhyMaxVal->setText(LimitText(Hit));
-    lRhyMaxVal->show();
 }
 
 void TRhythmEditor::lVelMouseDown(int Beat, Qt::MouseButton) {
@@ -282,31 +240,18 @@ bool TRhythmEditor::eventFilter(QObject *watched, QEvent *event) {
     return TBarEditor::eventFilter(watched, event);
 }
 
-void TRhythmEditor::udRhyIncDecClick(bool Up) {
-    if (!CanEdit())
-        return;
-    lRhyMaxVal->hide();
-    if (Workspace().Keys().ShiftDown) {
-        udRhyExpCont(Up);
-        return;
-    }
-    if (RefusedForRange())
-        return;
-    int d = Workspace().Keys().ControlDown ? VELOCITY_JUMP : 1;
-    if (!Up)
-        d = -d;
-    const TLimitHit hit = MoveNotes(Edited().Beats, d);
-    if (hit != TLimitHit::None) {
-        ShowLimit(hit);
-        return;
-    }
-    ToolDone(true, StepName(Up ? QStringLiteral("Raise") : QStringLiteral("Lower")));
+bool TRhythmEditor::RefusedForMove() {
+    return RefusedForRange();
+}
+
+TLimitHit TRhythmEditor::MoveElement(int By) {
+    return MoveNotes(Edited().Beats, By);
 }
 
 void TRhythmEditor::udRhyExpCont(bool Up) {
     if (!CanEdit())
         return;
-    lRhyMaxVal->hide();
+    HideLimit();
     if (RefusedForRange())
         return;
     const TRhythm &orig = Device().OrigRhythm;
@@ -320,19 +265,10 @@ void TRhythmEditor::udRhyExpCont(bool Up) {
     ToolDone(false, StepName(Up ? QStringLiteral("Expand") : QStringLiteral("Contract")));
 }
 
-void TRhythmEditor::udRhyRollClick(bool Left) {
-    if (!CanEdit())
-        return;
-    int s = Workspace().Keys().ControlDown ? 4 : 1;
-    if (!Left)
-        s = -s;
-    Roll(Edited().Beats, s);
-    ToolDone(true, StepName(QStringLiteral("Roll")));
+void TRhythmEditor::RollElement(int By) {
+    Roll(Edited().Beats, By);
 }
 
-void TRhythmEditor::bRhyRetro() {
-    if (!CanEdit())
-        return;
+void TRhythmEditor::ReverseElement() {
     Reverse(Edited().Beats);
-    ToolDone(true, StepName(QStringLiteral("Reverse")));
 }

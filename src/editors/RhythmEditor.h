@@ -25,10 +25,10 @@ public:
     void lVelMouseDown(int Beat, Qt::MouseButton Button);
     void lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside);
     void sbRhyGateChange(int Gate);
-    void udRhyIncDecClick(bool Up);
+    void udRhyIncDecClick(bool Up) { MoveValues(Up); }
     void udRhyExpCont(bool Up);
-    void udRhyRollClick(bool Left);
-    void bRhyRetro();
+    void udRhyRollClick(bool Left) { RollValues(Left); }
+    void bRhyRetro() { ReverseValues(); }
 
     const TNoteEdit &NoteEdit() const { return Note; }
     // What the next gate move is measured against: the beats as the editor last showed them
@@ -43,18 +43,22 @@ protected:
     int StoredValue(int Number) const override;
     bool PaintingAllowed() const override { return Note.Idle(); }
     void Abandon() override;
+    bool RefusedForMove() override;
+    int MoveJump() const override { return VELOCITY_JUMP; }
+    TLimitHit MoveElement(int By) override;
+    void ExpandOrContract(bool Up) override { udRhyExpCont(Up); }
+    void RollElement(int By) override;
+    void ReverseElement() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TRhythm &Edited() const;
     // The tools that read beats as notes, rests and ties refuse beats outside 0..128.
     bool RefusedForRange();
-    void ShowLimit(TLimitHit Hit);
     void ShowPrompt(bool Shown, const QString &Text);
 
     std::array<TClickLabel *, NUM_OF_BEATS> Labels{};
     QLabel *lNoteInfo = nullptr;
-    QLabel *lRhyMaxVal = nullptr;
     QSlider *sbRhyGate = nullptr;
     TNoteEdit Note;
     TBeats GateBase{};

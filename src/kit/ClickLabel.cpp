@@ -7,8 +7,15 @@ TClickLabel::TClickLabel(const QString &Text, QWidget *parent) : QLabel(Text, pa
 }
 
 void TClickLabel::mousePressEvent(QMouseEvent *event) {
-    emit Pressed(event->button());
+    emit Pressed(event->button(), event->modifiers());
     event->accept();
+}
+
+void TClickLabel::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (DoubleClickPresses)
+        mousePressEvent(event);
+    else
+        event->ignore();
 }
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent *event) {

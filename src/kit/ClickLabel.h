@@ -2,20 +2,28 @@
 
 #include <QLabel>
 
-// A label that reports mouse presses and clicks (a press and a release of the same button
-// over it). It takes no focus.
+// A label that reports mouse presses (with the keyboard modifiers held) and clicks (a press and
+// a release of the same button over it). It takes no focus.
 class TClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TClickLabel(const QString &Text = QString(), QWidget *parent = nullptr);
 
+    // Whether the second press of a double click is reported as a press too (the default) or
+    // not at all.
+    void SetDoubleClickPresses(bool On) { DoubleClickPresses = On; }
+
 signals:
-    void Pressed(Qt::MouseButton Button);
+    void Pressed(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
     // The pressed button went up again, over the label (Inside) or elsewhere.
     void Released(Qt::MouseButton Button, bool Inside);
     void Clicked(Qt::MouseButton Button);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool DoubleClickPresses = true;
 };

@@ -187,6 +187,22 @@ TTheoryPage::TTheoryPage(QWidget *parent) : QWidget(parent) {
     rgSharp_Flat->setGeometry(654, 80, 150, 46);
 
     Grid = new TScaleModel(this);
+
+    connect(cbScaleSelect, &QComboBox::currentIndexChanged, this,
+            [this] { cbScaleSelectChange(); });
+    connect(rgKey, &TRadioGroup::Clicked, this, [this] { rgKeyClick(); });
+    connect(rgModeChord, &TRadioGroup::Clicked, this, [this] { rgKeyClick(); });
+    connect(rgSharp_Flat, &TRadioGroup::Clicked, this, [this] { rgSharp_FlatClick(); });
+    connect(rgNoteInt, &TRadioGroup::Clicked, this, [this] { rgNoteIntClick(); });
+
+    // The page opens showing the first scale on C.
+    cbScaleSelectChange();
+}
+
+// The grid and its legends: the page's costliest part, of no use before the page is seen.
+void TTheoryPage::BuildTable() {
+    if (sgScales)
+        return;
     sgScales = new QTableView(this);
     sgScales->setObjectName(QStringLiteral("sgScales"));
     sgScales->setModel(Grid);
@@ -221,16 +237,18 @@ TTheoryPage::TTheoryPage(QWidget *parent) : QWidget(parent) {
     QWidget *accidentals = AccidentalLegend(this);
     accidentals->move(chordLegend->geometry().right() + 60, legendTop);
     accidentals->adjustSize();
+    for (QWidget *w : std::initializer_list<QWidget *>{sgScales, steps, chordLegend, accidentals})
+        w->show();
+}
 
-    connect(cbScaleSelect, &QComboBox::currentIndexChanged, this,
-            [this] { cbScaleSelectChange(); });
-    connect(rgKey, &TRadioGroup::Clicked, this, [this] { rgKeyClick(); });
-    connect(rgModeChord, &TRadioGroup::Clicked, this, [this] { rgKeyClick(); });
-    connect(rgSharp_Flat, &TRadioGroup::Clicked, this, [this] { rgSharp_FlatClick(); });
-    connect(rgNoteInt, &TRadioGroup::Clicked, this, [this] { rgNoteIntClick(); });
+QTableView *TTheoryPage::View() {
+    BuildTable();
+    return sgScales;
+}
 
-    // The page opens showing the first scale on C.
-    cbScaleSelectChange();
+void TTheoryPage::showEvent(QShowEvent *Event) {
+    BuildTable();
+    QWidget::showEvent(Event);
 }
 
 TScaleChoice TTheoryPage::Choice() const {

@@ -47,9 +47,15 @@ public:
     // What the controls ask for now.
     TScaleChoice Choice() const;
     const TScaleModel &Model() const { return *Grid; }
-    QTableView *View() const { return sgScales; }
+    // The grid (built when the page is first shown, or here).
+    QTableView *View();
+
+protected:
+    void showEvent(QShowEvent *Event) override;
 
 private:
+    void BuildTable();
+
     QComboBox *cbScaleSelect = nullptr;
     TRadioGroup *rgKey = nullptr;
     TRadioGroup *rgSharp_Flat = nullptr;

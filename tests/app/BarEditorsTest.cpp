@@ -5,6 +5,7 @@
 #include "RhythmOps.h"
 #include "SessionFile.h"
 #include "SimWindowFixture.h"
+#include "UserInput.h"
 #include "ValueBar.h"
 #include "ZyrnLink.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 class BarEditors : public SimWindowFixture {
 protected:
-    QString FlashFile() const { return Documents.path() + "/flash.ses"; }
-
     // Start-up from the factory session with the extra editing controls on and port (null:
     // none chosen).
     TfMain &StartEditing(const QString &port = QString()) {
@@ -71,7 +70,7 @@ TEST_F(BarEditors, OpeningAnotherFileThenShiftExpandNeverBringsBackTheOldSteps) 
 // From the window against the simulator: the gate sends the rhythm to the buffer, and storing
 // the rhythms puts it into the device's flash.
 TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
-    StartSim({"--save", FlashFile()});
+    StartSim();
     TfMain &w = StartEditing(SimPort());
     ASSERT_TRUE(w.Link().Connected());
     QSlider *gate = Control<QSlider>("sbRhyGate");
@@ -92,10 +91,7 @@ TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
     Button("bStoreRhythms")->click();
     Settle();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
-    ASSERT_TRUE(Sim->SaveFlash());
-    TSession flash;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    const TSession flash = Flash();
     EXPECT_EQ(flash.Rhythms[0].Beats, Device().Rhythms[0].Beats);
     EXPECT_EQ(flash.Rhythms[0].Beats[12], REST);
 }
@@ -166,14 +162,7 @@ TEST_F(BarEditors, RandomiseOnAPatternWithAnOutNumberSendsOneLineWithThatNumber)
     w.Workspace().SetOutNumber(TElementKind::Pattern, 33);
     ASSERT_EQ(Control<QLabel>("lPatOutNum")->text(), "33");
 
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4),
-                      randomise->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(randomise, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4),
-                        randomise->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(randomise, &release);
+    MouseClick(randomise, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
     Settle();
 
     const QStringList sent = w.Link().TrafficLog().Lines().filter(QRegularExpression("^<Patt"));

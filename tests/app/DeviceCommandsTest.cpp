@@ -1,13 +1,12 @@
 // The window's device commands against the simulator on a pseudo-terminal, through the real
 // serial port and the port list users go through.
 
-#include "AppFixture.h"
 #include "AtomicWrite.h"
 #include "CompareDialog.h"
 #include "EditSerial.h"
 #include "SessionCompare.h"
 #include "SessionFile.h"
-#include "SimProcess.h"
+#include "SimWindowFixture.h"
 #include "Snapshots.h"
 #include "ZyrnLink.h"
 
@@ -27,46 +26,8 @@
 
 namespace {
 
-class DeviceCommands : public AppFixture {
+class DeviceCommands : public SimWindowFixture {
 protected:
-    QString PortDir() const { return Documents.path() + "/ports"; }
-    QString SimPort() const { return PortDir() + "/ZYRN-sim"; }
-    QString FlashFile() const { return Documents.path() + "/flash.ses"; }
-
-    void SetUp() override {
-        QDir().mkpath(PortDir());
-        qputenv("ZYRN_PORT_DIRS", PortDir().toLocal8Bit());
-        MakeDataFolder();
-    }
-    void TearDown() override {
-        Window.reset();
-        Sim.reset();
-        qunsetenv("ZYRN_PORT_DIRS");
-    }
-
-    void StartSim(QStringList args = {}) {
-        args << "--link" << SimPort() << "--save" << FlashFile();
-        Sim = std::make_unique<TSimProcess>(args);
-        ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
-    }
-
-    // Start-up with a configuration naming port (empty: none chosen) and the warning hidden.
-    TfMain &StartWith(const QString &port, const QByteArray &more = {}) {
-        QByteArray config = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
-                            "  <HideWarning>Yes</HideWarning>\n"
-                            "  <SleepTimeGet__20>5</SleepTimeGet__20>\n"
-                            "  <SleepTimeGSend__40>5</SleepTimeGSend__40>\n" +
-                            more;
-        if (!port.isNull())
-            config += "  <ComPort>" + port.toUtf8() + "</ComPort>\n";
-        WriteFile(ConfigPath(), config + "</ZYRN_Config>\n");
-        TfMain &w = StartWindow();
-        Dialogs.Clear();
-        return w;
-    }
-
-    QAbstractButton *Button(const char *name) { return Control<QAbstractButton>(name); }
-
     QStringList SentLines(const QString &prefix) const {
         return Window->Link().TrafficLog().Lines().filter(
             QRegularExpression("^" + QRegularExpression::escape(prefix)));
@@ -122,7 +83,6 @@ protected:
     QString CommandLog() const { return Documents.path() + "/commands.log"; }
     QString SnapshotFolder() const { return DataFolder() + "Snapshots"; }
 
-    std::unique_ptr<TSimProcess> Sim;
     QString ComparisonTitle;
     QString ComparisonSummary;
     QStringList ComparisonLines;
@@ -366,10 +326,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     // Without the snapshot there is nothing to compare with: every element is stored.
     EXPECT_EQ(SentLines("<STR").size(), 53);
 
-    ASSERT_TRUE(Sim->SaveFlash());
-    TSession flash;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    const TSession flash = Flash();
     w.Workspace().DeviceSession().BuildSessionStrings(true);
     for (int i = 0; i < PRESET_NUM; ++i)
         for (int l = 0; l < 10; ++l)
@@ -698,10 +655,7 @@ TEST_F(DeviceCommands, ABreakOnASendErrorEndsOnlyItsKindsRun) {
 
     ASSERT_EQ(Dialogs.Messages.size(), 1) << Dialogs.Messages.join("|").toStdString();
     EXPECT_TRUE(Dialogs.Messages[0].startsWith("ERROR: Pattern23 returned ERR 3 times"));
-    ASSERT_TRUE(Sim->SaveFlash());
-    TSession flash;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    const TSession flash = Flash();
     const TSession &sent = w.Workspace().DeviceSession();
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(flash.Patterns[i].Line.Text, sent.Patterns[i].Line.Text) << i;

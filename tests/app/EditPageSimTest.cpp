@@ -1,11 +1,11 @@
 // The Edit page against the simulator, from the window: the real serial port, the user's
 // mouse and keys.
 
-#include "AppFixture.h"
 #include "AtomicWrite.h"
 #include "EditPage.h"
 #include "SessionFile.h"
-#include "SimProcess.h"
+#include "SimWindowFixture.h"
+#include "UserInput.h"
 #include "ZyrnLink.h"
 
 #include <QAbstractButton>
@@ -14,54 +14,22 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
 
 namespace {
 
-class EditPageSim : public AppFixture {
-protected:
-    QString PortDir() const { return Documents.path() + "/ports"; }
-    QString SimPort() const { return PortDir() + "/ZYRN-sim"; }
-    QString FlashFile() const { return Documents.path() + "/flash.ses"; }
-
-    void SetUp() override {
-        QDir().mkpath(PortDir());
-        qputenv("ZYRN_PORT_DIRS", PortDir().toLocal8Bit());
-        MakeDataFolder();
-    }
-    void TearDown() override {
-        Window.reset();
-        Sim.reset();
-        qunsetenv("ZYRN_PORT_DIRS");
-    }
-
-    static void Mouse(QWidget *w, QEvent::Type type, Qt::MouseButton button,
-                      Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint pos) {
-        QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, mods);
-        QApplication::sendEvent(w, &e);
-    }
-
-    std::unique_ptr<TSimProcess> Sim;
-};
+using EditPageSim = SimWindowFixture;
 
 } // namespace
 
 // Rename a slot, drop three patterns from a resource file, Shift-right-click one pattern label:
 // the simulator's flash then holds that pattern under its number.
 TEST_F(EditPageSim, DroppedPatternIsStoredByAShiftRightClick) {
-    Sim = std::make_unique<TSimProcess>(QStringList{"--link", SimPort(), "--save", FlashFile()});
-    ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
-    WriteFile(ConfigPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
-                            "  <HideWarning>Yes</HideWarning>\n"
-                            "  <EditBoxSend>Yes</EditBoxSend>\n"
-                            "  <ComPort>" +
-                                SimPort().toUtf8() + "</ComPort>\n</ZYRN_Config>\n");
-    TfMain &w = StartWindow();
+    StartSim();
+    TfMain &w = StartWith(SimPort(), "  <EditBoxSend>Yes</EditBoxSend>\n");
     w.show();
     ASSERT_TRUE(w.Link().Connected());
-    Dialogs.Clear(); // no default session in this data folder
 
     TSession resource;
     for (int i = 0; i < PATTERN_NUM; ++i) {
@@ -123,10 +91,7 @@ TEST_F(EditPageSim, DroppedPatternIsStoredByAShiftRightClick) {
     EXPECT_EQ(Control<QLabel>("stInfo")->text(), "Saved to flash: <STRPatt31>");
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
 
-    ASSERT_TRUE(Sim->SaveFlash());
-    TSession flash;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    const TSession flash = Flash();
     EXPECT_EQ(flash.Patterns[10].Line.Values, resource.Patterns[7].Line.Values);
     EXPECT_EQ(flash.Patterns[10].Steps, resource.Patterns[7].Steps);
     EXPECT_NE(flash.Patterns[9].Steps, resource.Patterns[4].Steps)

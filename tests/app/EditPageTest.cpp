@@ -9,6 +9,7 @@
 #include "RecordingEditor.h"
 #include "SessionFile.h"
 #include "SessionLines.h"
+#include "UserInput.h"
 #include "ZyrnLink.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -115,19 +115,13 @@ protected:
         QApplication::processEvents();
     }
 
-    static void Mouse(QWidget *w, QEvent::Type type, Qt::MouseButton button,
-                      Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint pos) {
-        QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, mods);
-        QApplication::sendEvent(w, &e);
-    }
     static void Press(QWidget *w, Qt::MouseButton button = Qt::LeftButton,
                       Qt::KeyboardModifiers mods = {}) {
-        Mouse(w, QEvent::MouseButtonPress, button, button, mods, w->rect().center());
+        MousePress(w, button, mods, w->rect().center());
     }
     static void Click(QWidget *w, Qt::MouseButton button = Qt::LeftButton,
                       Qt::KeyboardModifiers mods = {}) {
-        Press(w, button, mods);
-        Mouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton, mods, w->rect().center());
+        MouseClick(w, button, mods, w->rect().center());
     }
     QPoint ItemCentre(QListWidget *list, int row) {
         list->scrollToItem(list->item(row));
@@ -252,7 +246,8 @@ TEST_F(EditPage, AResourceClickShowsItReadOnlyAndControlClickInvertsTheTicks) {
     ShowTab(TElementKind::Rhythm);
     Press(Slot("leRhy03"));
     QListWidget *list = List(TElementKind::Rhythm);
-    Page().lbResClick(list, false);
+    Click(list->viewport());
+    Click(list->viewport(), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_FALSE(Ws().EditLocked()) << "nothing highlighted: nothing happens";
 
     LoadResource();

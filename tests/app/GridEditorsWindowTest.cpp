@@ -2,7 +2,6 @@
 // window without scrolling, and an edit made in them reaches the device's flash through the
 // store buttons (simulator on a pseudo-terminal, real serial port).
 
-#include "AppFixture.h"
 #include "ChordGrids.h"
 #include "EditPage.h"
 #include "PickGridView.h"
@@ -10,64 +9,22 @@
 #include "PresetGrids.h"
 #include "SessionFile.h"
 #include "SessionLines.h"
-#include "SimProcess.h"
+#include "SimWindowFixture.h"
+#include "UserInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
-#include <functional>
 
 namespace {
 
-// A double click as the window system delivers it: a click, then the second press reported as
-// a double click, then its release.
-void DoubleClick(QWidget *widget, QPoint at) {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
-}
-
-bool WaitFor(const std::function<bool()> &condition) {
-    QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-class GridEditorsWindow : public AppFixture {
+class GridEditorsWindow : public SimWindowFixture {
 protected:
-    QString PortDir() const { return Documents.path() + "/ports"; }
-    QString SimPort() const { return PortDir() + "/ZYRN-sim"; }
-    QString FlashFile() const { return Documents.path() + "/flash.ses"; }
-
-    void SetUp() override {
-        QDir().mkpath(PortDir());
-        qputenv("ZYRN_PORT_DIRS", PortDir().toLocal8Bit());
-        MakeDataFolder();
-    }
-    void TearDown() override {
-        Window.reset();
-        Sim.reset();
-        qunsetenv("ZYRN_PORT_DIRS");
-    }
-
-    // The window started with port (empty: none) and shown on the Edit page's tab Tab.
+    // The window started with port (null: none) and shown on the Edit page's tab Tab.
     TfMain &ShowEditTab(const QString &port, int tab) {
-        QByteArray config = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
-                            "  <HideWarning>Yes</HideWarning>\n"
-                            "  <SleepTimeGet__20>5</SleepTimeGet__20>\n"
-                            "  <SleepTimeGSend__40>5</SleepTimeGSend__40>\n";
-        if (!port.isEmpty())
-            config += "  <ComPort>" + port.toUtf8() + "</ComPort>\n";
-        WriteFile(ConfigPath(), config + "</ZYRN_Config>\n");
-        TfMain &w = StartWindow();
-        Dialogs.Clear();
+        TfMain &w = StartWith(port);
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         Control<QTabWidget>("pcMain")->setCurrentWidget(&w.EditPage());
@@ -107,16 +64,6 @@ protected:
         const QRect inWindow(grid->mapTo(Window.get(), QPoint(0, 0)), grid->size());
         EXPECT_TRUE(Window->rect().contains(inWindow));
     }
-
-    TSession Flash() {
-        TSession flash;
-        TScriptedDialogs quiet;
-        EXPECT_TRUE(Sim->SaveFlash());
-        EXPECT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
-        return flash;
-    }
-
-    std::unique_ptr<TSimProcess> Sim;
 };
 
 // A preset cell changed with the keyboard alone: Tab from the last preset slot to the first
@@ -207,9 +154,7 @@ TEST_F(GridEditorsWindow, GridsFitTheirTabsWithoutScrolling) {
 }
 
 TEST_F(GridEditorsWindow, EditedPresetAndChordChangeReachTheFlash) {
-    QStringList args{"--link", SimPort(), "--save", FlashFile()};
-    Sim = std::make_unique<TSimProcess>(args);
-    ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
+    StartSim();
     TfMain &w = ShowEditTab(SimPort(), 0);
     ASSERT_TRUE(w.Link().Connected());
 

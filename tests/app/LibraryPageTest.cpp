@@ -8,6 +8,7 @@
 #include "EditPage.h"
 #include "SessionFile.h"
 #include "SessionLines.h"
+#include "UserInput.h"
 #include "Workspace.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -83,17 +83,12 @@ protected:
                                               QItemSelectionModel::Select |
                                                   QItemSelectionModel::Rows);
     }
-    static void Mouse(QWidget *w, QEvent::Type type, Qt::MouseButtons buttons, QPoint pos) {
-        QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
     // The mouse pressed on row and moved far enough to start a drag.
     void DragRow(int row) {
         Dragged.reset();
         const QPoint from = Table()->visualRect(Table()->model()->index(row, 1)).center();
-        Mouse(Table()->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, from);
-        Mouse(Table()->viewport(), QEvent::MouseMove, Qt::LeftButton,
+        MousePress(Table()->viewport(), Qt::LeftButton, {}, from);
+        Mouse(Table()->viewport(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {},
               from + QPoint(0, 3 * QApplication::startDragDistance()));
     }
     static bool Drop(QWidget *target, const QMimeData *data) {

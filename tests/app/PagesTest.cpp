@@ -96,3 +96,27 @@ TEST_F(Pages, DeviceCommandsWaitWhileTheLinkIsBusy) {
     for (const char *name : {"bSendZYRNSession", "bEditSendZYRN"})
         EXPECT_FALSE(Control<QWidget>(name)->isEnabled()) << name << ": no session file read";
 }
+
+// Only the Backup page shows at start: the grids with their pick lists and the scale table are
+// built when their page or tab is first shown, and then hold the element shown and the lock.
+TEST_F(Pages, TheGridsAndTheScaleTableAreBuiltWhenFirstShown) {
+    TfMain &w = StartWith("  <Extras>Yes</Extras>\n");
+    w.show();
+    for (const char *name : {"sgPreDrone", "sgPreMod", "sgChordChange", "sgScales"})
+        EXPECT_EQ(Control<QWidget>(name), nullptr) << name;
+    w.EditPage().CanIEdit(false);
+
+    Control<QTabWidget>("pcMain")->setCurrentWidget(&w.EditPage());
+    ASSERT_NE(Control<QWidget>("sgPreDrone"), nullptr);
+    EXPECT_TRUE(Control<QWidget>("sgPreDrone")->isVisible());
+    EXPECT_FALSE(Control<QWidget>("sgPreDrone")->isEnabled()) << "editing is locked";
+    EXPECT_EQ(Control<QWidget>("sgChordChange"), nullptr) << "its tab was not shown";
+    Control<QTabWidget>("pcEdit")->setCurrentIndex(static_cast<int>(TElementKind::ChordSeq));
+    ASSERT_NE(Control<QWidget>("sgChordChange"), nullptr);
+    EXPECT_TRUE(Control<QWidget>("sgChordChange")->isVisible());
+
+    Control<QTabWidget>("pcMain")->setCurrentWidget(&w.SetupPage());
+    Control<QTabWidget>("pgSetupPlus")->setCurrentWidget(Control<QWidget>("tsTheory"));
+    ASSERT_NE(Control<QWidget>("sgScales"), nullptr);
+    EXPECT_TRUE(Control<QWidget>("sgScales")->isVisible());
+}

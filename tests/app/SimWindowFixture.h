@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppFixture.h"
+#include "SessionFile.h"
 #include "SimProcess.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,8 @@ class SimWindowFixture : public AppFixture {
 protected:
     QString PortDir() const { return Documents.path() + "/ports"; }
     QString SimPort() const { return PortDir() + "/ZYRN-sim"; }
+    // Where the simulator writes its flash when asked (Flash()).
+    QString FlashFile() const { return Documents.path() + "/flash.ses"; }
 
     void SetUp() override {
         QDir().mkpath(PortDir());
@@ -24,7 +27,7 @@ protected:
     }
 
     void StartSim(QStringList args = {}) {
-        args << "--link" << SimPort();
+        args << "--link" << SimPort() << "--save" << FlashFile();
         Sim = std::make_unique<TSimProcess>(args);
         ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
     }
@@ -46,6 +49,15 @@ protected:
     }
 
     QAbstractButton *Button(const char *name) { return Control<QAbstractButton>(name); }
+
+    // What the simulator's flash holds now.
+    TSession Flash() {
+        TSession flash;
+        TScriptedDialogs quiet;
+        EXPECT_TRUE(Sim->SaveFlash());
+        EXPECT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+        return flash;
+    }
 
     std::unique_ptr<TSimProcess> Sim;
 };

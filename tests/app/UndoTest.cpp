@@ -4,16 +4,17 @@
 // logic behind a scripted serial port.
 
 #include "AppFixture.h"
-#include "LinkWait.h"
 #include "AtomicWrite.h"
 #include "BarEditor.h"
 #include "EditPage.h"
 #include "FakeTransport.h"
+#include "LinkWait.h"
 #include "PresetGrids.h"
 #include "SessionFile.h"
 #include "SessionLines.h"
 #include "SimDevice.h"
 #include "SlotDrop.h"
+#include "UserInput.h"
 #include "ZyrnLink.h"
 
 #include <QAbstractButton>
@@ -93,18 +94,10 @@ protected:
     }
     void Select(const char *slot) {
         QLineEdit *edit = Slot(slot);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(edit->rect().center()),
-                          QPointF(edit->mapToGlobal(edit->rect().center())), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit, &press);
+        MousePress(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
     }
     static void Press(QWidget *w, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-        const QPointF at(w->rect().center());
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, mods);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button,
-                            Qt::NoButton, mods);
-        QApplication::sendEvent(w, &release);
+        MouseClick(w, button, mods, w->rect().center());
     }
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods) {
         QKeyEvent e(type, key, mods);

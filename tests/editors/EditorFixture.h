@@ -6,14 +6,13 @@
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "UserInput.h"
 #include "ValueBar.h"
 #include "Workspace.h"
 #include "ZyrnLink.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -82,30 +81,18 @@ protected:
 
     // Mouse input as the user gives it.
     static void Press(QWidget *w, Qt::MouseButton Button, QPoint At = {4, 4}) {
-        QMouseEvent e(QEvent::MouseButtonPress, At, w->mapToGlobal(At), Button, Button,
-                      Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
+        MousePress(w, Button, Qt::NoModifier, At);
     }
     static void Release(QWidget *w, Qt::MouseButton Button, QPoint At = {4, 4}) {
-        QMouseEvent e(QEvent::MouseButtonRelease, At, w->mapToGlobal(At), Button, Qt::NoButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
+        Mouse(w, QEvent::MouseButtonRelease, Button, Qt::NoButton, Qt::NoModifier, At);
     }
     static void Click(QWidget *w, Qt::MouseButton Button = Qt::LeftButton) {
-        Press(w, Button);
-        Release(w, Button);
+        MouseClick(w, Button, Qt::NoModifier, {4, 4});
     }
-    static void Wheel(QWidget *w, int Delta) {
-        const QPointF at(4, 4);
-        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &e);
-    }
+    static void Wheel(QWidget *w, int Delta) { ::Wheel(w, Delta, {4, 4}); }
     // The pointer moves over w to At (Buttons held).
     static void MoveOver(QWidget *w, QPoint At, Qt::MouseButtons Buttons = Qt::NoButton) {
-        QMouseEvent e(QEvent::MouseMove, At, w->mapToGlobal(At), Qt::NoButton, Buttons,
-                      Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
+        Mouse(w, QEvent::MouseMove, Qt::NoButton, Buttons, Qt::NoModifier, At);
     }
 
     // The lines written to the port that begin with Prefix, once the sends asked for are over.

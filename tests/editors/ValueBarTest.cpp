@@ -2,6 +2,7 @@
 
 #include "ValueBar.h"
 #include "ClickLabel.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QImage>
@@ -92,6 +93,24 @@ TEST(ClickLabel, AClickIsAPressAndAReleaseOverTheLabel) {
     EXPECT_EQ(clicked.size(), 1);
     ASSERT_EQ(released.size(), 2);
     EXPECT_FALSE(released[1][1].toBool());
+}
+
+// A press reports the keys held; the second press of a double click counts as a press unless
+// the label is told otherwise (a number label of the Edit page sends once per double click).
+TEST(ClickLabel, PressesCarryTheirKeysAndADoubleClickPressesOnceWhenAsked) {
+    for (const bool doublePresses : {true, false}) {
+        TClickLabel label(QStringLiteral("21"));
+        label.resize(20, 14);
+        label.SetDoubleClickPresses(doublePresses);
+        QSignalSpy pressed(&label, &TClickLabel::Pressed);
+        MousePress(&label, Qt::RightButton, Qt::ShiftModifier, {5, 5});
+        ASSERT_EQ(pressed.size(), 1);
+        EXPECT_EQ(pressed[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+        EXPECT_EQ(pressed[0][1].value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+        pressed.clear();
+        DoubleClick(&label, {5, 5});
+        EXPECT_EQ(pressed.size(), doublePresses ? 2 : 1) << doublePresses;
+    }
 }
 
 } // namespace

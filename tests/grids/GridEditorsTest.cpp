@@ -10,35 +10,16 @@
 #include "PickListDelegate.h"
 #include "PresetEditor.h"
 #include "PresetGridModel.h"
+#include "UserInput.h"
 #include "ZyrnLink.h"
 
 #include <QAbstractItemView>
-#include <QDeadlineTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-#include <functional>
 
 namespace {
-
-// A double click as the window system delivers it: a click, then the second press reported as
-// a double click, then its release.
-void DoubleClick(QWidget *widget, QPoint at) {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
-}
-
-bool WaitFor(const std::function<bool()> &condition) {
-    QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 class GridEditors : public GridFixture {
 protected:

@@ -8,15 +8,14 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Settings.h"
+#include "UserInput.h"
 #include "Workspace.h"
 #include "ZyrnLink.h"
 
 #include <QApplication>
 #include <QEnterEvent>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,18 +54,9 @@ protected:
         return l;
     }
     static void Press(QWidget *w, Qt::MouseButton b, Qt::KeyboardModifiers mods = {}) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), b,
-                          b, mods);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4),
-                            w->mapToGlobal(QPointF(4, 4)), b, Qt::NoButton, mods);
-        QApplication::sendEvent(w, &release);
+        MouseClick(w, b, mods, {4, 4});
     }
-    static void Wheel(QWidget *w, int delta) {
-        QWheelEvent e(QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &e);
-    }
+    static void Wheel(QWidget *w, int delta) { ::Wheel(w, delta, {4, 4}); }
     // What was written once the sends asked for are over.
     QList<QByteArray> Sent(const char *prefix) const {
         WaitUntil([this] { return !Link->Busy(); });

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class IDialogs;
+class QLabel;
+class QPushButton;
+class TDeviceCommands;
+class TSessionFiles;
+class TWorkspace;
+
+// The two panels above the Edit page's element tabs: "ZYRN", the working session (send it,
+// save it, open a file into it, clear it, its file's name), and "Resource" (open a resource
+// file, its name, and the hint line that tells what a click does).
+class TEditPanels : public QWidget {
+    Q_OBJECT
+public:
+    TEditPanels(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCommands &Commands,
+                IDialogs &Dialogs, QWidget *parent);
+
+    // The hint line: what a click on a slot of Kind's tab does; that the shown Kind may not be
+    // edited; that it may; nothing.
+    void SayClickToEdit(const QString &Kind);
+    void SayCantEdit(const QString &Kind);
+    void SayEditable();
+    void ClearHint();
+
+private:
+    QWidget *BuildSessionPanel(TSessionFiles &Files, TDeviceCommands &Commands, IDialogs &Dialogs);
+    QWidget *BuildResourcePanel(TSessionFiles &Files, IDialogs &Dialogs);
+    // "Send Session" is usable once a session file has been read, while the link is idle.
+    void ShowSendAllowed();
+
+    QLabel *lEditZYRNFileName = nullptr;
+    QLabel *lEditResourceFileName = nullptr;
+    QLabel *stInfo2 = nullptr;
+    QPushButton *bEditSendZYRN = nullptr;
+    bool SendAllowed = false;
+    bool LinkIdle = true;
+};

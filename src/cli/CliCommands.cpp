@@ -229,7 +229,7 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
         return CliExit::Failed;
     }
 
-    session.BuildSessionStrings(true);
+    session.BuildSessionStrings();
     const bool existed = QFileInfo::exists(file);
     TSaveResult saved = TSaveResult::Declined;
     if (!Guarded(Dialogs, [&] {
@@ -438,25 +438,28 @@ int TCliCommands::Check(const QString &file, bool strict) {
         Print(label);
     for (std::size_t i = 0; i < session.Presets.size(); ++i) {
         const TPreset &preset = session.Presets[i];
-        Print(QStringLiteral("Preset %1: %2").arg(i + 1).arg(preset.Name));
+        Print(QStringLiteral("Preset %1: %2")
+                  .arg(DeviceNumber(TElementKind::Preset, static_cast<int>(i)))
+                  .arg(preset.Name));
         Print(QStringLiteral("  ") + preset.DumpHeader);
         for (const TStrLine &line : preset.Lines)
             Print(QStringLiteral("  ") + line.Text);
     }
-    auto printKind = [this](const auto &elements, const QString &kind, int first) {
+    auto printKind = [this](const auto &elements, const QString &kind) {
+        using Element = typename std::decay_t<decltype(elements)>::value_type;
         if (!elements.empty())
             Print(QStringLiteral("%1s: %2").arg(kind, elements.front().DumpHeader));
         for (std::size_t i = 0; i < elements.size(); ++i) {
             Print(QStringLiteral("%1 %2: %3")
                       .arg(kind)
-                      .arg(static_cast<int>(i) + first)
+                      .arg(DeviceNumber(Element::KIND, static_cast<int>(i)))
                       .arg(elements[i].Name));
             Print(QStringLiteral("  ") + elements[i].Line.Text);
         }
     };
-    printKind(session.Patterns, QStringLiteral("Pattern"), 21);
-    printKind(session.Rhythms, QStringLiteral("Rhythm"), 21);
-    printKind(session.ChordSeqs, QStringLiteral("Chord sequence"), 1);
+    printKind(session.Patterns, QStringLiteral("Pattern"));
+    printKind(session.Rhythms, QStringLiteral("Rhythm"));
+    printKind(session.ChordSeqs, QStringLiteral("Chord sequence"));
 
     if (!read.ShortElements.isEmpty())
         Say(read.ShortText());
@@ -508,7 +511,7 @@ int TCliCommands::Init(const QString &documentsDir, const TInitOptions &options)
         {sessions + QStringLiteral("/Default.ses"),
          [this](const QString &path) {
              TSession factory;
-             factory.BuildSessionStrings(true);
+             factory.BuildSessionStrings();
              if (CreateXML(path, factory, Dialogs, QString(), QString()) != TSaveResult::Written)
                  throw std::runtime_error("the session file was not written");
          }},

@@ -324,14 +324,10 @@ void SetNameOrFallback(QString &name, const QString &fallback) {
 } // namespace
 
 void ApplyNameFallbacks(TSession &Session) {
-    for (std::size_t i = 0; i < Session.Presets.size(); ++i)
-        SetNameOrFallback(Session.Presets[i].Name, QStringLiteral("Preset %1").arg(i + 1));
-    for (std::size_t i = 0; i < Session.Patterns.size(); ++i)
-        SetNameOrFallback(Session.Patterns[i].Name, QStringLiteral("Pattern %1").arg(i + 21));
-    for (std::size_t i = 0; i < Session.Rhythms.size(); ++i)
-        SetNameOrFallback(Session.Rhythms[i].Name, QStringLiteral("Rhythm %1").arg(i + 21));
-    for (std::size_t i = 0; i < Session.ChordSeqs.size(); ++i)
-        SetNameOrFallback(Session.ChordSeqs[i].Name, QStringLiteral("Chord Seq %1").arg(i + 1));
+    Session.ForEachKind([](TElementKind Kind, auto &Elements) {
+        for (std::size_t i = 0; i < Elements.size(); ++i)
+            SetNameOrFallback(Elements[i].Name, FallbackName(Kind, static_cast<int>(i)));
+    });
 }
 
 namespace {

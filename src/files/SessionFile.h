@@ -100,9 +100,9 @@ TSessionFileRead ReadSessionXml(const QByteArray &Data, const QString &FileName,
 std::optional<TSessionFileInfo> LoadSessionFile(const QString &FileName, TSession &Session,
                                                 IDialogs &Dialogs);
 
-// Gives every element whose name is empty or blanks only (after XmlSafeText) its fallback name:
-// "Preset " + n, "Pattern " + (20 + i), "Rhythm " + (20 + i), "Chord Seq " + i. Names that are
-// kept lose their control characters (XmlSafeText) so that the session matches its file.
+// Gives every element whose name is empty or blanks only (after XmlSafeText) its fallback name
+// (FallbackName: "Pattern 24", "Chord Seq 2"). Names that are kept lose their control characters
+// (XmlSafeText) so that the session matches its file.
 void ApplyNameFallbacks(TSession &Session);
 
 // The whole document for Session as it stands (names are written unchanged; run

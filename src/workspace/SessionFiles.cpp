@@ -59,9 +59,9 @@ bool TSessionFiles::SilentResourceLoad(const QString &FileName) {
 void TSessionFiles::ZYRNFileLoaded(const QString &Text) {
     Workspace.ShowSessionFileText(Text);
     TSession &session = Workspace.DeviceSession();
-    session.BuildPatternsValues(false);
-    session.BuildRhythmsValues(false);
-    session.BuildChordsValues(false);
+    for (const TElementKind kind :
+         {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
+        session.BuildValues(kind, false);
 }
 
 void TSessionFiles::ResourceFileLoaded(const QString &Text) {
@@ -92,7 +92,7 @@ void TSessionFiles::bSaveZYRNSessionClick() {
     // the fetch).
     const TEditStep quiet = TEditStep::Quiet(Workspace);
     TSession &session = Workspace.DeviceSession();
-    session.BuildSessionStrings(true);
+    session.BuildSessionStrings();
     if (CreateXML(file, session, Dialogs, Settings.DeviceVersion(), Settings.DeviceSerial()) ==
         TSaveResult::Written) {
         Workspace.SetFetchedUnsaved(false);

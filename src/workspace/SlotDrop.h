@@ -77,8 +77,3 @@ const TCarriedElements *CarriedElements(const QMimeData *Data);
 // rest left out, one undoable step ("Drop into Pattern 23"). Not taken (Done false) when
 // Elements is empty or Target is no slot of the kind.
 TDropResult DropCarried(TWorkspace &Workspace, int Target, const TCarriedElements &Elements);
-
-// Number of slots of Kind, and the device number of its first slot (21 for patterns and
-// rhythms, 1 for presets and chord sequences).
-int SlotCount(TElementKind Kind);
-int FirstDeviceNumber(TElementKind Kind);

@@ -131,43 +131,17 @@ void TWorkspace::ContentReplaced(TSessionRole Role, TContentChange Change) {
 }
 
 void TWorkspace::RenameElement(TElementKind Kind, int Slot, const QString &Name) {
-    const auto slot = std::size_t(Slot);
-    switch (Kind) {
-    case TElementKind::Preset:
-        Device.Presets.at(slot).Name = Name;
-        break;
-    case TElementKind::Pattern:
-        Device.Patterns.at(slot).Name = Name;
-        break;
-    case TElementKind::Rhythm:
-        Device.Rhythms.at(slot).Name = Name;
-        break;
-    case TElementKind::ChordSeq:
-        Device.ChordSeqs.at(slot).Name = Name;
-        break;
-    }
-    Changed(QStringLiteral("Rename ") + ElementText(Kind, Slot),
+    Device.ForKind(Kind,
+                   [Slot, &Name](auto &Elements) { Elements.at(std::size_t(Slot)).Name = Name; });
+    Changed(QStringLiteral("Rename ") + ElementLabel(Kind, Slot),
             QStringLiteral("rename %1 %2").arg(int(Kind)).arg(Slot));
 }
 
 void TWorkspace::ElementEdited(TElementKind Kind) {
     const int slot = Cur(Kind);
-    switch (Kind) {
-    case TElementKind::Preset:
-        Device.Presets[slot].BuildValString(false);
-        break;
-    case TElementKind::Pattern:
-        Device.Patterns[slot].BuildValString(false);
-        break;
-    case TElementKind::Rhythm:
-        Device.Rhythms[slot].BuildValString(false);
-        break;
-    case TElementKind::ChordSeq:
-        Device.ChordSeqs[slot].BuildValString(false);
-        break;
-    }
+    Device.BuildElementString(Kind, slot);
     emit ElementChanged(Kind, slot);
-    Changed(QStringLiteral("Edit ") + ElementText(Kind, slot));
+    Changed(QStringLiteral("Edit ") + ElementLabel(Kind, slot));
 }
 
 void TWorkspace::SetOutNumber(TElementKind Kind, int Number) {

@@ -97,7 +97,7 @@ protected:
     // Loads the factory session from a file, which makes the send buttons usable.
     void LoadFactorySession(TfMain &w) {
         TSession factory;
-        factory.BuildSessionStrings(true);
+        factory.BuildSessionStrings();
         const QString file = DataFolder() + "Sessions/Factory.ses";
         WriteFileAtomically(file, SessionDocument(factory, {}, {}, QDateTime::currentDateTime()));
         w.Files().SilentFileLoad(file);
@@ -347,7 +347,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     TSession custom;
     custom.Rhythms[5].Beats[3] = 99;
     custom.Presets[7].Pad.Position = 33;
-    custom.BuildSessionStrings(true);
+    custom.BuildSessionStrings();
     const QString file = DataFolder() + "Sessions/ToSend.ses";
     WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
     w.Files().SilentFileLoad(file);
@@ -368,7 +368,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     TSession flash;
     TScriptedDialogs quiet;
     ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
-    w.Workspace().DeviceSession().BuildSessionStrings(true);
+    w.Workspace().DeviceSession().BuildSessionStrings();
     for (int i = 0; i < PRESET_NUM; ++i)
         for (int l = 0; l < 10; ++l)
             EXPECT_EQ(flash.Presets[i].Lines[l].Values,

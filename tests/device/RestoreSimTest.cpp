@@ -45,7 +45,7 @@ TSession OtherSession() {
 
 TSession FactorySession() {
     TSession s;
-    s.BuildSessionStrings(true);
+    s.BuildSessionStrings();
     return s;
 }
 

@@ -683,7 +683,7 @@ TEST_F(SessionFileTest, LoadSessionFileTakesOnlyAWholeFileAndGivesTheReasonOther
 
     Dialogs.Clear();
     TSession factory;
-    factory.BuildSessionStrings(true);
+    factory.BuildSessionStrings();
     ASSERT_EQ(CreateXML(Path("Factory.ses"), factory, Dialogs, VERSION, SERIAL, SAVED),
               TSaveResult::Written);
     const auto info = LoadSessionFile(Path("Factory.ses"), Target, Dialogs);

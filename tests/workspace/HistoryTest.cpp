@@ -30,7 +30,7 @@ protected:
     QString WriteSession(const char *name, const std::function<void(TSession &)> &fill) {
         TSession s;
         fill(s);
-        s.BuildSessionStrings(true);
+        s.BuildSessionStrings();
         const QString path = Dir.path() + QStringLiteral("/Sessions/") + QLatin1String(name);
         WriteFileAtomically(path, SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
         return path;

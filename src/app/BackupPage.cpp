@@ -79,7 +79,7 @@ TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCom
     connect(&Workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
         SetLabelLength(lBackupZYRNFileName, text, lBackupZYRNFileName->width());
     });
-    connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { HideZYRNLoad(true); });
+    connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { EnableSessionSend(true); });
     connect(&Commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);
     // No device on the link: the labels show no device's identity.
     connect(&Commands.Link(), &TZyrnLink::IdentityCleared, this, [this] {
@@ -89,7 +89,7 @@ TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCom
             [this](bool busy) { SetLinkIdle(!busy); });
 }
 
-void TBackupPage::HideZYRNLoad(bool Enable) {
+void TBackupPage::EnableSessionSend(bool Enable) {
     SendAllowed = Enable;
     bSendZYRNSession->setEnabled(SendAllowed && LinkIdle);
 }

@@ -18,7 +18,7 @@ public:
                 IDialogs &Dialogs, QWidget *parent);
 
     // The "Send Session" button is usable once a session file has been read.
-    void HideZYRNLoad(bool Enable);
+    void EnableSessionSend(bool Enable);
     void ShowIdentity(const QString &Version, const QString &Serial);
 
 private:

@@ -80,8 +80,8 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     connect(&FileCommands, &TSessionFiles::Problem, this,
             [this](const QString &text) { this->Dialogs.Message(text); });
     connect(&AppSettings, &TSettings::Changed, this, [this](TSetting which) {
-        if (which == TSetting::Hints)
-            Hints = !AppSettings.Box(TSetting::Hints);
+        if (which == TSetting::HintsOff)
+            ShowHints = !AppSettings.Box(TSetting::HintsOff);
     });
     setFocusPolicy(Qt::StrongFocus);
     if (const QScreen *screen = this->screen())
@@ -183,7 +183,7 @@ void TfMain::closeEvent(QCloseEvent *e) {
 
 bool TfMain::eventFilter(QObject *watched, QEvent *e) {
     const auto type = e->type();
-    if (type == QEvent::ToolTip && !Hints)
+    if (type == QEvent::ToolTip && !ShowHints)
         return true;
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
@@ -222,10 +222,6 @@ void TfMain::FormKeyUp(int, Qt::KeyboardModifiers Mods) {
 
 void TfMain::SetKeysInCaption() {
     setWindowTitle(AppWorkspace.Keys().Caption(Caption));
-}
-
-void TfMain::ClearExtraKeys() {
-    AppWorkspace.ClearKeys();
 }
 
 void TfMain::pcMainChanging(int LeavingIndex) {

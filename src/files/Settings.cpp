@@ -43,7 +43,7 @@ constexpr TBoxField BOXES[] = {
     {TSetting::Randomise, &TConfigSettings::Randomise},
     {TSetting::Extras, &TConfigSettings::Extras},
     {TSetting::HideWarning, &TConfigSettings::HideWarning},
-    {TSetting::Hints, &TConfigSettings::Hints},
+    {TSetting::HintsOff, &TConfigSettings::HintsOff},
 };
 } // namespace
 

@@ -24,7 +24,8 @@ enum class TSetting {
     Randomise,
     Extras,
     HideWarning,
-    Hints,
+    HintsOff,         // "Turn off Hints": true hides the tool tips
+    Hints = HintsOff, // the former name, until the Edit page uses HintsOff
     SessionDir,
     LastResourceFile,
     MouseWheelDivisor,
@@ -47,7 +48,7 @@ public:
     ~TSettings() override;
 
     const TConfigSettings &Values() const { return Current; }
-    // The ten boxes (AutoSave .. Hints); false for any other setting. Hints true: hints off.
+    // The ten boxes (AutoSave .. HintsOff); false for any other setting.
     bool Box(TSetting Which) const;
     QString ComPort() const { return Current.ComPort; } // empty: no port chosen
     QString SessionDir() const { return Current.SessionDir; }

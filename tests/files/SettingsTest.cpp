@@ -74,9 +74,10 @@ TEST_F(SettingsTest, ReadingGoesThroughApplyConfigValuesAndAnnouncesOnlyChanges)
 
     Settings.ReadXMLConfig(Dialogs);
     EXPECT_EQ(ConfigDocument(Settings.Values(), {}), ConfigDocument(expected, {}));
-    EXPECT_EQ(Changes, (std::vector<TSetting>{TSetting::ComPort, TSetting::ErrNote, TSetting::Hints,
-                                              TSetting::SessionDir, TSetting::MouseWheelDivisor,
-                                              TSetting::SleepTimeSend}));
+    EXPECT_EQ(Changes,
+              (std::vector<TSetting>{TSetting::ComPort, TSetting::ErrNote, TSetting::HintsOff,
+                                     TSetting::SessionDir, TSetting::MouseWheelDivisor,
+                                     TSetting::SleepTimeSend}));
     EXPECT_EQ(Settings.SessionDir(), DataFolder() + "Sessions") << "the placeholder was shown";
     EXPECT_EQ(Settings.MouseWheelDivisor(), 400);
     EXPECT_FALSE(Settings.ReadingConfig());
@@ -92,7 +93,7 @@ TEST_F(SettingsTest, WhileReadingTheStoredPortComesFirstAndNothingIsWritten) {
     const QByteArray before = ReadAll(Path());
     int connects = 0;
     QObject::connect(&Settings, &TSettings::Changed, [this](TSetting which) {
-        if (which == TSetting::Hints)
+        if (which == TSetting::HintsOff)
             Settings.SetBox(TSetting::Extras, true);
     });
     Settings.ReadXMLConfig(Dialogs, [&] {

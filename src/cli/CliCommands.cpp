@@ -231,11 +231,13 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
 
     session.BuildSessionStrings();
     const bool existed = QFileInfo::exists(file);
-    TSaveResult saved = TSaveResult::Declined;
-    if (!Guarded(Dialogs, [&] {
-            saved = CreateXML(file, session, Dialogs, link.DeviceVersion(), link.DeviceSerial());
-        }))
-        return CliExit::WriteFile;
+    const auto saved = CreateXML(file, session, Dialogs, link.DeviceVersion(), link.DeviceSerial());
+    if (!saved.Ok()) {
+        Say(saved.ErrorText());
+        // The write's own reason says that nothing was written.
+        if (saved.Why() == TSaveFailure::Write)
+            return CliExit::WriteFile;
+    }
     if (saved != TSaveResult::Written) {
         Say(QStringLiteral("%1 was not written.").arg(file));
         return CliExit::WriteFile;
@@ -512,7 +514,10 @@ int TCliCommands::Init(const QString &documentsDir, const TInitOptions &options)
          [this](const QString &path) {
              TSession factory;
              factory.BuildSessionStrings();
-             if (CreateXML(path, factory, Dialogs, QString(), QString()) != TSaveResult::Written)
+             const auto saved = CreateXML(path, factory, Dialogs, QString(), QString());
+             if (!saved.Ok())
+                 throw std::runtime_error(saved.ErrorText().toStdString());
+             if (*saved != TSaveResult::Written)
                  throw std::runtime_error("the session file was not written");
          }},
         {data + QLatin1String(MANUAL_FILE), [](const QString &path) { WriteManualPdf(path); }},

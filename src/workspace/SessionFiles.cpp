@@ -93,8 +93,15 @@ void TSessionFiles::bSaveZYRNSessionClick() {
     const TEditStep quiet = TEditStep::Quiet(Workspace);
     TSession &session = Workspace.DeviceSession();
     session.BuildSessionStrings();
-    if (CreateXML(file, session, Dialogs, Settings.DeviceVersion(), Settings.DeviceSerial()) ==
-        TSaveResult::Written) {
+    const auto saved =
+        CreateXML(file, session, Dialogs, Settings.DeviceVersion(), Settings.DeviceSerial());
+    if (!saved.Ok()) {
+        emit Problem(saved.ErrorText());
+        // A file that could not be written leaves everything as it was; one whose backup could
+        // not be kept is still named as the session's file.
+        if (saved.Why() == TSaveFailure::Write)
+            return;
+    } else if (*saved == TSaveResult::Written) {
         Workspace.SetFetchedUnsaved(false);
         Workspace.SetSessionFileName(file);
         SilentFileLoad(file);

@@ -94,8 +94,7 @@ TEST_F(BarEditors, ARhythmEditedWithTheGateAndStoredEndsUpInTheFlash) {
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     ASSERT_TRUE(Sim->SaveFlash());
     TSession flash;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    ASSERT_TRUE(ReadXMLToMemo(FlashFile(), flash).Ok());
     EXPECT_EQ(flash.Rhythms[0].Beats, Device().Rhythms[0].Beats);
     EXPECT_EQ(flash.Rhythms[0].Beats[12], REST);
 }

@@ -366,8 +366,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
 
     ASSERT_TRUE(Sim->SaveFlash());
     TSession flash;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    ASSERT_TRUE(ReadXMLToMemo(FlashFile(), flash).Ok());
     w.Workspace().DeviceSession().BuildSessionStrings();
     for (int i = 0; i < PRESET_NUM; ++i)
         for (int l = 0; l < 10; ++l)
@@ -487,9 +486,8 @@ TEST_F(DeviceCommands, WholeSessionSendKeepsASnapshotAndIsVerified) {
     const QStringList snapshots = ListSnapshots(SnapshotFolder());
     ASSERT_EQ(snapshots.size(), 1);
     TSession snapshot, before;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(snapshots[0], snapshot, quiet));
-    ASSERT_TRUE(LoadSessionFile(previous, before, quiet));
+    ASSERT_TRUE(ReadXMLToMemo(snapshots[0], snapshot).Ok());
+    ASSERT_TRUE(ReadXMLToMemo(previous, before).Ok());
     EXPECT_TRUE(CompareSessions(snapshot, before, false).Equal());
     EXPECT_EQ(snapshot.Patterns[2].Steps[0], 11);
 }
@@ -679,8 +677,7 @@ TEST_F(DeviceCommands, ABreakOnASendErrorEndsOnlyItsKindsRun) {
     EXPECT_TRUE(Dialogs.Messages[0].startsWith("ERROR: Pattern23 returned ERR 3 times"));
     ASSERT_TRUE(Sim->SaveFlash());
     TSession flash;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    ASSERT_TRUE(ReadXMLToMemo(FlashFile(), flash).Ok());
     const TSession &sent = w.Workspace().DeviceSession();
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(flash.Patterns[i].Line.Text, sent.Patterns[i].Line.Text) << i;

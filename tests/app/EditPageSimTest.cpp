@@ -125,8 +125,7 @@ TEST_F(EditPageSim, DroppedPatternIsStoredByAShiftRightClick) {
 
     ASSERT_TRUE(Sim->SaveFlash());
     TSession flash;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+    ASSERT_TRUE(ReadXMLToMemo(FlashFile(), flash).Ok());
     EXPECT_EQ(flash.Patterns[10].Line.Values, resource.Patterns[7].Line.Values);
     EXPECT_EQ(flash.Patterns[10].Steps, resource.Patterns[7].Steps);
     EXPECT_NE(flash.Patterns[9].Steps, resource.Patterns[4].Steps)

@@ -110,9 +110,8 @@ protected:
 
     TSession Flash() {
         TSession flash;
-        TScriptedDialogs quiet;
         EXPECT_TRUE(Sim->SaveFlash());
-        EXPECT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+        EXPECT_TRUE(ReadXMLToMemo(FlashFile(), flash).Ok());
         return flash;
     }
 

@@ -96,13 +96,13 @@ protected:
     QStringList Flash() {
         EXPECT_TRUE(Sim->SaveFlash());
         TSession flash;
-        EXPECT_TRUE(LoadSessionFile(FlashFile, flash, Dialogs).has_value());
+        EXPECT_TRUE(ReadXMLToMemo(FlashFile, flash).Ok());
         return LineTexts(flash);
     }
 
     QStringList FileLines(const QString &file) {
         TSession s;
-        EXPECT_TRUE(LoadSessionFile(file, s, Dialogs).has_value());
+        EXPECT_TRUE(ReadXMLToMemo(file, s).Ok());
         return LineTexts(s);
     }
 

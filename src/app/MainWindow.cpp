@@ -31,7 +31,8 @@ const char *const PCMAIN_HINT = "Click text to display data\nClick the checkbox 
 
 TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *parent)
     : QWidget(parent), Dialogs(Dialogs), Environment(Environment),
-      AppWorkspace(AppSettings, Dialogs), FileCommands(AppWorkspace, AppSettings, Dialogs),
+      AppWorkspace(AppSettings, MessageBoxes(Dialogs)),
+      FileCommands(AppWorkspace, AppSettings, Dialogs),
       DeviceCommands(*this, AppWorkspace, AppSettings, FileCommands, Dialogs, Environment) {
     setObjectName(QStringLiteral("fMain"));
     AppSettings.UseQtSettings(
@@ -146,10 +147,12 @@ void TfMain::FormActivate() {
         if (!QFileInfo::exists(AppSettings.FileName()))
             AppSettings.CreateXMLConfig();
         // The stored port is tried as soon as it is read; an empty one was never chosen.
-        AppSettings.ReadXMLConfig(Dialogs, [this] {
+        const QString notice = AppSettings.ReadXMLConfig([this] {
             if (!AppSettings.ComPort().isEmpty())
                 DeviceCommands.TryNewComPort();
         });
+        if (!notice.isEmpty())
+            Dialogs.Message(notice);
     });
 
     if (!AppSettings.Box(TSetting::HideWarning)) {

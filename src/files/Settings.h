@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class IDialogs;
 class QSettings;
 
 // One setting of "Config.xml" (the file's elements in their order), and the two values that
@@ -94,10 +93,11 @@ public:
     // Writes the whole file from the current values. An empty LastResourceFile is recorded as
     // "No_File". Throws std::runtime_error when the file can not be written.
     void CreateXMLConfig();
-    // Reads the file (creating it first, with a message, when it is missing) and applies it in
-    // the order of ApplyConfigValues. AfterComPort runs right after the stored port is applied,
-    // with every other setting still as before reading. Nothing is written while reading.
-    void ReadXMLConfig(IDialogs &Dialogs, const std::function<void()> &AfterComPort = {});
+    // Reads the file (creating it first when it is missing) and applies it in the order of
+    // ApplyConfigValues. AfterComPort runs right after the stored port is applied, with every
+    // other setting still as before reading. Nothing is written while reading. Returns what the
+    // user is to be told: that the file was missing and made anew; empty otherwise.
+    QString ReadXMLConfig(const std::function<void()> &AfterComPort = {});
 
 signals:
     void Changed(TSetting Which);

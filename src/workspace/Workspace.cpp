@@ -1,6 +1,5 @@
 #include "Workspace.h"
 
-#include "Dialogs.h"
 #include "Settings.h"
 
 #include <QFileInfo>
@@ -11,11 +10,10 @@ namespace {
 constexpr int HISTORY_LIMIT = 200;
 } // namespace
 
-TWorkspace::TWorkspace(TSettings &Settings, IDialogs &Dialogs, QObject *parent)
+TWorkspace::TWorkspace(TSettings &Settings, const TMessageSink &RangeMessages, QObject *parent)
     : QObject(parent), Settings(Settings) {
-    const TMessageSink showMessage = [&Dialogs](const QString &text) { Dialogs.Message(text); };
-    Device.SetMessageSink(showMessage);
-    Resource.SetMessageSink(showMessage);
+    Device.SetMessageSink(RangeMessages);
+    Resource.SetMessageSink(RangeMessages);
     // Both sessions check ranges as "Allow Session range error checking" says, also while the
     // configuration is read.
     connect(&Settings, &TSettings::Changed, this, [this](TSetting which) {

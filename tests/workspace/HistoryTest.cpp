@@ -46,7 +46,7 @@ protected:
     QTemporaryDir Dir;
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Ws{Settings, Dialogs};
+    TWorkspace Ws{Settings, MessageBoxes(Dialogs)};
     TSessionFiles Files{Ws, Settings, Dialogs};
 };
 

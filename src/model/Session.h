@@ -22,6 +22,24 @@ constexpr int MAX_RHYTHM = RHYTHM_NUM - 1;
 constexpr int MAX_CHORDSEQ = CHORDSEQ_NUM - 1;
 constexpr bool SEND_IT = true;
 
+// The element type of a kind, as a value: TElementType<TPattern>{}.
+template <class ElementType> struct TElementType { using Element = ElementType; };
+
+// Calls Visit with TElementType of Kind's element type and returns what it returns.
+template <class Visit> decltype(auto) WithElementType(TElementKind Kind, Visit &&V) {
+    switch (Kind) {
+    case TElementKind::Preset:
+        return V(TElementType<TPreset>{});
+    case TElementKind::Pattern:
+        return V(TElementType<TPattern>{});
+    case TElementKind::Rhythm:
+        return V(TElementType<TRhythm>{});
+    case TElementKind::ChordSeq:
+        break;
+    }
+    return V(TElementType<TChordSeq>{});
+}
+
 // One whole session: 8 presets, 20 patterns, 20 rhythms, 5 chord sequences in fixed slots, plus
 // scratch elements for swapping and the edit copies of the pattern and rhythm under edit.
 class TSession {
@@ -118,17 +136,9 @@ template <> inline TChordSeq &TSession::Scratch<TChordSeq>() {
 }
 
 template <class Visit> decltype(auto) TSession::ForKind(TElementKind Kind, Visit &&V) {
-    switch (Kind) {
-    case TElementKind::Preset:
-        return V(Presets);
-    case TElementKind::Pattern:
-        return V(Patterns);
-    case TElementKind::Rhythm:
-        return V(Rhythms);
-    case TElementKind::ChordSeq:
-        break;
-    }
-    return V(ChordSeqs);
+    return WithElementType(Kind, [this, &V](auto Type) -> decltype(auto) {
+        return V(Slots<typename decltype(Type)::Element>());
+    });
 }
 
 template <class Visit> decltype(auto) TSession::ForKind(TElementKind Kind, Visit &&V) const {

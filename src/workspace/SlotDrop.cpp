@@ -5,7 +5,6 @@
 
 #include <QMimeData>
 #include <QUuid>
-#include <tuple>
 
 namespace {
 
@@ -56,21 +55,13 @@ template <class Element> std::vector<const Element *> AllOf(const std::vector<El
     return all;
 }
 
-// Copies of the kind's elements into the working session's slots from Target on.
-struct TCopies {
-    std::tuple<std::vector<const TPreset *>, std::vector<const TPattern *>,
-               std::vector<const TRhythm *>, std::vector<const TChordSeq *>>
-        Elements;
-    template <class Element> const std::vector<const Element *> &Of() const {
-        return std::get<std::vector<const Element *>>(Elements);
-    }
-};
-
-int CopyIntoSlots(TSession &Device, TElementKind Kind, const TCopies &From, int Target,
-                  int &LeftOut) {
-    return Device.ForKind(Kind, [&](auto &Slots) {
-        using Element = typename std::decay_t<decltype(Slots)>::value_type;
-        return CopyInto(Device, From.Of<Element>(), Slots, Target, LeftOut);
+// Copies the elements of Kind that Picked gives for their element type into Device's slots
+// from Target on.
+template <class Pick>
+int CopyIntoSlots(TSession &Device, TElementKind Kind, Pick &&Picked, int Target, int &LeftOut) {
+    return WithElementType(Kind, [&](auto Type) {
+        using Element = typename decltype(Type)::Element;
+        return CopyInto(Device, Picked(Type), Device.Slots<Element>(), Target, LeftOut);
     });
 }
 
@@ -165,9 +156,9 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
     TSession &device = Workspace.DeviceSession();
     if (Source.FromResource) {
         const TSession &resource = Workspace.ResourceSession();
-        const TCopies ticked{
-            {TickedOf(resource.Presets, Ticked), TickedOf(resource.Patterns, Ticked),
-             TickedOf(resource.Rhythms, Ticked), TickedOf(resource.ChordSeqs, Ticked)}};
+        const auto ticked = [&resource, &Ticked](auto Type) {
+            return TickedOf(resource.Slots<typename decltype(Type)::Element>(), Ticked);
+        };
         result.Copied = CopyIntoSlots(device, Kind, ticked, Target, result.LeftOut);
         if (result.LeftOut > 0)
             result.Status = LeftOutText(Kind, result.LeftOut);
@@ -186,17 +177,8 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
 }
 
 int TCarriedElements::Count() const {
-    switch (Kind) {
-    case TElementKind::Preset:
-        return int(Presets.size());
-    case TElementKind::Pattern:
-        return int(Patterns.size());
-    case TElementKind::Rhythm:
-        return int(Rhythms.size());
-    case TElementKind::ChordSeq:
-        break;
-    }
-    return int(ChordSeqs.size());
+    return WithElementType(
+        Kind, [this](auto Type) { return int(Of<typename decltype(Type)::Element>().size()); });
 }
 
 std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements Elements) {
@@ -215,8 +197,9 @@ TDropResult DropCarried(TWorkspace &Workspace, int Target, const TCarriedElement
         return result;
     result.Done = true;
     const TEditStep step(Workspace, DropText(kind, Target, {kind, true, -1}, false));
-    const TCopies all{{AllOf(Elements.Presets), AllOf(Elements.Patterns), AllOf(Elements.Rhythms),
-                       AllOf(Elements.ChordSeqs)}};
+    const auto all = [&Elements](auto Type) {
+        return AllOf(Elements.Of<typename decltype(Type)::Element>());
+    };
     result.Copied = CopyIntoSlots(Workspace.DeviceSession(), kind, all, Target, result.LeftOut);
     if (result.LeftOut > 0)
         result.Status = LeftOutText(kind, result.LeftOut);

@@ -11,11 +11,11 @@
 namespace {
 
 const QString PRESET_HEADER_MARK = QStringLiteral("Preset:");
-const QString PRESET_LINE_MARK = QLatin1String(Traits(TElementKind::Preset).LineHead);
+const QString PRESET_LINE_MARK = QLatin1String(KindTraits(TElementKind::Preset).LineHead);
 // A pattern's, rhythm's or chord sequence's line: its header's first three characters ("<Pa"
 // of "<Patt23-"), the number from the header's sixth character on.
 QString MarkOf(TElementKind kind) {
-    return QLatin1String(Traits(kind).LineHead).left(3);
+    return QLatin1String(KindTraits(kind).LineHead).left(3);
 }
 constexpr int NUMBER_OFFSET = 5;
 const QString SERIAL_MARK = QStringLiteral("<SN");
@@ -110,7 +110,7 @@ TReplyShape ShapeOfRequest(const QString &command) {
     static const TReplyShape DUMPS[] = {TReplyShape::Presets, TReplyShape::Patterns,
                                         TReplyShape::Rhythms, TReplyShape::Chords};
     for (const TElementKind kind : ALL_ELEMENT_KINDS)
-        if (command == QLatin1String(Traits(kind).Request))
+        if (command == QLatin1String(KindTraits(kind).Request))
             return DUMPS[static_cast<int>(kind)];
     if (command == QLatin1String("<n>"))
         return TReplyShape::Serial;
@@ -159,7 +159,7 @@ void TReplyProgress::TakeLine(const QString &line) {
         const TElementKind kind = Kind == TReplyShape::Patterns  ? TElementKind::Pattern
                                   : Kind == TReplyShape::Rhythms ? TElementKind::Rhythm
                                                                  : TElementKind::ChordSeq;
-        const TKindTraits &traits = Traits(kind);
+        const TKindTraits &traits = KindTraits(kind);
         const int low = traits.FirstNumber;
         const int high = low + traits.Count - 1;
         const qsizetype pos = line.indexOf(MarkOf(kind));
@@ -271,7 +271,7 @@ namespace {
 
 template <class Element>
 int StoreNumbered(const QStringList &lines, std::vector<Element> &elements, const char *kind) {
-    const TKindTraits &traits = Traits(Element::KIND);
+    const TKindTraits &traits = KindTraits(Element::KIND);
     const QString mark = MarkOf(Element::KIND);
     const int first = traits.FirstNumber;
     // An element's line is taken once it holds its closing ">"; the last one of a number wins.

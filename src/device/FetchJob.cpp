@@ -99,7 +99,7 @@ void TFetchJob::Run() {
 }
 
 void TFetchJob::Ask(std::size_t kind) {
-    const TKindTraits &info = Traits(ALL_ELEMENT_KINDS[kind]);
+    const TKindTraits &info = KindTraits(ALL_ELEMENT_KINDS[kind]);
     Link.ShowStatus(Options.StatusPrefix + QLatin1String(info.FetchStatus));
     Link.Protocol().GetStdData(QString::fromLatin1(info.Request), QString::fromLatin1(info.Plural),
                                [this, kind](const TRequestOutcome &got) { Got(kind, got); });
@@ -107,7 +107,7 @@ void TFetchJob::Ask(std::size_t kind) {
 
 void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
     const TElementKind kind = ALL_ELEMENT_KINDS[index];
-    const TKindTraits &info = Traits(kind);
+    const TKindTraits &info = KindTraits(kind);
     Outcome.Notes += got.Notes;
     TKindFetch fetched{kind, info.Count, 0, false};
     fetched.Answered = got.Result == TRequestResult::Done && !got.Reply.Lines.isEmpty();

@@ -18,7 +18,7 @@ QString CompactElements(const QStringList &elements) {
 QStringList SendOrder() {
     QStringList names;
     for (const TElementKind kind : ALL_ELEMENT_KINDS) {
-        const TKindTraits &info = Traits(kind);
+        const TKindTraits &info = KindTraits(kind);
         for (int n = info.FirstNumber; n < info.FirstNumber + info.Count; ++n)
             names << ElementName(kind, n);
     }
@@ -63,9 +63,9 @@ QString TFetchResult::ArrivalText() const {
             if (k.Kind == kind)
                 received = k.Received;
         lines << QStringLiteral("%1: %2 of %3 received")
-                     .arg(QLatin1String(Traits(kind).Plural))
+                     .arg(QLatin1String(KindTraits(kind).Plural))
                      .arg(received)
-                     .arg(Traits(kind).Count);
+                     .arg(KindTraits(kind).Count);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -100,7 +100,7 @@ QString TFetchResult::ShortfallText() const {
     for (const TKindFetch &k : Kinds)
         if (k.Received < k.Expected)
             lines << QStringLiteral("%1: %2 of %3 received")
-                         .arg(QLatin1String(Traits(k.Kind).Plural))
+                         .arg(QLatin1String(KindTraits(k.Kind).Plural))
                          .arg(k.Received)
                          .arg(k.Expected);
     return lines.join(QLatin1Char('\n'));

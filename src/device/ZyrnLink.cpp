@@ -158,7 +158,7 @@ void TZyrnLink::MonitorRequest(int item, std::function<void(const TLinkNotes &)>
     QString command = QStringLiteral("b");
     QString what = QStringLiteral(" ZYRN Boot status");
     if (item >= 2) {
-        const TKindTraits &kind = Traits(ALL_ELEMENT_KINDS[item - 2]);
+        const TKindTraits &kind = KindTraits(ALL_ELEMENT_KINDS[item - 2]);
         command = QLatin1String(kind.Request);
         what = QStringLiteral(" ZYRN ") + QLatin1String(kind.Plural);
     }

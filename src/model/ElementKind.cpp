@@ -9,12 +9,12 @@ QString TwoDigits(int n) {
 }
 
 QString NumberText(TElementKind Kind, int Number, int MinDigits) {
-    const int digits = std::max(Traits(Kind).NumberDigits, MinDigits);
+    const int digits = std::max(KindTraits(Kind).NumberDigits, MinDigits);
     return QStringLiteral("%1").arg(Number, digits, 10, QLatin1Char('0'));
 }
 
 QString KindName(TElementKind Kind) {
-    return QLatin1String(Traits(Kind).Label);
+    return QLatin1String(KindTraits(Kind).Label);
 }
 
 QString ElementName(TElementKind Kind, int Number) {
@@ -26,31 +26,32 @@ QString ElementLabel(TElementKind Kind, int Slot) {
 }
 
 QString DefaultName(TElementKind Kind, int Slot) {
-    return QLatin1String(Traits(Kind).NamePrefix) + QString::number(DeviceNumber(Kind, Slot));
+    return QLatin1String(KindTraits(Kind).NamePrefix) + QString::number(DeviceNumber(Kind, Slot));
 }
 
 QString FallbackName(TElementKind Kind, int Slot) {
-    return QLatin1String(Traits(Kind).FallbackPrefix) + QString::number(DeviceNumber(Kind, Slot));
+    return QLatin1String(KindTraits(Kind).FallbackPrefix) +
+           QString::number(DeviceNumber(Kind, Slot));
 }
 
 QString DumpHeaderText(TElementKind Kind, int Slot) {
-    const QString header = QLatin1String(Traits(Kind).DumpHeader);
+    const QString header = QLatin1String(KindTraits(Kind).DumpHeader);
     return Kind == TElementKind::Preset ? header + QString::number(DeviceNumber(Kind, Slot))
                                         : header;
 }
 
 QString LineHeader(TElementKind Kind, int Slot) {
-    return QLatin1String(Traits(Kind).LineHead) + NumberText(Kind, DeviceNumber(Kind, Slot)) +
+    return QLatin1String(KindTraits(Kind).LineHead) + NumberText(Kind, DeviceNumber(Kind, Slot)) +
            QLatin1Char('-');
 }
 
 QString StoreCommand(TElementKind Kind, int Number, int MinDigits) {
-    return QLatin1String(Traits(Kind).StoreHead) + NumberText(Kind, Number, MinDigits) +
+    return QLatin1String(KindTraits(Kind).StoreHead) + NumberText(Kind, Number, MinDigits) +
            QLatin1Char('>');
 }
 
 QString KindKey(TElementKind Kind) {
-    return QLatin1String(Traits(Kind).Key);
+    return QLatin1String(KindTraits(Kind).Key);
 }
 
 std::optional<TElementKind> KindFromKey(const QString &Text) {
@@ -60,7 +61,7 @@ std::optional<TElementKind> KindFromKey(const QString &Text) {
     if (key == QLatin1String("chord") || key == QLatin1String("sequence"))
         return TElementKind::ChordSeq;
     for (const TElementKind kind : ALL_ELEMENT_KINDS)
-        if (key == QLatin1String(Traits(kind).Key))
+        if (key == QLatin1String(KindTraits(kind).Key))
             return kind;
     return std::nullopt;
 }

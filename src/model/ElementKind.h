@@ -13,7 +13,7 @@ inline constexpr int ELEMENT_KIND_COUNT = 4;
 
 // Everything the program knows of a kind apart from its values: how many a session holds, how
 // the device numbers them, and the texts every layer writes about them. The one place for these
-// facts; everything else reads them through Traits or the functions below.
+// facts; everything else reads them through KindTraits or the functions below.
 struct TKindTraits {
     int Count;              // slots of a session
     int FirstNumber;        // the device's number of slot 0
@@ -43,20 +43,20 @@ inline constexpr TKindTraits KIND_TRAITS[ELEMENT_KIND_COUNT] = {
 };
 // clang-format on
 
-constexpr const TKindTraits &Traits(TElementKind Kind) {
+constexpr const TKindTraits &KindTraits(TElementKind Kind) {
     return KIND_TRAITS[static_cast<int>(Kind)];
 }
 
 // Thin reads of the table.
 constexpr int SlotCount(TElementKind Kind) {
-    return Traits(Kind).Count;
+    return KindTraits(Kind).Count;
 }
 constexpr int FirstDeviceNumber(TElementKind Kind) {
-    return Traits(Kind).FirstNumber;
+    return KindTraits(Kind).FirstNumber;
 }
 // The device's number of Slot: 1 to 8 for presets, 21 to 40 for patterns and rhythms.
 constexpr int DeviceNumber(TElementKind Kind, int Slot) {
-    return Traits(Kind).FirstNumber + Slot;
+    return KindTraits(Kind).FirstNumber + Slot;
 }
 // Slots of a whole session: 53.
 constexpr int SessionElementCount() {

@@ -9,8 +9,9 @@ template <TElementKind Kind>
 TLineElement<Kind>::TLineElement(int Index, int ValNum, int LineStart)
     : Line(1, ValNum, LineStart), Index(Index) {
     if (Index < 0 || Index >= SlotCount(Kind))
-        throw std::out_of_range(std::string(Traits(Kind).Label) + " slot " + std::to_string(Index) +
-                                " outside 0.." + std::to_string(SlotCount(Kind) - 1));
+        throw std::out_of_range(std::string(KindTraits(Kind).Label) + " slot " +
+                                std::to_string(Index) + " outside 0.." +
+                                std::to_string(SlotCount(Kind) - 1));
     Name = FallbackName(Kind, Index);
     DumpHeader = DumpHeaderText(Kind, Index);
 }

@@ -7,7 +7,7 @@
 QString LineForOut(TElementKind Kind, const QString &Text, int OutNumber) {
     if (OutNumber <= 0 || Kind == TElementKind::Preset)
         return Text;
-    const TKindTraits &traits = Traits(Kind);
+    const TKindTraits &traits = KindTraits(Kind);
     const auto head = qsizetype(qstrlen(traits.LineHead));
     return Text.left(head) + NumberText(Kind, OutNumber) + Text.mid(head + traits.NumberDigits);
 }

@@ -5,7 +5,6 @@
 // the link itself. Prints how many runs of each passed and exits 1 when any failed.
 
 #include "AtomicWrite.h"
-#include "ConsoleDialogs.h"
 #include "Identity.h"
 #include "MachineLoad.h"
 #include "QtSerialTransport.h"
@@ -38,8 +37,7 @@ namespace {
 // The session of a session file; none when it can not be read.
 std::optional<TSession> FileSession(const QString &file) {
     TSession session;
-    TConsoleDialogs quiet(false, nullptr);
-    if (!LoadSessionFile(file, session, quiet))
+    if (!ReadXMLToMemo(file, session).Ok())
         return std::nullopt;
     return session;
 }

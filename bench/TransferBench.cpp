@@ -2,7 +2,7 @@
 // them with the least time the link allows and with the fixed pauses of the old exchange; then
 // restores that send only the elements that differ, against the whole send.
 
-#include "DeviceKinds.h"
+#include "ElementKind.h"
 #include "FetchJob.h"
 #include "Identity.h"
 #include "MachineLoad.h"
@@ -268,7 +268,7 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
                 (send.Ms + snapshotMs + verifyMs) / send.Ms);
     // The ZYRN holds the factory session now: every round sent it.
     TSession factory;
-    factory.BuildSessionStrings(false);
+    factory.BuildSessionStrings();
     ok = RunChangedOnly(link, factory, commandLog, dir.filePath(QStringLiteral("Snapshots")),
                         latency, send.Ms) &&
          ok;

@@ -29,7 +29,7 @@ TSession Changed() {
         p.Steps[3] = 5;
     for (TRhythm &r : s.Rhythms)
         r.Beats[0] = 64;
-    s.BuildSessionStrings(true);
+    s.BuildSessionStrings();
     s.ChordSeqs[4].Name = QStringLiteral("  spaced  ");
     return s;
 }
@@ -53,7 +53,7 @@ int main(int argc, char *argv[]) {
     bool ok = true;
 
     TSession factory;
-    factory.BuildSessionStrings(true);
+    factory.BuildSessionStrings();
     ok &= Write(dir + "/session_reader", "factory.ses", SessionDocument(factory, {}, {}, SAVED));
     ok &= Write(dir + "/session_reader", "changed.ses",
                 SessionDocument(Changed(), QStringLiteral("ZYRN ver 1.0.3"),
@@ -62,7 +62,7 @@ int main(int argc, char *argv[]) {
     TConfigSettings config;
     ok &= Write(dir + "/config_reader", "fresh.xml", ConfigDocument(config, SAVED));
     config.ComPort = QStringLiteral("/dev/ttyACM0");
-    config.AutoSave = config.Hints = config.Randomise = true;
+    config.AutoSave = config.HintsOff = config.Randomise = true;
     config.SessionDir = QStringLiteral("/home/user/Documents/ZYRN_Files/Sessions");
     config.LastResourceFile = QStringLiteral("/home/user/Resource.ses");
     config.MouseWheelDivisor = QStringLiteral("400");

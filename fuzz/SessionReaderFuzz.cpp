@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // Conversion errors are not caught: after a successful read every line parses.
     session.BuildSessionValues(false);
-    session.BuildSessionStrings(true);
+    session.BuildSessionStrings();
     return 0;
 }

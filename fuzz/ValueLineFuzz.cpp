@@ -15,7 +15,7 @@ template <class Element> void Exercise(Element &element) {
     element.Sink = [](const QString &) {};
     element.BuildValList(false);
     element.CheckDataRange(false);
-    element.BuildValString(true);
+    element.BuildValString();
     element.ReHeadString();
     element.BuildName();
 }

@@ -1,7 +1,6 @@
 // zyrn-sim: a ZYRN on a pseudo-terminal, for tests and demonstrations.
 
 #include "AtomicWrite.h"
-#include "ConsoleDialogs.h"
 #include "SessionFile.h"
 #include "SimConfig.h"
 #include "SimDevice.h"
@@ -44,10 +43,10 @@ int main(int argc, char *argv[]) {
 
     TSimDevice device(config.Device);
     if (!config.SessionFile.isEmpty()) {
-        TConsoleDialogs dialogs;
-        if (!LoadSessionFile(config.SessionFile, device.Flash(), dialogs)) {
-            std::fprintf(stderr, "zyrn-sim: %s is not a session file\n",
-                         qPrintable(config.SessionFile));
+        const TSessionFileRead read = ReadXMLToMemo(config.SessionFile, device.Flash());
+        if (!read.Ok()) {
+            std::fprintf(stderr, "%s\nzyrn-sim: %s is not a session file\n",
+                         qPrintable(read.ErrorText()), qPrintable(config.SessionFile));
             return 1;
         }
     }

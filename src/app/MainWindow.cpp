@@ -31,7 +31,8 @@ const char *const PCMAIN_HINT = "Click text to display data\nClick the checkbox 
 
 TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *parent)
     : QWidget(parent), Dialogs(Dialogs), Environment(Environment),
-      AppWorkspace(AppSettings, Dialogs), FileCommands(AppWorkspace, AppSettings, Dialogs),
+      AppWorkspace(AppSettings, MessageBoxes(Dialogs)),
+      FileCommands(AppWorkspace, AppSettings, Dialogs),
       DeviceCommands(*this, AppWorkspace, AppSettings, FileCommands, Dialogs, Environment) {
     setObjectName(QStringLiteral("fMain"));
     AppSettings.UseQtSettings(
@@ -80,8 +81,8 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     connect(&FileCommands, &TSessionFiles::Problem, this,
             [this](const QString &text) { this->Dialogs.Message(text); });
     connect(&AppSettings, &TSettings::Changed, this, [this](TSetting which) {
-        if (which == TSetting::Hints)
-            Hints = !AppSettings.Box(TSetting::Hints);
+        if (which == TSetting::HintsOff)
+            ShowHints = !AppSettings.Box(TSetting::HintsOff);
     });
     setFocusPolicy(Qt::StrongFocus);
     if (const QScreen *screen = this->screen())
@@ -146,10 +147,12 @@ void TfMain::FormActivate() {
         if (!QFileInfo::exists(AppSettings.FileName()))
             AppSettings.CreateXMLConfig();
         // The stored port is tried as soon as it is read; an empty one was never chosen.
-        AppSettings.ReadXMLConfig(Dialogs, [this] {
+        const QString notice = AppSettings.ReadXMLConfig([this] {
             if (!AppSettings.ComPort().isEmpty())
                 DeviceCommands.TryNewComPort();
         });
+        if (!notice.isEmpty())
+            Dialogs.Message(notice);
     });
 
     if (!AppSettings.Box(TSetting::HideWarning)) {
@@ -183,7 +186,7 @@ void TfMain::closeEvent(QCloseEvent *e) {
 
 bool TfMain::eventFilter(QObject *watched, QEvent *e) {
     const auto type = e->type();
-    if (type == QEvent::ToolTip && !Hints)
+    if (type == QEvent::ToolTip && !ShowHints)
         return true;
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
@@ -222,10 +225,6 @@ void TfMain::FormKeyUp(int, Qt::KeyboardModifiers Mods) {
 
 void TfMain::SetKeysInCaption() {
     setWindowTitle(AppWorkspace.Keys().Caption(Caption));
-}
-
-void TfMain::ClearExtraKeys() {
-    AppWorkspace.ClearKeys();
 }
 
 void TfMain::pcMainChanging(int LeavingIndex) {

@@ -43,12 +43,11 @@ public:
     bool TerminationRequested() const { return Terminating; }
     // The title without the key hints.
     QString BaseCaption() const { return Caption; }
-    bool HintsShown() const { return Hints; }
+    bool HintsShown() const { return ShowHints; }
 
     void FormKeyDown(int Key, Qt::KeyboardModifiers Mods);
     void FormKeyUp(int Key, Qt::KeyboardModifiers Mods);
     void SetKeysInCaption();
-    void ClearExtraKeys();
     void pcMainChanging(int LeavingIndex);
     void pcMainChange();
 
@@ -83,6 +82,6 @@ private:
     QString Caption;
     bool Activated = false;
     bool Terminating = false;
-    bool Hints = true;
+    bool ShowHints = true;
     int CurrentMainPage = 0;
 };

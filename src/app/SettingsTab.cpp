@@ -52,7 +52,7 @@ TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionF
            QStringLiteral("View and enable extra Pattern or Rhythm editing controls,"));
     AddBox(this, TSetting::HideWarning, "cbHideWarning",
            QStringLiteral("Hide the Warning message"));
-    AddBox(this, TSetting::Hints, "cbHintsOff", QStringLiteral("Turn off Hints"));
+    AddBox(this, TSetting::HintsOff, "cbHintsOff", QStringLiteral("Turn off Hints"));
     for (const auto &[which, box] : Boxes)
         boxes->addWidget(box);
     boxes->addWidget(BuildRestoreBox());

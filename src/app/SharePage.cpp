@@ -154,22 +154,26 @@ TShareFileType TSharePage::FileType() const {
 }
 
 QString TSharePage::CheckFileType() {
-    return Commands.CheckFileType(FileType());
+    const auto file = Commands.CheckFileType(FileType());
+    if (file.Ok())
+        return *file;
+    Dialogs.Message(file.ErrorText());
+    return TShareCommands::NO_FILE;
 }
 
 void TSharePage::bbEmailClick() {
-    Commands.bbEmailClick(FileType());
+    Show(Commands.bbEmailClick(FileType()));
 }
 
 void TSharePage::bbCopyFileMouseDown(Qt::KeyboardModifiers Held) {
     const TModifierKeys &keys = Workspace.Keys();
     const bool control = keys.ControlDown || Held.testFlag(Qt::ControlModifier);
     const bool shift = keys.ShiftDown || Held.testFlag(Qt::ShiftModifier);
-    ShowClipboardNote(Commands.bbCopyFileMouseDown(FileType(), control, shift));
+    Show(Commands.bbCopyFileMouseDown(FileType(), control, shift));
 }
 
 void TSharePage::FileNameToClipboard() {
-    ShowClipboardNote(Commands.FileNameToClipboard(FileType()));
+    Show(Commands.FileNameToClipboard(FileType()));
 }
 
 void TSharePage::bbZYRNForumClick() {
@@ -178,7 +182,12 @@ void TSharePage::bbZYRNForumClick() {
         Dialogs.Message(QStringLiteral("Could not open the ZYRN Forum page."));
 }
 
-void TSharePage::ShowClipboardNote(const TShareOutcome &Outcome) {
+void TSharePage::Show(const TShareResult &Result) {
+    if (!Result.Ok()) {
+        Dialogs.Message(Result.ErrorText());
+        return;
+    }
+    const TShareOutcome &Outcome = *Result;
     if (Outcome.Note == TClipboardNote::None)
         return;
     SetLabelLength(lFileInClip, Outcome.FileName, CLIP_NOTE_WIDTH);

@@ -37,8 +37,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Shows in lFileInClip what went onto the clipboard.
-    void ShowClipboardNote(const TShareOutcome &Outcome);
+    // A failure in a message box; what went onto the clipboard in lFileInClip.
+    void Show(const TShareResult &Result);
 
     TWorkspace &Workspace;
     IDialogs &Dialogs;

@@ -229,13 +229,15 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
         return CliExit::Failed;
     }
 
-    session.BuildSessionStrings(true);
+    session.BuildSessionStrings();
     const bool existed = QFileInfo::exists(file);
-    TSaveResult saved = TSaveResult::Declined;
-    if (!Guarded(Dialogs, [&] {
-            saved = CreateXML(file, session, Dialogs, link.DeviceVersion(), link.DeviceSerial());
-        }))
-        return CliExit::WriteFile;
+    const auto saved = CreateXML(file, session, Dialogs, link.DeviceVersion(), link.DeviceSerial());
+    if (!saved.Ok()) {
+        Say(saved.ErrorText());
+        // The write's own reason says that nothing was written.
+        if (saved.Why() == TSaveFailure::Write)
+            return CliExit::WriteFile;
+    }
     if (saved != TSaveResult::Written) {
         Say(QStringLiteral("%1 was not written.").arg(file));
         return CliExit::WriteFile;
@@ -443,25 +445,28 @@ int TCliCommands::Check(const QString &file, bool strict) {
         Print(label);
     for (std::size_t i = 0; i < session.Presets.size(); ++i) {
         const TPreset &preset = session.Presets[i];
-        Print(QStringLiteral("Preset %1: %2").arg(i + 1).arg(preset.Name));
+        Print(QStringLiteral("Preset %1: %2")
+                  .arg(DeviceNumber(TElementKind::Preset, static_cast<int>(i)))
+                  .arg(preset.Name));
         Print(QStringLiteral("  ") + preset.DumpHeader);
         for (const TStrLine &line : preset.Lines)
             Print(QStringLiteral("  ") + line.Text);
     }
-    auto printKind = [this](const auto &elements, const QString &kind, int first) {
+    auto printKind = [this](const auto &elements, const QString &kind) {
+        using Element = typename std::decay_t<decltype(elements)>::value_type;
         if (!elements.empty())
             Print(QStringLiteral("%1s: %2").arg(kind, elements.front().DumpHeader));
         for (std::size_t i = 0; i < elements.size(); ++i) {
             Print(QStringLiteral("%1 %2: %3")
                       .arg(kind)
-                      .arg(static_cast<int>(i) + first)
+                      .arg(DeviceNumber(Element::KIND, static_cast<int>(i)))
                       .arg(elements[i].Name));
             Print(QStringLiteral("  ") + elements[i].Line.Text);
         }
     };
-    printKind(session.Patterns, QStringLiteral("Pattern"), 21);
-    printKind(session.Rhythms, QStringLiteral("Rhythm"), 21);
-    printKind(session.ChordSeqs, QStringLiteral("Chord sequence"), 1);
+    printKind(session.Patterns, QStringLiteral("Pattern"));
+    printKind(session.Rhythms, QStringLiteral("Rhythm"));
+    printKind(session.ChordSeqs, QStringLiteral("Chord sequence"));
 
     if (!read.ShortElements.isEmpty())
         Say(read.ShortText());
@@ -513,8 +518,11 @@ int TCliCommands::Init(const QString &documentsDir, const TInitOptions &options)
         {sessions + QStringLiteral("/Default.ses"),
          [this](const QString &path) {
              TSession factory;
-             factory.BuildSessionStrings(true);
-             if (CreateXML(path, factory, Dialogs, QString(), QString()) != TSaveResult::Written)
+             factory.BuildSessionStrings();
+             const auto saved = CreateXML(path, factory, Dialogs, QString(), QString());
+             if (!saved.Ok())
+                 throw std::runtime_error(saved.ErrorText().toStdString());
+             if (*saved != TSaveResult::Written)
                  throw std::runtime_error("the session file was not written");
          }},
         {data + QLatin1String(MANUAL_FILE), [](const QString &path) { WriteManualPdf(path); }},

@@ -31,12 +31,6 @@ int Usage(FILE *Err, const QString &Text) {
     return CliExit::Usage;
 }
 
-// The device number of a slot: presets and chord sequences from 1, patterns and rhythms from 21.
-int DeviceNumber(const TLibraryElement &E) {
-    return E.Kind == TElementKind::Pattern || E.Kind == TElementKind::Rhythm ? E.Slot + 21
-                                                                             : E.Slot + 1;
-}
-
 QString MarkText(TElementMark Mark) {
     switch (Mark) {
     case TElementMark::Favourite:
@@ -51,7 +45,7 @@ QString MarkText(TElementMark Mark) {
 
 QJsonObject ElementJson(const TLibraryElement &E) {
     QJsonObject o{{QStringLiteral("kind"), KindKey(E.Kind)},
-                  {QStringLiteral("slot"), DeviceNumber(E)},
+                  {QStringLiteral("slot"), DeviceNumber(E.Kind, E.Slot)},
                   {QStringLiteral("label"), ElementLabel(E.Kind, E.Slot)},
                   {QStringLiteral("name"), E.Name},
                   {QStringLiteral("description"), E.Description},

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QDialog; // only the window layer defines and runs dialogs
 
 // The answer to "save the changes first?".
@@ -38,3 +40,9 @@ public:
     // returns its result code (QDialog::Accepted is 1).
     virtual int ExecModal(QDialog &dialog) = 0;
 };
+
+// Shows each text it is given in a message box of Dialogs: how the window and the tests present
+// what a lower layer reports through a message sink.
+inline std::function<void(const QString &)> MessageBoxes(IDialogs &Dialogs) {
+    return [&Dialogs](const QString &Text) { Dialogs.Message(Text); };
+}

@@ -11,10 +11,13 @@
 namespace {
 
 const QString PRESET_HEADER_MARK = QStringLiteral("Preset:");
-const QString PRESET_LINE_MARK = QStringLiteral("<PreL");
-const QString PATTERN_MARK = QStringLiteral("<Pa");
-const QString RHYTHM_MARK = QStringLiteral("<Rh");
-const QString CHORD_MARK = QStringLiteral("<CS");
+const QString PRESET_LINE_MARK = QLatin1String(KindTraits(TElementKind::Preset).LineHead);
+// A pattern's, rhythm's or chord sequence's line: its header's first three characters ("<Pa"
+// of "<Patt23-"), the number from the header's sixth character on.
+QString MarkOf(TElementKind kind) {
+    return QLatin1String(KindTraits(kind).LineHead).left(3);
+}
+constexpr int NUMBER_OFFSET = 5;
 const QString SERIAL_MARK = QStringLiteral("<SN");
 
 // The number in the digits of text: ASCII digits only, nothing else.
@@ -104,14 +107,11 @@ TAttemptResult DecideReply(const QStringList &lines, QString *decidingLine) {
 }
 
 TReplyShape ShapeOfRequest(const QString &command) {
-    if (command == QLatin1String("<a>"))
-        return TReplyShape::Presets;
-    if (command == QLatin1String("<b>"))
-        return TReplyShape::Patterns;
-    if (command == QLatin1String("<c>"))
-        return TReplyShape::Rhythms;
-    if (command == QLatin1String("<d>"))
-        return TReplyShape::Chords;
+    static const TReplyShape DUMPS[] = {TReplyShape::Presets, TReplyShape::Patterns,
+                                        TReplyShape::Rhythms, TReplyShape::Chords};
+    for (const TElementKind kind : ALL_ELEMENT_KINDS)
+        if (command == QLatin1String(KindTraits(kind).Request))
+            return DUMPS[static_cast<int>(kind)];
     if (command == QLatin1String("<n>"))
         return TReplyShape::Serial;
     return TReplyShape::Free;
@@ -156,14 +156,15 @@ void TReplyProgress::TakeLine(const QString &line) {
     case TReplyShape::Patterns:
     case TReplyShape::Rhythms:
     case TReplyShape::Chords: {
-        const bool chords = Kind == TReplyShape::Chords;
-        const QString &mark = Kind == TReplyShape::Patterns ? PATTERN_MARK
-                              : chords                      ? CHORD_MARK
-                                                            : RHYTHM_MARK;
-        const int low = chords ? 1 : 21;
-        const int high = chords ? CHORDSEQ_NUM : 20 + PATTERN_NUM;
-        const qsizetype pos = line.indexOf(mark);
-        const int n = pos < 0 ? -1 : NumberOrNone(line, pos, 5, chords ? 1 : 2, low, high);
+        const TElementKind kind = Kind == TReplyShape::Patterns  ? TElementKind::Pattern
+                                  : Kind == TReplyShape::Rhythms ? TElementKind::Rhythm
+                                                                 : TElementKind::ChordSeq;
+        const TKindTraits &traits = KindTraits(kind);
+        const int low = traits.FirstNumber;
+        const int high = low + traits.Count - 1;
+        const qsizetype pos = line.indexOf(MarkOf(kind));
+        const int n =
+            pos < 0 ? -1 : NumberOrNone(line, pos, NUMBER_OFFSET, traits.NumberDigits, low, high);
         if (n > 0)
             Numbers.set(static_cast<std::size_t>(n));
         Done = static_cast<int>(Numbers.count()) == high - low + 1;
@@ -269,8 +270,10 @@ int StorePresetDump(const QStringList &lines, TSession &session) {
 namespace {
 
 template <class Element>
-int StoreNumbered(const QStringList &lines, std::vector<Element> &elements, const QString &mark,
-                  int digits, int first, const char *kind) {
+int StoreNumbered(const QStringList &lines, std::vector<Element> &elements, const char *kind) {
+    const TKindTraits &traits = KindTraits(Element::KIND);
+    const QString mark = MarkOf(Element::KIND);
+    const int first = traits.FirstNumber;
     // An element's line is taken once it holds its closing ">"; the last one of a number wins.
     std::vector<QString> staged(elements.size());
     const auto commit = [&staged, &elements, first] {
@@ -290,7 +293,8 @@ int StoreNumbered(const QStringList &lines, std::vector<Element> &elements, cons
             const qsizetype pos = line.indexOf(mark);
             if (pos < 0)
                 continue;
-            const int n = NumberAt(line, pos, 5, digits, first, last, kind);
+            const int n =
+                NumberAt(line, pos, NUMBER_OFFSET, traits.NumberDigits, first, last, kind);
             if (line.indexOf(QLatin1Char('>'), pos) < 0)
                 continue; // not a whole line
             staged[static_cast<std::size_t>(n - first)] = line;
@@ -305,13 +309,13 @@ int StoreNumbered(const QStringList &lines, std::vector<Element> &elements, cons
 } // namespace
 
 int StorePatternDump(const QStringList &lines, TSession &session) {
-    return StoreNumbered(lines, session.Patterns, PATTERN_MARK, 2, 21, "Pattern");
+    return StoreNumbered(lines, session.Patterns, "Pattern");
 }
 
 int StoreRhythmDump(const QStringList &lines, TSession &session) {
-    return StoreNumbered(lines, session.Rhythms, RHYTHM_MARK, 2, 21, "Rhythm");
+    return StoreNumbered(lines, session.Rhythms, "Rhythm");
 }
 
 int StoreChordDump(const QStringList &lines, TSession &session) {
-    return StoreNumbered(lines, session.ChordSeqs, CHORD_MARK, 1, 1, "Chord sequence");
+    return StoreNumbered(lines, session.ChordSeqs, "Chord sequence");
 }

@@ -11,10 +11,10 @@ constexpr qint64 READ_PIECE = 4096;
 // Lines that came while nothing was awaited are kept up to this many, for the traffic log.
 constexpr int UNCLAIMED_LINES = 200;
 
-// The time the bytes take on the wire at 57600 baud, 8N1 (ten bits a byte), rounded up: the
-// device can not answer before they have arrived.
+// The time the bytes take on the wire, rounded up: the device can not answer before they have
+// arrived.
 int WireMs(qsizetype bytes) {
-    return static_cast<int>((bytes * 10 * 1000 + 57599) / 57600);
+    return static_cast<int>((bytes * BITS_PER_BYTE * 1000 + BAUD_RATE - 1) / BAUD_RATE);
 }
 
 bool HasText(const QByteArray &piece) {

@@ -2,8 +2,8 @@
 
 #include "ConvertError.h"
 #include "DeviceErrors.h"
-#include "DeviceKinds.h"
 #include "DeviceReply.h"
+#include "ElementKind.h"
 #include "SessionCompare.h"
 #include "ZyrnLink.h"
 
@@ -54,8 +54,8 @@ int StoreDump(TElementKind kind, const QStringList &lines, TSession &session) {
     return StoreChordDump(lines, session);
 }
 
-QString Lower(const TKindInfo &info) {
-    return QString::fromLatin1(info.What).toLower();
+QString Lower(const TKindTraits &info) {
+    return QString::fromLatin1(info.Plural).toLower();
 }
 
 const QString KEEP_PREVIOUS =
@@ -99,15 +99,15 @@ void TFetchJob::Run() {
 }
 
 void TFetchJob::Ask(std::size_t kind) {
-    const TKindInfo &info = InfoOf(ALL_ELEMENT_KINDS[kind]);
-    Link.ShowStatus(Options.StatusPrefix + QLatin1String(info.Status));
-    Link.Protocol().GetStdData(QString::fromLatin1(info.Request), QString::fromLatin1(info.What),
+    const TKindTraits &info = KindTraits(ALL_ELEMENT_KINDS[kind]);
+    Link.ShowStatus(Options.StatusPrefix + QLatin1String(info.FetchStatus));
+    Link.Protocol().GetStdData(QString::fromLatin1(info.Request), QString::fromLatin1(info.Plural),
                                [this, kind](const TRequestOutcome &got) { Got(kind, got); });
 }
 
 void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
     const TElementKind kind = ALL_ELEMENT_KINDS[index];
-    const TKindInfo &info = InfoOf(kind);
+    const TKindTraits &info = KindTraits(kind);
     Outcome.Notes += got.Notes;
     TKindFetch fetched{kind, info.Count, 0, false};
     fetched.Answered = got.Result == TRequestResult::Done && !got.Reply.Lines.isEmpty();
@@ -158,9 +158,10 @@ void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
             QStringLiteral("the ZYRN did not answer the request for its %1").arg(Lower(info)));
     }
     Received += info.Count;
-    emit Progress(QString::fromLatin1(info.What), Received, SessionElementCount());
+    emit Progress(QString::fromLatin1(info.Plural), Received, SessionElementCount());
     if (CancelRequested()) {
-        const QString text = QStringLiteral("Stopped by the user after %1.").arg(info.What);
+        const QString text =
+            QStringLiteral("Stopped by the user after %1.").arg(QLatin1String(info.Plural));
         Link.TrafficLog().Append(text);
         Link.ShowStatus(text);
         return Stop(TRunStatus::Cancelled, QStringLiteral("it was cancelled"));

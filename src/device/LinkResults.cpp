@@ -1,6 +1,6 @@
 #include "LinkResults.h"
 
-#include "DeviceKinds.h"
+#include "ElementKind.h"
 #include "SessionCompare.h"
 
 QStringList NoteTexts(const TLinkNotes &notes, bool showErrorNotes) {
@@ -15,24 +15,10 @@ QString CompactElements(const QStringList &elements) {
     return CompactLabels(elements);
 }
 
-QString KindName(TElementKind kind) {
-    switch (kind) {
-    case TElementKind::Preset:
-        return QStringLiteral("Preset");
-    case TElementKind::Pattern:
-        return QStringLiteral("Pattern");
-    case TElementKind::Rhythm:
-        return QStringLiteral("Rhythm");
-    case TElementKind::ChordSeq:
-        return QStringLiteral("Sequence");
-    }
-    return {};
-}
-
 QStringList SendOrder() {
     QStringList names;
     for (const TElementKind kind : ALL_ELEMENT_KINDS) {
-        const TKindInfo &info = InfoOf(kind);
+        const TKindTraits &info = KindTraits(kind);
         for (int n = info.FirstNumber; n < info.FirstNumber + info.Count; ++n)
             names << ElementName(kind, n);
     }
@@ -77,9 +63,9 @@ QString TFetchResult::ArrivalText() const {
             if (k.Kind == kind)
                 received = k.Received;
         lines << QStringLiteral("%1: %2 of %3 received")
-                     .arg(QLatin1String(InfoOf(kind).What))
+                     .arg(QLatin1String(KindTraits(kind).Plural))
                      .arg(received)
-                     .arg(InfoOf(kind).Count);
+                     .arg(KindTraits(kind).Count);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -114,7 +100,7 @@ QString TFetchResult::ShortfallText() const {
     for (const TKindFetch &k : Kinds)
         if (k.Received < k.Expected)
             lines << QStringLiteral("%1: %2 of %3 received")
-                         .arg(QLatin1String(InfoOf(k.Kind).What))
+                         .arg(QLatin1String(KindTraits(k.Kind).Plural))
                          .arg(k.Received)
                          .arg(k.Expected);
     return lines.join(QLatin1Char('\n'));

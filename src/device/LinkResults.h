@@ -132,7 +132,5 @@ struct TStoreResult {
     QStringList NotTaken(const QStringList &order) const;
 };
 
-// "Pattern", "Rhythm", "Sequence" (the names of store runs); "Preset" for presets.
-QString KindName(TElementKind kind);
 // Every element in the order a whole-session send handles it, named as runs name them.
 QStringList SendOrder();

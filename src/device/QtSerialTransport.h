@@ -4,13 +4,11 @@
 
 #include <QSerialPort>
 
-// The real serial port: 57600 baud, 8 data bits, no parity, 1 stop bit, no flow control.
+// The real serial port at the device's settings (BAUD_RATE, 8N1), no flow control.
 // QSerialPort reads and writes from the event loop; its readyRead becomes ReadyRead.
 class TQtSerialTransport : public ISerialTransport {
     Q_OBJECT
 public:
-    static constexpr qint32 BAUD_RATE = 57600;
-
     explicit TQtSerialTransport(QObject *parent = nullptr);
     ~TQtSerialTransport() override;
 

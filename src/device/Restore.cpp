@@ -1,6 +1,6 @@
 #include "Restore.h"
 
-#include "DeviceKinds.h"
+#include "ElementKind.h"
 #include "Session.h"
 #include "SessionFile.h"
 #include "TrafficLog.h"
@@ -58,13 +58,13 @@ QString TChangedElements::Summary() const {
 
 TChangedElements FindChanged(TSession &session, const TSession &device, bool presetsStored,
                              TTrafficLog &log) {
-    session.BuildSessionStrings(false);
+    session.BuildSessionStrings();
     const TSessionComparison stored = StoredElements(session, device, presetsStored);
     TChangedElements changed;
     changed.Compared = static_cast<int>(stored.Elements.size());
     for (const TElementComparison &e : stored.Elements)
         if (e.State != TElementState::Equal)
-            changed.Differ << ElementName(e.Kind, InfoOf(e.Kind).FirstNumber + e.Slot);
+            changed.Differ << ElementName(e.Kind, DeviceNumber(e.Kind, e.Slot));
     log.Append(QStringLiteral("Only what differs from the ZYRN's session is sent: %1 of %2 (%3)")
                    .arg(changed.Differ.size())
                    .arg(changed.Compared)

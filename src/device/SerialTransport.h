@@ -4,6 +4,10 @@
 #include <QObject>
 #include <QString>
 
+// The device's line: BAUD_RATE baud, 8 data bits, no parity, 1 stop bit: ten bits a byte.
+inline constexpr qint32 BAUD_RATE = 57600;
+inline constexpr int BITS_PER_BYTE = 10;
+
 // The byte pipe to the device. The link talks to the port only through this interface, so
 // tests can put a scripted transport in place of the real serial port. Nothing here waits:
 // received bytes are announced by ReadyRead from the event loop, and a device that goes away by

@@ -1,6 +1,6 @@
 #include "StoreJob.h"
 
-#include "DeviceKinds.h"
+#include "ElementKind.h"
 #include "Session.h"
 #include "StoreTexts.h"
 #include "ZyrnLink.h"
@@ -30,7 +30,7 @@ std::unique_ptr<TStoreJob> TStoreJob::StoreMD(TZyrnLink &link, TSession &session
     job->Kind = kind;
     job->Store = store;
     job->Current = curChordSeq;
-    job->Total = kind == TElementKind::ChordSeq && !store ? 1 : InfoOf(kind).Count;
+    job->Total = kind == TElementKind::ChordSeq && !store ? 1 : SlotCount(kind);
     return job;
 }
 
@@ -242,7 +242,7 @@ void TStoreJob::BufferStep(int index) {
 // --- One element by click or from an editor ---
 
 void TStoreJob::RunElement() {
-    const QString element = ElementName(Kind, InfoOf(Kind).FirstNumber + Current);
+    const QString element = ElementLabel(Kind, Current);
     // What the device took or refused of the element; a store command it took is followed by a
     // pause while the device writes its flash, and the link stays with it meanwhile.
     auto finish = [this, element](TSendResult last) {

@@ -2,7 +2,8 @@
 
 #include "StoreJob.h"
 
-#include "DeviceKinds.h"
+#include "Digits.h"
+#include "ElementKind.h"
 #include "Session.h"
 #include "StoreTexts.h"
 #include "TimeStamp.h"
@@ -17,31 +18,11 @@ struct TElementData {
     QString StoreCommand;
 };
 
+// Not for presets, which are ten lines.
 TElementData Rebuild(TSession &session, TElementKind kind, int slot) {
-    const auto i = static_cast<std::size_t>(slot);
-    switch (kind) {
-    case TElementKind::Pattern: {
-        TPattern &p = session.Patterns[i];
-        p.BuildValString();
-        return {slot + 21, p.Line.Text,
-                QStringLiteral("<STRPatt") + TwoDigits(slot + 21) + QLatin1Char('>')};
-    }
-    case TElementKind::Rhythm: {
-        TRhythm &r = session.Rhythms[i];
-        r.BuildValString();
-        return {slot + 21, r.Line.Text,
-                QStringLiteral("<STRRhym") + TwoDigits(slot + 21) + QLatin1Char('>')};
-    }
-    case TElementKind::ChordSeq: {
-        TChordSeq &c = session.ChordSeqs[i];
-        c.BuildValString();
-        return {slot + 1, c.Line.Text,
-                QStringLiteral("<STRCSeq") + QString::number(slot + 1) + QLatin1Char('>')};
-    }
-    case TElementKind::Preset:
-        break;
-    }
-    return {0, {}, {}};
+    const int number = DeviceNumber(kind, slot);
+    session.BuildElementString(kind, slot);
+    return {number, session.LineText(kind, slot), StoreCommand(kind, number)};
 }
 
 } // namespace
@@ -156,7 +137,7 @@ void TStoreJob::NextPreset(int n, TStoreResult result, bool outer, TThen then) {
     Link.ShowStatus(QStringLiteral("Saving Preset ") + QString::number(n) +
                     QStringLiteral(" to ZYRN"));
     const QString element = ElementName(TElementKind::Preset, n);
-    SendPreset(n, QStringLiteral("<STRPre") + QString::number(n) + QLatin1Char('>'),
+    SendPreset(n, ::StoreCommand(TElementKind::Preset, n),
                [this, n, element, result, outer, then = std::move(then)](TPresetSent sent) mutable {
                    if (!sent.Ok) {
                        if (StopsRun(result, element, sent.Lost, sent.Unanswered, outer))
@@ -209,9 +190,9 @@ void TStoreJob::RunKind(TElementKind kind, bool store, int current, bool outer, 
 
 void TStoreJob::NextOfKind(TElementKind kind, int slot, bool store, TStoreResult result, bool outer,
                            TThen then) {
-    if (slot >= InfoOf(kind).Count)
+    if (slot >= SlotCount(kind))
         return EndOfKind(kind, std::move(result), outer, std::move(then));
-    if (!Wanted(kind, InfoOf(kind).FirstNumber + slot))
+    if (!Wanted(kind, DeviceNumber(kind, slot)))
         return NextOfKind(kind, slot + 1, store, std::move(result), outer, std::move(then));
     const QString name = KindName(kind);
     const TElementData data = Rebuild(Session, kind, slot);

@@ -1,10 +1,8 @@
 #include "StoreTexts.h"
 
-#include "LinkResults.h"
+#include "Digits.h"
 
-QString TwoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+#include "LinkResults.h"
 
 QString LineFailedEntry(const QString &kindName, int number, const QString &line) {
     return QStringLiteral("ERROR: ") + kindName + TwoDigits(number) +

@@ -5,9 +5,6 @@
 
 // The texts a store run writes to the traffic log, the error log and its notes.
 
-// n with at least two digits ("07"), as the device's element names and store commands write it.
-QString TwoDigits(int n);
-
 // The error-log entry of an element whose value line the device did not take.
 QString LineFailedEntry(const QString &kindName, int number, const QString &line);
 // The entry of an element whose store command the device did not take.

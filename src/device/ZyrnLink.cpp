@@ -1,5 +1,6 @@
 #include "ZyrnLink.h"
 
+#include "ElementKind.h"
 #include "Identity.h"
 #include "LinkJob.h"
 
@@ -148,22 +149,20 @@ void TZyrnLink::GetVersion(std::function<void(const TIdentityCheck &)> done) {
 }
 
 void TZyrnLink::MonitorRequest(int item, std::function<void(const TLinkNotes &)> done) {
-    struct TRequest {
-        const char *Command;
-        const char *What;
-    };
-    static const TRequest REQUESTS[] = {{"b", " ZYRN Boot status"},
-                                        {"<a>", " ZYRN Presets"},
-                                        {"<b>", " ZYRN Patterns"},
-                                        {"<c>", " ZYRN Rhythms"},
-                                        {"<d>", " ZYRN Chord Sequences"}};
     if (!IsConnected || item < 0 || item > 5)
         return Refused(Exchanges, std::move(done), TLinkNotes());
     if (item == 0)
         return GetVersion(
             [done = std::move(done)](const TIdentityCheck &check) { done(check.Notes); });
-    const TRequest &r = REQUESTS[item - 1];
-    GetStdData(QString::fromLatin1(r.Command), QString::fromLatin1(r.What),
+    // Item 1 the boot status, then the dump of each kind.
+    QString command = QStringLiteral("b");
+    QString what = QStringLiteral(" ZYRN Boot status");
+    if (item >= 2) {
+        const TKindTraits &kind = KindTraits(ALL_ELEMENT_KINDS[item - 2]);
+        command = QLatin1String(kind.Request);
+        what = QStringLiteral(" ZYRN ") + QLatin1String(kind.Plural);
+    }
+    GetStdData(command, what,
                [done = std::move(done)](const TRequestOutcome &got) { done(got.Notes); });
 }
 

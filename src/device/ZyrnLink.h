@@ -54,7 +54,6 @@ public:
 
     TLinkSettings &Settings() { return Config; }
     const TLinkSettings &Settings() const { return Config; }
-    ISerialTransport &Transport() { return *Port; }
     TTrafficLog &TrafficLog() { return Log; }
     TLinkTiming &Timing() { return Exchanges.Timing(); }
     // The exchanges of the protocol, for the runs that hold the link.

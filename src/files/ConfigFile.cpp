@@ -65,7 +65,7 @@ QByteArray ConfigDocument(const TConfigSettings &Settings, const QDateTime &Now)
     xml.Text(QStringLiteral("Randomise"), ConfigYesNo(Settings.Randomise));
     xml.Text(QStringLiteral("Extras"), ConfigYesNo(Settings.Extras));
     xml.Text(QStringLiteral("HideWarning"), ConfigYesNo(Settings.HideWarning));
-    xml.Text(QStringLiteral("Hints"), ConfigYesNo(Settings.Hints));
+    xml.Text(QStringLiteral("Hints"), ConfigYesNo(Settings.HintsOff));
     if (Settings.SessionDir != QLatin1String(SESSION_DIR_PLACEHOLDER))
         xml.Text(QStringLiteral("SessionDir"), Settings.SessionDir);
     xml.Text(QStringLiteral("LastResourceFile"), Settings.LastResourceFile.isEmpty()
@@ -178,7 +178,7 @@ void ApplyConfigValues(const TConfigFileValues &Values, TConfigSettings &Setting
     box(Values.Randomise, Settings.Randomise);
     box(Values.Extras, Settings.Extras);
     box(Values.HideWarning, Settings.HideWarning);
-    box(Values.Hints, Settings.Hints);
+    box(Values.Hints, Settings.HintsOff);
     Settings.SessionDir = SessionDirAfterRead(Settings.SessionDir, Values.SessionDir, DataFolder);
     if (Values.LastResourceFile)
         Settings.LastResourceFile = LastResourceFromText(*Values.LastResourceFile);

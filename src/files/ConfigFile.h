@@ -28,7 +28,7 @@ struct TConfigSettings {
     bool Randomise = false;
     bool Extras = false;
     bool HideWarning = false;
-    bool Hints = false; // true: hints are switched off
+    bool HintsOff = false; // the tool tips are switched off
     QString SessionDir = QLatin1String(SESSION_DIR_PLACEHOLDER);
     QString LastResourceFile; // empty or "No_File": none recorded
     QString MouseWheelDivisor = QStringLiteral("120");

@@ -297,16 +297,6 @@ TSessionFileRead ReadSessionXml(const QByteArray &Data, const QString &FileName,
     return read;
 }
 
-std::optional<TSessionFileInfo> LoadSessionFile(const QString &FileName, TSession &Session,
-                                                IDialogs &Dialogs) {
-    const TSessionFileRead read = ReadXMLToMemo(FileName, Session);
-    if (!read.Ok()) {
-        Dialogs.Message(read.ErrorText());
-        return std::nullopt;
-    }
-    return read.Info;
-}
-
 namespace {
 
 bool IsBlank(const QString &name) {
@@ -324,14 +314,10 @@ void SetNameOrFallback(QString &name, const QString &fallback) {
 } // namespace
 
 void ApplyNameFallbacks(TSession &Session) {
-    for (std::size_t i = 0; i < Session.Presets.size(); ++i)
-        SetNameOrFallback(Session.Presets[i].Name, QStringLiteral("Preset %1").arg(i + 1));
-    for (std::size_t i = 0; i < Session.Patterns.size(); ++i)
-        SetNameOrFallback(Session.Patterns[i].Name, QStringLiteral("Pattern %1").arg(i + 21));
-    for (std::size_t i = 0; i < Session.Rhythms.size(); ++i)
-        SetNameOrFallback(Session.Rhythms[i].Name, QStringLiteral("Rhythm %1").arg(i + 21));
-    for (std::size_t i = 0; i < Session.ChordSeqs.size(); ++i)
-        SetNameOrFallback(Session.ChordSeqs[i].Name, QStringLiteral("Chord Seq %1").arg(i + 1));
+    Session.ForEachKind([](TElementKind Kind, auto &Elements) {
+        for (std::size_t i = 0; i < Elements.size(); ++i)
+            SetNameOrFallback(Elements[i].Name, FallbackName(Kind, static_cast<int>(i)));
+    });
 }
 
 namespace {
@@ -375,9 +361,9 @@ QByteArray SessionDocument(const TSession &Session, const QString &DeviceVersion
     return xml.ToUtf8();
 }
 
-TSaveResult CreateXML(const QString &FileName, TSession &Session, IDialogs &Dialogs,
-                      const QString &DeviceVersion, const QString &DeviceSerial,
-                      const QDateTime &Now) {
+TResult<TSaveResult, TSaveFailure> CreateXML(const QString &FileName, TSession &Session,
+                                             IDialogs &Dialogs, const QString &DeviceVersion,
+                                             const QString &DeviceSerial, const QDateTime &Now) {
     QString backup;
     if (FileExists(FileName)) {
         if (!Dialogs.Question(QStringLiteral("Warning: file exists..."),
@@ -397,18 +383,18 @@ TSaveResult CreateXML(const QString &FileName, TSession &Session, IDialogs &Dial
     TSession named = Session;
     ApplyNameFallbacks(named);
     const QByteArray document = SessionDocument(named, DeviceVersion, DeviceSerial, Now);
-    if (backup.isEmpty()) {
-        WriteFileAtomically(FileName, document);
-    } else {
-        try {
+    try {
+        if (backup.isEmpty())
+            WriteFileAtomically(FileName, document);
+        else
             ReplaceFileKeepingBackup(FileName, document, backup);
-        } catch (const EFileWrite &e) {
-            if (!e.AtBackup())
-                throw;
-            Dialogs.Message(QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n") +
-                            QString::fromStdString(e.what()));
-            return TSaveResult::RenameFailed;
-        }
+    } catch (const EFileWrite &e) {
+        const QString reason = QString::fromStdString(e.what());
+        if (!e.AtBackup())
+            return TFailure<TSaveFailure>{TSaveFailure::Write, reason};
+        return TFailure<TSaveFailure>{
+            TSaveFailure::Backup,
+            QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n") + reason};
     }
     ApplyNameFallbacks(Session);
     return TSaveResult::Written;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "Result.h"
 #include "Session.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // Session files (".ses"): one whole session as XML, every value line kept as its exact text.
 
@@ -95,14 +95,9 @@ TSessionFileRead ReadXMLToMemo(const QString &FileName, TSession &Session, bool 
 TSessionFileRead ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
                                 bool Silent = true);
 
-// For tools and tests: ReadXMLToMemo, with the failure's text given to Dialogs.Message.
-// Nothing (and Session unchanged) when the file was not read.
-std::optional<TSessionFileInfo> LoadSessionFile(const QString &FileName, TSession &Session,
-                                                IDialogs &Dialogs);
-
-// Gives every element whose name is empty or blanks only (after XmlSafeText) its fallback name:
-// "Preset " + n, "Pattern " + (20 + i), "Rhythm " + (20 + i), "Chord Seq " + i. Names that are
-// kept lose their control characters (XmlSafeText) so that the session matches its file.
+// Gives every element whose name is empty or blanks only (after XmlSafeText) its fallback name
+// (FallbackName: "Pattern 24", "Chord Seq 2"). Names that are kept lose their control characters
+// (XmlSafeText) so that the session matches its file.
 void ApplyNameFallbacks(TSession &Session);
 
 // The whole document for Session as it stands (names are written unchanged; run
@@ -112,18 +107,22 @@ QByteArray SessionDocument(const TSession &Session, const QString &DeviceVersion
                            const QString &DeviceSerial, const QDateTime &Saved);
 
 enum class TSaveResult {
-    Written,     // the file was written; the caller records the name and reloads the file
-    Declined,    // the user declined the backup or the deletion of the old backup
-    RenameFailed // the existing file could not become the backup; message shown
+    Written, // the file was written; the caller records the name and reloads the file
+    Declined // the user declined the backup or the deletion of the old backup
+};
+
+enum class TSaveFailure {
+    Backup, // the existing file could not become the backup: "ERROR: Can not rename file.\n
+            // Exiting file saving\n" + the reason
+    Write   // the file could not be written: "Can not write \"<path>\": " + the system's reason
 };
 
 // Saves Session to FileName. An existing file is kept under its backup name, after the user
-// agreed (and agreed to replace an older backup). The replacement is atomic (see AtomicWrite.h):
-// the new file is complete on disk before any name changes, and on every failure FileName
-// still holds the previous file. A failure to keep the backup shows "ERROR: Can not rename
-// file.\nExiting file saving" with the reason on a third line and gives RenameFailed; any other
-// failure throws EFileWrite with the system's reason. Blank names get their fallback names in
-// Session once the file is written.
-TSaveResult CreateXML(const QString &FileName, TSession &Session, IDialogs &Dialogs,
-                      const QString &DeviceVersion, const QString &DeviceSerial,
-                      const QDateTime &Now = QDateTime::currentDateTime());
+// agreed (and agreed to replace an older backup); Dialogs is asked those questions only. The
+// replacement is atomic (see AtomicWrite.h): the new file is complete on disk before any name
+// changes, and on every failure FileName still holds the previous file. Blank names get their
+// fallback names in Session once the file is written.
+TResult<TSaveResult, TSaveFailure> CreateXML(const QString &FileName, TSession &Session,
+                                             IDialogs &Dialogs, const QString &DeviceVersion,
+                                             const QString &DeviceSerial,
+                                             const QDateTime &Now = QDateTime::currentDateTime());

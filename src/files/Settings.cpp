@@ -1,7 +1,5 @@
 #include "Settings.h"
 
-#include "Dialogs.h"
-
 #include <QFileInfo>
 #include <QSettings>
 
@@ -43,7 +41,7 @@ constexpr TBoxField BOXES[] = {
     {TSetting::Randomise, &TConfigSettings::Randomise},
     {TSetting::Extras, &TConfigSettings::Extras},
     {TSetting::HideWarning, &TConfigSettings::HideWarning},
-    {TSetting::Hints, &TConfigSettings::Hints},
+    {TSetting::HintsOff, &TConfigSettings::HintsOff},
 };
 } // namespace
 
@@ -145,10 +143,11 @@ void TSettings::AssignStored(const TConfigSettings &Next) {
     Assign(TSetting::SleepTimeSend, Current.SleepTimeSend, Next.SleepTimeSend);
 }
 
-void TSettings::ReadXMLConfig(IDialogs &Dialogs, const std::function<void()> &AfterComPort) {
+QString TSettings::ReadXMLConfig(const std::function<void()> &AfterComPort) {
+    QString notice;
     if (!QFileInfo::exists(FileName())) {
-        Dialogs.Message(QStringLiteral("ERROR: Can not find the \"Config.XML\" file.\nCreating a "
-                                       "new one, so go to \"Settings\" to reset things."));
+        notice = QStringLiteral("ERROR: Can not find the \"Config.XML\" file.\nCreating a new "
+                                "one, so go to \"Settings\" to reset things.");
         CreateXMLConfig();
     }
     Reading = true;
@@ -165,4 +164,5 @@ void TSettings::ReadXMLConfig(IDialogs &Dialogs, const std::function<void()> &Af
             AfterComPort();
     });
     AssignStored(next);
+    return notice;
 }

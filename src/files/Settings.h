@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class IDialogs;
 class QSettings;
 
 // One setting of "Config.xml" (the file's elements in their order), and the two values that
@@ -24,7 +23,8 @@ enum class TSetting {
     Randomise,
     Extras,
     HideWarning,
-    Hints,
+    HintsOff,         // "Turn off Hints": true hides the tool tips
+    Hints = HintsOff, // the former name, until the Edit page uses HintsOff
     SessionDir,
     LastResourceFile,
     MouseWheelDivisor,
@@ -47,7 +47,7 @@ public:
     ~TSettings() override;
 
     const TConfigSettings &Values() const { return Current; }
-    // The ten boxes (AutoSave .. Hints); false for any other setting. Hints true: hints off.
+    // The ten boxes (AutoSave .. HintsOff); false for any other setting.
     bool Box(TSetting Which) const;
     QString ComPort() const { return Current.ComPort; } // empty: no port chosen
     QString SessionDir() const { return Current.SessionDir; }
@@ -93,10 +93,11 @@ public:
     // Writes the whole file from the current values. An empty LastResourceFile is recorded as
     // "No_File". Throws std::runtime_error when the file can not be written.
     void CreateXMLConfig();
-    // Reads the file (creating it first, with a message, when it is missing) and applies it in
-    // the order of ApplyConfigValues. AfterComPort runs right after the stored port is applied,
-    // with every other setting still as before reading. Nothing is written while reading.
-    void ReadXMLConfig(IDialogs &Dialogs, const std::function<void()> &AfterComPort = {});
+    // Reads the file (creating it first when it is missing) and applies it in the order of
+    // ApplyConfigValues. AfterComPort runs right after the stored port is applied, with every
+    // other setting still as before reading. Nothing is written while reading. Returns what the
+    // user is to be told: that the file was missing and made anew; empty otherwise.
+    QString ReadXMLConfig(const std::function<void()> &AfterComPort = {});
 
 signals:
     void Changed(TSetting Which);

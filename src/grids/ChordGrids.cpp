@@ -200,7 +200,7 @@ TCellCommit CommitChordEdit(TWorkspace &Workspace, TChordGrid Grid, int Row, int
         TEditStep step(Workspace,
                        QStringLiteral("Set %1 of %2")
                            .arg(c ? c->Title.simplified() : QString(),
-                                ElementText(TElementKind::ChordSeq, Workspace.CurChordSeq())));
+                                ElementLabel(TElementKind::ChordSeq, Workspace.CurChordSeq())));
         Workspace.ElementEdited(TElementKind::ChordSeq);
     }
     return result;

@@ -310,7 +310,7 @@ TCellCommit CommitPresetEdit(TWorkspace &Workspace, TPresetGrid Grid, int Row, i
                 .simplified();
         TEditStep step(Workspace,
                        QStringLiteral("Set %1 of %2")
-                           .arg(what, ElementText(TElementKind::Preset, Workspace.CurPreset())));
+                           .arg(what, ElementLabel(TElementKind::Preset, Workspace.CurPreset())));
         Workspace.ElementEdited(TElementKind::Preset);
     }
     return result;

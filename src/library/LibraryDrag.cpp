@@ -48,20 +48,10 @@ TLibraryCarry CarryElements(const std::vector<TLibraryElement> &Picked) {
             continue;
         }
         const TSession &s = *read.Session;
-        switch (kind) {
-        case TElementKind::Preset:
-            Take(carry.Elements.Presets, s.Presets, e.Slot);
-            break;
-        case TElementKind::Pattern:
-            Take(carry.Elements.Patterns, s.Patterns, e.Slot);
-            break;
-        case TElementKind::Rhythm:
-            Take(carry.Elements.Rhythms, s.Rhythms, e.Slot);
-            break;
-        case TElementKind::ChordSeq:
-            Take(carry.Elements.ChordSeqs, s.ChordSeqs, e.Slot);
-            break;
-        }
+        WithElementType(kind, [&](auto Type) {
+            using Element = typename decltype(Type)::Element;
+            Take(carry.Elements.Of<Element>(), s.Slots<Element>(), e.Slot);
+        });
     }
     return carry;
 }

@@ -72,33 +72,3 @@ QString NameDescription(const QString &Name) {
     const qsizetype at = Name.indexOf(QLatin1String("//"));
     return at < 0 ? QString() : Name.mid(at + 2);
 }
-
-QString KindKey(TElementKind Kind) {
-    switch (Kind) {
-    case TElementKind::Preset:
-        return QStringLiteral("preset");
-    case TElementKind::Pattern:
-        return QStringLiteral("pattern");
-    case TElementKind::Rhythm:
-        return QStringLiteral("rhythm");
-    case TElementKind::ChordSeq:
-        break;
-    }
-    return QStringLiteral("chordseq");
-}
-
-std::optional<TElementKind> KindFromKey(const QString &Text) {
-    QString key = Text.trimmed().toLower();
-    if (key.endsWith(QLatin1Char('s')))
-        key.chop(1);
-    if (key == QLatin1String("preset"))
-        return TElementKind::Preset;
-    if (key == QLatin1String("pattern"))
-        return TElementKind::Pattern;
-    if (key == QLatin1String("rhythm"))
-        return TElementKind::Rhythm;
-    if (key == QLatin1String("chordseq") || key == QLatin1String("chord") ||
-        key == QLatin1String("sequence"))
-        return TElementKind::ChordSeq;
-    return std::nullopt;
-}

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 class TSession;
@@ -27,10 +26,3 @@ std::vector<TElementRecord> ElementRecords(const TSession &Session);
 
 // The part of a name after its first "//" (without the "//"), or an empty text.
 QString NameDescription(const QString &Name);
-
-// The names of the kinds as zyrn-cli and the index's JSON write them: "preset", "pattern",
-// "rhythm", "chordseq".
-QString KindKey(TElementKind Kind);
-// A kind from its key, also in the plural and in any case ("Patterns"), or from "chord",
-// "chords", "sequence"; nothing for another text.
-std::optional<TElementKind> KindFromKey(const QString &Text);

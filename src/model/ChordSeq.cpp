@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-const char *const SSEQHEAD[5] = {"<CSeq1-", "<CSeq2-", "<CSeq3-", "<CSeq4-", "<CSeq5-"};
-
 // Per change: beat 0..32, degree 1..7, chord type 1..7, key 1..12, mode 1..15.
 // Per song-structure entry: section 0..3 (none, A, B, C), repeat 0..8.
 // clang-format off
@@ -83,12 +81,6 @@ const char *const SEQ_FACTORY =
     "12,9,2,5,9,12,10,3,3,10,10,11,4,4,11,11,21,6,3,12,12,13,1,1,1,13,14,7,7,2,14,15,1,1,3,15,16,"
     "2,2,4,1,17,3,3,5,2,4,6,3,6,3,1,4,2,7,3,6,2,5,1,4,1,3,2,2,3,2>";
 
-QString Head(int Index) {
-    if (Index < 0 || Index >= 5)
-        throw std::out_of_range("TChordSeq: slot " + std::to_string(Index) + " outside 0..4");
-    return QString::fromLatin1(SSEQHEAD[Index]);
-}
-
 void CheckSectionStart(int Start, const TStrLine &Line) {
     if (Start < 0 || Start > Line.ValNum - SECTION_VALUES ||
         static_cast<std::size_t>(Start) + SECTION_VALUES > Line.Values.size())
@@ -103,10 +95,7 @@ TSection::TSection(int Index) : Index(Index) {
         Changes[static_cast<std::size_t>(c)].Index = c;
 }
 
-TChordSeq::TChordSeq(int Index) : Line(1, CHORDSEQ_VAL_NUM, CHORDSEQ_LINE_START), Index(Index) {
-    Head(Index); // rejects a slot outside 0..4 before anything is built
-    Name = QStringLiteral("Chord Seq %1").arg(Index + 1);
-    DumpHeader = QStringLiteral("Dump Chord Sequence:");
+TChordSeq::TChordSeq(int Index) : TLineElement(Index, CHORDSEQ_VAL_NUM, CHORDSEQ_LINE_START) {
     Line.Text = QLatin1String(SEQ_FACTORY);
     for (int s = 0; s < static_cast<int>(Sections.size()); ++s)
         Sections[static_cast<std::size_t>(s)] = TSection(s);
@@ -115,14 +104,10 @@ TChordSeq::TChordSeq(int Index) : Line(1, CHORDSEQ_VAL_NUM, CHORDSEQ_LINE_START)
     BuildValList(false);
 }
 
-void TChordSeq::BuildName() {
-    Name = QStringLiteral("Chord Sequence %1").arg(Index + 1);
-}
-
 void TChordSeq::BuildValList(bool Silent) {
     Line.BuildValList();
     if (CheckDataRange(Silent))
-        Line.BuildValString(Head(Index));
+        Line.BuildValString(Head());
     int next = 0;
     for (TSection &section : Sections)
         next = BuildSection(next, section);
@@ -133,7 +118,7 @@ void TChordSeq::BuildValList(bool Silent) {
     }
 }
 
-void TChordSeq::BuildValString(bool /*Flag*/) {
+void TChordSeq::BuildValString() {
     int next = 0;
     for (const TSection &section : Sections)
         next = SendSection(next, section);
@@ -142,7 +127,7 @@ void TChordSeq::BuildValString(bool /*Flag*/) {
         Line.ValAt(REPEATS_START + 2 * e) = entry.Section;
         Line.ValAt(REPEATS_START + 2 * e + 1) = entry.Repeat;
     }
-    Line.BuildValString(Head(Index));
+    Line.BuildValString(Head());
 }
 
 int TChordSeq::BuildSection(int Start, TSection &Section) {
@@ -182,30 +167,26 @@ bool TChordSeq::CheckDataRange(bool Silent) {
         const int lo = SEQDATAMINMAX[i - 1][0];
         const int hi = SEQDATAMINMAX[i - 1][1];
         if (value > hi) {
-            if (!Silent && Sink)
-                Sink(QStringLiteral("Error in Seq %1, Data: %2\nThe maximum allowed is %3, but the "
-                                    "value is %4\nReseting the value to the maximum allowed.")
-                         .arg(Index + 1)
-                         .arg(i)
-                         .arg(hi)
-                         .arg(value));
+            Tell(Silent,
+                 QStringLiteral("Error in Seq %1, Data: %2\nThe maximum allowed is %3, but the "
+                                "value is %4\nReseting the value to the maximum allowed.")
+                     .arg(Index + 1)
+                     .arg(i)
+                     .arg(hi)
+                     .arg(value));
             value = hi;
             repaired = true;
         } else if (value < lo) {
-            if (!Silent && Sink)
-                Sink(QStringLiteral("Error in Seq %1, Data: %2\nThe minimum allowed is %3, but the "
-                                    "value is %4\nReseting the value to the minimum allowed.")
-                         .arg(Index + 1)
-                         .arg(i)
-                         .arg(lo)
-                         .arg(value));
+            Tell(Silent,
+                 QStringLiteral("Error in Seq %1, Data: %2\nThe minimum allowed is %3, but the "
+                                "value is %4\nReseting the value to the minimum allowed.")
+                     .arg(Index + 1)
+                     .arg(i)
+                     .arg(lo)
+                     .arg(value));
             value = lo;
             repaired = true;
         }
     }
     return repaired;
-}
-
-void TChordSeq::ReHeadString() {
-    Line.ReHead(Head(Index));
 }

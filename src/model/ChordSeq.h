@@ -1,9 +1,7 @@
 #pragma once
 
-#include "MessageSink.h"
-#include "StrLine.h"
+#include "LineElement.h"
 
-#include <QString>
 #include <array>
 
 constexpr int CHORDSEQ_LINE_START = 7;
@@ -11,8 +9,6 @@ constexpr int CHORDSEQ_VAL_NUM = 106;
 constexpr int MAX_SECTIONS = 7; // highest song-structure index
 constexpr int MAX_CHANGES = 5;  // highest chord-change index
 constexpr int SEC_BEAT = 0, SEC_DEGREE = 1, SEC_TYPE = 2, SEC_KEY = 3, SEC_MODE = 4;
-// "<CSeq1-" .. "<CSeq5-"
-extern const char *const SSEQHEAD[5];
 // Minimum and maximum of each of the 106 values, and their span.
 extern const int SEQDATAMINMAX[CHORDSEQ_VAL_NUM][2];
 extern const int SEQDATARANGE[CHORDSEQ_VAL_NUM];
@@ -35,31 +31,21 @@ struct TSectionRepeat {
     int Section = 0, Repeat = 0;
 };
 
-class TChordSeq {
+class TChordSeq : public TLineElement<TElementKind::ChordSeq> {
 public:
     // Factory chord sequence for slot Index (0..4), text headed "<CSeq1-" whatever the slot;
     // another Index throws std::out_of_range.
     explicit TChordSeq(int Index);
 
-    TStrLine Line;
-    int Index;
-    QString Name;
-    QString DumpHeader;
     std::array<TSectionRepeat, MAX_SECTIONS + 1> Repeats;
     std::array<TSection, 3> Sections;
-    bool ErrChk = false;
-    TMessageSink Sink;
 
-    void BuildName();
     void BuildValList(bool Silent);
-    void BuildValString(bool Flag = false);
+    void BuildValString();
     // Copies 30 values from Start on into the section's changes; returns Start + 30.
     // A Start that leaves no room for 30 values throws std::out_of_range.
     int BuildSection(int Start, TSection &Section);
     // Copies the section's changes into the 30 values from Start on; returns Start + 30.
     int SendSection(int Start, const TSection &Section);
     bool CheckDataRange(bool Silent);
-    // Puts the slot's header in place of everything up to the first "-" (in front of a text
-    // without one).
-    void ReHeadString();
 };

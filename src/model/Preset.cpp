@@ -100,11 +100,11 @@ int &TPreset::Val(int Line, int Pos) {
 }
 
 void TPreset::BuildName() {
-    Name = QStringLiteral("Preset %1").arg(Index + 1);
+    Name = DefaultName(TElementKind::Preset, Index);
 }
 
 void TPreset::ReHeadString() {
-    DumpHeader = QStringLiteral("Dump RAW Preset:%1").arg(Index + 1);
+    DumpHeader = DumpHeaderText(TElementKind::Preset, Index);
 }
 
 void TPreset::BuildValList(bool Silent) {
@@ -115,7 +115,7 @@ void TPreset::BuildValList(bool Silent) {
     GetPreVar();
 }
 
-void TPreset::BuildValString(bool /*Flag*/) {
+void TPreset::BuildValString() {
     SetPreVar();
     RebuildTexts();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElementKind.h"
 #include "MessageSink.h"
 #include "PresetParam.h"
 #include "StrLine.h"
@@ -35,6 +36,8 @@ struct TMod {
 // Layer arrays keep the device's numbering: Motif[1..2], Mods[1..8], LFO[1..3]; entry 0 is unused.
 class TPreset {
 public:
+    static constexpr TElementKind KIND = TElementKind::Preset;
+
     explicit TPreset(int Index); // factory preset for slot Index (0..7)
 
     std::vector<TStrLine> Lines; // 10 lines, index 0..9
@@ -52,7 +55,7 @@ public:
     void BuildName();
     void ReHeadString();
     void BuildValList(bool Silent);
-    void BuildValString(bool Flag = false);
+    void BuildValString();
     void GetPreVar();
     void SetPreVar();
     void GetDrone();

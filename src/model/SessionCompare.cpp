@@ -247,20 +247,6 @@ QStringList TSessionComparison::Labels(TElementState State) const {
     return labels;
 }
 
-QString ElementLabel(TElementKind Kind, int Slot) {
-    switch (Kind) {
-    case TElementKind::Preset:
-        return QStringLiteral("Preset %1").arg(Slot + 1);
-    case TElementKind::Pattern:
-        return QStringLiteral("Pattern %1").arg(Slot + 21);
-    case TElementKind::Rhythm:
-        return QStringLiteral("Rhythm %1").arg(Slot + 21);
-    case TElementKind::ChordSeq:
-        return QStringLiteral("Sequence %1").arg(Slot + 1);
-    }
-    return {};
-}
-
 QString CompactLabels(const QStringList &Labels) {
     const auto kindOf = [](const QString &label) { return label.section(QLatin1Char(' '), 0, 0); };
     const auto numberOf = [](const QString &label) {

@@ -65,8 +65,6 @@ struct TSessionComparison {
 // ignored (a device keeps none) and no element is Renamed.
 TSessionComparison CompareSessions(const TSession &A, const TSession &B, bool CompareNames = true);
 
-// "Preset 1", "Pattern 21", "Rhythm 40", "Sequence 5" for slot Slot (from 0).
-QString ElementLabel(TElementKind Kind, int Slot);
 // Labels in send order with runs of one kind joined: "Pattern 24-40, Sequence 2".
 QString CompactLabels(const QStringList &Labels);
 

@@ -24,7 +24,7 @@ const char *const LIMIT_HINT = "Mousewheel or Left and Right buttons\r\nWith CTR
 
 // The undo step of a Randomise click.
 QString StepName(TElementKind Kind, int Slot) {
-    return QStringLiteral("Randomise ") + ElementText(Kind, Slot);
+    return QStringLiteral("Randomise ") + ElementLabel(Kind, Slot);
 }
 
 const QString UNKNOWN_TYPE = QStringLiteral(

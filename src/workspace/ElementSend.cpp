@@ -7,31 +7,16 @@
 QString LineForOut(TElementKind Kind, const QString &Text, int OutNumber) {
     if (OutNumber <= 0 || Kind == TElementKind::Preset)
         return Text;
-    if (Kind == TElementKind::ChordSeq)
-        return Text.left(5) + QString::number(OutNumber) + Text.mid(6);
-    return Text.left(5) + QStringLiteral("%1").arg(OutNumber, 2, 10, QLatin1Char('0')) +
-           Text.mid(7);
+    const TKindTraits &traits = KindTraits(Kind);
+    const auto head = qsizetype(qstrlen(traits.LineHead));
+    return Text.left(head) + NumberText(Kind, OutNumber) + Text.mid(head + traits.NumberDigits);
 }
 
 QString OutLine(const TEditorContext &Context, TElementKind Kind) {
-    TWorkspace &ws = Context.Workspace;
-    TSession &session = ws.DeviceSession();
-    const int slot = ws.Cur(Kind);
-    QString text;
-    switch (Kind) {
-    case TElementKind::Preset:
+    if (Kind == TElementKind::Preset)
         return {};
-    case TElementKind::Pattern:
-        text = session.Patterns[slot].Line.Text;
-        break;
-    case TElementKind::Rhythm:
-        text = session.Rhythms[slot].Line.Text;
-        break;
-    case TElementKind::ChordSeq:
-        text = session.ChordSeqs[slot].Line.Text;
-        break;
-    }
-    return LineForOut(Kind, text, ws.OutNumber(Kind));
+    TWorkspace &ws = Context.Workspace;
+    return LineForOut(Kind, ws.DeviceSession().LineText(Kind, ws.Cur(Kind)), ws.OutNumber(Kind));
 }
 
 void SendCurrentElement(const TEditorContext &Context, TElementKind Kind,

@@ -59,9 +59,9 @@ bool TSessionFiles::SilentResourceLoad(const QString &FileName) {
 void TSessionFiles::ZYRNFileLoaded(const QString &Text) {
     Workspace.ShowSessionFileText(Text);
     TSession &session = Workspace.DeviceSession();
-    session.BuildPatternsValues(false);
-    session.BuildRhythmsValues(false);
-    session.BuildChordsValues(false);
+    for (const TElementKind kind :
+         {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
+        session.BuildValues(kind, false);
 }
 
 void TSessionFiles::ResourceFileLoaded(const QString &Text) {
@@ -92,9 +92,16 @@ void TSessionFiles::bSaveZYRNSessionClick() {
     // the fetch).
     const TEditStep quiet = TEditStep::Quiet(Workspace);
     TSession &session = Workspace.DeviceSession();
-    session.BuildSessionStrings(true);
-    if (CreateXML(file, session, Dialogs, Settings.DeviceVersion(), Settings.DeviceSerial()) ==
-        TSaveResult::Written) {
+    session.BuildSessionStrings();
+    const auto saved =
+        CreateXML(file, session, Dialogs, Settings.DeviceVersion(), Settings.DeviceSerial());
+    if (!saved.Ok()) {
+        emit Problem(saved.ErrorText());
+        // A file that could not be written leaves everything as it was; one whose backup could
+        // not be kept is still named as the session's file.
+        if (saved.Why() == TSaveFailure::Write)
+            return;
+    } else if (*saved == TSaveResult::Written) {
         Workspace.SetFetchedUnsaved(false);
         Workspace.SetSessionFileName(file);
         SilentFileLoad(file);

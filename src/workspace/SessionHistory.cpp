@@ -41,11 +41,21 @@ template <class Parse> void ParseQuietly(Parse &&parse) {
     }
 }
 
-template <class Element> void WriteOneLine(Element &E, const TElementTexts &S) {
+void WriteState(TPreset &P, const TElementTexts &S) {
+    P.Name = S.Name;
+    P.DumpHeader = S.DumpHeader;
+    for (std::size_t i = 0; i < P.Lines.size() && int(i) < S.Lines.size(); ++i)
+        P.Lines[i].Text = S.Lines[int(i)];
+    ParseQuietly([&] { P.BuildValList(true); });
+}
+
+template <class Element> void WriteState(Element &E, const TElementTexts &S) {
     E.Name = S.Name;
     E.DumpHeader = S.DumpHeader;
     E.Line.Text = S.Lines.value(0);
     ParseQuietly([&] { E.BuildValList(true); });
+    if constexpr (!std::is_same_v<Element, TChordSeq>)
+        E.SetMid();
 }
 
 } // namespace
@@ -75,37 +85,9 @@ std::vector<TElementChange> DiffElements(const std::array<std::vector<TElementTe
 }
 
 void WriteElement(TSession &Session, TElementKind Kind, int Slot, const TElementTexts &State) {
-    const auto slot = std::size_t(Slot);
-    switch (Kind) {
-    case TElementKind::Preset: {
-        TPreset &p = Session.Presets.at(slot);
-        p.Name = State.Name;
-        p.DumpHeader = State.DumpHeader;
-        for (std::size_t i = 0; i < p.Lines.size() && int(i) < State.Lines.size(); ++i)
-            p.Lines[i].Text = State.Lines[int(i)];
-        ParseQuietly([&] { p.BuildValList(true); });
-        break;
-    }
-    case TElementKind::Pattern: {
-        TPattern &p = Session.Patterns.at(slot);
-        WriteOneLine(p, State);
-        p.SetMid();
-        break;
-    }
-    case TElementKind::Rhythm: {
-        TRhythm &r = Session.Rhythms.at(slot);
-        WriteOneLine(r, State);
-        r.SetMid();
-        break;
-    }
-    case TElementKind::ChordSeq:
-        WriteOneLine(Session.ChordSeqs.at(slot), State);
-        break;
-    }
-}
-
-QString ElementText(TElementKind Kind, int Slot) {
-    return KindName(Kind) + QLatin1Char(' ') + QString::number(FirstDeviceNumber(Kind) + Slot);
+    Session.ForKind(Kind, [Slot, &State](auto &Elements) {
+        WriteState(Elements.at(std::size_t(Slot)), State);
+    });
 }
 
 TSessionStep::TSessionStep(const QString &Text, const QString &MergeKey,

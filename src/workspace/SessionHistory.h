@@ -50,8 +50,10 @@ std::vector<TElementChange> DiffElements(const std::array<std::vector<TElementTe
 // parse leaves the values it could not read as they were.
 void WriteElement(TSession &Session, TElementKind Kind, int Slot, const TElementTexts &State);
 
-// "Pattern 23", "Preset 1", "Sequence 5": a slot as the user knows it.
-QString ElementText(TElementKind Kind, int Slot);
+// ElementLabel under its former name, for the editors until they use it.
+inline QString ElementText(TElementKind Kind, int Slot) {
+    return ElementLabel(Kind, Slot);
+}
 
 // One undoable step of the working session: the elements it changed, before and after, and the
 // file name, label and fetch state around it. Apply writes one side back; the first redo (when

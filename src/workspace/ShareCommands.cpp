@@ -47,104 +47,107 @@ bool FileClipboardText(const QString &FileName, QString &Text, QString &Error) {
     return true;
 }
 
-QString TShareCommands::CheckFileType(TShareFileType Type) {
+namespace {
+
+TFailure<TShareFailure> Failed(TShareFailure Why, const QString &Text) {
+    return {Why, Text};
+}
+
+} // namespace
+
+TResult<QString, TShareFailure> TShareCommands::CheckFileType(TShareFileType Type) {
     if (Type != TShareFileType::Session) {
         if (!Workspace.ResourceFileName().isEmpty())
             return Workspace.ResourceFileName();
-        Dialogs.Message(QStringLiteral("ERROR: There is no Resource file loaded."));
-    } else {
-        if (!Workspace.SessionFileName().isEmpty())
-            return Workspace.SessionFileName();
-        Dialogs.Message(QStringLiteral("ERROR: There is no ZYRN file loaded."));
+        return Failed(TShareFailure::NoFile,
+                      QStringLiteral("ERROR: There is no Resource file loaded."));
     }
-    return NO_FILE;
+    if (!Workspace.SessionFileName().isEmpty())
+        return Workspace.SessionFileName();
+    return Failed(TShareFailure::NoFile, QStringLiteral("ERROR: There is no ZYRN file loaded."));
 }
 
-QString TShareCommands::ExistingFile(TShareFileType Type) {
-    const QString file = CheckFileType(Type);
-    if (file == NO_FILE)
-        return QString();
-    if (!QFileInfo(file).isFile()) {
-        Dialogs.Message(QStringLiteral("ERROR: The file cannot be found:\n") + file);
-        return QString();
-    }
+TResult<QString, TShareFailure> TShareCommands::ExistingFile(TShareFileType Type) {
+    auto file = CheckFileType(Type);
+    if (file.Ok() && !QFileInfo(*file).isFile())
+        return Failed(TShareFailure::FileMissing,
+                      QStringLiteral("ERROR: The file cannot be found:\n") + *file);
     return file;
 }
 
-void TShareCommands::bbEmailClick(TShareFileType Type) {
-    if (Workspace.FetchedUnsaved()) {
-        Dialogs.Message(QStringLiteral("Data has been fetched from the ZYRN but NOT saved to a "
-                                       "file.\nSave the file and try again"));
-        return;
-    }
+TShareResult TShareCommands::bbEmailClick(TShareFileType Type) {
+    if (Workspace.FetchedUnsaved())
+        return Failed(TShareFailure::FetchUnsaved,
+                      QStringLiteral("Data has been fetched from the ZYRN but NOT saved to a "
+                                     "file.\nSave the file and try again"));
     const QString address =
         Dialogs.InputBox(QStringLiteral("Who is the email for?"),
                          QStringLiteral("Please type in the email address"), EMAIL_PLACEHOLDER);
-    if (address.contains(EMAIL_PLACEHOLDER)) {
-        Dialogs.Message(QStringLiteral("You must enter a new email address or blank"));
-        return;
-    }
-    const QString file = ExistingFile(Type);
-    if (file.isEmpty())
-        return;
-    if (!Dialogs.OpenUrl(MailLink(address, file))) {
-        Dialogs.Message(QStringLiteral("Could not open the email program."));
-        return;
-    }
+    if (address.contains(EMAIL_PLACEHOLDER))
+        return Failed(TShareFailure::NoAddress,
+                      QStringLiteral("You must enter a new email address or blank"));
+    const auto file = ExistingFile(Type);
+    if (!file.Ok())
+        return file.Failure();
+    if (!Dialogs.OpenUrl(MailLink(address, *file)))
+        return Failed(TShareFailure::NotOpened,
+                      QStringLiteral("Could not open the email program."));
     // For pasting into the mail program's attachment field.
     Dialogs.ClearClipboard();
-    Dialogs.SetClipboardText(file);
+    Dialogs.SetClipboardText(*file);
+    return TShareOutcome{};
 }
 
-TShareOutcome TShareCommands::bbCopyFileMouseDown(TShareFileType Type, bool ControlDown,
-                                                  bool ShiftDown) {
+TShareResult TShareCommands::bbCopyFileMouseDown(TShareFileType Type, bool ControlDown,
+                                                 bool ShiftDown) {
     struct TForgetKeys {
         TWorkspace &Workspace;
         ~TForgetKeys() { Workspace.ClearKeys(); }
     } forget{Workspace};
-    if (ControlDown && ShiftDown) {
-        ShellFileName(Type);
-        return {};
-    }
+    if (ControlDown && ShiftDown)
+        return ShellFileName(Type);
     if (ControlDown)
         return FileNameToClipboard(Type);
     return FileTextToClipboard(Type);
 }
 
-TShareOutcome TShareCommands::FileNameToClipboard(TShareFileType Type) {
-    const QString file = ExistingFile(Type);
-    if (file.isEmpty())
-        return {};
+TShareResult TShareCommands::FileNameToClipboard(TShareFileType Type) {
+    const auto file = ExistingFile(Type);
+    if (!file.Ok())
+        return file.Failure();
     Dialogs.ClearClipboard();
-    Dialogs.SetClipboardText(file);
-    return {TClipboardNote::FileName, file};
+    Dialogs.SetClipboardText(*file);
+    return TShareOutcome{TClipboardNote::FileName, *file};
 }
 
-void TShareCommands::ShellFileName(TShareFileType Type) {
+TShareResult TShareCommands::ShellFileName(TShareFileType Type) {
     Workspace.ClearKeys();
-    const QString file = ExistingFile(Type);
-    if (file.isEmpty())
-        return;
-    if (!Dialogs.OpenUrl(FolderUrl(file)))
-        Dialogs.Message(QStringLiteral("Could not open the file manager."));
+    const auto file = ExistingFile(Type);
+    if (!file.Ok())
+        return file.Failure();
+    if (!Dialogs.OpenUrl(FolderUrl(*file)))
+        return Failed(TShareFailure::NotOpened, QStringLiteral("Could not open the file manager."));
+    return TShareOutcome{};
 }
 
-TShareOutcome TShareCommands::FileTextToClipboard(TShareFileType Type) {
-    const QString file = ExistingFile(Type);
-    if (file.isEmpty() || !CopyFilesToClipboard(file))
-        return {};
-    return {TClipboardNote::FileText, file};
+TShareResult TShareCommands::FileTextToClipboard(TShareFileType Type) {
+    const auto file = ExistingFile(Type);
+    if (!file.Ok())
+        return file.Failure();
+    const auto copied = CopyFilesToClipboard(*file);
+    if (!copied.Ok())
+        return copied.Failure();
+    return TShareOutcome{TClipboardNote::FileText, *file};
 }
 
-bool TShareCommands::CopyFilesToClipboard(const QString &FileName) {
+TResult<TDone, TShareFailure> TShareCommands::CopyFilesToClipboard(const QString &FileName) {
     QString text;
     QString error;
-    if (!FileClipboardText(FileName, text, error)) {
-        Dialogs.Message(QStringLiteral("ERROR: The file cannot be read:\n") + FileName +
-                        QStringLiteral("\n") + error);
-        return false;
-    }
+    if (!FileClipboardText(FileName, text, error))
+        return Failed(TShareFailure::Unreadable,
+                      QStringLiteral("ERROR: The file cannot be read:\n") + FileName +
+                          QStringLiteral("\n") + error);
     Dialogs.ClearClipboard();
     Dialogs.SetClipboardText(text);
-    return true;
+    return TDone{};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +26,18 @@ struct TShareOutcome {
     QString FileName; // the file concerned, when Note is not None
 };
 
+// Why a share command stopped; the failure's text is what the window shows.
+enum class TShareFailure {
+    NoFile,       // "ERROR: There is no ZYRN file loaded." (or "Resource file")
+    FileMissing,  // "ERROR: The file cannot be found:\n" + the path
+    Unreadable,   // "ERROR: The file cannot be read:\n" + the path + "\n" + the reason
+    FetchUnsaved, // a fetch is not saved yet: no mail
+    NoAddress,    // the offered address was left in
+    NotOpened     // the mail program or the file manager did not open
+};
+
+using TShareResult = TResult<TShareOutcome, TShareFailure>;
+
 // The "mailto:" link that starts a mail to Address about FileName: the address and the path
 // are percent-encoded, so blanks, "#", "&", "%" or "?" in either stay part of it; the subject
 // and body are fixed.
@@ -39,46 +53,44 @@ bool FileClipboardText(const QString &FileName, QString &Text, QString &Error);
 
 // The commands of the Share page: e-mail a session file, put its text or its path on the
 // clipboard, show its folder in the file manager. They act on a file, never on the session
-// objects. Widget-free: the page shows what they return.
+// objects. Widget-free: Dialogs is used for the address question, the clipboard and opening
+// URLs; the page shows what they return, a failure in a message box.
 class TShareCommands {
 public:
     // The address the e-mail question offers; it can not be a real recipient.
     static const QString EMAIL_PLACEHOLDER;
-    // CheckFileType's result when there is no file of the chosen kind.
+    // The page's CheckFileType when there is no file of the chosen kind.
     static const QString NO_FILE;
 
     TShareCommands(TWorkspace &Workspace, IDialogs &Dialogs)
         : Workspace(Workspace), Dialogs(Dialogs) {}
 
-    // The path of the chosen file, or NO_FILE ("Error") when there is none (after telling the
-    // user).
-    QString CheckFileType(TShareFileType Type);
+    // The path of the chosen file, or NoFile when there is none.
+    TResult<QString, TShareFailure> CheckFileType(TShareFileType Type);
 
     // Starts a mail about the chosen file in the system's mail program and puts its path on the
     // clipboard for the attachment field. Refused while the working session holds a fetch that
     // has not been saved.
-    void bbEmailClick(TShareFileType Type);
+    TShareResult bbEmailClick(TShareFileType Type);
 
     // The copy button, with the modifier keys held when it was pressed: Ctrl+Shift shows the
     // folder, Ctrl puts the path on the clipboard, otherwise the file's text goes there.
     // Afterwards the held keys are forgotten in every case (the other program that may have
     // opened swallows their release).
-    TShareOutcome bbCopyFileMouseDown(TShareFileType Type, bool ControlDown, bool ShiftDown);
+    TShareResult bbCopyFileMouseDown(TShareFileType Type, bool ControlDown, bool ShiftDown);
 
     // Puts the chosen file's path on the clipboard (also the forum link).
-    TShareOutcome FileNameToClipboard(TShareFileType Type);
+    TShareResult FileNameToClipboard(TShareFileType Type);
     // Shows the chosen file's folder in the file manager.
-    void ShellFileName(TShareFileType Type);
+    TShareResult ShellFileName(TShareFileType Type);
     // Puts the chosen file's text on the clipboard.
-    TShareOutcome FileTextToClipboard(TShareFileType Type);
-    // Puts the text of FileName on the clipboard; false (after telling the user) when it can
-    // not be read.
-    bool CopyFilesToClipboard(const QString &FileName);
+    TShareResult FileTextToClipboard(TShareFileType Type);
+    // Puts the text of FileName on the clipboard; Unreadable when it can not be read.
+    TResult<TDone, TShareFailure> CopyFilesToClipboard(const QString &FileName);
 
 private:
-    // CheckFileType, then that the file is there (telling the user when not); empty when the
-    // command is to stop.
-    QString ExistingFile(TShareFileType Type);
+    // CheckFileType, then that the file is there.
+    TResult<QString, TShareFailure> ExistingFile(TShareFileType Type);
 
     TWorkspace &Workspace;
     IDialogs &Dialogs;

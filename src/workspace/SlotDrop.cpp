@@ -14,12 +14,10 @@ const QString &RunToken() {
     return token;
 }
 
-const char *const KIND_TAGS[] = {"Pre", "Pat", "Rhy", "Chd"};
-
-std::optional<TElementKind> KindOfTag(const QString &Tag) {
-    for (int k = 0; k < 4; ++k)
-        if (Tag == QLatin1String(KIND_TAGS[k]))
-            return static_cast<TElementKind>(k);
+std::optional<TElementKind> KindOfKey(const QString &Key) {
+    for (const TElementKind kind : ALL_ELEMENT_KINDS)
+        if (Key == KindKey(kind))
+            return kind;
     return std::nullopt;
 }
 
@@ -57,27 +55,14 @@ template <class Element> std::vector<const Element *> AllOf(const std::vector<El
     return all;
 }
 
-// Copies of the kind's elements into the working session's slots from Target on.
-struct TCopies {
-    std::vector<const TPreset *> Presets;
-    std::vector<const TPattern *> Patterns;
-    std::vector<const TRhythm *> Rhythms;
-    std::vector<const TChordSeq *> ChordSeqs;
-};
-
-int CopyIntoSlots(TSession &Device, TElementKind Kind, const TCopies &From, int Target,
-                  int &LeftOut) {
-    switch (Kind) {
-    case TElementKind::Preset:
-        return CopyInto(Device, From.Presets, Device.Presets, Target, LeftOut);
-    case TElementKind::Pattern:
-        return CopyInto(Device, From.Patterns, Device.Patterns, Target, LeftOut);
-    case TElementKind::Rhythm:
-        return CopyInto(Device, From.Rhythms, Device.Rhythms, Target, LeftOut);
-    case TElementKind::ChordSeq:
-        break;
-    }
-    return CopyInto(Device, From.ChordSeqs, Device.ChordSeqs, Target, LeftOut);
+// Copies the elements of Kind that Picked gives for their element type into Device's slots
+// from Target on.
+template <class Pick>
+int CopyIntoSlots(TSession &Device, TElementKind Kind, Pick &&Picked, int Target, int &LeftOut) {
+    return WithElementType(Kind, [&](auto Type) {
+        using Element = typename decltype(Type)::Element;
+        return CopyInto(Device, Picked(Type), Device.Slots<Element>(), Target, LeftOut);
+    });
 }
 
 // The data of a carried drag: the elements themselves, for this run only.
@@ -97,16 +82,8 @@ protected:
     }
 };
 
-template <class Element>
-void SlotToSlot(TSession &Device, std::vector<Element> &Slots, int Source, int Target, bool Copy) {
-    if (Copy)
-        Device.CopyTo(Slots[Source], Slots[Target]);
-    else
-        Device.SwapTo(Slots[Source], Slots[Target]);
-}
-
 QString LeftOutText(TElementKind Kind, int LeftOut) {
-    const int last = FirstDeviceNumber(Kind) + SlotCount(Kind) - 1;
+    const int last = DeviceNumber(Kind, SlotCount(Kind) - 1);
     return QStringLiteral("%1 ticked %2%3 not copied: no slot after %4.")
         .arg(LeftOut)
         .arg(KindName(Kind), LeftOut == 1 ? QString() : QStringLiteral("s"))
@@ -114,10 +91,10 @@ QString LeftOutText(TElementKind Kind, int LeftOut) {
 }
 
 QString DropText(TElementKind Kind, int Target, const TDragSource &Source, bool Copy) {
-    const QString target = ElementText(Kind, Target);
+    const QString target = ElementLabel(Kind, Target);
     if (Source.FromResource)
         return QStringLiteral("Drop into ") + target;
-    const QString source = ElementText(Kind, Source.Slot);
+    const QString source = ElementLabel(Kind, Source.Slot);
     if (Copy)
         return QStringLiteral("Copy %1 to %2").arg(source, target);
     return QStringLiteral("Swap %1 and %2").arg(source, target);
@@ -132,7 +109,7 @@ QString ElementMimeType() {
 std::unique_ptr<QMimeData> MakeDragData(const TDragSource &Source) {
     auto data = std::make_unique<QMimeData>();
     const QString text =
-        QStringList{RunToken(), QLatin1String(KIND_TAGS[static_cast<int>(Source.Kind)]),
+        QStringList{RunToken(), KindKey(Source.Kind),
                     Source.FromResource ? QStringLiteral("list") : QStringLiteral("slot"),
                     QString::number(Source.Slot)}
             .join(QLatin1Char(' '));
@@ -146,7 +123,7 @@ std::optional<TDragSource> ReadDragData(const QMimeData *Data) {
     const QStringList parts = QString::fromUtf8(Data->data(ElementMimeType())).split(' ');
     if (parts.size() != 4 || parts[0] != RunToken())
         return std::nullopt;
-    const std::optional<TElementKind> kind = KindOfTag(parts[1]);
+    const std::optional<TElementKind> kind = KindOfKey(parts[1]);
     if (!kind || (parts[2] != QLatin1String("list") && parts[2] != QLatin1String("slot")))
         return std::nullopt;
     TDragSource source;
@@ -179,9 +156,9 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
     TSession &device = Workspace.DeviceSession();
     if (Source.FromResource) {
         const TSession &resource = Workspace.ResourceSession();
-        const TCopies ticked{
-            TickedOf(resource.Presets, Ticked), TickedOf(resource.Patterns, Ticked),
-            TickedOf(resource.Rhythms, Ticked), TickedOf(resource.ChordSeqs, Ticked)};
+        const auto ticked = [&resource, &Ticked](auto Type) {
+            return TickedOf(resource.Slots<typename decltype(Type)::Element>(), Ticked);
+        };
         result.Copied = CopyIntoSlots(device, Kind, ticked, Target, result.LeftOut);
         if (result.LeftOut > 0)
             result.Status = LeftOutText(Kind, result.LeftOut);
@@ -189,20 +166,10 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
             result.Status = QStringLiteral("Nothing ticked in the Resource list: no ") +
                             KindName(Kind) + QStringLiteral(" copied.");
     } else {
-        switch (Kind) {
-        case TElementKind::Preset:
-            SlotToSlot(device, device.Presets, Source.Slot, Target, Copy);
-            break;
-        case TElementKind::Pattern:
-            SlotToSlot(device, device.Patterns, Source.Slot, Target, Copy);
-            break;
-        case TElementKind::Rhythm:
-            SlotToSlot(device, device.Rhythms, Source.Slot, Target, Copy);
-            break;
-        case TElementKind::ChordSeq:
-            SlotToSlot(device, device.ChordSeqs, Source.Slot, Target, Copy);
-            break;
-        }
+        if (Copy)
+            device.CopySlot(Kind, Source.Slot, Target);
+        else
+            device.SwapSlots(Kind, Source.Slot, Target);
         result.Copied = 1;
     }
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
@@ -210,17 +177,8 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
 }
 
 int TCarriedElements::Count() const {
-    switch (Kind) {
-    case TElementKind::Preset:
-        return int(Presets.size());
-    case TElementKind::Pattern:
-        return int(Patterns.size());
-    case TElementKind::Rhythm:
-        return int(Rhythms.size());
-    case TElementKind::ChordSeq:
-        break;
-    }
-    return int(ChordSeqs.size());
+    return WithElementType(
+        Kind, [this](auto Type) { return int(Of<typename decltype(Type)::Element>().size()); });
 }
 
 std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements Elements) {
@@ -239,29 +197,12 @@ TDropResult DropCarried(TWorkspace &Workspace, int Target, const TCarriedElement
         return result;
     result.Done = true;
     const TEditStep step(Workspace, DropText(kind, Target, {kind, true, -1}, false));
-    const TCopies all{AllOf(Elements.Presets), AllOf(Elements.Patterns), AllOf(Elements.Rhythms),
-                      AllOf(Elements.ChordSeqs)};
+    const auto all = [&Elements](auto Type) {
+        return AllOf(Elements.Of<typename decltype(Type)::Element>());
+    };
     result.Copied = CopyIntoSlots(Workspace.DeviceSession(), kind, all, Target, result.LeftOut);
     if (result.LeftOut > 0)
         result.Status = LeftOutText(kind, result.LeftOut);
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
     return result;
-}
-
-int SlotCount(TElementKind Kind) {
-    switch (Kind) {
-    case TElementKind::Preset:
-        return PRESET_NUM;
-    case TElementKind::Pattern:
-        return PATTERN_NUM;
-    case TElementKind::Rhythm:
-        return RHYTHM_NUM;
-    case TElementKind::ChordSeq:
-        break;
-    }
-    return CHORDSEQ_NUM;
-}
-
-int FirstDeviceNumber(TElementKind Kind) {
-    return Kind == TElementKind::Pattern || Kind == TElementKind::Rhythm ? 21 : 1;
 }

@@ -63,8 +63,26 @@ struct TCarriedElements {
     std::vector<TRhythm> Rhythms;
     std::vector<TChordSeq> ChordSeqs;
 
+    // The carried elements of Element's kind.
+    template <class Element> std::vector<Element> &Of();
+    template <class Element> const std::vector<Element> &Of() const {
+        return const_cast<TCarriedElements *>(this)->Of<Element>();
+    }
     int Count() const;
 };
+
+template <> inline std::vector<TPreset> &TCarriedElements::Of<TPreset>() {
+    return Presets;
+}
+template <> inline std::vector<TPattern> &TCarriedElements::Of<TPattern>() {
+    return Patterns;
+}
+template <> inline std::vector<TRhythm> &TCarriedElements::Of<TRhythm>() {
+    return Rhythms;
+}
+template <> inline std::vector<TChordSeq> &TCarriedElements::Of<TChordSeq>() {
+    return ChordSeqs;
+}
 
 // Drag data that carries Elements. It exists only inside this run of the program: no other
 // window or program can read it, and nothing else is taken for it.
@@ -77,8 +95,3 @@ const TCarriedElements *CarriedElements(const QMimeData *Data);
 // rest left out, one undoable step ("Drop into Pattern 23"). Not taken (Done false) when
 // Elements is empty or Target is no slot of the kind.
 TDropResult DropCarried(TWorkspace &Workspace, int Target, const TCarriedElements &Elements);
-
-// Number of slots of Kind, and the device number of its first slot (21 for patterns and
-// rhythms, 1 for presets and chord sequences).
-int SlotCount(TElementKind Kind);
-int FirstDeviceNumber(TElementKind Kind);

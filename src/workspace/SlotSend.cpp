@@ -7,10 +7,6 @@
 
 namespace {
 
-QString TwoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 // The status texts quote at most this much of a line.
 constexpr int STATUS_CUT = 150;
 
@@ -20,24 +16,10 @@ QString Quoted(const QString &Prefix, const QString &Data) {
 
 // The line text of the element, rebuilt from its values, under the Out number.
 QString ClickLine(TSession &Session, TElementKind Kind, int Slot, int OutNumber) {
-    QString text;
-    switch (Kind) {
-    case TElementKind::Preset:
+    if (Kind == TElementKind::Preset)
         return {};
-    case TElementKind::Pattern:
-        Session.Patterns[Slot].BuildValString();
-        text = Session.Patterns[Slot].Line.Text;
-        break;
-    case TElementKind::Rhythm:
-        Session.Rhythms[Slot].BuildValString();
-        text = Session.Rhythms[Slot].Line.Text;
-        break;
-    case TElementKind::ChordSeq:
-        Session.ChordSeqs[Slot].BuildValString();
-        text = Session.ChordSeqs[Slot].Line.Text;
-        break;
-    }
-    return LineForOut(Kind, text, OutNumber);
+    Session.BuildElementString(Kind, Slot);
+    return LineForOut(Kind, Session.LineText(Kind, Slot), OutNumber);
 }
 
 } // namespace
@@ -56,21 +38,9 @@ QString NotSentText(TSendResult Result, const QString &What) {
 }
 
 QString ClickStoreCommand(TElementKind Kind, int Slot, int OutNumber) {
-    const bool out = OutNumber > 0;
-    switch (Kind) {
-    case TElementKind::Preset:
-        return QStringLiteral("<STRPre") + TwoDigits(Slot + 1) + QLatin1Char('>');
-    case TElementKind::Pattern:
-        return QStringLiteral("<STRPatt") + TwoDigits(out ? OutNumber : Slot + 21) +
-               QLatin1Char('>');
-    case TElementKind::Rhythm:
-        return QStringLiteral("<STRRhym") + TwoDigits(out ? OutNumber : Slot + 21) +
-               QLatin1Char('>');
-    case TElementKind::ChordSeq:
-        break;
-    }
-    return QStringLiteral("<STRCSeq") + QString::number(out ? OutNumber : Slot + 1) +
-           QLatin1Char('>');
+    if (Kind == TElementKind::Preset) // its own number, in two digits
+        return StoreCommand(Kind, DeviceNumber(Kind, Slot), 2);
+    return StoreCommand(Kind, OutNumber > 0 ? OutNumber : DeviceNumber(Kind, Slot));
 }
 
 void SendSlotByClick(const TEditorContext &Context, TElementKind Kind, int Slot, bool Store,

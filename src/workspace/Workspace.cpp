@@ -1,6 +1,5 @@
 #include "Workspace.h"
 
-#include "Dialogs.h"
 #include "Settings.h"
 
 #include <QFileInfo>
@@ -11,11 +10,10 @@ namespace {
 constexpr int HISTORY_LIMIT = 200;
 } // namespace
 
-TWorkspace::TWorkspace(TSettings &Settings, IDialogs &Dialogs, QObject *parent)
+TWorkspace::TWorkspace(TSettings &Settings, const TMessageSink &RangeMessages, QObject *parent)
     : QObject(parent), Settings(Settings) {
-    const TMessageSink showMessage = [&Dialogs](const QString &text) { Dialogs.Message(text); };
-    Device.SetMessageSink(showMessage);
-    Resource.SetMessageSink(showMessage);
+    Device.SetMessageSink(RangeMessages);
+    Resource.SetMessageSink(RangeMessages);
     // Both sessions check ranges as "Allow Session range error checking" says, also while the
     // configuration is read.
     connect(&Settings, &TSettings::Changed, this, [this](TSetting which) {
@@ -131,43 +129,17 @@ void TWorkspace::ContentReplaced(TSessionRole Role, TContentChange Change) {
 }
 
 void TWorkspace::RenameElement(TElementKind Kind, int Slot, const QString &Name) {
-    const auto slot = std::size_t(Slot);
-    switch (Kind) {
-    case TElementKind::Preset:
-        Device.Presets.at(slot).Name = Name;
-        break;
-    case TElementKind::Pattern:
-        Device.Patterns.at(slot).Name = Name;
-        break;
-    case TElementKind::Rhythm:
-        Device.Rhythms.at(slot).Name = Name;
-        break;
-    case TElementKind::ChordSeq:
-        Device.ChordSeqs.at(slot).Name = Name;
-        break;
-    }
-    Changed(QStringLiteral("Rename ") + ElementText(Kind, Slot),
+    Device.ForKind(Kind,
+                   [Slot, &Name](auto &Elements) { Elements.at(std::size_t(Slot)).Name = Name; });
+    Changed(QStringLiteral("Rename ") + ElementLabel(Kind, Slot),
             QStringLiteral("rename %1 %2").arg(int(Kind)).arg(Slot));
 }
 
 void TWorkspace::ElementEdited(TElementKind Kind) {
     const int slot = Cur(Kind);
-    switch (Kind) {
-    case TElementKind::Preset:
-        Device.Presets[slot].BuildValString(false);
-        break;
-    case TElementKind::Pattern:
-        Device.Patterns[slot].BuildValString(false);
-        break;
-    case TElementKind::Rhythm:
-        Device.Rhythms[slot].BuildValString(false);
-        break;
-    case TElementKind::ChordSeq:
-        Device.ChordSeqs[slot].BuildValString(false);
-        break;
-    }
+    Device.BuildElementString(Kind, slot);
     emit ElementChanged(Kind, slot);
-    Changed(QStringLiteral("Edit ") + ElementText(Kind, slot));
+    Changed(QStringLiteral("Edit ") + ElementLabel(Kind, slot));
 }
 
 void TWorkspace::SetOutNumber(TElementKind Kind, int Number) {

@@ -10,7 +10,6 @@
 #include <QUndoStack>
 #include <array>
 
-class IDialogs;
 class TSettings;
 
 // Which of the two sessions.
@@ -42,7 +41,9 @@ enum class TContentChange {
 class TWorkspace : public QObject {
     Q_OBJECT
 public:
-    TWorkspace(TSettings &Settings, IDialogs &Dialogs, QObject *parent = nullptr);
+    // RangeMessages receives the range-repair messages of both sessions' elements; the window
+    // shows each in a message box.
+    TWorkspace(TSettings &Settings, const TMessageSink &RangeMessages, QObject *parent = nullptr);
 
     TSession &DeviceSession() { return Device; }
     TSession &ResourceSession() { return Resource; }

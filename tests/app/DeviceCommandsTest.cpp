@@ -58,7 +58,7 @@ protected:
     // Loads the factory session from a file, which makes the send buttons usable.
     void LoadFactorySession(TfMain &w) {
         TSession factory;
-        factory.BuildSessionStrings(true);
+        factory.BuildSessionStrings();
         const QString file = DataFolder() + "Sessions/Factory.ses";
         WriteFileAtomically(file, SessionDocument(factory, {}, {}, QDateTime::currentDateTime()));
         w.Files().SilentFileLoad(file);
@@ -307,7 +307,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     TSession custom;
     custom.Rhythms[5].Beats[3] = 99;
     custom.Presets[7].Pad.Position = 33;
-    custom.BuildSessionStrings(true);
+    custom.BuildSessionStrings();
     const QString file = DataFolder() + "Sessions/ToSend.ses";
     WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
     w.Files().SilentFileLoad(file);
@@ -327,7 +327,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     EXPECT_EQ(SentLines("<STR").size(), 53);
 
     const TSession flash = Flash();
-    w.Workspace().DeviceSession().BuildSessionStrings(true);
+    w.Workspace().DeviceSession().BuildSessionStrings();
     for (int i = 0; i < PRESET_NUM; ++i)
         for (int l = 0; l < 10; ++l)
             EXPECT_EQ(flash.Presets[i].Lines[l].Values,
@@ -449,9 +449,8 @@ TEST_F(DeviceCommands, WholeSessionSendKeepsASnapshotAndIsVerified) {
     const QStringList snapshots = ListSnapshots(SnapshotFolder());
     ASSERT_EQ(snapshots.size(), 1);
     TSession snapshot, before;
-    TScriptedDialogs quiet;
-    ASSERT_TRUE(LoadSessionFile(snapshots[0], snapshot, quiet));
-    ASSERT_TRUE(LoadSessionFile(previous, before, quiet));
+    ASSERT_TRUE(ReadXMLToMemo(snapshots[0], snapshot).Ok());
+    ASSERT_TRUE(ReadXMLToMemo(previous, before).Ok());
     EXPECT_TRUE(CompareSessions(snapshot, before, false).Equal());
     EXPECT_EQ(snapshot.Patterns[2].Steps[0], 11);
 }

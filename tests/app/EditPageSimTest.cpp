@@ -38,7 +38,7 @@ TEST_F(EditPageSim, DroppedPatternIsStoredByAShiftRightClick) {
             resource.Patterns[i].Steps[k] = (i + k) % 30;
         resource.Patterns[i].Name = QStringLiteral("Scale run %1").arg(i + 21);
     }
-    resource.BuildSessionStrings(true);
+    resource.BuildSessionStrings();
     const QString resourceFile = DataFolder() + "Sessions/Runs.ses";
     WriteFileAtomically(resourceFile,
                         SessionDocument(resource, {}, {}, QDateTime::currentDateTime()));

@@ -103,7 +103,7 @@ protected:
             s.Rhythms[i].Name = QStringLiteral("Res rhy %1").arg(i + 21);
         }
         s.Presets[2].Name = QStringLiteral("Res pre 3");
-        s.BuildSessionStrings(true);
+        s.BuildSessionStrings();
         const QString path = DataFolder() + "Sessions/Resource.ses";
         WriteFileAtomically(path, SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
         Window->Files().SilentResourceLoad(path);
@@ -319,7 +319,7 @@ TEST_F(EditPage, OpenWhileAResourceElementIsShownLeavesEditingLocked) {
     file.Patterns[5].Steps[3] = 44;
     file.Presets[3].Name = QStringLiteral("Opened preset");
     file.Patterns[5].Name = QStringLiteral("Opened pattern");
-    file.BuildSessionStrings(true);
+    file.BuildSessionStrings();
     const QString path = DataFolder() + "Sessions/Opened.ses";
     WriteFileAtomically(path, SessionDocument(file, {}, {}, QDateTime::currentDateTime()));
     for (TElementKind kind : KINDS)

@@ -49,7 +49,7 @@ protected:
     // The working session as line texts, and what the slots of the Edit page show.
     QStringList SessionLines() {
         TSession &s = Window->Workspace().DeviceSession();
-        s.BuildSessionStrings(true);
+        s.BuildSessionStrings();
         QStringList lines;
         for (const TPreset &p : s.Presets)
             for (const TStrLine &l : p.Lines)
@@ -108,7 +108,7 @@ TEST_F(SerialMonitor, ADumpIsShownButNeverTakenIntoTheSession) {
     TSession device;
     for (int i = 0; i < 20; ++i)
         device.Patterns[i].Steps[0] = 3 + i;
-    device.BuildSessionStrings(true);
+    device.BuildSessionStrings();
     const QString source = Documents.path() + "/device.ses";
     WriteFileAtomically(source, SessionDocument(device, {}, {}, QDateTime::currentDateTime()));
     StartSim({"--session", source});

@@ -53,9 +53,8 @@ protected:
     // What the simulator's flash holds now.
     TSession Flash() {
         TSession flash;
-        TScriptedDialogs quiet;
         EXPECT_TRUE(Sim->SaveFlash());
-        EXPECT_TRUE(LoadSessionFile(FlashFile(), flash, quiet));
+        EXPECT_TRUE(ReadXMLToMemo(FlashFile(), flash).Ok());
         return flash;
     }
 

@@ -119,7 +119,7 @@ protected:
         other.Patterns[0].Steps[0] = 40;
         other.Patterns[0].Name = QStringLiteral("Other pattern");
         other.Presets[0].Name = QStringLiteral("Other preset");
-        other.BuildSessionStrings(true);
+        other.BuildSessionStrings();
         const QString file = DataFolder() + "Sessions/Other.ses";
         WriteFileAtomically(file, SessionDocument(other, {}, {}, QDateTime::currentDateTime()));
         return file;
@@ -128,7 +128,7 @@ protected:
         TSession s;
         s.Rhythms[2].Beats[0] = 55;
         s.Rhythms[2].Name = QStringLiteral("Res rhy");
-        s.BuildSessionStrings(true);
+        s.BuildSessionStrings();
         const QString path = DataFolder() + "Sessions/Resource.ses";
         WriteFileAtomically(path, SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
         Window->Files().SilentResourceLoad(path);

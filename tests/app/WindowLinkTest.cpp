@@ -262,7 +262,7 @@ TEST_F(WindowLink, AWholeSessionSendWithShiftHeldStoresAllButThePresets) {
     TfMain &w = Start();
     TSession file;
     file.Presets[1].Pad.Position = 66;
-    file.BuildSessionStrings(true);
+    file.BuildSessionStrings();
     const QString path = DataFolder() + "Sessions/ToSend.ses";
     WriteFileAtomically(path, SessionDocument(file, {}, {}, QDateTime::currentDateTime()));
     w.Files().SilentFileLoad(path);

@@ -228,7 +228,7 @@ TEST_F(CliRestore, ARefusalEndsAsAWholeSendDoes) {
     TSession changed = FactorySession();
     changed.Patterns[2].Steps[4] = 9;
     changed.Patterns[4].Steps[4] = 9;
-    changed.BuildSessionStrings(false);
+    changed.BuildSessionStrings();
     const QString file = File(QStringLiteral("changed.ses"));
     WriteSession(file, changed);
     const QStringList refuse{QStringLiteral("--refuse"), QStringLiteral("<STRPatt23")};

@@ -56,7 +56,7 @@ QString TCapture::Text() {
 
 TSession FactorySession() {
     TSession s;
-    s.BuildSessionStrings(true);
+    s.BuildSessionStrings();
     return s;
 }
 

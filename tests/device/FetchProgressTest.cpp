@@ -6,7 +6,7 @@ namespace {
 // The device's dumps of a factory session, as the fake transport answers them.
 TFakeTransport::TReply Dump(const QByteArray &command) {
     TSession s;
-    s.BuildSessionStrings(true);
+    s.BuildSessionStrings();
     QByteArray out;
     const auto line = [&out](const QString &text) { out += text.toLatin1() + "\r\n"; };
     if (command == "<a>") {

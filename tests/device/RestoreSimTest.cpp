@@ -48,7 +48,7 @@ TSession OtherSession() {
 
 TSession FactorySession() {
     TSession s;
-    s.BuildSessionStrings(true);
+    s.BuildSessionStrings();
     return s;
 }
 
@@ -99,7 +99,7 @@ protected:
     QStringList Flash() {
         EXPECT_TRUE(Sim->SaveFlash());
         TSession flash;
-        EXPECT_TRUE(LoadSessionFile(FlashFile, flash, Dialogs).has_value());
+        EXPECT_TRUE(ReadXMLToMemo(FlashFile, flash).Ok());
         return LineTexts(flash);
     }
 
@@ -120,7 +120,7 @@ protected:
 
     QStringList FileLines(const QString &file) {
         TSession s;
-        EXPECT_TRUE(LoadSessionFile(file, s, Dialogs).has_value());
+        EXPECT_TRUE(ReadXMLToMemo(file, s).Ok());
         return LineTexts(s);
     }
 
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                 s.Presets[7].Pad.Velocity += 1;
                 s.Presets[0].Name = QStringLiteral("Not a difference");
                 s.ChordSeqs[4].Sections[0].Changes[0].Key += 1;
-                s.BuildSessionStrings(false);
+                s.BuildSessionStrings();
             },
             [](const TSession &s) {
                 QStringList lines;
@@ -319,7 +319,7 @@ TEST_F(RestoreSimTest, OnlyWhatDiffersLeavesTheDeviceAsAWholeSendDoes) {
     sent.Patterns[2].Steps[4] = 9;
     sent.Patterns[4].Steps[4] = 9;
     sent.Rhythms[0].Beats[1] = 7;
-    sent.BuildSessionStrings(false);
+    sent.BuildSessionStrings();
     const QStringList refuse{"--refuse", "<STRPatt23"};
     TRestoreRequest whole;
     whole.ChangedOnly = false;
@@ -355,7 +355,7 @@ TEST_F(RestoreSimTest, OnlyWhatDiffersWithShiftHeld) {
     TSession sent = FactorySession();
     sent.Presets[2].Pad.Velocity += 1;
     sent.Rhythms[3].Beats[0] += 1;
-    sent.BuildSessionStrings(false);
+    sent.BuildSessionStrings();
     TRestoreRequest request = ChangedOnly();
     request.ShiftDown = true;
     request.CurPreset = 1;

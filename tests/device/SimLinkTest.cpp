@@ -107,7 +107,7 @@ protected:
     TSession Flash() {
         TSession flash;
         EXPECT_TRUE(Sim->SaveFlash());
-        EXPECT_TRUE(LoadSessionFile(FlashFile, flash, Dialogs).has_value());
+        EXPECT_TRUE(ReadXMLToMemo(FlashFile, flash).Ok());
         return flash;
     }
 

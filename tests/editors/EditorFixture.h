@@ -108,7 +108,7 @@ protected:
     QTemporaryDir Folder;
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
     TFakeTransport *Port = nullptr;
     std::unique_ptr<TZyrnLink> Link = MakeLink();
     TEditorContext Context{Workspace, Settings, *Link, Dialogs};

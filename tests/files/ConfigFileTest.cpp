@@ -95,7 +95,7 @@ TEST_F(ConfigFileTest, EverySettingSurvivesWritingAndReading) {
     TConfigSettings s;
     s.ComPort = QStringLiteral("/dev/cu.usbmodem&<1>");
     s.AutoSave = s.EditBoxSend = s.BreakOnSendError = s.Randomise = s.HideWarning = true;
-    s.StartLoadResource = s.ErrNote = s.SessionRangeCheck = s.Extras = s.Hints = false;
+    s.StartLoadResource = s.ErrNote = s.SessionRangeCheck = s.Extras = s.HintsOff = false;
     s.SessionDir = QStringLiteral("/Users/me/My Sessions");
     s.LastResourceFile = QStringLiteral("/Users/me/Bässe & Drums.ses");
     s.MouseWheelDivisor = QStringLiteral("250");
@@ -104,7 +104,7 @@ TEST_F(ConfigFileTest, EverySettingSurvivesWritingAndReading) {
     WriteConfigFile(Path(), s, SAVED);
 
     TConfigSettings r;
-    r.StartLoadResource = r.ErrNote = r.SessionRangeCheck = r.Extras = r.Hints = true;
+    r.StartLoadResource = r.ErrNote = r.SessionRangeCheck = r.Extras = r.HintsOff = true;
     r.SessionDir = QStringLiteral("/elsewhere"); // not the placeholder: the stored one is taken
     const TConfigFileValues v = ReadConfigFile(Path());
     ASSERT_TRUE(v.CfgVersion && v.TimeSaved);
@@ -121,7 +121,7 @@ TEST_F(ConfigFileTest, EverySettingSurvivesWritingAndReading) {
     EXPECT_EQ(r.Randomise, true);
     EXPECT_EQ(r.Extras, false);
     EXPECT_EQ(r.HideWarning, true);
-    EXPECT_EQ(r.Hints, false);
+    EXPECT_EQ(r.HintsOff, false);
     EXPECT_EQ(r.SessionDir, s.SessionDir);
     EXPECT_EQ(r.LastResourceFile, s.LastResourceFile);
     EXPECT_EQ(r.MouseWheelDivisor, QStringLiteral("250"));
@@ -220,13 +220,13 @@ TEST_F(ConfigFileTest, StoredTextsBecomeSettingsByTheirRules) {
         WriteChildren(c.Text ? "  <" + name + ">" + c.Text + "</" + name + ">\n"
                              : "  <" + name + "/>\n");
         TConfigSettings s;
-        s.Hints = c.Previous != 0;
+        s.HintsOff = c.Previous != 0;
         s.MouseWheelDivisor = QString::number(c.Previous);
         s.SleepTimeGet = s.SleepTimeSend = c.Previous;
         ApplyConfigValues(ReadConfigFile(Path()), s, DataFolder());
         switch (c.Field) {
         case TField::Hints:
-            EXPECT_EQ(s.Hints, c.Expected != 0);
+            EXPECT_EQ(s.HintsOff, c.Expected != 0);
             break;
         case TField::Divisor:
             EXPECT_EQ(s.MouseWheelDivisor, QString::fromLatin1(c.Text ? c.Text : ""));
@@ -294,10 +294,10 @@ TEST_F(ConfigFileTest, ReaderRefusesWhatNoConfigurationFileHolds) {
 
 TEST_F(ConfigFileTest, FailedWriteKeepsThePreviousFile) {
     TConfigSettings s;
-    s.Hints = true;
+    s.HintsOff = true;
     WriteConfigFile(Path(), s, SAVED);
     const QByteArray before = ReadAll(Path());
-    s.Hints = false;
+    s.HintsOff = false;
     {
         TFileSizeLimit full(64); // far below the document's size
         ASSERT_TRUE(full.Active);
@@ -306,7 +306,7 @@ TEST_F(ConfigFileTest, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(ReadAll(Path()), before);
     TConfigSettings r;
     ApplyConfigValues(ReadConfigFile(Path()), r, DataFolder());
-    EXPECT_TRUE(r.Hints);
+    EXPECT_TRUE(r.HintsOff);
 }
 
 TEST_F(ConfigFileTest, ReadOnlyFolderKeepsThePreviousFile) {

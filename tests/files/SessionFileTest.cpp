@@ -324,19 +324,20 @@ TEST_F(SessionFileTest, DecliningWritesNothingAndLeavesTheSessionAlone) {
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
 
-TEST_F(SessionFileTest, FailedBackupShowsItsMessageAndWritesNothing) {
+TEST_F(SessionFileTest, FailedBackupGivesItsMessageAndWritesNothing) {
     ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
     const QByteArray original = ReadAll(Path());
     Source.Presets[2].Name = QString(); // would get its fallback name if written
     // A folder in the backup's place can not be replaced by the file.
     ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("Test.bak/inside")));
     Dialogs.AnswerQuestion(true);
-    EXPECT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED),
-              TSaveResult::RenameFailed);
-    EXPECT_EQ(Dialogs.Messages,
-              QStringList{QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n"
-                                         "Can not keep the backup \"%1\": Is a directory")
-                              .arg(Dir.filePath(QStringLiteral("Test.bak")))});
+    const auto saved = CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED);
+    ASSERT_FALSE(saved.Ok());
+    EXPECT_EQ(saved.Why(), TSaveFailure::Backup);
+    EXPECT_EQ(saved.ErrorText(), QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n"
+                                                "Can not keep the backup \"%1\": Is a directory")
+                                     .arg(Dir.filePath(QStringLiteral("Test.bak"))));
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << "the caller presents the failure";
     EXPECT_EQ(ReadAll(Path()), original);
     EXPECT_EQ(Source.Presets[2].Name, QString());
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -367,7 +368,7 @@ TEST_F(SessionFileTest, SavingOverAFileNamedBakKeepsItAsItsOwnBackup) {
 }
 
 // Whichever step of the replace fails, the previous file stays readable under its name and the
-// session keeps its names; failures at the backup are the rename message, the others the
+// session keeps its names; failures at the backup give the rename message, the others the
 // file error with the system's reason.
 TEST_F(SessionFileTest, AFailureAtAnyStepKeepsThePreviousFile) {
     const TWriteStep steps[] = {TWriteStep::CreateTemporary, TWriteStep::WriteData,
@@ -384,19 +385,19 @@ TEST_F(SessionFileTest, AFailureAtAnyStepKeepsThePreviousFile) {
         Dialogs.AnswerQuestion(true);
         TFailingWriteStep full(step, ENOSPC);
         const bool atBackup = step == TWriteStep::LinkBackup || step == TWriteStep::PlaceBackup;
-        try {
-            EXPECT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED),
-                      TSaveResult::RenameFailed);
-            EXPECT_TRUE(atBackup);
-            ASSERT_EQ(Dialogs.Messages.size(), 1);
-            EXPECT_TRUE(Dialogs.Messages[0].startsWith(
+        const auto saved = CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED);
+        ASSERT_FALSE(saved.Ok());
+        if (atBackup) {
+            EXPECT_EQ(saved.Why(), TSaveFailure::Backup);
+            EXPECT_TRUE(saved.ErrorText().startsWith(
                 QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n")));
-            EXPECT_TRUE(Dialogs.Messages[0].endsWith(QStringLiteral("No space left on device")));
-        } catch (const EFileWrite &e) {
-            EXPECT_FALSE(atBackup);
-            EXPECT_EQ(QString::fromUtf8(e.what()),
+            EXPECT_TRUE(saved.ErrorText().endsWith(QStringLiteral("No space left on device")));
+        } else {
+            EXPECT_EQ(saved.Why(), TSaveFailure::Write);
+            EXPECT_EQ(saved.ErrorText(),
                       QStringLiteral("Can not write \"%1\": No space left on device").arg(Path()));
         }
+        EXPECT_TRUE(Dialogs.Messages.isEmpty());
         EXPECT_EQ(ReadAll(Path()), original);
         EXPECT_EQ(Source.Presets[2].Name, QString());
         const QStringList names = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -414,7 +415,9 @@ TEST_F(SessionFileTest, AFileSizeLimitKeepsThePreviousFileAndItsBackup) {
     {
         TFileSizeLimit full(1024); // the document needs several times that
         ASSERT_TRUE(full.Active);
-        EXPECT_THROW(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), EFileWrite);
+        const auto saved = CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED);
+        ASSERT_FALSE(saved.Ok());
+        EXPECT_EQ(saved.Why(), TSaveFailure::Write);
     }
     EXPECT_EQ(ReadAll(Path()), original);
     EXPECT_EQ(ReadAll(BackupFileName(Path())), QByteArray("older backup"));
@@ -670,25 +673,22 @@ TEST_F(SessionFileTest, LongFileNameLabelShowsItsLast100Characters) {
     EXPECT_EQ(read.Info.Name, QStringLiteral("Name: ") + path.right(100));
 }
 
-TEST_F(SessionFileTest, LoadSessionFileTakesOnlyAWholeFileAndGivesTheReasonOtherwise) {
+TEST_F(SessionFileTest, ReadingTakesOnlyAWholeFileAndGivesTheReasonOtherwise) {
     WriteAll(Path(), "not a session\n");
-    EXPECT_FALSE(LoadSessionFile(Path(), Target, Dialogs));
-    EXPECT_FALSE(LoadSessionFile(Path("missing.ses"), Target, Dialogs));
-    EXPECT_EQ(Dialogs.Messages,
-              (QStringList{"Error in reading the session file \"Test.ses\": line 1 lacks the XML "
-                           "declaration",
-                           "Error in reading the session file \"missing.ses\": the file does not "
-                           "exist"}));
+    EXPECT_EQ(ReadXMLToMemo(Path(), Target).ErrorText(),
+              "Error in reading the session file \"Test.ses\": line 1 lacks the XML declaration");
+    EXPECT_EQ(ReadXMLToMemo(Path("missing.ses"), Target).ErrorText(),
+              "Error in reading the session file \"missing.ses\": the file does not exist");
     ExpectRead(Target, Source, Before, {0, false, false, false}, "refused");
 
-    Dialogs.Clear();
     TSession factory;
-    factory.BuildSessionStrings(true);
+    factory.BuildSessionStrings();
     ASSERT_EQ(CreateXML(Path("Factory.ses"), factory, Dialogs, VERSION, SERIAL, SAVED),
               TSaveResult::Written);
-    const auto info = LoadSessionFile(Path("Factory.ses"), Target, Dialogs);
-    ASSERT_TRUE(info);
-    EXPECT_EQ(info->Type, QStringLiteral("Type: ZYRN_Session_v1.0"));
+    const TSessionFileRead read = ReadXMLToMemo(Path("Factory.ses"), Target);
+    ASSERT_TRUE(read.Ok());
+    EXPECT_TRUE(read.ErrorText().isEmpty());
+    EXPECT_EQ(read.Info.Type, QStringLiteral("Type: ZYRN_Session_v1.0"));
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
     ExpectRead(Target, factory, Before, TReadExtent{}, "factory");
 }

@@ -1,7 +1,6 @@
 #include "Settings.h"
 #include "FileContent.h"
 #include "QtPrinters.h"
-#include "ScriptedDialogs.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -28,7 +27,6 @@ protected:
 
     QTemporaryDir Dir;
     TSettings Settings;
-    TScriptedDialogs Dialogs;
     std::vector<TSetting> Changes;
 };
 
@@ -76,17 +74,17 @@ TEST_F(SettingsTest, ReadingGoesThroughApplyConfigValuesAndAnnouncesOnlyChanges)
     TConfigSettings expected;
     ApplyConfigValues(ReadConfigFile(Path()), expected, DataFolder());
 
-    Settings.ReadXMLConfig(Dialogs);
+    EXPECT_TRUE(Settings.ReadXMLConfig().isEmpty());
     EXPECT_EQ(ConfigDocument(Settings.Values(), {}), ConfigDocument(expected, {}));
-    EXPECT_EQ(Changes, (std::vector<TSetting>{TSetting::ComPort, TSetting::ErrNote, TSetting::Hints,
-                                              TSetting::SessionDir, TSetting::MouseWheelDivisor,
-                                              TSetting::SleepTimeSend}));
+    EXPECT_EQ(Changes,
+              (std::vector<TSetting>{TSetting::ComPort, TSetting::ErrNote, TSetting::HintsOff,
+                                     TSetting::SessionDir, TSetting::MouseWheelDivisor,
+                                     TSetting::SleepTimeSend}));
     EXPECT_EQ(Settings.SessionDir(), DataFolder() + "Sessions") << "the placeholder was shown";
     EXPECT_EQ(Settings.MouseWheelDivisor(), 400);
     EXPECT_FALSE(Settings.ReadingConfig());
     EXPECT_EQ(Settings.Writes(), 0);
     EXPECT_EQ(ReadAll(Path()), before);
-    EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
 
 // The port is tried before anything else is applied; nothing done while reading writes the
@@ -96,10 +94,10 @@ TEST_F(SettingsTest, WhileReadingTheStoredPortComesFirstAndNothingIsWritten) {
     const QByteArray before = ReadAll(Path());
     int connects = 0;
     QObject::connect(&Settings, &TSettings::Changed, [this](TSetting which) {
-        if (which == TSetting::Hints)
+        if (which == TSetting::HintsOff)
             Settings.SetBox(TSetting::Extras, true);
     });
-    Settings.ReadXMLConfig(Dialogs, [&] {
+    Settings.ReadXMLConfig([&] {
         ++connects;
         EXPECT_TRUE(Settings.ReadingConfig());
         EXPECT_EQ(Settings.ComPort(), "/dev/ttyZYRN");
@@ -117,15 +115,14 @@ TEST_F(SettingsTest, WhileReadingTheStoredPortComesFirstAndNothingIsWritten) {
     // Without a "ComPort" element there is no connection step.
     WriteChildren("  <Hints>No</Hints>\n");
     connects = 0;
-    Settings.ReadXMLConfig(Dialogs, [&] { ++connects; });
+    Settings.ReadXMLConfig([&] { ++connects; });
     EXPECT_EQ(connects, 0);
     EXPECT_EQ(Settings.ComPort(), "/dev/ttyZYRN") << "a missing element keeps the value";
 }
 
 TEST_F(SettingsTest, AMissingFileIsReportedCreatedAndRead) {
-    Settings.ReadXMLConfig(Dialogs);
-    ASSERT_EQ(Dialogs.Messages.size(), 1);
-    EXPECT_TRUE(Dialogs.Messages[0].startsWith("ERROR: Can not find the \"Config.XML\" file."));
+    EXPECT_TRUE(
+        Settings.ReadXMLConfig().startsWith("ERROR: Can not find the \"Config.XML\" file."));
     EXPECT_EQ(Settings.Writes(), 1);
     EXPECT_TRUE(ReadText(Path()).contains("<LastResourceFile>No_File</LastResourceFile>"));
     EXPECT_TRUE(Settings.LastResourceFile().isEmpty()) << "read back, No_File stands for none";

@@ -15,7 +15,7 @@ class GridFixture : public ::testing::Test {
 protected:
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
 
     TSession &Device() { return Workspace.DeviceSession(); }
     TPreset &CurPreset() { return Device().Presets[std::size_t(Workspace.CurPreset())]; }

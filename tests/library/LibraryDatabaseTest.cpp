@@ -104,7 +104,7 @@ TEST_F(Library, DuplicatesAreTheSameContentAcrossFilesSlotsAndNames) {
     TSession b = WithPattern(10, "Bass walk", 5);
     b.Patterns[2].Name = "Walking Bass"; // the same name over other steps: not the same
     b.Patterns[2].Steps[0] = 39;
-    b.BuildSessionStrings(true);
+    b.BuildSessionStrings();
     Write(Sessions + "/A.ses", a);
     Write(Sessions + "/B.ses", b);
     Scan();
@@ -235,7 +235,7 @@ TEST_F(Library, MarksAndTagsSurviveARescanAndFollowARenamedFile) {
     // Read again after a change elsewhere in the file.
     TSession changed = WithPattern(2, "Walking Bass", 5);
     changed.Rhythms[0].Name = "Something new";
-    changed.BuildSessionStrings(true);
+    changed.BuildSessionStrings();
     Write(a, changed);
     EXPECT_EQ(Scan().Read, 1);
     check(a);

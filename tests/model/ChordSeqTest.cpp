@@ -16,7 +16,7 @@ const QString FACTORY_VALUES = QStringLiteral(
 
 TEST(ChordSeqFactory, EverySlotStartsWithTheFirstHeader) {
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(QString::fromLatin1(SSEQHEAD[k]), QStringLiteral("<CSeq%1-").arg(k + 1));
+        EXPECT_EQ(LineHeader(TElementKind::ChordSeq, k), QStringLiteral("<CSeq%1-").arg(k + 1));
         const TChordSeq c(k);
         EXPECT_EQ(c.Line.Text, QStringLiteral("<CSeq1-") + FACTORY_VALUES);
         EXPECT_EQ(c.Name, QStringLiteral("Chord Seq %1").arg(k + 1));

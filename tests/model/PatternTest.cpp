@@ -14,7 +14,7 @@ const QString FACTORY_VALUES = QStringLiteral("20,1,2,3,5,7,9,10,12,14,17,18,8,1
 TEST(PatternFactory, EverySlotCarriesTheFactoryLineWithItsHeader) {
     for (int k = 0; k < 20; ++k) {
         const QString head = QStringLiteral("<Patt%1-").arg(k + 21);
-        EXPECT_EQ(QString::fromLatin1(SPATHEAD[k]), head);
+        EXPECT_EQ(LineHeader(TElementKind::Pattern, k), head);
         const TPattern p(k);
         EXPECT_EQ(p.Line.Text, head + FACTORY_VALUES);
         EXPECT_EQ(p.Name, QStringLiteral("Pattern %1").arg(k + 21));

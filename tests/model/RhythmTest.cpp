@@ -15,7 +15,7 @@ const QString FACTORY_VALUES = QStringLiteral(
 TEST(RhythmFactory, EverySlotCarriesTheFactoryLineWithItsHeader) {
     for (int k = 0; k < 20; ++k) {
         const QString head = QStringLiteral("<Rhym%1-").arg(k + 21);
-        EXPECT_EQ(QString::fromLatin1(SRHYHEAD[k]), head);
+        EXPECT_EQ(LineHeader(TElementKind::Rhythm, k), head);
         const TRhythm r(k);
         EXPECT_EQ(r.Line.Text, head + FACTORY_VALUES);
         EXPECT_EQ(r.Name, QStringLiteral("Rhythm %1").arg(k + 21));

@@ -9,7 +9,7 @@ namespace {
 
 TSession Factory() {
     TSession s;
-    s.BuildSessionStrings(true);
+    s.BuildSessionStrings();
     return s;
 }
 

@@ -81,7 +81,7 @@ TEST(SessionStrings, WholeSessionSurvivesBuildAndParse) {
     src.Patterns[19].Steps[5] = 33;
     src.Rhythms[11].Beats[31] = 128;
     src.ChordSeqs[4].Repeats[2].Repeat = 7;
-    src.BuildSessionStrings(true);
+    src.BuildSessionStrings();
     const QStringList texts = LineTexts(src);
     EXPECT_EQ(texts.size(), 8 * 10 + 20 + 20 + 5);
     EXPECT_EQ(src.ChordSeqs[4].Line.Text.left(7), QStringLiteral("<CSeq5-"));
@@ -111,7 +111,7 @@ TEST(SessionStrings, WholeSessionSurvivesBuildAndParse) {
         EXPECT_EQ(dst.ChordSeqs[k].Line.Values, src.ChordSeqs[k].Line.Values);
     EXPECT_EQ(dst.Presets[3].Pad.Range, 77);
     EXPECT_EQ(dst.Patterns[19].Steps[5], 33);
-    dst.BuildSessionStrings(true);
+    dst.BuildSessionStrings();
     EXPECT_EQ(LineTexts(dst), texts);
 }
 

@@ -41,6 +41,6 @@ TSession SessionWithPattern(int Slot, const QString &Name, int First) {
     p.PatType = 3;
     for (int k = 0; k < NUM_OF_STEPS; ++k)
         p.Steps[static_cast<std::size_t>(k)] = (First + k) % 40;
-    s.BuildSessionStrings(true);
+    s.BuildSessionStrings();
     return s;
 }

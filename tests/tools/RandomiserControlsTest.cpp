@@ -71,7 +71,7 @@ protected:
     QTemporaryDir Folder;
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
     TFakeTransport *Port = nullptr;
     std::unique_ptr<TZyrnLink> Link;
     std::unique_ptr<TEditorContext> Context;

@@ -49,7 +49,7 @@ protected:
 
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
     TFakeTransport *Port = nullptr;
     std::unique_ptr<TZyrnLink> Link;
 };

@@ -30,7 +30,7 @@ protected:
     QString WriteSession(const char *name, const std::function<void(TSession &)> &fill) {
         TSession s;
         fill(s);
-        s.BuildSessionStrings(true);
+        s.BuildSessionStrings();
         const QString path = Dir.path() + QStringLiteral("/Sessions/") + QLatin1String(name);
         WriteFileAtomically(path, SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
         return path;
@@ -46,7 +46,7 @@ protected:
     QTemporaryDir Dir;
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Ws{Settings, Dialogs};
+    TWorkspace Ws{Settings, MessageBoxes(Dialogs)};
     TSessionFiles Files{Ws, Settings, Dialogs};
 };
 

@@ -41,7 +41,7 @@ protected:
     QTemporaryDir Dir;
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
     TSessionFiles Files{Workspace, Settings, Dialogs};
     QStringList Problems; // what the window would show in message boxes
 };

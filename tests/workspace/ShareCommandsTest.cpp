@@ -39,8 +39,22 @@ protected:
     QString ResourcePath;
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
     TShareCommands Share{Workspace, Dialogs};
+    // The texts of the failures the commands returned, in order.
+    QStringList Failures;
+
+    // Keeps the text of a command's failure.
+    template <class Result> const Result &Run(const Result &Got) {
+        if (!Got.Ok())
+            Failures << Got.ErrorText();
+        return Got;
+    }
+    TShareOutcome Copy(TShareFileType Type, bool Control, bool Shift) {
+        const TShareResult got = Run(Share.bbCopyFileMouseDown(Type, Control, Shift));
+        return got.Ok() ? *got : TShareOutcome{};
+    }
+    void Email() { Run(Share.bbEmailClick(TShareFileType::Session)); }
 };
 
 QString Attachment(const QUrl &url) {
@@ -119,20 +133,21 @@ TEST(FileClipboardText, JoinsTheLinesOfTheFile) {
 }
 
 TEST_F(ShareCommandsTest, CheckFileTypeNamesTheChosenFileOrSaysThereIsNone) {
-    EXPECT_EQ(Share.CheckFileType(TShareFileType::Session), SessionPath);
-    EXPECT_EQ(Share.CheckFileType(TShareFileType::Resource), "Error");
+    EXPECT_EQ(Run(Share.CheckFileType(TShareFileType::Session)), SessionPath);
+    EXPECT_EQ(Run(Share.CheckFileType(TShareFileType::Resource)).Why(), TShareFailure::NoFile);
     Workspace.SetSessionFileName(QString());
-    EXPECT_EQ(Share.CheckFileType(TShareFileType::Session), "Error");
+    EXPECT_EQ(Run(Share.CheckFileType(TShareFileType::Session)).Why(), TShareFailure::NoFile);
     Workspace.SetResourceFileName(ResourcePath);
-    EXPECT_EQ(Share.CheckFileType(TShareFileType::Resource), ResourcePath);
-    EXPECT_EQ(Dialogs.Messages, (QStringList{"ERROR: There is no Resource file loaded.",
-                                             "ERROR: There is no ZYRN file loaded."}));
+    EXPECT_EQ(Run(Share.CheckFileType(TShareFileType::Resource)), ResourcePath);
+    EXPECT_EQ(Failures, (QStringList{"ERROR: There is no Resource file loaded.",
+                                     "ERROR: There is no ZYRN file loaded."}));
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << "the page presents them";
 }
 
 TEST_F(ShareCommandsTest, EmailOpensTheEncodedLinkAndPutsThePathOnTheClipboard) {
     Dialogs.AnswerText(QString(""));
-    Share.bbEmailClick(TShareFileType::Session);
-    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    Email();
+    EXPECT_TRUE(Failures.isEmpty());
     ASSERT_EQ(Dialogs.Log.size(), 4);
     EXPECT_EQ(Dialogs.Log[0], "Input: Who is the email for?|Please type in the email address -> ");
     EXPECT_EQ(Dialogs.Log[2], "ClipboardClear") << "after the mail program was started";
@@ -155,8 +170,9 @@ TEST_F(ShareCommandsTest, EmailWantsANewAddress) {
             Dialogs.Cancel();
         else
             Dialogs.AnswerText(answer);
-        Share.bbEmailClick(TShareFileType::Session);
-        EXPECT_EQ(Dialogs.Messages, QStringList{"You must enter a new email address or blank"});
+        Failures.clear();
+        Email();
+        EXPECT_EQ(Failures, QStringList{"You must enter a new email address or blank"});
         EXPECT_TRUE(Dialogs.OpenedUrls.empty());
         EXPECT_EQ(Dialogs.Clipboard, "before");
     }
@@ -164,16 +180,18 @@ TEST_F(ShareCommandsTest, EmailWantsANewAddress) {
 
 TEST_F(ShareCommandsTest, EmailIsRefusedWhileAFetchIsUnsaved) {
     Workspace.SetFetchedUnsaved(true);
-    Share.bbEmailClick(TShareFileType::Session);
-    EXPECT_EQ(Dialogs.Log,
-              QStringList{"Message: Data has been fetched from the ZYRN but NOT saved to a "
-                          "file.\nSave the file and try again"})
-        << "nothing asked, nothing opened";
+    const TShareResult refused = Share.bbEmailClick(TShareFileType::Session);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Why(), TShareFailure::FetchUnsaved);
+    EXPECT_EQ(refused.ErrorText(), "Data has been fetched from the ZYRN but NOT saved to a "
+                                   "file.\nSave the file and try again");
+    EXPECT_TRUE(Dialogs.Log.isEmpty()) << "nothing asked, nothing opened";
     Workspace.SetFetchedUnsaved(false);
     Dialogs.Clear();
     Dialogs.AnswerText("ann@example.com");
-    Share.bbEmailClick(TShareFileType::Session);
+    Email();
     EXPECT_EQ(Dialogs.OpenedUrls.size(), 1u);
+    EXPECT_TRUE(Failures.isEmpty());
 }
 
 // A missing file is not attached, copied or shown; a mail program or file manager that does
@@ -183,42 +201,43 @@ TEST_F(ShareCommandsTest, MissingFilesAndFailedOpeningsAreReported) {
     Workspace.SetSessionFileName(gone);
     const QString missing = "ERROR: The file cannot be found:\n" + gone;
     Dialogs.AnswerText("ann@example.com");
-    Share.bbEmailClick(TShareFileType::Session);
-    Share.bbCopyFileMouseDown(TShareFileType::Session, false, false);
-    Share.bbCopyFileMouseDown(TShareFileType::Session, true, false);
-    Share.bbCopyFileMouseDown(TShareFileType::Session, true, true);
-    EXPECT_EQ(Dialogs.Messages, (QStringList{missing, missing, missing, missing}));
+    Email();
+    Copy(TShareFileType::Session, false, false);
+    Copy(TShareFileType::Session, true, false);
+    Copy(TShareFileType::Session, true, true);
+    EXPECT_EQ(Failures, (QStringList{missing, missing, missing, missing}));
     EXPECT_TRUE(Dialogs.OpenedUrls.empty());
     EXPECT_EQ(Dialogs.Clipboard, "before");
 
     Workspace.SetSessionFileName(SessionPath);
     Dialogs.Clear();
+    Failures.clear();
     Dialogs.UrlOpenSucceeds = false;
     Dialogs.AnswerText("ann@example.com");
-    Share.bbEmailClick(TShareFileType::Session);
-    Share.bbCopyFileMouseDown(TShareFileType::Session, true, true);
-    EXPECT_EQ(Dialogs.Messages, (QStringList{"Could not open the email program.",
-                                             "Could not open the file manager."}));
+    Email();
+    Copy(TShareFileType::Session, true, true);
+    EXPECT_EQ(Failures, (QStringList{"Could not open the email program.",
+                                     "Could not open the file manager."}));
     EXPECT_EQ(Dialogs.OpenedUrls.size(), 2u);
 }
 
 TEST_F(ShareCommandsTest, PlainCopyPutsTheFileTextOnTheClipboard) {
-    TShareOutcome got = Share.bbCopyFileMouseDown(TShareFileType::Session, false, false);
+    TShareOutcome got = Copy(TShareFileType::Session, false, false);
     EXPECT_EQ(got.Note, TClipboardNote::FileText);
     EXPECT_EQ(got.FileName, SessionPath);
     EXPECT_EQ(Dialogs.Clipboard,
               "<?xml version=\"1.0\"?>\n<ZYRN_Session_v1.0>\n</ZYRN_Session_v1.0>");
 
     Workspace.SetResourceFileName(ResourcePath);
-    got = Share.bbCopyFileMouseDown(TShareFileType::Resource, false, false);
+    got = Copy(TShareFileType::Resource, false, false);
     EXPECT_EQ(got.FileName, ResourcePath);
     EXPECT_EQ(Dialogs.Clipboard, "resource\nlines");
 
     WriteAll(SessionPath, "");
-    got = Share.bbCopyFileMouseDown(TShareFileType::Session, false, false);
+    got = Copy(TShareFileType::Session, false, false);
     EXPECT_EQ(got.Note, TClipboardNote::FileText);
     EXPECT_EQ(Dialogs.Clipboard, "") << "an empty file gives an empty clipboard";
-    EXPECT_TRUE(Dialogs.Messages.isEmpty());
+    EXPECT_TRUE(Failures.isEmpty());
     EXPECT_TRUE(Dialogs.OpenedUrls.empty());
 }
 
@@ -242,8 +261,7 @@ TEST_F(ShareCommandsTest, TheCopyButtonFollowsTheModifiers) {
         Dialogs.Clear();
         Dialogs.Clipboard = "before";
         Workspace.KeyDown(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        const TShareOutcome got =
-            Share.bbCopyFileMouseDown(TShareFileType::Session, c.Control, c.Shift);
+        const TShareOutcome got = Copy(TShareFileType::Session, c.Control, c.Shift);
         const std::string which = std::to_string(c.Control) + std::to_string(c.Shift);
         EXPECT_EQ(got.Note, c.Note) << which;
         EXPECT_EQ(Dialogs.Clipboard, c.Clipboard) << which;
@@ -251,7 +269,7 @@ TEST_F(ShareCommandsTest, TheCopyButtonFollowsTheModifiers) {
         if (c.OpensFolder) {
             EXPECT_EQ(Dialogs.OpenedUrls[0], FolderUrl(SessionPath));
         }
-        EXPECT_TRUE(Dialogs.Messages.isEmpty()) << which;
+        EXPECT_TRUE(Failures.isEmpty()) << which;
         const TModifierKeys &keys = Workspace.Keys();
         EXPECT_FALSE(keys.ShiftDown || keys.ControlDown || keys.AltDown) << which;
     }
@@ -260,8 +278,8 @@ TEST_F(ShareCommandsTest, TheCopyButtonFollowsTheModifiers) {
     Dialogs.Clear();
     Dialogs.Clipboard = "before";
     Workspace.KeyDown(Qt::ControlModifier);
-    Share.bbCopyFileMouseDown(TShareFileType::Resource, true, false);
-    EXPECT_EQ(Dialogs.Messages, QStringList{"ERROR: There is no Resource file loaded."});
+    Copy(TShareFileType::Resource, true, false);
+    EXPECT_EQ(Failures, QStringList{"ERROR: There is no Resource file loaded."});
     EXPECT_EQ(Dialogs.Clipboard, "before");
     EXPECT_FALSE(Workspace.Keys().ControlDown);
 }

@@ -83,7 +83,7 @@ protected:
 
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
 };
 
 TEST_F(SlotDrop, TickedEntriesFillTheSlotsFromTheTargetOnAndTheRestIsReported) {

@@ -64,7 +64,7 @@ protected:
 
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
     TFakeTransport *Port = nullptr;
     std::unique_ptr<TZyrnLink> Link;
     QByteArrayList Refused;

@@ -22,7 +22,7 @@ protected:
     QTemporaryDir Dir;
     TSettings Settings;
     TScriptedDialogs Dialogs;
-    TWorkspace Workspace{Settings, Dialogs};
+    TWorkspace Workspace{Settings, MessageBoxes(Dialogs)};
 };
 
 } // namespace
@@ -120,7 +120,7 @@ TEST_F(WorkspaceTest, TheLinkFollowsTheSettings) {
                                   "  <SleepTimeGet__20>7</SleepTimeGet__20>\n"
                                   "  <SleepTimeGSend__40>9</SleepTimeGSend__40>\n"
                                   "</ZYRN_Config>\n");
-    Settings.ReadXMLConfig(Dialogs);
+    Settings.ReadXMLConfig();
     EXPECT_EQ(s.ComPort, "/dev/ttyZYRN");
     EXPECT_TRUE(s.BreakOnSendError);
     EXPECT_EQ(s.SleepTimeGet, 7);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <variant>
+
+// How a function below the window says that it failed: it returns its value or a failure,
+// never shows or prints anything. The failure carries a kind, an enum of the function's own
+// domain that callers may act on, and the text the window or the command line presents.
+
+template <class Kind> struct TFailure {
+    Kind Why;
+    QString Text;
+};
+
+// The value of a function that has nothing to return but may fail.
+struct TDone {};
+
+template <class Value, class Kind> class [[nodiscard]] TResult {
+public:
+    TResult(Value V) : State(std::in_place_index<0>, std::move(V)) {}
+    TResult(TFailure<Kind> F) : State(std::in_place_index<1>, std::move(F)) {}
+
+    bool Ok() const { return State.index() == 0; }
+    // Only when Ok.
+    const Value &operator*() const { return std::get<0>(State); }
+    const Value *operator->() const { return &std::get<0>(State); }
+    // Only when not Ok.
+    const TFailure<Kind> &Failure() const { return std::get<1>(State); }
+    Kind Why() const { return Failure().Why; }
+    // The failure's text; empty when Ok.
+    QString ErrorText() const { return Ok() ? QString() : Failure().Text; }
+
+    // Ok with the value V.
+    bool operator==(const Value &V) const { return Ok() && **this == V; }
+    bool operator!=(const Value &V) const { return !(*this == V); }
+
+private:
+    std::variant<Value, TFailure<Kind>> State;
+};

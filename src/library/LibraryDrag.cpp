@@ -50,7 +50,7 @@ TLibraryCarry CarryElements(const std::vector<TLibraryElement> &Picked) {
         const TSession &s = *read.Session;
         WithElementType(kind, [&](auto Type) {
             using Element = typename decltype(Type)::Element;
-            Take(carry.Elements.Of<Element>(), s.Slots<Element>(), e.Slot);
+            Take(carry.Elements.ListOf<Element>(), s.ListOf<Element>(), e.Slot);
         });
     }
     return carry;

@@ -33,7 +33,7 @@ void TSession::SetMessageSink(const TMessageSink &Sink) {
 void TSession::TakeContent(const TSession &Src) {
     ForEachKind([&Src](TElementKind, auto &Dst) {
         using Element = typename std::decay_t<decltype(Dst)>::value_type;
-        const std::vector<Element> &from = Src.Slots<Element>();
+        const std::vector<Element> &from = Src.ListOf<Element>();
         for (std::size_t i = 0; i < Dst.size() && i < from.size(); ++i) {
             const bool errChk = Dst[i].ErrChk;
             TMessageSink sink = std::move(Dst[i].Sink);

@@ -40,16 +40,41 @@ template <class Visit> decltype(auto) WithElementType(TElementKind Kind, Visit &
     return V(TElementType<TChordSeq>{});
 }
 
-// One whole session: 8 presets, 20 patterns, 20 rhythms, 5 chord sequences in fixed slots, plus
-// scratch elements for swapping and the edit copies of the pattern and rhythm under edit.
-class TSession {
+// A list of elements of each kind; ListOf<Element>() is the list of one element type
+// (Element::KIND names its kind).
+struct TElementLists {
+    std::vector<TPreset> Presets;
+    std::vector<TPattern> Patterns;
+    std::vector<TRhythm> Rhythms;
+    std::vector<TChordSeq> ChordSeqs;
+
+    template <class Element> std::vector<Element> &ListOf();
+    template <class Element> const std::vector<Element> &ListOf() const {
+        return const_cast<TElementLists *>(this)->ListOf<Element>();
+    }
+};
+
+template <> inline std::vector<TPreset> &TElementLists::ListOf<TPreset>() {
+    return Presets;
+}
+template <> inline std::vector<TPattern> &TElementLists::ListOf<TPattern>() {
+    return Patterns;
+}
+template <> inline std::vector<TRhythm> &TElementLists::ListOf<TRhythm>() {
+    return Rhythms;
+}
+template <> inline std::vector<TChordSeq> &TElementLists::ListOf<TChordSeq>() {
+    return ChordSeqs;
+}
+
+// One whole session: its lists are the slots of each kind, presets 0..7, patterns and rhythms
+// 0..19, chord sequences 0..4, each slot filled by copying content, never by moving elements.
+// Beside them: scratch elements for swapping and the edit copies of the pattern and rhythm under
+// edit.
+class TSession : public TElementLists {
 public:
     TSession();
 
-    std::vector<TPreset> Presets;     // 0..7
-    std::vector<TPattern> Patterns;   // 0..19
-    std::vector<TRhythm> Rhythms;     // 0..19
-    std::vector<TChordSeq> ChordSeqs; // 0..4
     TPreset TempPreset{0};
     TPattern TempPattern{0};
     TRhythm TempRhythm{0};
@@ -57,11 +82,6 @@ public:
     TPattern OrigPattern{0};
     TRhythm OrigRhythm{0};
 
-    // The slot elements of one kind, by element type (Element::KIND names its kind).
-    template <class Element> std::vector<Element> &Slots();
-    template <class Element> const std::vector<Element> &Slots() const {
-        return const_cast<TSession *>(this)->Slots<Element>();
-    }
     // Calls Visit with the slot elements of Kind (the std::vector of its element type) and
     // returns what it returns.
     template <class Visit> decltype(auto) ForKind(TElementKind Kind, Visit &&V);
@@ -109,19 +129,6 @@ private:
     template <class Element> Element &Scratch();
 };
 
-template <> inline std::vector<TPreset> &TSession::Slots<TPreset>() {
-    return Presets;
-}
-template <> inline std::vector<TPattern> &TSession::Slots<TPattern>() {
-    return Patterns;
-}
-template <> inline std::vector<TRhythm> &TSession::Slots<TRhythm>() {
-    return Rhythms;
-}
-template <> inline std::vector<TChordSeq> &TSession::Slots<TChordSeq>() {
-    return ChordSeqs;
-}
-
 template <> inline TPreset &TSession::Scratch<TPreset>() {
     return TempPreset;
 }
@@ -137,7 +144,7 @@ template <> inline TChordSeq &TSession::Scratch<TChordSeq>() {
 
 template <class Visit> decltype(auto) TSession::ForKind(TElementKind Kind, Visit &&V) {
     return WithElementType(Kind, [this, &V](auto Type) -> decltype(auto) {
-        return V(Slots<typename decltype(Type)::Element>());
+        return V(ListOf<typename decltype(Type)::Element>());
     });
 }
 

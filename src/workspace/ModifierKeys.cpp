@@ -35,7 +35,7 @@ QString TModifierKeys::Caption(const QString &BaseCaption) const {
     return caption;
 }
 
-std::array<QString, 4> TModifierKeys::StoreCaptions() const {
+std::array<QString, ELEMENT_KIND_COUNT> TModifierKeys::StoreCaptions() const {
     if (ShiftDown)
         return {QStringLiteral("Send this Pre to Buf"), QStringLiteral("Send Pattns to Buf"),
                 QStringLiteral("Send Rhythms to Buf"), QStringLiteral("Send this Seq to Buf")};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ElementKind.h"
+
 #include <QString>
 #include <Qt>
 #include <array>
@@ -20,5 +22,5 @@ public:
 
     QString Caption(const QString &BaseCaption) const;
     // Captions of the preset, pattern, rhythm and chord sequence store buttons.
-    std::array<QString, 4> StoreCaptions() const;
+    std::array<QString, ELEMENT_KIND_COUNT> StoreCaptions() const;
 };

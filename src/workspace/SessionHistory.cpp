@@ -60,8 +60,9 @@ template <class Element> void WriteState(Element &E, const TElementTexts &S) {
 
 } // namespace
 
-std::array<std::vector<TElementTexts>, 4> CaptureElements(const TSession &Session) {
-    std::array<std::vector<TElementTexts>, 4> all;
+std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT>
+CaptureElements(const TSession &Session) {
+    std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> all;
     auto &presets = all[int(TElementKind::Preset)];
     presets.reserve(Session.Presets.size());
     for (const TPreset &p : Session.Presets)
@@ -72,10 +73,11 @@ std::array<std::vector<TElementTexts>, 4> CaptureElements(const TSession &Sessio
     return all;
 }
 
-std::vector<TElementChange> DiffElements(const std::array<std::vector<TElementTexts>, 4> &Before,
-                                         const std::array<std::vector<TElementTexts>, 4> &After) {
+std::vector<TElementChange>
+DiffElements(const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &Before,
+             const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &After) {
     std::vector<TElementChange> changes;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < ELEMENT_KIND_COUNT; ++k) {
         const std::size_t n = std::min(Before[k].size(), After[k].size());
         for (std::size_t i = 0; i < n; ++i)
             if (Before[k][i] != After[k][i])

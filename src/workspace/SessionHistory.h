@@ -27,7 +27,8 @@ struct TElementTexts {
 // The working session as the history sees it: every slot element, the session file's name and
 // label text, and whether a fetch is still unsaved.
 struct TWorkingState {
-    std::array<std::vector<TElementTexts>, 4> Elements; // by TElementKind, slot order
+    std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT>
+        Elements; // by TElementKind, slot order
     QString FileName;
     QString FileText;
     bool FetchedUnsaved = false;
@@ -41,10 +42,11 @@ struct TElementChange {
 };
 
 // The slot elements of Session as texts.
-std::array<std::vector<TElementTexts>, 4> CaptureElements(const TSession &Session);
+std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> CaptureElements(const TSession &Session);
 // The elements that differ between Before and After, in kind and slot order.
-std::vector<TElementChange> DiffElements(const std::array<std::vector<TElementTexts>, 4> &Before,
-                                         const std::array<std::vector<TElementTexts>, 4> &After);
+std::vector<TElementChange>
+DiffElements(const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &Before,
+             const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &After);
 // Writes State into Session's element Slot of Kind and derives its values from the lines
 // (silently: the lines were read and repaired when they first came in). A line that does not
 // parse leaves the values it could not read as they were.

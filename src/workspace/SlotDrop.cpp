@@ -61,7 +61,7 @@ template <class Pick>
 int CopyIntoSlots(TSession &Device, TElementKind Kind, Pick &&Picked, int Target, int &LeftOut) {
     return WithElementType(Kind, [&](auto Type) {
         using Element = typename decltype(Type)::Element;
-        return CopyInto(Device, Picked(Type), Device.Slots<Element>(), Target, LeftOut);
+        return CopyInto(Device, Picked(Type), Device.ListOf<Element>(), Target, LeftOut);
     });
 }
 
@@ -157,7 +157,7 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
     if (Source.FromResource) {
         const TSession &resource = Workspace.ResourceSession();
         const auto ticked = [&resource, &Ticked](auto Type) {
-            return TickedOf(resource.Slots<typename decltype(Type)::Element>(), Ticked);
+            return TickedOf(resource.ListOf<typename decltype(Type)::Element>(), Ticked);
         };
         result.Copied = CopyIntoSlots(device, Kind, ticked, Target, result.LeftOut);
         if (result.LeftOut > 0)
@@ -178,7 +178,7 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
 
 int TCarriedElements::Count() const {
     return WithElementType(
-        Kind, [this](auto Type) { return int(Of<typename decltype(Type)::Element>().size()); });
+        Kind, [this](auto Type) { return int(ListOf<typename decltype(Type)::Element>().size()); });
 }
 
 std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements Elements) {
@@ -198,7 +198,7 @@ TDropResult DropCarried(TWorkspace &Workspace, int Target, const TCarriedElement
     result.Done = true;
     const TEditStep step(Workspace, DropText(kind, Target, {kind, true, -1}, false));
     const auto all = [&Elements](auto Type) {
-        return AllOf(Elements.Of<typename decltype(Type)::Element>());
+        return AllOf(Elements.ListOf<typename decltype(Type)::Element>());
     };
     result.Copied = CopyIntoSlots(Workspace.DeviceSession(), kind, all, Target, result.LeftOut);
     if (result.LeftOut > 0)

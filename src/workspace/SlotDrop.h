@@ -56,33 +56,11 @@ TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
 
 // Whole elements of one kind that a drag carries from outside the Edit page (the library's
 // search results), in the order in which they are to land in the slots.
-struct TCarriedElements {
+struct TCarriedElements : TElementLists {
     TElementKind Kind = TElementKind::Preset;
-    std::vector<TPreset> Presets;
-    std::vector<TPattern> Patterns;
-    std::vector<TRhythm> Rhythms;
-    std::vector<TChordSeq> ChordSeqs;
 
-    // The carried elements of Element's kind.
-    template <class Element> std::vector<Element> &Of();
-    template <class Element> const std::vector<Element> &Of() const {
-        return const_cast<TCarriedElements *>(this)->Of<Element>();
-    }
     int Count() const;
 };
-
-template <> inline std::vector<TPreset> &TCarriedElements::Of<TPreset>() {
-    return Presets;
-}
-template <> inline std::vector<TPattern> &TCarriedElements::Of<TPattern>() {
-    return Patterns;
-}
-template <> inline std::vector<TRhythm> &TCarriedElements::Of<TRhythm>() {
-    return Rhythms;
-}
-template <> inline std::vector<TChordSeq> &TCarriedElements::Of<TChordSeq>() {
-    return ChordSeqs;
-}
 
 // Drag data that carries Elements. It exists only inside this run of the program: no other
 // window or program can read it, and nothing else is taken for it.

@@ -191,7 +191,7 @@ private:
     TSession Device;
     TSession Resource;
     TSession *Shown = &Device;
-    std::array<int, 4> Current{};
+    std::array<int, ELEMENT_KIND_COUNT> Current{};
     bool Locked = false;
     TModifierKeys KeyState;
     int PatExpand = 0;
@@ -200,8 +200,8 @@ private:
     QString ResourceFile;
     bool IsResourceLoaded = false;
     QString InfoText;
-    std::array<int, 4> OutNumbers{};
-    std::array<bool, 4> Pending{};
+    std::array<int, ELEMENT_KIND_COUNT> OutNumbers{};
+    std::array<bool, ELEMENT_KIND_COUNT> Pending{};
     bool Unsaved = false;
     QString SessionFileText;
 

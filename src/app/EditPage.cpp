@@ -42,7 +42,7 @@ bool ReappliesEditing(TSetting Which) {
     case TSetting::Randomise:
     case TSetting::Extras:
     case TSetting::HideWarning:
-    case TSetting::Hints:
+    case TSetting::HintsOff:
         return true;
     default:
         return false;

@@ -159,7 +159,7 @@ void TBarEditor::ToolDone(bool TakeCopy, const QString &Step) {
 }
 
 QString TBarEditor::StepName(const QString &What) const {
-    return What + QLatin1Char(' ') + ElementText(Kind(), Cur());
+    return What + QLatin1Char(' ') + ElementLabel(Kind(), Cur());
 }
 
 void TBarEditor::EndGestures() {
@@ -211,7 +211,7 @@ void TBarEditor::pbMouseDown(int Number, Qt::MouseButton Button) {
 }
 
 QString TBarEditor::BarStepName(int Number) const {
-    return QStringLiteral("Change bar %1 of %2").arg(Number).arg(ElementText(Kind(), Cur()));
+    return QStringLiteral("Change bar %1 of %2").arg(Number).arg(ElementLabel(Kind(), Cur()));
 }
 
 void TBarEditor::pbarMouseWheel(int Number, int WheelDelta) {

@@ -1,5 +1,7 @@
 #include "PatternEditor.h"
 
+#include "Digits.h"
+
 #include "ClickLabel.h"
 #include "Settings.h"
 #include "ValueBar.h"
@@ -40,10 +42,6 @@ void SetTextColour(QWidget *w, const QColor &colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, colour);
     w->setPalette(p);
-}
-
-QString TwoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 QLabel *CentredLabel(QWidget *parent, const QString &name, const QFont &font, int x, int y) {
@@ -188,7 +186,7 @@ void TPatternEditor::stPatternClick(int NewType) {
     ChangePatType(p, NewType);
     Workspace().PatternTypeEdited(old, NewType);
     ToolDone(true, QStringLiteral("Set type of %1 to %2")
-                       .arg(ElementText(Kind(), Cur()), QLatin1String(TYPE_TEXTS[NewType - 1])));
+                       .arg(ElementLabel(Kind(), Cur()), QLatin1String(TYPE_TEXTS[NewType - 1])));
 }
 
 bool TPatternEditor::RefusedForMove() {

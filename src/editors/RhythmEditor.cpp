@@ -199,7 +199,7 @@ void TRhythmEditor::lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside) {
     ToggleBeat(Edited().Beats, Beat);
     TEditStep step(
         Workspace(),
-        QStringLiteral("Toggle beat %1 of %2").arg(Beat).arg(ElementText(Kind(), Cur())));
+        QStringLiteral("Toggle beat %1 of %2").arg(Beat).arg(ElementLabel(Kind(), Cur())));
     EditDone();
 }
 

@@ -24,7 +24,6 @@ enum class TSetting {
     Extras,
     HideWarning,
     HintsOff,         // "Turn off Hints": true hides the tool tips
-    Hints = HintsOff, // the former name, until the Edit page uses HintsOff
     SessionDir,
     LastResourceFile,
     MouseWheelDivisor,

@@ -52,11 +52,6 @@ DiffElements(const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &B
 // parse leaves the values it could not read as they were.
 void WriteElement(TSession &Session, TElementKind Kind, int Slot, const TElementTexts &State);
 
-// ElementLabel under its former name, for the editors until they use it.
-inline QString ElementText(TElementKind Kind, int Slot) {
-    return ElementLabel(Kind, Slot);
-}
-
 // One undoable step of the working session: the elements it changed, before and after, and the
 // file name, label and fetch state around it. Apply writes one side back; the first redo (when
 // the stack takes the step) is skipped, since the change has already been made.

@@ -46,7 +46,7 @@ const char *const DESCRIPTIONS[] = {"live set",  "120 bpm",    "from the forum",
 
 class TCollection {
 public:
-    explicit TCollection(unsigned Seed) : Random(Seed) {}
+    explicit TCollection(unsigned seed) : Random(seed) {}
 
     // The next file's session: mostly the last one with a few elements changed, now and then
     // one that shares nothing with it.

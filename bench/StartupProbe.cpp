@@ -30,9 +30,9 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override {
-        if (!Seen && Event->type() == QEvent::Paint && Watched->isWidgetType() &&
-            static_cast<QWidget *>(Watched)->isWindow()) {
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (!Seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow()) {
             Seen = true;
             const long long paintedUs = std::chrono::duration_cast<std::chrono::microseconds>(
                                             std::chrono::system_clock::now().time_since_epoch())
@@ -43,7 +43,7 @@ protected:
                 QCoreApplication::exit(0);
             });
         }
-        return QObject::eventFilter(Watched, Event);
+        return QObject::eventFilter(watched, event);
     }
 
 private:

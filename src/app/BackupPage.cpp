@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCommands &Commands,
-                         IDialogs &Dialogs, QWidget *parent)
+TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCommands &commands,
+                         IDialogs &dialogs, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("tsBUSession"));
     auto *layout = new QVBoxLayout(this);
@@ -69,39 +69,39 @@ TBackupPage::TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCom
     layout->addWidget(filePanel);
     layout->addStretch();
 
-    OnClick(save, Dialogs, [&Files] { Files.bSaveZYRNSessionClick(); });
-    OnClick(open, Dialogs, [&Files] { Files.bOpenZYRNSessionClick(); });
-    OnClick(bSendZYRNSession, Dialogs, [&Commands] { Commands.bSendZYRNSessionClick(); });
-    OnClick(bFetchSession, Dialogs, [&Commands] { Commands.bFetchSessionClick(); });
-    OnClick(bCompareZYRN, Dialogs, [&Commands] { Commands.bCompareZYRNClick(); });
+    OnClick(save, dialogs, [&files] { files.bSaveZYRNSessionClick(); });
+    OnClick(open, dialogs, [&files] { files.bOpenZYRNSessionClick(); });
+    OnClick(bSendZYRNSession, dialogs, [&commands] { commands.bSendZYRNSessionClick(); });
+    OnClick(bFetchSession, dialogs, [&commands] { commands.bFetchSessionClick(); });
+    OnClick(bCompareZYRN, dialogs, [&commands] { commands.bCompareZYRNClick(); });
 
-    connect(&Workspace, &TWorkspace::InfoWritten, lInfo2, &QLabel::setText);
-    connect(&Workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
+    connect(&workspace, &TWorkspace::InfoWritten, lInfo2, &QLabel::setText);
+    connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
         SetLabelLength(lBackupZYRNFileName, text, lBackupZYRNFileName->width());
     });
-    connect(&Files, &TSessionFiles::FileInformationRead, this, [this] { AllowSessionSend(true); });
-    connect(&Commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);
+    connect(&files, &TSessionFiles::FileInformationRead, this, [this] { AllowSessionSend(true); });
+    connect(&commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);
     // No device on the link: the labels show no device's identity.
-    connect(&Commands.Link(), &TZyrnLink::IdentityCleared, this, [this] {
+    connect(&commands.Link(), &TZyrnLink::IdentityCleared, this, [this] {
         ShowIdentity(QStringLiteral("ZYRN Version"), QStringLiteral("ZYRN Serial"));
     });
-    connect(&Commands, &TDeviceCommands::BusyChanged, this,
+    connect(&commands, &TDeviceCommands::BusyChanged, this,
             [this](bool busy) { SetLinkIdle(!busy); });
 }
 
-void TBackupPage::AllowSessionSend(bool Allow) {
-    SendAllowed = Allow;
+void TBackupPage::AllowSessionSend(bool allow) {
+    SendAllowed = allow;
     bSendZYRNSession->setEnabled(SendAllowed && LinkIdle);
 }
 
-void TBackupPage::ShowIdentity(const QString &Version, const QString &Serial) {
-    lZYRNver->setText(Version);
-    lZYRNSerial->setText(Serial);
+void TBackupPage::ShowIdentity(const QString &version, const QString &serial) {
+    lZYRNver->setText(version);
+    lZYRNSerial->setText(serial);
 }
 
-void TBackupPage::SetLinkIdle(bool Idle) {
-    LinkIdle = Idle;
-    bFetchSession->setEnabled(Idle);
-    bCompareZYRN->setEnabled(Idle);
-    bSendZYRNSession->setEnabled(SendAllowed && Idle);
+void TBackupPage::SetLinkIdle(bool idle) {
+    LinkIdle = idle;
+    bFetchSession->setEnabled(idle);
+    bCompareZYRN->setEnabled(idle);
+    bSendZYRNSession->setEnabled(SendAllowed && idle);
 }

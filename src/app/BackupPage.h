@@ -14,15 +14,15 @@ class TWorkspace;
 class TBackupPage : public QWidget {
     Q_OBJECT
 public:
-    TBackupPage(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCommands &Commands,
-                IDialogs &Dialogs, QWidget *parent);
+    TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCommands &commands,
+                IDialogs &dialogs, QWidget *parent);
 
     // The "Send Session" button is usable once a session file has been read.
-    void AllowSessionSend(bool Allow);
-    void ShowIdentity(const QString &Version, const QString &Serial);
+    void AllowSessionSend(bool allow);
+    void ShowIdentity(const QString &version, const QString &serial);
 
 private:
-    void SetLinkIdle(bool Idle);
+    void SetLinkIdle(bool idle);
 
     QToolButton *bSendZYRNSession = nullptr;
     QToolButton *bFetchSession = nullptr;

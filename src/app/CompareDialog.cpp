@@ -8,15 +8,15 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TfCompare::TfCompare(const QString &Title, const QString &Summary, const QStringList &Lines,
+TfCompare::TfCompare(const QString &title, const QString &summary, const QStringList &lines,
                      QWidget *parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("fCompare"));
-    setWindowTitle(Title);
+    setWindowTitle(title);
     setModal(true);
     resize(720, 480);
     auto *layout = new QVBoxLayout(this);
-    lCompareSummary = MakeLabel(this, "lCompareSummary", Summary);
+    lCompareSummary = MakeLabel(this, "lCompareSummary", summary);
     QFont bold = lCompareSummary->font();
     bold.setBold(true);
     lCompareSummary->setFont(bold);
@@ -26,7 +26,7 @@ TfCompare::TfCompare(const QString &Title, const QString &Summary, const QString
     mCompareText->setReadOnly(true);
     mCompareText->setLineWrapMode(QPlainTextEdit::NoWrap);
     mCompareText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    mCompareText->setPlainText(Lines.join(QLatin1Char('\n')));
+    mCompareText->setPlainText(lines.join(QLatin1Char('\n')));
     layout->addWidget(mCompareText);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

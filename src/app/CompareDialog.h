@@ -11,7 +11,7 @@ class QPlainTextEdit;
 class TfCompare : public QDialog {
     Q_OBJECT
 public:
-    TfCompare(const QString &Title, const QString &Summary, const QStringList &Lines,
+    TfCompare(const QString &title, const QString &summary, const QStringList &lines,
               QWidget *parent);
 
     QLabel *lCompareSummary = nullptr;

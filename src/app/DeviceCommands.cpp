@@ -22,20 +22,20 @@ const QString NOT_CONNECTED_INFO =
                    "ZYRN Port.");
 } // namespace
 
-TDeviceCommands::TDeviceCommands(QWidget &Window, TWorkspace &Workspace, TSettings &Settings,
-                                 TSessionFiles &Files, IDialogs &Dialogs,
-                                 const TAppEnvironment &Environment)
-    : Window(Window), Workspace(Workspace), Settings(Settings), Files(Files), Dialogs(Dialogs) {
-    ZyrnLink = std::make_unique<TZyrnLink>(Environment.MakeTransport
-                                               ? Environment.MakeTransport()
+TDeviceCommands::TDeviceCommands(QWidget &window, TWorkspace &workspace, TSettings &settings,
+                                 TSessionFiles &files, IDialogs &dialogs,
+                                 const TAppEnvironment &environment)
+    : Window(window), Workspace(workspace), Settings(settings), Files(files), Dialogs(dialogs) {
+    ZyrnLink = std::make_unique<TZyrnLink>(environment.MakeTransport
+                                               ? environment.MakeTransport()
                                                : std::make_unique<TQtSerialTransport>());
-    if (Environment.ReplyTimeoutMs > 0)
-        ZyrnLink->Settings().ReplyTimeoutMs = Environment.ReplyTimeoutMs;
-    KeepLinkSettings(Settings, Workspace, *ZyrnLink);
+    if (environment.ReplyTimeoutMs > 0)
+        ZyrnLink->Settings().ReplyTimeoutMs = environment.ReplyTimeoutMs;
+    KeepLinkSettings(settings, workspace, *ZyrnLink);
     TZyrnLink *link = ZyrnLink.get();
-    connect(link, &TZyrnLink::StatusText, &Workspace, &TWorkspace::WriteInfo);
+    connect(link, &TZyrnLink::StatusText, &workspace, &TWorkspace::WriteInfo);
     // The configuration file records the device last identified.
-    connect(link, &TZyrnLink::IdentityChanged, &Settings, &TSettings::SetDeviceIdentity);
+    connect(link, &TZyrnLink::IdentityChanged, &settings, &TSettings::SetDeviceIdentity);
     connect(link, &TZyrnLink::LookingForPort, this, [this](bool looking) {
         if (looking) {
             TitleBeforeLooking = this->Window.windowTitle();
@@ -52,7 +52,7 @@ TDeviceCommands::TDeviceCommands(QWidget &Window, TWorkspace &Workspace, TSettin
         LinkBusy = busy;
         UpdateBusy();
     });
-    connect(&Workspace, &TWorkspace::InfoWritten, this, [this](const QString &text) {
+    connect(&workspace, &TWorkspace::InfoWritten, this, [this](const QString &text) {
         if (Progress)
             Progress->setLabelText(ProgressText(text));
     });
@@ -70,35 +70,35 @@ void TDeviceCommands::UpdateBusy() {
     emit BusyChanged(busy);
 }
 
-void TDeviceCommands::ShowNotes(const TLinkNotes &Notes) {
-    for (const QString &text : NoteTexts(Notes, Settings.Box(TSetting::ErrNote)))
+void TDeviceCommands::ShowNotes(const TLinkNotes &notes) {
+    for (const QString &text : NoteTexts(notes, Settings.Box(TSetting::ErrNote)))
         Dialogs.Message(text);
 }
 
-QString TDeviceCommands::ProgressText(const QString &Status) const {
+QString TDeviceCommands::ProgressText(const QString &status) const {
     if (!Progress || Progress->maximum() <= 0)
-        return Status;
-    return Status +
+        return status;
+    return status +
            QStringLiteral("\n%1 of %2 done").arg(Progress->value()).arg(Progress->maximum());
 }
 
-void TDeviceCommands::Run(std::unique_ptr<TLinkJob> Job, const QString &Title,
-                          std::function<void()> After) {
-    TLinkJob *job = Job.release();
+void TDeviceCommands::Run(std::unique_ptr<TLinkJob> owned, const QString &title,
+                          std::function<void()> after) {
+    TLinkJob *job = owned.release();
     Running = job;
-    if (!Title.isEmpty()) {
+    if (!title.isEmpty()) {
         // Inside the window and modal to it: nothing else starts while the run goes on, and the
         // window keeps painting.
         auto *dialog = new QProgressDialog(&Window);
         dialog->setObjectName(QStringLiteral("dlgProgress"));
-        dialog->setWindowTitle(Title);
+        dialog->setWindowTitle(title);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);
         dialog->setMinimumDuration(0);
         dialog->setRange(0, 0);
         dialog->setMinimumWidth(420);
-        dialog->setLabelText(Title);
+        dialog->setLabelText(title);
         Progress = dialog;
         connect(dialog, &QProgressDialog::canceled, job, &TLinkJob::Cancel);
         connect(job, &TLinkJob::Progress, dialog,
@@ -119,7 +119,7 @@ void TDeviceCommands::Run(std::unique_ptr<TLinkJob> Job, const QString &Title,
             });
         dialog->show();
     }
-    connect(job, &TLinkJob::Finished, this, [this, job, After = std::move(After)] {
+    connect(job, &TLinkJob::Finished, this, [this, job, After = std::move(after)] {
         if (Progress) {
             QProgressDialog *dialog = Progress;
             Progress = nullptr;
@@ -146,14 +146,14 @@ bool TDeviceCommands::EnsureConnected() {
     return false;
 }
 
-void TDeviceCommands::Identify(bool Announce, std::function<void(const TIdentifyResult &)> After) {
+void TDeviceCommands::Identify(bool announce, std::function<void(const TIdentifyResult &)> after) {
     if (Busy())
         return;
     // A connection found while the configuration is read does not rewrite it.
     const bool reading = Settings.ReadingConfig();
-    auto job = std::make_unique<TIdentifyJob>(*ZyrnLink, Announce);
+    auto job = std::make_unique<TIdentifyJob>(*ZyrnLink, announce);
     TIdentifyJob *identify = job.get();
-    Run(std::move(job), QString(), [this, identify, reading, After = std::move(After)] {
+    Run(std::move(job), QString(), [this, identify, reading, After = std::move(after)] {
         const TIdentifyResult &result = identify->Result();
         if (result.Busy)
             return;
@@ -173,11 +173,11 @@ void TDeviceCommands::TryNewComPort() {
     });
 }
 
-void TDeviceCommands::ChoosePort(const QString &Port) {
+void TDeviceCommands::ChoosePort(const QString &port) {
     if (Busy())
         return;
-    ZyrnLink->Settings().ComPort = Port;
-    Identify(true, [this, Port](const TIdentifyResult &result) {
+    ZyrnLink->Settings().ComPort = port;
+    Identify(true, [this, port](const TIdentifyResult &result) {
         if (result.Found())
             return;
         // Not a ZYRN's port (or none that opens): the saved choice stays. A device that went
@@ -187,7 +187,7 @@ void TDeviceCommands::ChoosePort(const QString &Port) {
             return;
         Workspace.WriteInfo(
             QStringLiteral("No ZYRN on %1: the chosen port stays %2")
-                .arg(Port.isEmpty() ? QStringLiteral("\"\"") : Port,
+                .arg(port.isEmpty() ? QStringLiteral("\"\"") : port,
                      Settings.ComPort().isEmpty() ? QStringLiteral("unset") : Settings.ComPort()));
     });
 }
@@ -205,8 +205,8 @@ void TDeviceCommands::bFetchSessionClick() {
         [this, fetch] { FetchDone(*fetch); });
 }
 
-void TDeviceCommands::FetchDone(const TFetchJob &Fetch) {
-    const TFetchResult &result = Fetch.Result();
+void TDeviceCommands::FetchDone(const TFetchJob &fetch) {
+    const TFetchResult &result = fetch.Result();
     ShowNotes(result.Notes);
     if (result.Status == TRunStatus::Busy ||
         (result.ReceivedCount() == 0 && result.Status != TRunStatus::Unreadable))
@@ -214,7 +214,7 @@ void TDeviceCommands::FetchDone(const TFetchJob &Fetch) {
     // The fetch, and the save that may follow, are one step of the working session's history.
     TEditStep step(Workspace, QStringLiteral("Fetch session"));
     TSession &session = Workspace.DeviceSession();
-    TakeLineTexts(Fetch.Session(), session);
+    TakeLineTexts(fetch.Session(), session);
     // Until it is saved, the working session is not what its file holds.
     Workspace.SetFetchedUnsaved(true);
     session.BuildNames();
@@ -257,15 +257,15 @@ void TDeviceCommands::bSendZYRNSessionClick() {
     StartRestore(request);
 }
 
-void TDeviceCommands::StartRestore(const TRestoreRequest &Request) {
-    auto job = std::make_unique<TRestoreJob>(*ZyrnLink, Workspace.DeviceSession(), Request);
+void TDeviceCommands::StartRestore(const TRestoreRequest &request) {
+    auto job = std::make_unique<TRestoreJob>(*ZyrnLink, Workspace.DeviceSession(), request);
     TRestoreJob *restore = job.get();
     Run(std::move(job), QStringLiteral("Sending the session to the ZYRN"),
-        [this, restore, Request] { RestoreDone(*restore, Request); });
+        [this, restore, request] { RestoreDone(*restore, request); });
 }
 
-void TDeviceCommands::RestoreDone(const TRestoreJob &Restore, const TRestoreRequest &Request) {
-    const TRestoreResult &result = Restore.Result();
+void TDeviceCommands::RestoreDone(const TRestoreJob &restore, const TRestoreRequest &request) {
+    const TRestoreResult &result = restore.Result();
     if (result.Busy)
         return;
     ShowNotes(result.Notes);
@@ -277,7 +277,7 @@ void TDeviceCommands::RestoreDone(const TRestoreJob &Restore, const TRestoreRequ
                     QStringLiteral("\n\nNothing has been sent: the snapshot keeps what the ZYRN "
                                    "holds before a send overwrites it.\nSend the session anyway, "
                                    "without a snapshot?"))) {
-            TRestoreRequest without = Request;
+            TRestoreRequest without = request;
             without.Snapshot = false;
             without.ChangedOnly = false; // nothing to compare with: every element
             return StartRestore(without);
@@ -314,9 +314,9 @@ void TDeviceCommands::RestoreDone(const TRestoreJob &Restore, const TRestoreRequ
     }
 }
 
-void TDeviceCommands::ShowComparison(const QString &Title, const QString &Summary,
-                                     const QStringList &Lines) {
-    TfCompare dialog(Title, Summary, Lines, &Window);
+void TDeviceCommands::ShowComparison(const QString &title, const QString &summary,
+                                     const QStringList &lines) {
+    TfCompare dialog(title, summary, lines, &Window);
     Dialogs.ExecModal(dialog);
 }
 
@@ -377,17 +377,17 @@ void TDeviceCommands::bStorePresetsClick() {
         [this, store] { ShowNotes(store->Result().Notes); });
 }
 
-void TDeviceCommands::bStoreClick(TElementKind Kind) {
+void TDeviceCommands::bStoreClick(TElementKind kind) {
     if (Busy())
         return;
     if (!ZyrnLink->Connected()) {
         Workspace.WriteInfo(NOT_CONNECTED_INFO.arg(QStringLiteral("The ") +
-                                                   KindName(Kind).toLower() + QLatin1Char('s')));
+                                                   KindName(kind).toLower() + QLatin1Char('s')));
         Dialogs.Message(QStringLiteral("Error: The serial port is not connected."));
         return;
     }
     std::unique_ptr<TStoreJob> job =
-        TStoreJob::StoreMD(*ZyrnLink, Workspace.DeviceSession(), Kind, !Workspace.Keys().ShiftDown,
+        TStoreJob::StoreMD(*ZyrnLink, Workspace.DeviceSession(), kind, !Workspace.Keys().ShiftDown,
                            Workspace.CurChordSeq());
     TStoreJob *store = job.get();
     Run(std::move(job), QStringLiteral("Storing in the ZYRN"),

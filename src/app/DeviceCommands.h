@@ -31,8 +31,8 @@ struct TRestoreRequest;
 class TDeviceCommands : public QObject {
     Q_OBJECT
 public:
-    TDeviceCommands(QWidget &Window, TWorkspace &Workspace, TSettings &Settings,
-                    TSessionFiles &Files, IDialogs &Dialogs, const TAppEnvironment &Environment);
+    TDeviceCommands(QWidget &window, TWorkspace &workspace, TSettings &settings,
+                    TSessionFiles &files, IDialogs &dialogs, const TAppEnvironment &environment);
     ~TDeviceCommands() override;
 
     TZyrnLink &Link() { return *ZyrnLink; }
@@ -45,7 +45,7 @@ public:
     void TryNewComPort();
     // A port chosen in the port dialog: tried, and saved as the chosen port only when a ZYRN
     // answers there.
-    void ChoosePort(const QString &Port);
+    void ChoosePort(const QString &port);
     // "List available ports".
     void bListSerialPortClick();
     void bFetchSessionClick();
@@ -56,32 +56,32 @@ public:
     // "Compare with ZYRN": the working session against the device's, shown in a window.
     void bCompareZYRNClick();
     void bStorePresetsClick();
-    void bStoreClick(TElementKind Kind);
+    void bStoreClick(TElementKind kind);
 
     // The dialog of the run in progress; none between runs.
     QProgressDialog *ProgressDialog() const { return Progress; }
 
 signals:
     // A run or an exchange started or ended: device commands are refused meanwhile.
-    void BusyChanged(bool Busy);
+    void BusyChanged(bool busy);
 
 private:
-    // Runs Job; with a Title, in a progress dialog with its Cancel button. Once it is over,
-    // After runs (it shows the run's notes first).
-    void Run(std::unique_ptr<TLinkJob> Job, const QString &Title, std::function<void()> After);
-    void Identify(bool Announce, std::function<void(const TIdentifyResult &)> After);
-    void FetchDone(const TFetchJob &Fetch);
-    void StartRestore(const TRestoreRequest &Request);
-    void RestoreDone(const TRestoreJob &Restore, const TRestoreRequest &Request);
+    // Runs Job; with a title, in a progress dialog with its Cancel button. Once it is over,
+    // after runs (it shows the run's notes first).
+    void Run(std::unique_ptr<TLinkJob> owned, const QString &title, std::function<void()> after);
+    void Identify(bool announce, std::function<void(const TIdentifyResult &)> after);
+    void FetchDone(const TFetchJob &fetch);
+    void StartRestore(const TRestoreRequest &request);
+    void RestoreDone(const TRestoreJob &restore, const TRestoreRequest &request);
     // Messages of a run, as the settings say (error notes only with "Notify if there are
     // errors sending data to ZYRN").
-    void ShowNotes(const TLinkNotes &Notes);
+    void ShowNotes(const TLinkNotes &notes);
     // Opens the port for a command that needs the device; false (and says so) when it is not.
     bool EnsureConnected();
-    QString ProgressText(const QString &Status) const;
+    QString ProgressText(const QString &status) const;
     void UpdateBusy();
     // A comparison's outcome in its window.
-    void ShowComparison(const QString &Title, const QString &Summary, const QStringList &Lines);
+    void ShowComparison(const QString &title, const QString &summary, const QStringList &lines);
 
     QWidget &Window;
     TWorkspace &Workspace;

@@ -31,8 +31,8 @@ namespace {
 constexpr TElementKind ALL_KINDS[] = {TElementKind::Preset, TElementKind::Pattern,
                                       TElementKind::Rhythm, TElementKind::ChordSeq};
 
-bool ReappliesEditing(TSetting Which) {
-    switch (Which) {
+bool ReappliesEditing(TSetting which) {
+    switch (which) {
     case TSetting::ComPort:
     case TSetting::AutoSave:
     case TSetting::StartLoadResource:
@@ -49,40 +49,40 @@ bool ReappliesEditing(TSetting Which) {
     }
 }
 
-// Calls Visit(kind, elements) with the elements of each kind of Session, in tab order.
-template <class F> void ForEachKind(TSession &Session, F &&Visit) {
-    Visit(TElementKind::Preset, Session.Presets);
-    Visit(TElementKind::Pattern, Session.Patterns);
-    Visit(TElementKind::Rhythm, Session.Rhythms);
-    Visit(TElementKind::ChordSeq, Session.ChordSeqs);
+// Calls Visit(kind, elements) with the elements of each kind of session, in tab order.
+template <class F> void ForEachKind(TSession &session, F &&visit) {
+    visit(TElementKind::Preset, session.Presets);
+    visit(TElementKind::Pattern, session.Patterns);
+    visit(TElementKind::Rhythm, session.Rhythms);
+    visit(TElementKind::ChordSeq, session.ChordSeqs);
 }
 
-bool OnlyShift(Qt::KeyboardModifiers Mods) {
-    return Mods.testFlag(Qt::ShiftModifier) && !Mods.testFlag(Qt::ControlModifier) &&
-           !Mods.testFlag(Qt::AltModifier);
+bool OnlyShift(Qt::KeyboardModifiers mods) {
+    return mods.testFlag(Qt::ShiftModifier) && !mods.testFlag(Qt::ControlModifier) &&
+           !mods.testFlag(Qt::AltModifier);
 }
 
-bool NoModifier(Qt::KeyboardModifiers Mods) {
-    return !Mods.testFlag(Qt::ShiftModifier) && !Mods.testFlag(Qt::ControlModifier) &&
-           !Mods.testFlag(Qt::AltModifier);
+bool NoModifier(Qt::KeyboardModifiers mods) {
+    return !mods.testFlag(Qt::ShiftModifier) && !mods.testFlag(Qt::ControlModifier) &&
+           !mods.testFlag(Qt::AltModifier);
 }
 
-bool HasEditCopy(TElementKind Kind) {
-    return Kind == TElementKind::Pattern || Kind == TElementKind::Rhythm;
+bool HasEditCopy(TElementKind kind) {
+    return kind == TElementKind::Pattern || kind == TElementKind::Rhythm;
 }
 
 } // namespace
 
-TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDeviceCommands &Commands,
+TEditPage::TEditPage(const TEditorContext &context, TSessionFiles &files, TDeviceCommands &commands,
                      QWidget *parent)
-    : QWidget(parent), Context(Context) {
+    : QWidget(parent), Context(context) {
     setObjectName(QStringLiteral("tsECSession"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(2);
     layout->addLayout(BuildStatusRow());
 
-    Panels = new TEditPanels(Context.Workspace, Files, Commands, Context.Dialogs, this);
+    Panels = new TEditPanels(context.Workspace, files, commands, context.Dialogs, this);
     layout->addWidget(Panels);
     BuildKindTabs();
     layout->addWidget(pcEdit, 1);
@@ -93,8 +93,8 @@ TEditPage::TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDevic
         drag->setMimeData(data.release());
         drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     };
-    ConnectButtons(Commands);
-    FollowWorkspace(Commands);
+    ConnectButtons(commands);
+    FollowWorkspace(commands);
 }
 
 // The status line, and at its right end the note that the working session is unsaved.
@@ -143,50 +143,50 @@ void TEditPage::BuildKindTabs() {
     connect(pcEdit, &QTabWidget::currentChanged, this, [this] { Guard([this] { TabChanged(); }); });
 }
 
-void TEditPage::ConnectTab(TKindTab *KindTab) {
-    const TElementKind kind = KindTab->Kind();
-    connect(KindTab, &TKindTab::SlotPressed, this,
+void TEditPage::ConnectTab(TKindTab *kindTab) {
+    const TElementKind kind = kindTab->Kind();
+    connect(kindTab, &TKindTab::SlotPressed, this,
             [this, kind](int slot) { Guard([&] { SelectSlot(kind, slot, true); }); });
-    connect(KindTab, &TKindTab::SlotRenamed, this, [this, kind](int slot, const QString &name) {
+    connect(kindTab, &TKindTab::SlotRenamed, this, [this, kind](int slot, const QString &name) {
         Guard([&] { RenameSlot(kind, slot, name); });
     });
-    connect(KindTab, &TKindTab::NumberPressed, this,
+    connect(kindTab, &TKindTab::NumberPressed, this,
             [this, kind](int slot, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
                 Guard([&] { NumberPress(kind, slot, button, mods); });
             });
-    connect(KindTab, &TKindTab::OutNumberReset, this,
+    connect(kindTab, &TKindTab::OutNumberReset, this,
             [this, kind] { Guard([&] { Context.Workspace.SetOutNumber(kind, 0); }); });
-    connect(KindTab, &TKindTab::SendPressed, this,
+    connect(kindTab, &TKindTab::SendPressed, this,
             [this, kind] { Guard([&] { SendShownElement(kind); }); });
-    connect(KindTab, &TKindTab::ResourceClicked, this,
+    connect(kindTab, &TKindTab::ResourceClicked, this,
             [this, kind](bool control) { Guard([&] { ResourceClick(kind, control); }); });
-    connect(KindTab, &TKindTab::ResourceHighlightChanged, this, [this, KindTab] {
+    connect(kindTab, &TKindTab::ResourceHighlightChanged, this, [this, kindTab] {
         Guard([&] {
-            if (KindTab->HighlightedRow() >= 0)
-                AddDescription(KindTab->HighlightedText());
+            if (kindTab->HighlightedRow() >= 0)
+                AddDescription(kindTab->HighlightedText());
         });
     });
-    connect(KindTab, &TKindTab::DragStarted, this,
+    connect(kindTab, &TKindTab::DragStarted, this,
             [this](QWidget *source, const TDragSource &what) {
                 if (DragStarter)
                     DragStarter(source, MakeDragData(what));
             });
-    connect(KindTab, &TKindTab::SlotDropped, this,
+    connect(kindTab, &TKindTab::SlotDropped, this,
             [this, kind](int slot, const TDragSource &source, bool copy) {
                 Guard([&] { TakeDrop(kind, slot, source, copy); });
             });
-    connect(KindTab, &TKindTab::ElementsDropped, this,
+    connect(kindTab, &TKindTab::ElementsDropped, this,
             [this, kind](int slot, const TCarriedElements &elements) {
                 Guard([&] { TakeElements(kind, slot, elements); });
             });
 }
 
-void TEditPage::ConnectButtons(TDeviceCommands &Commands) {
+void TEditPage::ConnectButtons(TDeviceCommands &commands) {
     OnClick(Tab(TElementKind::Preset).StoreButton(), Context.Dialogs,
-            [&Commands] { Commands.bStorePresetsClick(); });
+            [&commands] { commands.bStorePresetsClick(); });
     for (TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
         OnClick(Tab(kind).StoreButton(), Context.Dialogs,
-                [&Commands, kind] { Commands.bStoreClick(kind); });
+                [&commands, kind] { commands.bStoreClick(kind); });
     connect(History, &THistoryControls::UndoRequested, this, [this] {
         // An undo while an exchange runs would change what is being sent.
         Guard([this] {
@@ -202,7 +202,7 @@ void TEditPage::ConnectButtons(TDeviceCommands &Commands) {
     });
 }
 
-void TEditPage::FollowWorkspace(TDeviceCommands &Commands) {
+void TEditPage::FollowWorkspace(TDeviceCommands &commands) {
     TWorkspace &workspace = Context.Workspace;
     connect(&workspace, &TWorkspace::InfoWritten, stInfo, &QLabel::setText);
     connect(&workspace, &TWorkspace::SessionReplaced, this,
@@ -217,7 +217,7 @@ void TEditPage::FollowWorkspace(TDeviceCommands &Commands) {
     connect(&workspace, &TWorkspace::UnsavedChanged, lEditUnsaved, &QLabel::setVisible);
     connect(&workspace, &TWorkspace::StepRestored, this,
             [this](TElementKind kind, int slot) { Guard([&] { ShowRestored(kind, slot); }); });
-    connect(&Commands, &TDeviceCommands::BusyChanged, this,
+    connect(&commands, &TDeviceCommands::BusyChanged, this,
             [this](bool busy) { SetLinkIdle(!busy); });
     // Ticking a box or choosing the port re-applies which editing controls are shown (the
     // random and extra controls follow their boxes at once); reading the file does not.
@@ -227,20 +227,20 @@ void TEditPage::FollowWorkspace(TDeviceCommands &Commands) {
     });
 }
 
-void TEditPage::Guard(const std::function<void()> &Action) {
-    Guarded(Context.Dialogs, Action);
+void TEditPage::Guard(const std::function<void()> &action) {
+    Guarded(Context.Dialogs, action);
 }
 
-IElementEditor &TEditPage::Editor(TElementKind Kind) {
-    return Tab(Kind).Editor();
+IElementEditor &TEditPage::Editor(TElementKind kind) {
+    return Tab(kind).Editor();
 }
 
-void TEditPage::UseEditor(TElementKind Kind, IElementEditor *Editor) {
-    Tab(Kind).UseEditor(Editor);
+void TEditPage::UseEditor(TElementKind kind, IElementEditor *editor) {
+    Tab(kind).UseEditor(editor);
 }
 
-QLineEdit *TEditPage::LastEdit(TElementKind Kind) const {
-    return Tab(Kind).SlotEdit(Tab(Kind).Marked());
+QLineEdit *TEditPage::LastEdit(TElementKind kind) const {
+    return Tab(kind).SlotEdit(Tab(kind).Marked());
 }
 
 QList<QAction *> TEditPage::HistoryActions() const {
@@ -253,27 +253,27 @@ bool TEditPage::Exchanging() const {
 
 // --- Slots ---
 
-void TEditPage::SelectSlot(TElementKind Kind, int Slot, bool Describe) {
-    TKindTab &tab = Tab(Kind);
-    if (!tab.SlotEdit(Slot))
+void TEditPage::SelectSlot(TElementKind kind, int slot, bool describe) {
+    TKindTab &tab = Tab(kind);
+    if (!tab.SlotEdit(slot))
         return;
     TWorkspace &ws = Context.Workspace;
     CanIEdit(true);
     ws.SetShownSession(TSessionRole::Device);
-    if (Describe)
-        AddDescription(tab.SlotEdit(Slot)->text());
+    if (describe)
+        AddDescription(tab.SlotEdit(slot)->text());
     Panels->ClearHint();
-    tab.Mark(Slot);
-    ws.SetCur(Kind, Slot);
-    if (HasEditCopy(Kind))
-        TakeEditCopy(Kind == TElementKind::Pattern);
-    ShowInEditor(Kind, Slot, TSessionRole::Device);
+    tab.Mark(slot);
+    ws.SetCur(kind, slot);
+    if (HasEditCopy(kind))
+        TakeEditCopy(kind == TElementKind::Pattern);
+    ShowInEditor(kind, slot, TSessionRole::Device);
 }
 
-void TEditPage::RenameSlot(TElementKind Kind, int Slot, const QString &Name) {
+void TEditPage::RenameSlot(TElementKind kind, int slot, const QString &name) {
     // A rename never changes whether the shown element may be edited.
-    Context.Workspace.RenameElement(Kind, Slot, Name);
-    AddDescription(Name);
+    Context.Workspace.RenameElement(kind, slot, name);
+    AddDescription(name);
 }
 
 void TEditPage::InitEditPages() {
@@ -282,31 +282,31 @@ void TEditPage::InitEditPages() {
         SelectSlot(kind, 0, false);
 }
 
-void TEditPage::ShowInEditor(TElementKind Kind, int Element, TSessionRole Role) {
-    Tab(Kind).ShowInEditor(Element, Context.Workspace.Session(Role),
-                           Role == TSessionRole::Resource);
+void TEditPage::ShowInEditor(TElementKind kind, int element, TSessionRole role) {
+    Tab(kind).ShowInEditor(element, Context.Workspace.Session(role),
+                           role == TSessionRole::Resource);
 }
 
-void TEditPage::TakeEditCopy(bool Pattern) {
+void TEditPage::TakeEditCopy(bool pattern) {
     try {
-        Context.Workspace.SetOrigPatRhy(Pattern);
+        Context.Workspace.SetOrigPatRhy(pattern);
     } catch (const EConvertError &) {
         // A line that can not be read was reported when it was read; the copy stays as it was.
     }
 }
 
-void TEditPage::AddDescription(const QString &Text) {
-    const int at = Text.indexOf(QLatin1String("//"));
+void TEditPage::AddDescription(const QString &text) {
+    const int at = text.indexOf(QLatin1String("//"));
     if (at >= 0)
-        stInfo->setText(QLatin1Char(' ') + Text.mid(at + 2));
+        stInfo->setText(QLatin1Char(' ') + text.mid(at + 2));
     else
         Context.Workspace.WriteInfo(QString());
 }
 
 // --- The resource lists ---
 
-void TEditPage::ResourceClick(TElementKind Kind, bool ControlHeld) {
-    TKindTab &tab = Tab(Kind);
+void TEditPage::ResourceClick(TElementKind kind, bool controlHeld) {
+    TKindTab &tab = Tab(kind);
     const int row = tab.HighlightedRow();
     if (row < 0)
         return;
@@ -314,10 +314,10 @@ void TEditPage::ResourceClick(TElementKind Kind, bool ControlHeld) {
     CanIEdit(false);
     Context.Workspace.SetShownSession(TSessionRole::Resource);
     tab.Mark(-1);
-    if (ControlHeld)
+    if (controlHeld)
         tab.InvertTicks();
     else
-        ShowInEditor(Kind, row, TSessionRole::Resource);
+        ShowInEditor(kind, row, TSessionRole::Resource);
 }
 
 void TEditPage::ClearResourceLists() {
@@ -327,56 +327,56 @@ void TEditPage::ClearResourceLists() {
 
 // --- Number labels, "SEND" ---
 
-void TEditPage::NumberPress(TElementKind Kind, int Slot, Qt::MouseButton Button,
-                            Qt::KeyboardModifiers Mods) {
+void TEditPage::NumberPress(TElementKind kind, int slot, Qt::MouseButton button,
+                            Qt::KeyboardModifiers mods) {
     // Shift with the left button sends the element to the device's buffer, with the right
     // button also stores it (when the setting allows it).
-    if (OnlyShift(Mods) && Context.Settings.Box(TSetting::EditBoxSend) &&
-        (Button == Qt::LeftButton || Button == Qt::RightButton) && !Exchanging()) {
+    if (OnlyShift(mods) && Context.Settings.Box(TSetting::EditBoxSend) &&
+        (button == Qt::LeftButton || button == Qt::RightButton) && !Exchanging()) {
         Context.Workspace.WriteInfo(QString());
         const THistoryControls::TExchange sending(*History);
-        SendSlotByClick(Context, Kind, Slot, Button == Qt::RightButton);
+        SendSlotByClick(Context, kind, slot, button == Qt::RightButton);
     }
     // A plain click chooses the slot's number as the Out number.
-    if (Button == Qt::LeftButton && NoModifier(Mods) && Kind != TElementKind::Preset)
-        Context.Workspace.SetOutNumber(Kind, FirstDeviceNumber(Kind) + Slot);
+    if (button == Qt::LeftButton && NoModifier(mods) && kind != TElementKind::Preset)
+        Context.Workspace.SetOutNumber(kind, FirstDeviceNumber(kind) + slot);
 }
 
-void TEditPage::SendShownElement(TElementKind Kind) {
+void TEditPage::SendShownElement(TElementKind kind) {
     if (Exchanging())
         return;
     const THistoryControls::TExchange sending(*History);
     const TEditorContext context = Context;
-    SendCurrentElement(Context, Kind, [context, Kind](TSendResult result) {
+    SendCurrentElement(Context, kind, [context, kind](TSendResult result) {
         // The marker stays while the device's buffer does not hold the element.
         if (result != TSendResult::Accepted)
-            context.Workspace.WriteInfo(NotSentText(result, OutLine(context, Kind)));
+            context.Workspace.WriteInfo(NotSentText(result, OutLine(context, kind)));
     });
 }
 
 // --- Drops ---
 
-void TEditPage::TakeDrop(TElementKind Kind, int Slot, const TDragSource &Source, bool Copy) {
-    TKindTab &tab = Tab(Kind);
-    const std::vector<int> ticked = Source.FromResource ? tab.TickedRows() : std::vector<int>{};
-    const TDropResult result = DropOnSlot(Context.Workspace, Kind, Slot, Source, ticked, Copy);
-    SelectSlot(Kind, Slot, true);
+void TEditPage::TakeDrop(TElementKind kind, int slot, const TDragSource &source, bool copy) {
+    TKindTab &tab = Tab(kind);
+    const std::vector<int> ticked = source.FromResource ? tab.TickedRows() : std::vector<int>{};
+    const TDropResult result = DropOnSlot(Context.Workspace, kind, slot, source, ticked, copy);
+    SelectSlot(kind, slot, true);
     tab.ClearTicks();
     if (!result.Status.isEmpty())
         Context.Workspace.WriteInfo(result.Status);
 }
 
-void TEditPage::TakeElements(TElementKind Kind, int Slot, const TCarriedElements &Elements) {
-    const TDropResult result = DropCarried(Context.Workspace, Slot, Elements);
-    SelectSlot(Kind, Slot, true);
+void TEditPage::TakeElements(TElementKind kind, int slot, const TCarriedElements &elements) {
+    const TDropResult result = DropCarried(Context.Workspace, slot, elements);
+    SelectSlot(kind, slot, true);
     if (!result.Status.isEmpty())
         Context.Workspace.WriteInfo(result.Status);
 }
 
 // --- Following the workspace ---
 
-void TEditPage::FollowSessionReplaced(TSessionRole Role, TContentChange Change) {
-    if (Role == TSessionRole::Resource) {
+void TEditPage::FollowSessionReplaced(TSessionRole role, TContentChange change) {
+    if (role == TSessionRole::Resource) {
         FillEditResourceSession();
         // An editor that shows a resource element shows the new file's element.
         for (TKindTab *tab : Tabs)
@@ -385,9 +385,9 @@ void TEditPage::FollowSessionReplaced(TSessionRole Role, TContentChange Change) 
         return;
     }
     FillEditSession();
-    if (Change == TContentChange::Fetched)
+    if (change == TContentChange::Fetched)
         InitEditPages();
-    else if (Change != TContentChange::Refilled)
+    else if (change != TContentChange::Refilled)
         RenewShownElements();
 }
 
@@ -421,11 +421,11 @@ void TEditPage::RenewShownElements() {
             ShowInEditor(tab->Kind(), Context.Workspace.Cur(tab->Kind()), TSessionRole::Device);
 }
 
-void TEditPage::ShowRestored(TElementKind Kind, int Slot) {
-    if (!Tab(Kind).SlotEdit(Slot))
+void TEditPage::ShowRestored(TElementKind kind, int slot) {
+    if (!Tab(kind).SlotEdit(slot))
         return;
-    pcEdit->setCurrentWidget(&Tab(Kind));
-    SelectSlot(Kind, Slot, true);
+    pcEdit->setCurrentWidget(&Tab(kind));
+    SelectSlot(kind, slot, true);
 }
 
 void TEditPage::ShowStoreCaptions() {
@@ -434,10 +434,10 @@ void TEditPage::ShowStoreCaptions() {
         tab->StoreButton()->setText(captions[static_cast<int>(tab->Kind())]);
 }
 
-void TEditPage::SetLinkIdle(bool Idle) {
+void TEditPage::SetLinkIdle(bool idle) {
     for (TKindTab *tab : Tabs)
-        tab->StoreButton()->setEnabled(Idle);
-    History->SetLinkBusy(!Idle);
+        tab->StoreButton()->setEnabled(idle);
+    History->SetLinkBusy(!idle);
 }
 
 // --- Tabs, hint line, editing on and off ---
@@ -482,12 +482,12 @@ void TEditPage::UnfocusListBox() {
     ReleaseListBox();
 }
 
-void TEditPage::CanIEdit(bool Allow) {
-    Context.Workspace.AllowEditing(Allow);
-    if (Allow)
+void TEditPage::CanIEdit(bool allow) {
+    Context.Workspace.AllowEditing(allow);
+    if (allow)
         Panels->SayEditable();
     else
         Panels->SayCantEdit(QStringLiteral("element"));
     for (TKindTab *tab : Tabs)
-        tab->AllowEditing(Allow);
+        tab->AllowEditing(allow);
 }

@@ -31,15 +31,15 @@ enum class TSessionRole;
 class TEditPage : public QWidget {
     Q_OBJECT
 public:
-    // Starts a drag of Data from Source. The page's own starter runs a QDrag; tests put one
+    // Starts a drag of data from source. The page's own starter runs a QDrag; tests put one
     // that keeps the data, since on the offscreen platform a drag ends at once.
-    using TDragStarter = std::function<void(QWidget *Source, std::unique_ptr<QMimeData> Data)>;
+    using TDragStarter = std::function<void(QWidget *source, std::unique_ptr<QMimeData> data)>;
 
-    TEditPage(const TEditorContext &Context, TSessionFiles &Files, TDeviceCommands &Commands,
+    TEditPage(const TEditorContext &context, TSessionFiles &files, TDeviceCommands &commands,
               QWidget *parent);
 
     // Editing on or off for the element shown (also re-applied after a settings change).
-    void CanIEdit(bool Allow);
+    void CanIEdit(bool allow);
     // Selects slot 1 of each kind.
     void InitEditPages();
     // The hint line tells what a click on the shown tab's slots does.
@@ -50,13 +50,13 @@ public:
     void ClearResourceLists();
     void ShowFirstTab();
 
-    // The editor the page calls for Kind: the one on its tab unless UseEditor put another.
-    IElementEditor &Editor(TElementKind Kind);
-    // The page calls Editor instead of the tab's own editor of Kind (null: the tab's own again).
-    void UseEditor(TElementKind Kind, IElementEditor *Editor);
-    void SetDragStarter(TDragStarter Starter) { DragStarter = std::move(Starter); }
+    // The editor the page calls for kind: the one on its tab unless UseEditor put another.
+    IElementEditor &Editor(TElementKind kind);
+    // The page calls editor instead of the tab's own editor of Kind (null: the tab's own again).
+    void UseEditor(TElementKind kind, IElementEditor *editor);
+    void SetDragStarter(TDragStarter starter) { DragStarter = std::move(starter); }
     // The slot edit of each kind selected last (null while a resource element is shown).
-    QLineEdit *LastEdit(TElementKind Kind) const;
+    QLineEdit *LastEdit(TElementKind kind) const;
     // Undo and redo of the working session (buttons bUndo, bRedo; the keys Ctrl+Z and
     // Ctrl+Shift+Z through these actions, which the window takes so that they work on every
     // page). Not while an exchange runs.
@@ -65,43 +65,43 @@ public:
 private:
     QLayout *BuildStatusRow();
     void BuildKindTabs();
-    void ConnectTab(TKindTab *KindTab);
+    void ConnectTab(TKindTab *kindTab);
     // The store, undo and redo buttons.
-    void ConnectButtons(TDeviceCommands &Commands);
+    void ConnectButtons(TDeviceCommands &commands);
     // The workspace's and the link's news.
-    void FollowWorkspace(TDeviceCommands &Commands);
-    TKindTab &Tab(TElementKind Kind) const { return *Tabs[static_cast<int>(Kind)]; }
+    void FollowWorkspace(TDeviceCommands &commands);
+    TKindTab &Tab(TElementKind kind) const { return *Tabs[static_cast<int>(kind)]; }
     // True while the page runs an exchange of its own or the link runs one.
     bool Exchanging() const;
-    void Guard(const std::function<void()> &Action);
+    void Guard(const std::function<void()> &action);
 
     // What the tabs report.
-    void SelectSlot(TElementKind Kind, int Slot, bool Describe);
-    void RenameSlot(TElementKind Kind, int Slot, const QString &Name);
-    void ResourceClick(TElementKind Kind, bool ControlHeld);
-    void NumberPress(TElementKind Kind, int Slot, Qt::MouseButton Button,
-                     Qt::KeyboardModifiers Mods);
-    void SendShownElement(TElementKind Kind);
-    void TakeDrop(TElementKind Kind, int Slot, const TDragSource &Source, bool Copy);
-    void TakeElements(TElementKind Kind, int Slot, const TCarriedElements &Elements);
+    void SelectSlot(TElementKind kind, int slot, bool describe);
+    void RenameSlot(TElementKind kind, int slot, const QString &name);
+    void ResourceClick(TElementKind kind, bool controlHeld);
+    void NumberPress(TElementKind kind, int slot, Qt::MouseButton button,
+                     Qt::KeyboardModifiers mods);
+    void SendShownElement(TElementKind kind);
+    void TakeDrop(TElementKind kind, int slot, const TDragSource &source, bool copy);
+    void TakeElements(TElementKind kind, int slot, const TCarriedElements &elements);
 
     // What the workspace reports.
-    void FollowSessionReplaced(TSessionRole Role, TContentChange Change);
+    void FollowSessionReplaced(TSessionRole role, TContentChange change);
     void FillEditSession();
     void FillEditResourceSession();
     // After the working session's content was replaced: the current slot of each kind shown
     // again, the edit copies renewed.
     void RenewShownElements();
-    // An undo or redo wrote back slot Slot of Kind: its tab and slot are shown.
-    void ShowRestored(TElementKind Kind, int Slot);
+    // An undo or redo wrote back the slot of kind: its tab and slot are shown.
+    void ShowRestored(TElementKind kind, int slot);
     void ShowStoreCaptions();
-    void SetLinkIdle(bool Idle);
+    void SetLinkIdle(bool idle);
 
-    void ShowInEditor(TElementKind Kind, int Element, TSessionRole Role);
+    void ShowInEditor(TElementKind kind, int element, TSessionRole role);
     // The edit copy of the pattern (or rhythm) under edit.
-    void TakeEditCopy(bool Pattern);
+    void TakeEditCopy(bool pattern);
     // The description of a name (after its first "//") in the status line.
-    void AddDescription(const QString &Text);
+    void AddDescription(const QString &text);
     void TabChanged();
     bool IsActivePage() const;
 

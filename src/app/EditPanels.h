@@ -15,19 +15,19 @@ class TWorkspace;
 class TEditPanels : public QWidget {
     Q_OBJECT
 public:
-    TEditPanels(TWorkspace &Workspace, TSessionFiles &Files, TDeviceCommands &Commands,
-                IDialogs &Dialogs, QWidget *parent);
+    TEditPanels(TWorkspace &workspace, TSessionFiles &files, TDeviceCommands &commands,
+                IDialogs &dialogs, QWidget *parent);
 
-    // The hint line: what a click on a slot of Kind's tab does; that the shown Kind may not be
+    // The hint line: what a click on a slot of kind's tab does; that the shown kind may not be
     // edited; that it may; nothing.
-    void SayClickToEdit(const QString &Kind);
-    void SayCantEdit(const QString &Kind);
+    void SayClickToEdit(const QString &kind);
+    void SayCantEdit(const QString &kind);
     void SayEditable();
     void ClearHint();
 
 private:
-    QWidget *BuildSessionPanel(TSessionFiles &Files, TDeviceCommands &Commands, IDialogs &Dialogs);
-    QWidget *BuildResourcePanel(TSessionFiles &Files, IDialogs &Dialogs);
+    QWidget *BuildSessionPanel(TSessionFiles &files, TDeviceCommands &commands, IDialogs &dialogs);
+    QWidget *BuildResourcePanel(TSessionFiles &files, IDialogs &dialogs);
     // "Send Session" is usable once a session file has been read, while the link is idle.
     void ShowSendAllowed();
 

@@ -10,7 +10,7 @@ class TGuardedApplication : public QApplication {
     Q_OBJECT
 public:
     TGuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
-    void SetDialogs(IDialogs *Dialogs) { this->Dialogs = Dialogs; }
+    void SetDialogs(IDialogs *dialogs) { this->Dialogs = dialogs; }
 
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -56,8 +56,8 @@ QColor Pastel(const QColor &c) {
 }
 } // namespace
 
-QPixmap DrawKeyActionsPicture(const QSize &Size) {
-    QPixmap picture(Size);
+QPixmap DrawKeyActionsPicture(const QSize &size) {
+    QPixmap picture(size);
     picture.fill(QColor(250, 248, 235));
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
@@ -67,7 +67,7 @@ QPixmap DrawKeyActionsPicture(const QSize &Size) {
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRect(0, 8, Size.width(), 34), Qt::AlignCenter,
+    p.drawText(QRect(0, 8, size.width(), 34), Qt::AlignCenter,
                QStringLiteral("Mouse + Key Actions"));
 
     QFont heading = p.font();
@@ -76,7 +76,7 @@ QPixmap DrawKeyActionsPicture(const QSize &Size) {
     body.setBold(false);
     body.setPixelSize(12);
 
-    const int columnWidth = (Size.width() - 48) / 2;
+    const int columnWidth = (size.width() - 48) / 2;
     const int top = 52;
     int x = 16, y = top;
     int index = 0;
@@ -108,9 +108,9 @@ QPixmap DrawKeyActionsPicture(const QSize &Size) {
     return picture;
 }
 
-TKeyActionsLabel::TKeyActionsLabel(const QSize &Size, QWidget *parent)
-    : QLabel(parent), PictureSize(Size) {
-    setMinimumSize(Size);
+TKeyActionsLabel::TKeyActionsLabel(const QSize &size, QWidget *parent)
+    : QLabel(parent), PictureSize(size) {
+    setMinimumSize(size);
 }
 
 void TKeyActionsLabel::showEvent(QShowEvent *event) {

@@ -11,14 +11,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-THelpTab::THelpTab(TSettings &Settings, IDialogs &Dialogs, QWidget *parent)
-    : QWidget(parent), Settings(Settings), Dialogs(Dialogs) {
+THelpTab::THelpTab(TSettings &settings, IDialogs &dialogs, QWidget *parent)
+    : QWidget(parent), Settings(settings), Dialogs(dialogs) {
     setObjectName(QStringLiteral("tsCmdHelp"));
     auto *layout = new QVBoxLayout(this);
     auto *picture = Named(new TKeyActionsLabel(QSize(809, 540), this), "imgCmdHelp");
     layout->addWidget(picture);
     auto *manual = Named(new QPushButton(QStringLiteral("Read Manual"), this), "bReadManual");
-    OnClick(manual, Dialogs, [this] { bReadManualClick(); });
+    OnClick(manual, dialogs, [this] { bReadManualClick(); });
     layout->addWidget(manual, 0, Qt::AlignLeft);
 }
 

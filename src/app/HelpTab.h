@@ -9,7 +9,7 @@ class TSettings;
 class THelpTab : public QWidget {
     Q_OBJECT
 public:
-    THelpTab(TSettings &Settings, IDialogs &Dialogs, QWidget *parent);
+    THelpTab(TSettings &settings, IDialogs &dialogs, QWidget *parent);
 
     // Opens the manual in the data folder.
     void bReadManualClick();

@@ -16,50 +16,50 @@ QList<QKeySequence> RedoKeys() {
     return keys;
 }
 
-QAction *MakeAction(const QString &Text, const char *Name, const QList<QKeySequence> &Keys,
+QAction *MakeAction(const QString &text, const char *name, const QList<QKeySequence> &keys,
                     QObject *parent) {
-    auto *action = new QAction(Text, parent);
-    action->setObjectName(QLatin1String(Name));
-    action->setShortcuts(Keys);
+    auto *action = new QAction(text, parent);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     return action;
 }
 
-QPushButton *MakeButton(const QString &Text, const char *Name, QWidget *parent) {
-    auto *button = new QPushButton(Text, parent);
-    button->setObjectName(QLatin1String(Name));
+QPushButton *MakeButton(const QString &text, const char *name, QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::NoFocus); // the focus stays where the user was editing
     return button;
 }
 
 } // namespace
 
-bool IsHistoryKey(const QKeyEvent *Key) {
-    if (Key->matches(QKeySequence::Undo) || Key->matches(QKeySequence::Redo))
+bool IsHistoryKey(const QKeyEvent *key) {
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
         return true;
-    const QKeyCombination pressed = Key->keyCombination();
+    const QKeyCombination pressed = key->keyCombination();
     for (const QKeySequence &redo : RedoKeys())
         if (redo.count() == 1 && redo[0] == pressed)
             return true;
     return false;
 }
 
-THistoryControls::THistoryControls(QUndoStack &History, QWidget *ButtonParent,
-                                   QObject *ActionParent)
-    : QObject(ActionParent), History(History) {
-    bUndo = MakeButton(QStringLiteral("Undo"), "bUndo", ButtonParent);
-    bRedo = MakeButton(QStringLiteral("Redo"), "bRedo", ButtonParent);
+THistoryControls::THistoryControls(QUndoStack &history, QWidget *buttonParent,
+                                   QObject *actionParent)
+    : QObject(actionParent), History(history) {
+    bUndo = MakeButton(QStringLiteral("Undo"), "bUndo", buttonParent);
+    bRedo = MakeButton(QStringLiteral("Redo"), "bRedo", buttonParent);
     aUndo = MakeAction(QStringLiteral("Undo"), "aUndo",
-                       QKeySequence::keyBindings(QKeySequence::Undo), ActionParent);
-    aRedo = MakeAction(QStringLiteral("Redo"), "aRedo", RedoKeys(), ActionParent);
+                       QKeySequence::keyBindings(QKeySequence::Undo), actionParent);
+    aRedo = MakeAction(QStringLiteral("Redo"), "aRedo", RedoKeys(), actionParent);
     connect(bUndo, &QPushButton::clicked, this, &THistoryControls::UndoRequested);
     connect(aUndo, &QAction::triggered, this, &THistoryControls::UndoRequested);
     connect(bRedo, &QPushButton::clicked, this, &THistoryControls::RedoRequested);
     connect(aRedo, &QAction::triggered, this, &THistoryControls::RedoRequested);
-    connect(&History, &QUndoStack::indexChanged, this, &THistoryControls::Show);
-    connect(&History, &QUndoStack::cleanChanged, this, &THistoryControls::Show);
-    connect(&History, &QUndoStack::undoTextChanged, this, &THistoryControls::Show);
-    connect(&History, &QUndoStack::redoTextChanged, this, &THistoryControls::Show);
+    connect(&history, &QUndoStack::indexChanged, this, &THistoryControls::Show);
+    connect(&history, &QUndoStack::cleanChanged, this, &THistoryControls::Show);
+    connect(&history, &QUndoStack::undoTextChanged, this, &THistoryControls::Show);
+    connect(&history, &QUndoStack::redoTextChanged, this, &THistoryControls::Show);
     Show();
 }
 
@@ -67,8 +67,8 @@ QList<QAction *> THistoryControls::Actions() const {
     return {aUndo, aRedo};
 }
 
-void THistoryControls::SetLinkBusy(bool Busy) {
-    LinkBusy = Busy;
+void THistoryControls::SetLinkBusy(bool busy) {
+    LinkBusy = busy;
     Show();
 }
 
@@ -86,9 +86,9 @@ void THistoryControls::Show() {
                                         : QStringLiteral("Nothing to redo"));
 }
 
-THistoryControls::TExchange::TExchange(THistoryControls &Controls) : Controls(Controls) {
-    ++Controls.PageExchanges;
-    Controls.Show();
+THistoryControls::TExchange::TExchange(THistoryControls &controls) : Controls(controls) {
+    ++controls.PageExchanges;
+    controls.Show();
 }
 
 THistoryControls::TExchange::~TExchange() {

@@ -18,22 +18,22 @@ class QWidget;
 class THistoryControls : public QObject {
     Q_OBJECT
 public:
-    // The buttons get ButtonParent, the actions ActionParent.
-    THistoryControls(QUndoStack &History, QWidget *ButtonParent, QObject *ActionParent);
+    // The buttons get buttonParent, the actions actionParent.
+    THistoryControls(QUndoStack &history, QWidget *buttonParent, QObject *actionParent);
 
     QPushButton *UndoButton() const { return bUndo; }
     QPushButton *RedoButton() const { return bRedo; }
     QList<QAction *> Actions() const;
 
     // The link started or ended an exchange.
-    void SetLinkBusy(bool Busy);
+    void SetLinkBusy(bool busy);
     // True while the page runs an exchange of its own (a TExchange lives).
     bool PageExchanging() const { return PageExchanges > 0; }
 
     // An exchange the page runs itself, for as long as this lives; its end shows the state again.
     class TExchange {
     public:
-        explicit TExchange(THistoryControls &Controls);
+        explicit TExchange(THistoryControls &controls);
         ~TExchange();
         TExchange(const TExchange &) = delete;
         TExchange &operator=(const TExchange &) = delete;
@@ -59,4 +59,4 @@ private:
 };
 
 // A key press that undoes or redoes (the platform's keys and Ctrl+Shift+Z).
-bool IsHistoryKey(const QKeyEvent *Key);
+bool IsHistoryKey(const QKeyEvent *key);

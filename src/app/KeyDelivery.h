@@ -11,16 +11,16 @@
 // reached; anything else is a new key press or release.
 class TKeyDeliveries {
 public:
-    // True for the first delivery of Event (to Receiver); false for its further deliveries.
-    bool IsNew(const QWidget *Receiver, const QKeyEvent *Event) {
-        const bool further = Event == Last && Event->type() == LastType &&
-                             Event->key() == LastKey && Event->timestamp() == LastTime &&
-                             LastReceiver && Receiver == LastReceiver->parentWidget();
-        Last = Event;
-        LastType = Event->type();
-        LastKey = Event->key();
-        LastTime = Event->timestamp();
-        LastReceiver = const_cast<QWidget *>(Receiver);
+    // True for the first delivery of Event (to receiver); false for its further deliveries.
+    bool IsNew(const QWidget *receiver, const QKeyEvent *event) {
+        const bool further = event == Last && event->type() == LastType &&
+                             event->key() == LastKey && event->timestamp() == LastTime &&
+                             LastReceiver && receiver == LastReceiver->parentWidget();
+        Last = event;
+        LastType = event->type();
+        LastKey = event->key();
+        LastTime = event->timestamp();
+        LastReceiver = const_cast<QWidget *>(receiver);
         return !further;
     }
 

@@ -61,47 +61,47 @@ const QColor NAVY(0, 0, 128);
 // A slot's name edit, which knows its slot.
 class TSlotEdit : public TNameEdit {
 public:
-    TSlotEdit(int Slot, QWidget *parent)
-        : TNameEdit(QLatin1String(SLOT_HINT), parent), Slot(Slot) {}
+    TSlotEdit(int slot, QWidget *parent)
+        : TNameEdit(QLatin1String(SLOT_HINT), parent), Slot(slot) {}
     const int Slot;
 };
 
-void AddCheckItem(const QString &Text, QListWidget *List) {
-    auto *item = new QListWidgetItem(Text, List);
+void AddCheckItem(const QString &text, QListWidget *list) {
+    auto *item = new QListWidgetItem(text, list);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
 }
 
 // Colours a label: font colour, and the background (invalid: the default).
-void ColourLabel(QLabel *Label, const QColor &Text, const QColor &Background) {
-    QPalette p = Label->palette();
-    p.setColor(QPalette::WindowText, Text);
-    if (Background.isValid())
-        p.setColor(QPalette::Window, Background);
+void ColourLabel(QLabel *label, const QColor &text, const QColor &background) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, text);
+    if (background.isValid())
+        p.setColor(QPalette::Window, background);
     else
-        p.setColor(QPalette::Window, Label->parentWidget()->palette().color(QPalette::Window));
-    Label->setPalette(p);
-    Label->setAutoFillBackground(Background.isValid());
+        p.setColor(QPalette::Window, label->parentWidget()->palette().color(QPalette::Window));
+    label->setPalette(p);
+    label->setAutoFillBackground(background.isValid());
 }
 
-void MakeBold(QWidget *W) {
-    QFont bold = W->font();
+void MakeBold(QWidget *w) {
+    QFont bold = w->font();
     bold.setBold(true);
-    W->setFont(bold);
+    w->setFont(bold);
 }
 
 } // namespace
 
-TKindTab::TKindTab(TElementKind Kind, const TEditorContext &Context,
-                   std::shared_ptr<TRandomSource> Random, TBusyTest Busy, QWidget *parent)
-    : QWidget(parent), Def(KIND_NAMES[static_cast<int>(Kind)]), ElementKind(Kind), Context(Context),
-      Busy(std::move(Busy)) {
+TKindTab::TKindTab(TElementKind kind, const TEditorContext &context,
+                   std::shared_ptr<TRandomSource> random, TBusyTest busy, QWidget *parent)
+    : QWidget(parent), Def(KIND_NAMES[static_cast<int>(kind)]), ElementKind(kind), Context(context),
+      Busy(std::move(busy)) {
     setObjectName(QLatin1String(Def.Tab));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(6);
     BuildSlots(row);
-    BuildEditor(row, std::move(Random));
+    BuildEditor(row, std::move(random));
     row->addWidget(BuildSideColumn());
 }
 
@@ -114,7 +114,7 @@ QString TKindTab::HintWord() const {
 }
 
 // The slots of the working session, one column, the device numbers on the left.
-void TKindTab::BuildSlots(QBoxLayout *Row) {
+void TKindTab::BuildSlots(QBoxLayout *row) {
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(1);
     grid->setHorizontalSpacing(3);
@@ -146,13 +146,13 @@ void TKindTab::BuildSlots(QBoxLayout *Row) {
         Numbers.push_back(number);
     }
     grid->setRowStretch(SlotCount(ElementKind), 1);
-    Row->addLayout(grid);
+    row->addLayout(grid);
 }
 
-void TKindTab::BuildEditor(QBoxLayout *Row, std::shared_ptr<TRandomSource> Random) {
+void TKindTab::BuildEditor(QBoxLayout *row, std::shared_ptr<TRandomSource> random) {
     OwnEditor = MakeElementEditor(ElementKind, Context, this);
     if (!Def.Send) {
-        Row->addWidget(OwnEditor, 1);
+        row->addWidget(OwnEditor, 1);
         return;
     }
     // The randomiser under the editor's bars and tools.
@@ -161,10 +161,10 @@ void TKindTab::BuildEditor(QBoxLayout *Row, std::shared_ptr<TRandomSource> Rando
     auto *column = new QVBoxLayout;
     column->setSpacing(8);
     column->addWidget(OwnEditor);
-    column->addWidget(new TRandomiserControls(target, Context, std::move(Random), this), 0,
+    column->addWidget(new TRandomiserControls(target, Context, std::move(random), this), 0,
                       Qt::AlignLeft);
     column->addStretch(1);
-    Row->addLayout(column, 1);
+    row->addLayout(column, 1);
 }
 
 QWidget *TKindTab::BuildSideColumn() {
@@ -198,14 +198,14 @@ QWidget *TKindTab::BuildSideColumn() {
 
 // The "Out" number (the device number under which the element goes to the buffer) under its
 // caption, and the "SEND" marker beside it.
-void TKindTab::BuildOutLabels(QWidget *Side, QBoxLayout *Column) {
+void TKindTab::BuildOutLabels(QWidget *side, QBoxLayout *column) {
     auto *out = new QGridLayout;
     out->setContentsMargins(0, 0, 0, 0);
     out->setHorizontalSpacing(4);
     out->setVerticalSpacing(0);
-    const auto clickable = [this, Side](const char *name, const QString &text,
+    const auto clickable = [this, side](const char *name, const QString &text,
                                         void (TKindTab::*signal)()) {
-        auto *label = Named(new TClickLabel(text, Side), name);
+        auto *label = Named(new TClickLabel(text, side), name);
         label->SetDoubleClickPresses(false);
         connect(label, &TClickLabel::Pressed, this, [this, signal](Qt::MouseButton button) {
             if (button == Qt::LeftButton)
@@ -220,7 +220,7 @@ void TKindTab::BuildOutLabels(QWidget *Side, QBoxLayout *Column) {
         MakeBold(OutNumber);
         out->addWidget(OutNumber, 1, 0);
     } else {
-        OutCaption = MakeLabel(Side, Def.OutCaptionName, caption);
+        OutCaption = MakeLabel(side, Def.OutCaptionName, caption);
         OutCaption->setWordWrap(true); // the long one
     }
     if (Def.OutHint)
@@ -243,31 +243,31 @@ void TKindTab::BuildOutLabels(QWidget *Side, QBoxLayout *Column) {
         policy.setRetainSizeWhenHidden(true);
         label->setSizePolicy(policy);
     }
-    Column->addLayout(out);
+    column->addLayout(out);
 }
 
 // --- What the page shows ---
 
-QLineEdit *TKindTab::SlotEdit(int Slot) const {
-    return Slot >= 0 && Slot < Slots() ? Edits[std::size_t(Slot)] : nullptr;
+QLineEdit *TKindTab::SlotEdit(int slot) const {
+    return slot >= 0 && slot < Slots() ? Edits[std::size_t(slot)] : nullptr;
 }
 
-void TKindTab::ShowName(int Slot, const QString &Name) {
+void TKindTab::ShowName(int slot, const QString &name) {
     const QScopedValueRollback<bool> filling(FillingSlots, true);
-    Edits.at(std::size_t(Slot))->setText(Name);
+    Edits.at(std::size_t(slot))->setText(name);
 }
 
-void TKindTab::Mark(int Slot) {
+void TKindTab::Mark(int slot) {
     if (MarkedSlot >= 0 && MarkedSlot < Slots())
         ColourLabel(Numbers[std::size_t(MarkedSlot)], Qt::red, QColor());
-    if (Slot >= 0 && Slot < Slots())
-        ColourLabel(Numbers[std::size_t(Slot)], NAVY, Qt::yellow);
-    MarkedSlot = Slot;
+    if (slot >= 0 && slot < Slots())
+        ColourLabel(Numbers[std::size_t(slot)], NAVY, Qt::yellow);
+    MarkedSlot = slot;
 }
 
-void TKindTab::ShowResourceNames(const QStringList &Names) {
+void TKindTab::ShowResourceNames(const QStringList &names) {
     List->clear();
-    for (const QString &name : Names)
+    for (const QString &name : names)
         AddCheckItem(name, List);
 }
 
@@ -310,14 +310,14 @@ void TKindTab::InvertTicks() {
     }
 }
 
-void TKindTab::ShowOutNumber(int Number) {
+void TKindTab::ShowOutNumber(int number) {
     if (OutNumber)
-        OutNumber->setText(Number > 0 ? QString::number(Number) : QStringLiteral("Selected"));
+        OutNumber->setText(number > 0 ? QString::number(number) : QStringLiteral("Selected"));
 }
 
-void TKindTab::ShowSendMarker(bool Shown) {
+void TKindTab::ShowSendMarker(bool shown) {
     if (Send)
-        Send->setVisible(Shown);
+        Send->setVisible(shown);
 }
 
 IElementEditor &TKindTab::Editor() {
@@ -326,84 +326,84 @@ IElementEditor &TKindTab::Editor() {
     return *OwnEditor;
 }
 
-void TKindTab::ShowInEditor(int Element, TSession &Session, bool Resource) {
-    ResourceShown = Resource;
-    ShownIndex = Element;
-    Editor().ShowElement(Element, Session);
+void TKindTab::ShowInEditor(int element, TSession &session, bool resource) {
+    ResourceShown = resource;
+    ShownIndex = element;
+    Editor().ShowElement(element, session);
 }
 
-void TKindTab::AllowEditing(bool Allow) {
-    Editor().AllowEditing(Allow);
+void TKindTab::AllowEditing(bool allow) {
+    Editor().AllowEditing(allow);
     if (Send) {
-        OutNumber->setVisible(Allow);
-        OutCaption->setVisible(Allow);
+        OutNumber->setVisible(allow);
+        OutCaption->setVisible(allow);
     }
 }
 
 // --- Mouse, keys, drag and drop ---
 
-bool TKindTab::eventFilter(QObject *Watched, QEvent *Event) {
-    const QEvent::Type type = Event->type();
+bool TKindTab::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
                        type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
-    if (Watched == List->viewport())
-        return mouse && FilterListMouse(static_cast<QMouseEvent *>(Event));
-    const auto *edit = dynamic_cast<const TSlotEdit *>(Watched);
+    if (watched == List->viewport())
+        return mouse && FilterListMouse(static_cast<QMouseEvent *>(event));
+    const auto *edit = dynamic_cast<const TSlotEdit *>(watched);
     if (!edit)
-        return QWidget::eventFilter(Watched, Event);
+        return QWidget::eventFilter(watched, event);
     if (mouse)
-        return FilterSlotMouse(edit->Slot, static_cast<QMouseEvent *>(Event));
+        return FilterSlotMouse(edit->Slot, static_cast<QMouseEvent *>(event));
     switch (type) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
         // Every drag event of a slot edit is handled here: the edit never takes dropped text.
-        FilterDrag(edit->Slot, Event);
+        FilterDrag(edit->Slot, event);
         return true;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
         // In a slot edit the undo keys undo the session's steps, not the edit's own typing
         // (which would come back as a rename): the window's actions take them.
-        if (IsHistoryKey(static_cast<QKeyEvent *>(Event))) {
-            Event->ignore();
+        if (IsHistoryKey(static_cast<QKeyEvent *>(event))) {
+            event->ignore();
             return true;
         }
         return false;
     default:
-        return QWidget::eventFilter(Watched, Event);
+        return QWidget::eventFilter(watched, event);
     }
 }
 
-bool TKindTab::DragBegins(QWidget *Source, const QMouseEvent *Event) const {
-    return Event->type() == QEvent::MouseMove && PressedOn == Source &&
-           Event->buttons().testFlag(Qt::LeftButton) &&
-           (Event->position().toPoint() - PressedAt).manhattanLength() >=
+bool TKindTab::DragBegins(QWidget *source, const QMouseEvent *event) const {
+    return event->type() == QEvent::MouseMove && PressedOn == source &&
+           event->buttons().testFlag(Qt::LeftButton) &&
+           (event->position().toPoint() - PressedAt).manhattanLength() >=
                QApplication::startDragDistance();
 }
 
-bool TKindTab::FilterSlotMouse(int Slot, QMouseEvent *Event) {
-    QLineEdit *edit = Edits[std::size_t(Slot)];
-    if (Event->type() == QEvent::MouseButtonPress && Event->button() == Qt::LeftButton) {
+bool TKindTab::FilterSlotMouse(int slot, QMouseEvent *event) {
+    QLineEdit *edit = Edits[std::size_t(slot)];
+    if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
         PressedOn = edit;
-        PressedAt = Event->position().toPoint();
-        emit SlotPressed(Slot);
-    } else if (DragBegins(edit, Event)) {
+        PressedAt = event->position().toPoint();
+        emit SlotPressed(slot);
+    } else if (DragBegins(edit, event)) {
         PressedOn = nullptr;
-        emit DragStarted(edit, TDragSource{ElementKind, false, Slot});
+        emit DragStarted(edit, TDragSource{ElementKind, false, slot});
         return true;
-    } else if (Event->type() == QEvent::MouseButtonRelease) {
+    } else if (event->type() == QEvent::MouseButtonRelease) {
         PressedOn = nullptr;
     }
     return false;
 }
 
-bool TKindTab::FilterListMouse(QMouseEvent *Event) {
-    const QEvent::Type type = Event->type();
-    const bool leftPress = type == QEvent::MouseButtonPress && Event->button() == Qt::LeftButton;
-    if (leftPress && Event->modifiers().testFlag(Qt::ControlModifier)) {
+bool TKindTab::FilterListMouse(QMouseEvent *event) {
+    const QEvent::Type type = event->type();
+    const bool leftPress = type == QEvent::MouseButtonPress && event->button() == Qt::LeftButton;
+    if (leftPress && event->modifiers().testFlag(Qt::ControlModifier)) {
         // Control-click: the entry under the mouse is highlighted and every check mark inverted;
         // the list's own Control-click (which would take the highlight away) is not run.
-        if (QListWidgetItem *item = List->itemAt(Event->position().toPoint()))
+        if (QListWidgetItem *item = List->itemAt(event->position().toPoint()))
             List->setCurrentItem(item);
         ControlClickTaken = true;
         emit ResourceClicked(true);
@@ -417,8 +417,8 @@ bool TKindTab::FilterListMouse(QMouseEvent *Event) {
     }
     if (leftPress) {
         PressedOn = List;
-        PressedAt = Event->position().toPoint();
-    } else if (DragBegins(List, Event)) {
+        PressedAt = event->position().toPoint();
+    } else if (DragBegins(List, event)) {
         PressedOn = nullptr;
         emit DragStarted(List, TDragSource{ElementKind, true, -1});
         return true;
@@ -428,34 +428,34 @@ bool TKindTab::FilterListMouse(QMouseEvent *Event) {
     return false;
 }
 
-std::optional<TKindTab::TSlotDrag> TKindTab::Taken(int Slot, const QMimeData *Data) const {
+std::optional<TKindTab::TSlotDrag> TKindTab::Taken(int slot, const QMimeData *data) const {
     // A drop while an exchange runs would change what is being sent.
     if (Busy())
         return std::nullopt;
     // Elements from the library: taken by a slot of their kind, as from a resource list.
-    if (const TCarriedElements *carried = CarriedElements(Data))
+    if (const TCarriedElements *carried = CarriedElements(data))
         return carried->Kind == ElementKind ? std::optional(TSlotDrag{carried, std::nullopt})
                                             : std::nullopt;
-    const std::optional<TDragSource> source = ReadDragData(Data);
-    if (!source || !AcceptsDrop(ElementKind, Slot, *source))
+    const std::optional<TDragSource> source = ReadDragData(data);
+    if (!source || !AcceptsDrop(ElementKind, slot, *source))
         return std::nullopt;
     return TSlotDrag{nullptr, source};
 }
 
-void TKindTab::FilterDrag(int Slot, QEvent *Event) {
-    auto *drag = static_cast<QDropEvent *>(Event); // entering, moving or dropping
-    const std::optional<TSlotDrag> taken = Taken(Slot, drag->mimeData());
+void TKindTab::FilterDrag(int slot, QEvent *event) {
+    auto *drag = static_cast<QDropEvent *>(event); // entering, moving or dropping
+    const std::optional<TSlotDrag> taken = Taken(slot, drag->mimeData());
     if (!taken) {
-        Event->ignore();
+        event->ignore();
         return;
     }
     // Copy or swap is what the drop's own keys say, never a flag a drag may have left.
     const bool control = drag->modifiers().testFlag(Qt::ControlModifier);
-    if (Event->type() == QEvent::Drop) {
+    if (event->type() == QEvent::Drop) {
         if (taken->Carried)
-            emit ElementsDropped(Slot, *taken->Carried);
+            emit ElementsDropped(slot, *taken->Carried);
         else
-            emit SlotDropped(Slot, *taken->Source, control);
+            emit SlotDropped(slot, *taken->Source, control);
     }
     const bool copy = taken->Carried || taken->Source->FromResource || control;
     drag->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);

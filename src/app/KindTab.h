@@ -35,8 +35,8 @@ public:
     // True while a drop would change what is being sent: the slots then take none.
     using TBusyTest = std::function<bool()>;
 
-    TKindTab(TElementKind Kind, const TEditorContext &Context,
-             std::shared_ptr<TRandomSource> Random, TBusyTest Busy, QWidget *parent);
+    TKindTab(TElementKind kind, const TEditorContext &context,
+             std::shared_ptr<TRandomSource> random, TBusyTest busy, QWidget *parent);
 
     TElementKind Kind() const { return ElementKind; }
     QString Caption() const;
@@ -45,15 +45,15 @@ public:
 
     // The slots.
     int Slots() const { return int(Edits.size()); }
-    QLineEdit *SlotEdit(int Slot) const;
-    // Shows Name in the slot's edit (no rename).
-    void ShowName(int Slot, const QString &Name);
-    // Marks Slot's number label as the one selected (-1: none); the one marked before turns red.
-    void Mark(int Slot);
+    QLineEdit *SlotEdit(int slot) const;
+    // Shows name in the slot's edit (no rename).
+    void ShowName(int slot, const QString &name);
+    // Marks slot's number label as the one selected (-1: none); the one marked before turns red.
+    void Mark(int slot);
     int Marked() const { return MarkedSlot; }
 
     // The resource list.
-    void ShowResourceNames(const QStringList &Names);
+    void ShowResourceNames(const QStringList &names);
     void ClearResourceList();
     // A highlighted entry (its row), or -1.
     int HighlightedRow() const;
@@ -64,61 +64,61 @@ public:
     void InvertTicks();
 
     // The "Out" number (0: "Selected"), the "SEND" marker, the store button.
-    void ShowOutNumber(int Number);
-    void ShowSendMarker(bool Shown);
+    void ShowOutNumber(int number);
+    void ShowSendMarker(bool shown);
     QPushButton *StoreButton() const { return Store; }
 
     // The editor the page calls: the tab's own unless UseEditor put another (null: its own).
     IElementEditor &Editor();
-    void UseEditor(IElementEditor *Editor) { Other = Editor; }
-    // Shows element Element of Session in the editor; Resource: Session is the resource session.
-    void ShowInEditor(int Element, TSession &Session, bool Resource);
+    void UseEditor(IElementEditor *editor) { Other = editor; }
+    // Shows element element of session in the editor; resource: session is the resource session.
+    void ShowInEditor(int element, TSession &session, bool resource);
     bool ShowsResource() const { return ResourceShown; }
     int ShownElement() const { return ShownIndex; }
     // Editing on or off: the editor, and for patterns and rhythms the "Out" labels.
-    void AllowEditing(bool Allow);
+    void AllowEditing(bool allow);
 
 signals:
     // A left press on a slot's edit.
-    void SlotPressed(int Slot);
+    void SlotPressed(int slot);
     // The user typed in a slot's edit.
-    void SlotRenamed(int Slot, const QString &Name);
+    void SlotRenamed(int slot, const QString &name);
     // A press on a slot's number label.
-    void NumberPressed(int Slot, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+    void NumberPressed(int slot, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // A click on the "Out" number or its caption.
     void OutNumberReset();
     void SendPressed();
     // A click on an entry of the resource list (with Control: its check marks are to invert).
-    void ResourceClicked(bool ControlHeld);
+    void ResourceClicked(bool controlHeld);
     void ResourceHighlightChanged();
-    // The mouse dragged What out of Source (a slot edit or the resource list).
-    void DragStarted(QWidget *Source, const TDragSource &What);
-    // A drop on Slot from the resource list or another slot (Copy: Control held at the drop).
-    void SlotDropped(int Slot, const TDragSource &Source, bool Copy);
-    // A drop on Slot of elements from the library.
-    void ElementsDropped(int Slot, const TCarriedElements &Elements);
+    // The mouse dragged what out of Source (a slot edit or the resource list).
+    void DragStarted(QWidget *source, const TDragSource &what);
+    // A drop on slot from the resource list or another slot (copy: Control held at the drop).
+    void SlotDropped(int slot, const TDragSource &source, bool copy);
+    // A drop on slot of elements from the library.
+    void ElementsDropped(int slot, const TCarriedElements &elements);
 
 protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildSlots(QBoxLayout *Row);
-    void BuildEditor(QBoxLayout *Row, std::shared_ptr<TRandomSource> Random);
+    void BuildSlots(QBoxLayout *row);
+    void BuildEditor(QBoxLayout *row, std::shared_ptr<TRandomSource> random);
     QWidget *BuildSideColumn();
-    void BuildOutLabels(QWidget *Side, QBoxLayout *Column);
-    bool FilterSlotMouse(int Slot, QMouseEvent *Event);
-    bool FilterListMouse(QMouseEvent *Event);
+    void BuildOutLabels(QWidget *side, QBoxLayout *column);
+    bool FilterSlotMouse(int slot, QMouseEvent *event);
+    bool FilterListMouse(QMouseEvent *event);
     // What a drag over Slot carries when the slot takes it: elements from the library, or a
     // resource list or slot of this kind.
     struct TSlotDrag {
         const TCarriedElements *Carried = nullptr;
         std::optional<TDragSource> Source;
     };
-    std::optional<TSlotDrag> Taken(int Slot, const QMimeData *Data) const;
-    // A drag entering, moving over or dropped on Slot.
-    void FilterDrag(int Slot, QEvent *Event);
-    // Whether a drag from Source may begin at the mouse move Event.
-    bool DragBegins(QWidget *Source, const QMouseEvent *Event) const;
+    std::optional<TSlotDrag> Taken(int slot, const QMimeData *data) const;
+    // A drag entering, moving over or dropped on slot.
+    void FilterDrag(int slot, QEvent *event);
+    // Whether a drag from source may begin at the mouse move event.
+    bool DragBegins(QWidget *source, const QMouseEvent *event) const;
 
     const TKindNames &Def; // the kind's names and texts
     TElementKind ElementKind;

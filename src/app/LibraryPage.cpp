@@ -41,10 +41,10 @@ const char *const ANY_TAG = "Any tag";
 
 } // namespace
 
-TLibraryPage::TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &Dialogs,
-                           const QString &DatabaseFolder, QWidget *parent)
-    : QWidget(parent), Settings(Settings), Files(Files), Dialogs(Dialogs),
-      DatabaseFolder(DatabaseFolder.isEmpty() ? DefaultLibraryFolder() : DatabaseFolder) {
+TLibraryPage::TLibraryPage(TSettings &settings, TSessionFiles &files, IDialogs &dialogs,
+                           const QString &databaseFolder, QWidget *parent)
+    : QWidget(parent), Settings(settings), Files(files), Dialogs(dialogs),
+      DatabaseFolder(databaseFolder.isEmpty() ? DefaultLibraryFolder() : databaseFolder) {
     setObjectName(QStringLiteral("tsLibrary"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -105,7 +105,7 @@ QLayout *TLibraryPage::BuildFilters() {
 }
 
 // What was found.
-void TLibraryPage::BuildResults(QBoxLayout *Layout) {
+void TLibraryPage::BuildResults(QBoxLayout *layout) {
     Model = new TLibraryResults(this);
     tvLibrary = Named(new QTableView(this), "tvLibrary");
     tvLibrary->setModel(Model);
@@ -126,9 +126,9 @@ void TLibraryPage::BuildResults(QBoxLayout *Layout) {
         "Drag one or several results onto a slot of the Edit / Create Session page: they fill "
         "the slots from there on, as ticked Resource entries do.\nDouble-click: open the file."));
     tvLibrary->viewport()->installEventFilter(this);
-    Layout->addWidget(tvLibrary, 1);
+    layout->addWidget(tvLibrary, 1);
     lLibraryCount = MakeLabel(this, "lLibraryCount", QString());
-    Layout->addWidget(lLibraryCount);
+    layout->addWidget(lLibraryCount);
 }
 
 // What to do with the selected results.
@@ -203,12 +203,12 @@ QLayout *TLibraryPage::BuildScanRow() {
 
 TLibraryPage::~TLibraryPage() = default;
 
-void TLibraryPage::Guard(const std::function<void()> &Action) {
-    Guarded(Dialogs, Action);
+void TLibraryPage::Guard(const std::function<void()> &action) {
+    Guarded(Dialogs, action);
 }
 
-void TLibraryPage::Say(const QString &Text) {
-    stLibraryInfo->setText(Text);
+void TLibraryPage::Say(const QString &text) {
+    stLibraryInfo->setText(text);
 }
 
 const std::vector<TLibraryElement> &TLibraryPage::Results() const {
@@ -219,8 +219,8 @@ bool TLibraryPage::Scanning() const {
     return Indexer && Indexer->Running();
 }
 
-void TLibraryPage::showEvent(QShowEvent *Event) {
-    QWidget::showEvent(Event);
+void TLibraryPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
     // Each showing brings the library up to date; only what changed is read.
     QTimer::singleShot(0, this, [this] {
         Guard([this] {
@@ -278,21 +278,21 @@ void TLibraryPage::bLibraryCancelClick() {
         Indexer->Cancel();
 }
 
-void TLibraryPage::FollowProgress(int Done, int Total, const QString &File, bool Filling) {
-    Building = Filling;
-    pbLibrary->setRange(0, Total);
-    pbLibrary->setValue(Done);
-    Say((Filling ? QStringLiteral("Building the library: %1 of %2 files, %3")
+void TLibraryPage::FollowProgress(int done, int total, const QString &file, bool filling) {
+    Building = filling;
+    pbLibrary->setRange(0, total);
+    pbLibrary->setValue(done);
+    Say((filling ? QStringLiteral("Building the library: %1 of %2 files, %3")
                  : QStringLiteral("Reading %1 of %2: %3"))
-            .arg(Done)
-            .arg(Total)
-            .arg(QFileInfo(File).fileName()));
+            .arg(done)
+            .arg(total)
+            .arg(QFileInfo(file).fileName()));
 }
 
-void TLibraryPage::FollowFinished(const TScanReport &Report) {
+void TLibraryPage::FollowFinished(const TScanReport &report) {
     Building = false;
     // The scan made the index anew in new files: this connection still sees the old ones.
-    if (!Report.Rebuilt.isEmpty() && Db && Report.Rebuilt != Db->Opening().IndexRebuilt) {
+    if (!report.Rebuilt.isEmpty() && Db && report.Rebuilt != Db->Opening().IndexRebuilt) {
         try {
             Db = std::make_unique<TLibraryDatabase>(DatabaseFolder);
         } catch (const ELibraryError &e) {
@@ -304,19 +304,19 @@ void TLibraryPage::FollowFinished(const TScanReport &Report) {
     bLibraryScan->setEnabled(true);
     bLibraryCancel->setEnabled(false);
     pbLibrary->setVisible(false);
-    QString text = Report.Error.isEmpty() ? Report.Summary() : Report.Error;
-    if (!Report.MissingFolders.isEmpty())
+    QString text = report.Error.isEmpty() ? report.Summary() : report.Error;
+    if (!report.MissingFolders.isEmpty())
         text += QStringLiteral(" Not found (kept): ") +
-                Report.MissingFolders.join(QStringLiteral(", "));
+                report.MissingFolders.join(QStringLiteral(", "));
     Say(text);
     Search();
-    emit ScanFinished(Report);
+    emit ScanFinished(report);
 }
 
 namespace {
 
-TMarkFilter ShowFilter(int Index) {
-    switch (Index) {
+TMarkFilter ShowFilter(int index) {
+    switch (index) {
     case 1:
         return TMarkFilter::Favourites;
     case 2:
@@ -374,11 +374,11 @@ std::vector<qint64> TLibraryPage::SelectedKeys() const {
     return keys;
 }
 
-void TLibraryPage::SetMark(TElementMark Mark) {
+void TLibraryPage::SetMark(TElementMark mark) {
     const std::vector<qint64> keys = SelectedKeys();
     if (!Db || keys.empty())
         return Say(QStringLiteral("Select the elements to mark first."));
-    Db->SetMark(keys, Mark);
+    Db->SetMark(keys, mark);
     Search();
 }
 
@@ -484,11 +484,11 @@ void TLibraryPage::StartDrag() {
         DragStarter(tvLibrary, MakeCarriedDragData(std::move(carry.Elements)));
 }
 
-bool TLibraryPage::eventFilter(QObject *Watched, QEvent *Event) {
-    if (Watched != tvLibrary->viewport())
-        return QWidget::eventFilter(Watched, Event);
-    const auto *mouse = static_cast<QMouseEvent *>(Event);
-    switch (Event->type()) {
+bool TLibraryPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != tvLibrary->viewport())
+        return QWidget::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
     case QEvent::MouseButtonPress:
         // A press on a selected row may start a drag of the selection; elsewhere it selects.
         Pressed = mouse->button() == Qt::LeftButton &&
@@ -524,6 +524,6 @@ bool TLibraryPage::eventFilter(QObject *Watched, QEvent *Event) {
         }
         return false;
     default:
-        return QWidget::eventFilter(Watched, Event);
+        return QWidget::eventFilter(watched, event);
     }
 }

@@ -33,13 +33,13 @@ class TSettings;
 class TLibraryPage : public QWidget {
     Q_OBJECT
 public:
-    // Starts a drag of Data from Source; the page's own starter runs a QDrag, tests put one
+    // Starts a drag of data from source; the page's own starter runs a QDrag, tests put one
     // that keeps the data (on the offscreen platform a drag ends at once).
-    using TDragStarter = std::function<void(QWidget *Source, std::unique_ptr<QMimeData> Data)>;
+    using TDragStarter = std::function<void(QWidget *source, std::unique_ptr<QMimeData> data)>;
 
-    // DatabaseFolder: where the library's database is (see LibraryPaths.h).
-    TLibraryPage(TSettings &Settings, TSessionFiles &Files, IDialogs &Dialogs,
-                 const QString &DatabaseFolder, QWidget *parent);
+    // databaseFolder: where the library's database is (see LibraryPaths.h).
+    TLibraryPage(TSettings &settings, TSessionFiles &files, IDialogs &dialogs,
+                 const QString &databaseFolder, QWidget *parent);
     ~TLibraryPage() override;
 
     // Opens the database when it is not open yet (a message when that fails); true when open.
@@ -50,7 +50,7 @@ public:
     // Runs the search the controls describe and shows its results.
     void Search();
     // The marks and tags of the selected results; Tag asks for the tag's name.
-    void SetMark(TElementMark Mark);
+    void SetMark(TElementMark mark);
     void bLibraryTagClick();
     void bLibraryUntagClick();
     // Opens the file of the current result as the working session.
@@ -62,7 +62,7 @@ public:
     // Starts a drag of the selected results (of the current one's kind).
     void StartDrag();
 
-    void SetDragStarter(TDragStarter Starter) { DragStarter = std::move(Starter); }
+    void SetDragStarter(TDragStarter starter) { DragStarter = std::move(starter); }
     // The results shown, in their order.
     const std::vector<TLibraryElement> &Results() const;
     bool Scanning() const;
@@ -70,25 +70,25 @@ public:
 
 signals:
     // A scan ended (also a cancelled or failed one).
-    void ScanFinished(const TScanReport &Report);
+    void ScanFinished(const TScanReport &report);
 
 protected:
-    void showEvent(QShowEvent *Event) override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLayout *BuildFilters();
-    void BuildResults(QBoxLayout *Layout);
+    void BuildResults(QBoxLayout *layout);
     QLayout *BuildActions();
     QLayout *BuildScanRow();
     std::vector<TLibraryElement> Selected() const;
     std::vector<qint64> SelectedKeys() const;
     void FillTags();
     void FillFolders();
-    void FollowProgress(int Done, int Total, const QString &File, bool Filling);
-    void FollowFinished(const TScanReport &Report);
-    void Say(const QString &Text);
-    void Guard(const std::function<void()> &Action);
+    void FollowProgress(int done, int total, const QString &file, bool filling);
+    void FollowFinished(const TScanReport &report);
+    void Say(const QString &text);
+    void Guard(const std::function<void()> &action);
 
     TSettings &Settings;
     TSessionFiles &Files;

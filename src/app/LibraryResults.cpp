@@ -5,9 +5,9 @@
 #include <QColor>
 #include <QFileInfo>
 
-void TLibraryResults::Show(std::vector<TLibraryElement> Elements) {
+void TLibraryResults::Show(std::vector<TLibraryElement> elements) {
     beginResetModel();
-    Rows = std::move(Elements);
+    Rows = std::move(elements);
     endResetModel();
 }
 

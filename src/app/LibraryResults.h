@@ -13,7 +13,7 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void Show(std::vector<TLibraryElement> Elements);
+    void Show(std::vector<TLibraryElement> elements);
     const std::vector<TLibraryElement> &Elements() const { return Rows; }
 
     int rowCount(const QModelIndex &parent) const override;

@@ -29,17 +29,17 @@ const char *const PCMAIN_HINT = "Click text to display data\nClick the checkbox 
                                 "starting Editbox on the left.";
 } // namespace
 
-TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *parent)
-    : QWidget(parent), Dialogs(Dialogs), Environment(Environment),
-      AppWorkspace(AppSettings, MessageBoxes(Dialogs)),
-      FileCommands(AppWorkspace, AppSettings, Dialogs),
-      DeviceCommands(*this, AppWorkspace, AppSettings, FileCommands, Dialogs, Environment) {
+TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *parent)
+    : QWidget(parent), Dialogs(dialogs), Environment(environment),
+      AppWorkspace(AppSettings, MessageBoxes(dialogs)),
+      FileCommands(AppWorkspace, AppSettings, dialogs),
+      DeviceCommands(*this, AppWorkspace, AppSettings, FileCommands, dialogs, environment) {
     setObjectName(QStringLiteral("fMain"));
     AppSettings.UseQtSettings(
-        Environment.QtSettingsFile.isEmpty()
+        environment.QtSettingsFile.isEmpty()
             ? std::make_unique<QSettings>(QString::fromLatin1(SETTINGS_ORGANISATION),
                                           QString::fromLatin1(SETTINGS_APPLICATION))
-            : std::make_unique<QSettings>(Environment.QtSettingsFile, QSettings::IniFormat));
+            : std::make_unique<QSettings>(environment.QtSettingsFile, QSettings::IniFormat));
     setWindowTitle(MAIN_TITLE);
     setMinimumSize(990, 650);
     setMaximumSize(990, 665);
@@ -52,18 +52,18 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
     pcMain->setToolTip(QLatin1String(PCMAIN_HINT));
     layout->addWidget(pcMain);
 
-    const TEditorContext context{AppWorkspace, AppSettings, Link(), Dialogs};
-    Backup = new TBackupPage(AppWorkspace, FileCommands, DeviceCommands, Dialogs, pcMain);
+    const TEditorContext context{AppWorkspace, AppSettings, Link(), dialogs};
+    Backup = new TBackupPage(AppWorkspace, FileCommands, DeviceCommands, dialogs, pcMain);
     Edit = new TEditPage(context, FileCommands, DeviceCommands, pcMain);
-    Share = new TSharePage(AppWorkspace, FileCommands, Dialogs, Environment.ForumUrl, pcMain);
-    Setup = new TSetupPage(AppSettings, AppWorkspace, FileCommands, DeviceCommands, Dialogs,
-                           Environment, pcMain);
+    Share = new TSharePage(AppWorkspace, FileCommands, dialogs, environment.ForumUrl, pcMain);
+    Setup = new TSetupPage(AppSettings, AppWorkspace, FileCommands, DeviceCommands, dialogs,
+                           environment, pcMain);
     pcMain->addTab(Backup, QStringLiteral("Backup Session"));
     pcMain->addTab(Edit, QStringLiteral("Edit / Create Session"));
     pcMain->addTab(Share, QStringLiteral("Share Session"));
     pcMain->addTab(Setup, QStringLiteral("Setup"));
     Library =
-        new TLibraryPage(AppSettings, FileCommands, Dialogs, Environment.LibraryFolder, pcMain);
+        new TLibraryPage(AppSettings, FileCommands, dialogs, environment.LibraryFolder, pcMain);
     pcMain->addTab(Library, QStringLiteral("Library"));
     // A drag of library results shows the Edit page when it rests on its tab.
     SwitchTabsOnDrag(pcMain->tabBar());
@@ -91,8 +91,8 @@ TfMain::TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *p
 
 TfMain::~TfMain() = default;
 
-void TfMain::Guard(const std::function<void()> &Action) {
-    Guarded(Dialogs, Action);
+void TfMain::Guard(const std::function<void()> &action) {
+    Guarded(Dialogs, action);
 }
 
 QString TfMain::GetDocumentsDirectory() {
@@ -213,22 +213,22 @@ bool TfMain::eventFilter(QObject *watched, QEvent *e) {
     return QWidget::eventFilter(watched, e);
 }
 
-void TfMain::FormKeyDown(int Key, Qt::KeyboardModifiers Mods) {
-    AppWorkspace.KeyDown(Mods); // the title and the store captions follow
-    if (Key == Qt::Key_F1 || Key == Qt::Key_F2)
+void TfMain::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
+    AppWorkspace.KeyDown(mods); // the title and the store captions follow
+    if (key == Qt::Key_F1 || key == Qt::Key_F2)
         Dialogs.Message(QStringLiteral("The Help page has been moved to the Settings Page"));
 }
 
-void TfMain::FormKeyUp(int, Qt::KeyboardModifiers Mods) {
-    AppWorkspace.KeyUp(Mods);
+void TfMain::FormKeyUp(int, Qt::KeyboardModifiers mods) {
+    AppWorkspace.KeyUp(mods);
 }
 
 void TfMain::SetKeysInCaption() {
     setWindowTitle(AppWorkspace.Keys().Caption(Caption));
 }
 
-void TfMain::pcMainChanging(int LeavingIndex) {
-    if (pcMain->widget(LeavingIndex) == Edit) {
+void TfMain::pcMainChanging(int leavingIndex) {
+    if (pcMain->widget(leavingIndex) == Edit) {
         Edit->ReleaseListBox();
         Edit->UnfocusListBox();
     }

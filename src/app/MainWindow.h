@@ -23,7 +23,7 @@ class TSetupPage;
 class TfMain : public QWidget {
     Q_OBJECT
 public:
-    TfMain(IDialogs &Dialogs, const TAppEnvironment &Environment, QWidget *parent = nullptr);
+    TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *parent = nullptr);
     ~TfMain() override;
 
     TSettings &Settings() { return AppSettings; }
@@ -45,10 +45,10 @@ public:
     QString BaseCaption() const { return Caption; }
     bool HintsShown() const { return ShowHints; }
 
-    void FormKeyDown(int Key, Qt::KeyboardModifiers Mods);
-    void FormKeyUp(int Key, Qt::KeyboardModifiers Mods);
+    void FormKeyDown(int key, Qt::KeyboardModifiers mods);
+    void FormKeyUp(int key, Qt::KeyboardModifiers mods);
     void SetKeysInCaption();
-    void pcMainChanging(int LeavingIndex);
+    void pcMainChanging(int leavingIndex);
     void pcMainChange();
 
 signals:
@@ -63,7 +63,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    void Guard(const std::function<void()> &Action);
+    void Guard(const std::function<void()> &action);
     void RequestTermination();
 
     IDialogs &Dialogs;

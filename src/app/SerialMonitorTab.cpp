@@ -30,8 +30,8 @@ const char *const SEND_CODES = "Preset                       Data              S
                                "ChordSeq 1 to  5  <CSeq1-...>   <STRCSeq1>";
 } // namespace
 
-TSerialMonitorTab::TSerialMonitorTab(TZyrnLink &Link, IDialogs &Dialogs, QWidget *parent)
-    : QWidget(parent), Link(Link), Dialogs(Dialogs) {
+TSerialMonitorTab::TSerialMonitorTab(TZyrnLink &link, IDialogs &dialogs, QWidget *parent)
+    : QWidget(parent), Link(link), Dialogs(dialogs) {
     setObjectName(QStringLiteral("tsCOMView"));
     auto *layout = new QHBoxLayout(this);
 
@@ -71,9 +71,9 @@ TSerialMonitorTab::TSerialMonitorTab(TZyrnLink &Link, IDialogs &Dialogs, QWidget
     // Every click sends, also on the item already chosen.
     connect(ComSendItems, &QButtonGroup::idClicked, this,
             [this](int item) { Guarded(this->Dialogs, [&] { rgComSendClick(item); }); });
-    OnClick(bClearDisp, Dialogs, [this] { bClearDispClick(); });
+    OnClick(bClearDisp, dialogs, [this] { bClearDispClick(); });
 
-    TTrafficLog &Log = Link.TrafficLog();
+    TTrafficLog &Log = link.TrafficLog();
     mComIn->setPlainText(Log.Text());
     connect(&Log, &TTrafficLog::Appended, mComIn, [this](const QStringList &lines) {
         mComIn->appendPlainText(lines.join(QLatin1Char('\n')));
@@ -85,8 +85,8 @@ TSerialMonitorTab::TSerialMonitorTab(TZyrnLink &Link, IDialogs &Dialogs, QWidget
     });
     connect(&Log, &TTrafficLog::Reset, mComIn, [this, &Log] { mComIn->setPlainText(Log.Text()); });
 
-    connect(&Link, &TZyrnLink::BusyChanged, this, &TSerialMonitorTab::FollowLinkState);
-    connect(&Link, &TZyrnLink::ConnectedChanged, this, &TSerialMonitorTab::FollowLinkState);
+    connect(&link, &TZyrnLink::BusyChanged, this, &TSerialMonitorTab::FollowLinkState);
+    connect(&link, &TZyrnLink::ConnectedChanged, this, &TSerialMonitorTab::FollowLinkState);
     FollowLinkState();
 }
 
@@ -95,10 +95,10 @@ void TSerialMonitorTab::FollowLinkState() {
     bClearDisp->setEnabled(!Link.Busy());
 }
 
-void TSerialMonitorTab::rgComSendClick(int Item) {
+void TSerialMonitorTab::rgComSendClick(int item) {
     if (!Link.Connected() || Link.Busy())
         return;
-    Link.MonitorRequest(Item, [self = QPointer<TSerialMonitorTab>(this)](const TLinkNotes &notes) {
+    Link.MonitorRequest(item, [self = QPointer<TSerialMonitorTab>(this)](const TLinkNotes &notes) {
         if (!self)
             return;
         for (const QString &text : NoteTexts(notes))

@@ -15,12 +15,12 @@ class TZyrnLink;
 class TSerialMonitorTab : public QWidget {
     Q_OBJECT
 public:
-    TSerialMonitorTab(TZyrnLink &Link, IDialogs &Dialogs, QWidget *parent);
+    TSerialMonitorTab(TZyrnLink &link, IDialogs &dialogs, QWidget *parent);
 
-    // Item of "ZYRN Request" clicked (also the one already chosen): 0 the version query,
+    // item of "ZYRN Request" clicked (also the one already chosen): 0 the version query,
     // 1 the boot settings, 2 to 5 the dumps of presets, patterns, rhythms and chord sequences.
     // The reply shows in the log once it is in; what went wrong in a message box.
-    void rgComSendClick(int Item);
+    void rgComSendClick(int item);
     void bClearDispClick();
 
 private:

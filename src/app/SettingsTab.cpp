@@ -24,11 +24,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionFiles &Files,
-                           TDeviceCommands &Commands, IDialogs &Dialogs, const QString &DonationUrl,
+TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TSessionFiles &files,
+                           TDeviceCommands &commands, IDialogs &dialogs, const QString &donationUrl,
                            QWidget *parent)
-    : QWidget(parent), Settings(Settings), Workspace(Workspace), Commands(Commands),
-      Dialogs(Dialogs), DonationUrl(DonationUrl) {
+    : QWidget(parent), Settings(settings), Workspace(workspace), Commands(commands),
+      Dialogs(dialogs), DonationUrl(donationUrl) {
     setObjectName(QStringLiteral("tsSettings"));
     auto *layout = new QHBoxLayout(this);
     auto *boxes = new QVBoxLayout;
@@ -59,19 +59,19 @@ TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionF
 
     auto *wheel = new QHBoxLayout;
     wheel->addWidget(MakeLabel(this, "lMouseWheel", QStringLiteral("Mouse wheel divisor")));
-    stMWval = MakeLabel(this, "stMWval", Settings.MouseWheelText());
+    stMWval = MakeLabel(this, "stMWval", settings.MouseWheelText());
     udMouseWheel = Named(new TUpDown(this), "udMouseWheel");
     udMouseWheel->SetRange(MOUSE_WHEEL_MIN, MOUSE_WHEEL_MAX);
     udMouseWheel->SetIncrement(10);
     udMouseWheel->SetAssociate(stMWval);
-    udMouseWheel->SetPosition(Settings.MouseWheelDivisor());
+    udMouseWheel->SetPosition(settings.MouseWheelDivisor());
     wheel->addWidget(stMWval);
     wheel->addWidget(udMouseWheel);
     wheel->addStretch();
     boxes->addLayout(wheel);
 
     auto *dir = new QHBoxLayout;
-    lSessionDir = MakeLabel(this, "lSessionDir", Settings.SessionDir());
+    lSessionDir = MakeLabel(this, "lSessionDir", settings.SessionDir());
     lSessionDir->setVisible(false);
     auto *browse = Named(new QPushButton(QStringLiteral("Browse"), this), "bSelDir");
     browse->setVisible(false);
@@ -115,9 +115,9 @@ TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionF
                 [this, box = box] { Guarded(this->Dialogs, [&] { cbAutoChange(box); }); });
     connect(udMouseWheel, &TUpDown::Clicked, this,
             [this] { Guarded(this->Dialogs, [this] { udMouseWheelClick(); }); });
-    OnClick(browse, Dialogs, [this] { bSelDirClick(); });
-    OnClick(donate, Dialogs, [this] { sbDonateClick(); });
-    OnClick(list, Dialogs, [&Commands] { Commands.bListSerialPortClick(); });
+    OnClick(browse, dialogs, [this] { bSelDirClick(); });
+    OnClick(donate, dialogs, [this] { sbDonateClick(); });
+    OnClick(list, dialogs, [&commands] { commands.bListSerialPortClick(); });
     connect(lbListSerialPort, &QListWidget::itemClicked, this,
             [this] { Guarded(this->Dialogs, [this] { lbListSerialPortClick(); }); });
     for (QCheckBox *box : {cbSnapshotBeforeSend, cbSendChangedOnly, cbVerifyAfterSend})
@@ -126,19 +126,19 @@ TSettingsTab::TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionF
     for (QSpinBox *spin : {seSnapshotKeepCount, seSnapshotKeepMB})
         connect(spin, &QSpinBox::valueChanged, this,
                 [this] { Guarded(this->Dialogs, [this] { RestoreChange(); }); });
-    connect(&Settings, &TSettings::Changed, this, &TSettingsTab::ShowSetting);
-    connect(&Files, &TSessionFiles::FileInformationRead, this, &TSettingsTab::ShowFileInformation);
-    connect(&Commands.Link(), &TZyrnLink::PortListRefreshed, this, &TSettingsTab::ShowPorts);
+    connect(&settings, &TSettings::Changed, this, &TSettingsTab::ShowSetting);
+    connect(&files, &TSessionFiles::FileInformationRead, this, &TSettingsTab::ShowFileInformation);
+    connect(&commands.Link(), &TZyrnLink::PortListRefreshed, this, &TSettingsTab::ShowPorts);
     // Choosing a port is a device command.
-    connect(&Commands, &TDeviceCommands::BusyChanged, lbListSerialPort,
+    connect(&commands, &TDeviceCommands::BusyChanged, lbListSerialPort,
             [this](bool busy) { lbListSerialPort->setEnabled(!busy); });
 }
 
-QCheckBox *TSettingsTab::AddBox(QWidget *Parent, TSetting Which, const char *Name,
-                                const QString &Caption) {
-    auto *box = Named(new QCheckBox(Caption, Parent), Name);
-    box->setChecked(Settings.Box(Which));
-    Boxes[BoxCount++] = {Which, box};
+QCheckBox *TSettingsTab::AddBox(QWidget *parent, TSetting which, const char *name,
+                                const QString &caption) {
+    auto *box = Named(new QCheckBox(caption, parent), name);
+    box->setChecked(Settings.Box(which));
+    Boxes[BoxCount++] = {which, box};
     return box;
 }
 
@@ -221,11 +221,11 @@ void TSettingsTab::bOpenSnapshotsClick() {
         Dialogs.Message(QStringLiteral("Can not open the folder ") + folder);
 }
 
-void TSettingsTab::ShowSetting(TSetting Which) {
+void TSettingsTab::ShowSetting(TSetting setting) {
     for (const auto &[which, box] : Boxes)
-        if (which == Which)
-            box->setChecked(Settings.Box(Which)); // runs cbAutoChange, which finds it in step
-    switch (Which) {
+        if (which == setting)
+            box->setChecked(Settings.Box(setting)); // runs cbAutoChange, which finds it in step
+    switch (setting) {
     case TSetting::ComPort:
         lSerialPort->setText(Settings.ComPort().isEmpty() ? PLEASE_SELECT : Settings.ComPort());
         break;
@@ -244,14 +244,14 @@ void TSettingsTab::ShowSetting(TSetting Which) {
     }
 }
 
-void TSettingsTab::cbAutoChange(QCheckBox *Box) {
+void TSettingsTab::cbAutoChange(QCheckBox *changed) {
     for (const auto &[which, box] : Boxes) {
-        if (box != Box || Settings.Box(which) == Box->isChecked())
+        if (box != changed || Settings.Box(which) == changed->isChecked())
             continue;
         if (which == TSetting::StartLoadResource)
-            Settings.SetReloadLastResource(Box->isChecked(), Workspace.SessionFileName());
+            Settings.SetReloadLastResource(changed->isChecked(), Workspace.SessionFileName());
         else
-            Settings.SetBox(which, Box->isChecked());
+            Settings.SetBox(which, changed->isChecked());
     }
 }
 
@@ -289,15 +289,15 @@ void TSettingsTab::lbListSerialPortClick() {
     Commands.ChoosePort(dialog.leSerialPort->text());
 }
 
-void TSettingsTab::ShowPorts(const QStringList &Ports) {
+void TSettingsTab::ShowPorts(const QStringList &ports) {
     lbListSerialPort->clear();
-    lbListSerialPort->addItems(Ports);
+    lbListSerialPort->addItems(ports);
     lbListSerialPort->setCurrentRow(-1);
 }
 
-void TSettingsTab::ShowFileInformation(const TSessionFileInfo &Info) {
+void TSettingsTab::ShowFileInformation(const TSessionFileInfo &info) {
     const QString texts[] = {
-        FileInfoLabels[0]->text(), Info.Name, Info.Type, Info.Date, Info.Serial, Info.Version};
+        FileInfoLabels[0]->text(), info.Name, info.Type, info.Date, info.Serial, info.Version};
     for (size_t i = 0; i < FileInfoLabels.size(); ++i) {
         FileInfoLabels[i]->setText(texts[i]);
         FileInfoLabels[i]->setVisible(true);

@@ -24,28 +24,28 @@ struct TSessionFileInfo;
 class TSettingsTab : public QWidget {
     Q_OBJECT
 public:
-    TSettingsTab(TSettings &Settings, TWorkspace &Workspace, TSessionFiles &Files,
-                 TDeviceCommands &Commands, IDialogs &Dialogs, const QString &DonationUrl,
+    TSettingsTab(TSettings &settings, TWorkspace &workspace, TSessionFiles &files,
+                 TDeviceCommands &commands, IDialogs &dialogs, const QString &donationUrl,
                  QWidget *parent);
 
     // The handler of every box: the box's state becomes the setting.
-    void cbAutoChange(QCheckBox *Box);
+    void cbAutoChange(QCheckBox *changed);
     void udMouseWheelClick();
     void bSelDirClick();
     void sbDonateClick();
     // A click on the port list: the port dialog, then the chosen port is saved and tried.
     void lbListSerialPortClick();
-    void ShowPorts(const QStringList &Ports);
+    void ShowPorts(const QStringList &ports);
     // The snapshot, send and verification controls: their state becomes the setting.
     void RestoreChange();
     // "Open snapshots folder".
     void bOpenSnapshotsClick();
-    void ShowFileInformation(const TSessionFileInfo &Info);
+    void ShowFileInformation(const TSessionFileInfo &info);
 
 private:
     // Shows the setting Which in its control.
-    void ShowSetting(TSetting Which);
-    QCheckBox *AddBox(QWidget *Parent, TSetting Which, const char *Name, const QString &Caption);
+    void ShowSetting(TSetting setting);
+    QCheckBox *AddBox(QWidget *parent, TSetting which, const char *name, const QString &caption);
     QWidget *BuildRestoreBox();
     void ShowRestore();
 

@@ -12,9 +12,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TSetupPage::TSetupPage(TSettings &Settings, TWorkspace &Workspace, TSessionFiles &Files,
-                       TDeviceCommands &Commands, IDialogs &Dialogs,
-                       const TAppEnvironment &Environment, QWidget *parent)
+TSetupPage::TSetupPage(TSettings &settings, TWorkspace &workspace, TSessionFiles &files,
+                       TDeviceCommands &commands, IDialogs &dialogs,
+                       const TAppEnvironment &environment, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("tsSetup"));
     auto *layout = new QVBoxLayout(this);
@@ -22,23 +22,23 @@ TSetupPage::TSetupPage(TSettings &Settings, TWorkspace &Workspace, TSessionFiles
     pgSetupPlus->setTabPosition(QTabWidget::West);
     layout->addWidget(pgSetupPlus);
 
-    this->Settings = new TSettingsTab(Settings, Workspace, Files, Commands, Dialogs,
-                                      Environment.DonationUrl, pgSetupPlus);
+    this->Settings = new TSettingsTab(settings, workspace, files, commands, dialogs,
+                                      environment.DonationUrl, pgSetupPlus);
     pgSetupPlus->addTab(this->Settings, QStringLiteral("   Settings   "));
-    Monitor = new TSerialMonitorTab(Commands.Link(), Dialogs, pgSetupPlus);
+    Monitor = new TSerialMonitorTab(commands.Link(), dialogs, pgSetupPlus);
     pgSetupPlus->addTab(Monitor, QStringLiteral("    Data Received   "));
     Theory = new TTheoryPage(pgSetupPlus);
     pgSetupPlus->addTab(Theory, QStringLiteral("  Scales "));
-    Help = new THelpTab(Settings, Dialogs, pgSetupPlus);
+    Help = new THelpTab(settings, dialogs, pgSetupPlus);
     pgSetupPlus->addTab(Help, QStringLiteral("Help"));
 
     // Shown with the extra controls: while editing is allowed and "extra controls" is on.
-    const auto follow = [this, &Settings, &Workspace] {
-        ShowExtraTabs(!Workspace.EditLocked() && Settings.Box(TSetting::Extras));
+    const auto follow = [this, &settings, &workspace] {
+        ShowExtraTabs(!workspace.EditLocked() && settings.Box(TSetting::Extras));
     };
-    connect(&Workspace, &TWorkspace::EditLockChanged, this, follow);
-    connect(&Settings, &TSettings::Changed, this, [follow, &Settings](TSetting which) {
-        if (which == TSetting::Extras && !Settings.ReadingConfig())
+    connect(&workspace, &TWorkspace::EditLockChanged, this, follow);
+    connect(&settings, &TSettings::Changed, this, [follow, &settings](TSetting which) {
+        if (which == TSetting::Extras && !settings.ReadingConfig())
             follow();
     });
 }
@@ -47,7 +47,7 @@ void TSetupPage::ShowFirstTab() {
     pgSetupPlus->setCurrentIndex(0);
 }
 
-void TSetupPage::ShowExtraTabs(bool Show) {
-    pgSetupPlus->setTabVisible(pgSetupPlus->indexOf(Monitor), Show);
-    pgSetupPlus->setTabVisible(pgSetupPlus->indexOf(Theory), Show);
+void TSetupPage::ShowExtraTabs(bool show) {
+    pgSetupPlus->setTabVisible(pgSetupPlus->indexOf(Monitor), show);
+    pgSetupPlus->setTabVisible(pgSetupPlus->indexOf(Theory), show);
 }

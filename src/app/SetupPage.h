@@ -19,8 +19,8 @@ struct TAppEnvironment;
 class TSetupPage : public QWidget {
     Q_OBJECT
 public:
-    TSetupPage(TSettings &Settings, TWorkspace &Workspace, TSessionFiles &Files,
-               TDeviceCommands &Commands, IDialogs &Dialogs, const TAppEnvironment &Environment,
+    TSetupPage(TSettings &settings, TWorkspace &workspace, TSessionFiles &files,
+               TDeviceCommands &commands, IDialogs &dialogs, const TAppEnvironment &environment,
                QWidget *parent);
 
     TSettingsTab &SettingsTab() { return *Settings; }
@@ -29,7 +29,7 @@ public:
     void ShowFirstTab();
 
 private:
-    void ShowExtraTabs(bool Show);
+    void ShowExtraTabs(bool show);
 
     QTabWidget *pgSetupPlus = nullptr;
     TSettingsTab *Settings = nullptr;

@@ -48,10 +48,10 @@ QHBoxLayout *CommandRow(QToolButton *button, QLabel *caption, const QList<QLabel
 }
 } // namespace
 
-TSharePage::TSharePage(TWorkspace &Workspace, TSessionFiles &Files, IDialogs &Dialogs,
-                       const QString &ForumUrl, QWidget *parent)
-    : QWidget(parent), Workspace(Workspace), Dialogs(Dialogs), Commands(Workspace, Dialogs),
-      ForumUrl(ForumUrl) {
+TSharePage::TSharePage(TWorkspace &workspace, TSessionFiles &files, IDialogs &dialogs,
+                       const QString &forumUrl, QWidget *parent)
+    : QWidget(parent), Workspace(workspace), Dialogs(dialogs), Commands(workspace, dialogs),
+      ForumUrl(forumUrl) {
     setObjectName(QStringLiteral("tsShareSession"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -118,18 +118,18 @@ TSharePage::TSharePage(TWorkspace &Workspace, TSessionFiles &Files, IDialogs &Di
     bl->addWidget(lFileInClip);
     layout->addWidget(bottom);
 
-    OnClick(openSession, Dialogs, [&Files] { Files.bOpenZYRNSessionClick(); });
-    OnClick(openResource, Dialogs, [&Files] { Files.bOpenResourceFileClick(); });
-    OnClick(bbEmail, Dialogs, [this] { bbEmailClick(); });
-    OnClick(bbZYRNForum, Dialogs, [this] { bbZYRNForumClick(); });
+    OnClick(openSession, dialogs, [&files] { files.bOpenZYRNSessionClick(); });
+    OnClick(openResource, dialogs, [&files] { files.bOpenResourceFileClick(); });
+    OnClick(bbEmail, dialogs, [this] { bbEmailClick(); });
+    OnClick(bbZYRNForum, dialogs, [this] { bbZYRNForumClick(); });
     // The copy command acts on mouse-down (eventFilter); a click from the keyboard acts alike.
     bbCopyFile->installEventFilter(this);
-    OnClick(bbCopyFile, Dialogs,
+    OnClick(bbCopyFile, dialogs,
             [this] { bbCopyFileMouseDown(QGuiApplication::queryKeyboardModifiers()); });
-    connect(&Workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
+    connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
         SetLabelLength(lShareZYRNFileName, text, lShareZYRNFileName->width());
     });
-    connect(&Workspace, &TWorkspace::ResourceFileTextShown, this, [this](const QString &text) {
+    connect(&workspace, &TWorkspace::ResourceFileTextShown, this, [this](const QString &text) {
         SetLabelLength(lShareResourceFileName, text, lShareResourceFileName->width());
         lShareResourceFileName->setVisible(true);
     });
@@ -165,10 +165,10 @@ void TSharePage::bbEmailClick() {
     Show(Commands.bbEmailClick(FileType()));
 }
 
-void TSharePage::bbCopyFileMouseDown(Qt::KeyboardModifiers Held) {
+void TSharePage::bbCopyFileMouseDown(Qt::KeyboardModifiers held) {
     const TModifierKeys &keys = Workspace.Keys();
-    const bool control = keys.ControlDown || Held.testFlag(Qt::ControlModifier);
-    const bool shift = keys.ShiftDown || Held.testFlag(Qt::ShiftModifier);
+    const bool control = keys.ControlDown || held.testFlag(Qt::ControlModifier);
+    const bool shift = keys.ShiftDown || held.testFlag(Qt::ShiftModifier);
     Show(Commands.bbCopyFileMouseDown(FileType(), control, shift));
 }
 
@@ -182,12 +182,12 @@ void TSharePage::bbZYRNForumClick() {
         Dialogs.Message(QStringLiteral("Could not open the ZYRN Forum page."));
 }
 
-void TSharePage::Show(const TShareResult &Result) {
-    if (!Result.Ok()) {
-        Dialogs.Message(Result.ErrorText());
+void TSharePage::Show(const TShareResult &result) {
+    if (!result.Ok()) {
+        Dialogs.Message(result.ErrorText());
         return;
     }
-    const TShareOutcome &Outcome = *Result;
+    const TShareOutcome &Outcome = *result;
     if (Outcome.Note == TClipboardNote::None)
         return;
     SetLabelLength(lFileInClip, Outcome.FileName, CLIP_NOTE_WIDTH);

@@ -18,8 +18,8 @@ class TWorkspace;
 class TSharePage : public QWidget {
     Q_OBJECT
 public:
-    TSharePage(TWorkspace &Workspace, TSessionFiles &Files, IDialogs &Dialogs,
-               const QString &ForumUrl, QWidget *parent);
+    TSharePage(TWorkspace &workspace, TSessionFiles &files, IDialogs &dialogs,
+               const QString &forumUrl, QWidget *parent);
 
     // The file the radio group "Use..." chooses.
     TShareFileType FileType() const;
@@ -28,7 +28,7 @@ public:
     void bbEmailClick();
     // The copy button, pressed with the given modifier keys held (besides those the window
     // has seen).
-    void bbCopyFileMouseDown(Qt::KeyboardModifiers Held);
+    void bbCopyFileMouseDown(Qt::KeyboardModifiers held);
     // Puts the chosen file's path on the clipboard and says so.
     void FileNameToClipboard();
     void bbZYRNForumClick();
@@ -38,7 +38,7 @@ protected:
 
 private:
     // A failure in a message box; what went onto the clipboard in lFileInClip.
-    void Show(const TShareResult &Result);
+    void Show(const TShareResult &result);
 
     TWorkspace &Workspace;
     IDialogs &Dialogs;

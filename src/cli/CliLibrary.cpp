@@ -20,19 +20,19 @@ namespace {
 // A scan in the window may hold the index for one of its commits.
 constexpr int CLI_BUSY_TIMEOUT_MS = 30000;
 
-void WriteJson(FILE *Stream, const QJsonObject &Object) {
-    std::fputs(QJsonDocument(Object).toJson(QJsonDocument::Indented).constData(), Stream);
-    std::fflush(Stream);
+void WriteJson(FILE *stream, const QJsonObject &object) {
+    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stream);
+    std::fflush(stream);
 }
 
-int Usage(FILE *Err, const QString &Text) {
-    WriteLine(Err, Text);
-    WriteLine(Err, QStringLiteral("Try 'zyrn-cli --help'."));
+int Usage(FILE *err, const QString &text) {
+    WriteLine(err, text);
+    WriteLine(err, QStringLiteral("Try 'zyrn-cli --help'."));
     return CliExit::Usage;
 }
 
-QString MarkText(TElementMark Mark) {
-    switch (Mark) {
+QString MarkText(TElementMark mark) {
+    switch (mark) {
     case TElementMark::Favourite:
         return QStringLiteral("favourite");
     case TElementMark::Hidden:
@@ -43,52 +43,52 @@ QString MarkText(TElementMark Mark) {
     return QStringLiteral("plain");
 }
 
-QJsonObject ElementJson(const TLibraryElement &E) {
-    QJsonObject o{{QStringLiteral("kind"), KindKey(E.Kind)},
-                  {QStringLiteral("slot"), DeviceNumber(E.Kind, E.Slot)},
-                  {QStringLiteral("label"), ElementLabel(E.Kind, E.Slot)},
-                  {QStringLiteral("name"), E.Name},
-                  {QStringLiteral("description"), E.Description},
-                  {QStringLiteral("file"), E.File},
+QJsonObject ElementJson(const TLibraryElement &e) {
+    QJsonObject o{{QStringLiteral("kind"), KindKey(e.Kind)},
+                  {QStringLiteral("slot"), DeviceNumber(e.Kind, e.Slot)},
+                  {QStringLiteral("label"), ElementLabel(e.Kind, e.Slot)},
+                  {QStringLiteral("name"), e.Name},
+                  {QStringLiteral("description"), e.Description},
+                  {QStringLiteral("file"), e.File},
                   {QStringLiteral("contentKey"),
-                   QStringLiteral("%1").arg(quint64(E.ContentKey), 16, 16, QLatin1Char('0'))},
-                  {QStringLiteral("copies"), E.Copies},
-                  {QStringLiteral("mark"), MarkText(E.Mark)},
-                  {QStringLiteral("tags"), QJsonArray::fromStringList(E.Tags)}};
-    if (!E.Lines.isEmpty())
-        o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(E.Lines));
+                   QStringLiteral("%1").arg(quint64(e.ContentKey), 16, 16, QLatin1Char('0'))},
+                  {QStringLiteral("copies"), e.Copies},
+                  {QStringLiteral("mark"), MarkText(e.Mark)},
+                  {QStringLiteral("tags"), QJsonArray::fromStringList(e.Tags)}};
+    if (!e.Lines.isEmpty())
+        o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(e.Lines));
     return o;
 }
 
 // "Pattern 23<TAB>Walking Bass // live set<TAB>/home/me/Documents/ZYRN_Files/Sessions/A.ses"
-QString ElementLine(const TLibraryElement &E) {
-    return ElementLabel(E.Kind, E.Slot) + QLatin1Char('\t') + E.Name + QLatin1Char('\t') + E.File;
+QString ElementLine(const TLibraryElement &e) {
+    return ElementLabel(e.Kind, e.Slot) + QLatin1Char('\t') + e.Name + QLatin1Char('\t') + e.File;
 }
 
-int Scan(TLibraryDatabase &Db, const QStringList &Dirs, const TLibraryCliOptions &Options,
-         FILE *Out, FILE *Err) {
-    for (const QString &dir : Dirs)
+int Scan(TLibraryDatabase &db, const QStringList &dirs, const TLibraryCliOptions &options,
+         FILE *out, FILE *err) {
+    for (const QString &dir : dirs)
         if (!QFileInfo(dir).isDir())
-            return Usage(Err, QStringLiteral("\"%1\" is not a folder.").arg(dir));
-    for (const QString &dir : Dirs)
-        Db.AddFolder(dir);
-    const QStringList folders = LibraryFolders(Options.DataFolder, Db.Folders());
+            return Usage(err, QStringLiteral("\"%1\" is not a folder.").arg(dir));
+    for (const QString &dir : dirs)
+        db.AddFolder(dir);
+    const QStringList folders = LibraryFolders(options.DataFolder, db.Folders());
     std::atomic<bool> cancel{false};
-    const TScanReport report = ScanLibrary(Db, folders, cancel, [&](const TScanProgress &p) {
-        if (Options.Verbose && (p.Done % 100 == 0 || p.Done == p.Total))
-            WriteLine(Err, QStringLiteral("%1 of %2 files read").arg(p.Done).arg(p.Total));
+    const TScanReport report = ScanLibrary(db, folders, cancel, [&](const TScanProgress &p) {
+        if (options.Verbose && (p.Done % 100 == 0 || p.Done == p.Total))
+            WriteLine(err, QStringLiteral("%1 of %2 files read").arg(p.Done).arg(p.Total));
     });
     if (!report.Error.isEmpty()) {
-        WriteLine(Err, report.Error);
+        WriteLine(err, report.Error);
         return CliExit::WriteFile;
     }
-    const std::vector<TIndexedFile> unreadable = Db.Unreadable();
-    if (Options.Json) {
+    const std::vector<TIndexedFile> unreadable = db.Unreadable();
+    if (options.Json) {
         QJsonArray bad;
         for (const TIndexedFile &f : unreadable)
             bad.append(QJsonObject{{QStringLiteral("file"), f.Path},
                                    {QStringLiteral("reason"), f.Problem}});
-        WriteJson(Out, QJsonObject{{QStringLiteral("folders"), QJsonArray::fromStringList(folders)},
+        WriteJson(out, QJsonObject{{QStringLiteral("folders"), QJsonArray::fromStringList(folders)},
                                    {QStringLiteral("missingFolders"),
                                     QJsonArray::fromStringList(report.MissingFolders)},
                                    {QStringLiteral("files"), report.Files},
@@ -99,51 +99,51 @@ int Scan(TLibraryDatabase &Db, const QStringList &Dirs, const TLibraryCliOptions
                                    {QStringLiteral("rebuilt"), report.Rebuilt},
                                    {QStringLiteral("unreadable"), bad}});
     } else {
-        WriteLine(Out, report.Summary());
+        WriteLine(out, report.Summary());
         for (const TIndexedFile &f : unreadable)
-            WriteLine(Out, QStringLiteral("Unreadable: %1: %2").arg(f.Path, f.Problem));
+            WriteLine(out, QStringLiteral("Unreadable: %1: %2").arg(f.Path, f.Problem));
     }
     if (!report.Rebuilt.isEmpty())
-        WriteLine(Err, QStringLiteral("The index was made anew: ") + report.Rebuilt);
+        WriteLine(err, QStringLiteral("The index was made anew: ") + report.Rebuilt);
     for (const QString &missing : report.MissingFolders)
-        WriteLine(Err,
+        WriteLine(err,
                   QStringLiteral("Folder not found (its files stay in the library): ") + missing);
     return unreadable.empty() ? CliExit::Ok : CliExit::BadFile;
 }
 
-int Search(TLibraryDatabase &Db, const QString &Text, std::optional<TElementKind> Kind,
-           const TLibraryCliOptions &Options, FILE *Out) {
+int Search(TLibraryDatabase &db, const QString &text, std::optional<TElementKind> kind,
+           const TLibraryCliOptions &options, FILE *out) {
     TLibraryQuery query;
-    query.Text = Text;
-    query.Kind = Kind;
+    query.Text = text;
+    query.Kind = kind;
     query.Limit = -1;
     query.CountLimit = -1;
-    query.WithLines = Options.Json;
-    const TLibrarySearch found = Db.Search(query);
-    if (Options.Json) {
+    query.WithLines = options.Json;
+    const TLibrarySearch found = db.Search(query);
+    if (options.Json) {
         QJsonArray elements;
         for (const TLibraryElement &e : found.Elements)
             elements.append(ElementJson(e));
-        WriteJson(Out, QJsonObject{{QStringLiteral("text"), Text},
-                                   {QStringLiteral("kind"), Kind ? KindKey(*Kind) : QString()},
+        WriteJson(out, QJsonObject{{QStringLiteral("text"), text},
+                                   {QStringLiteral("kind"), kind ? KindKey(*kind) : QString()},
                                    {QStringLiteral("found"), found.Total},
                                    {QStringLiteral("elements"), elements}});
     } else {
         for (const TLibraryElement &e : found.Elements)
-            WriteLine(Out, ElementLine(e));
+            WriteLine(out, ElementLine(e));
     }
     return found.Elements.empty() ? CliExit::Failed : CliExit::Ok;
 }
 
-int Duplicates(TLibraryDatabase &Db, std::optional<TElementKind> Kind,
-               const TLibraryCliOptions &Options, FILE *Out) {
-    const std::vector<TLibraryElement> copies = Db.Duplicates(Kind);
+int Duplicates(TLibraryDatabase &db, std::optional<TElementKind> kind,
+               const TLibraryCliOptions &options, FILE *out) {
+    const std::vector<TLibraryElement> copies = db.Duplicates(kind);
     QJsonArray groups;
     for (std::size_t i = 0; i < copies.size();) {
         std::size_t end = i;
         while (end < copies.size() && copies[end].ContentKey == copies[i].ContentKey)
             ++end;
-        if (Options.Json) {
+        if (options.Json) {
             QJsonArray elements;
             for (std::size_t j = i; j < end; ++j)
                 elements.append(ElementJson(copies[j]));
@@ -151,50 +151,50 @@ int Duplicates(TLibraryDatabase &Db, std::optional<TElementKind> Kind,
                                       {QStringLiteral("copies"), int(end - i)},
                                       {QStringLiteral("elements"), elements}});
         } else {
-            WriteLine(Out, QStringLiteral("%1 copies:").arg(end - i));
+            WriteLine(out, QStringLiteral("%1 copies:").arg(end - i));
             for (std::size_t j = i; j < end; ++j)
-                WriteLine(Out, QStringLiteral("  ") + ElementLine(copies[j]));
+                WriteLine(out, QStringLiteral("  ") + ElementLine(copies[j]));
         }
         i = end;
     }
-    if (Options.Json)
-        WriteJson(Out, QJsonObject{{QStringLiteral("groups"), groups}});
+    if (options.Json)
+        WriteJson(out, QJsonObject{{QStringLiteral("groups"), groups}});
     return CliExit::Ok;
 }
 
 } // namespace
 
-int RunLibraryCli(const QStringList &Args, const TLibraryCliOptions &Options, FILE *Out,
-                  FILE *Err) {
-    const QString command = Args.value(0);
-    const QStringList rest = Args.mid(1);
+int RunLibraryCli(const QStringList &args, const TLibraryCliOptions &options, FILE *out,
+                  FILE *err) {
+    const QString command = args.value(0);
+    const QStringList rest = args.mid(1);
     if (command != QLatin1String("scan") && command != QLatin1String("search") &&
         command != QLatin1String("dups"))
-        return Usage(Err, command.isEmpty()
+        return Usage(err, command.isEmpty()
                               ? QStringLiteral("library needs scan, search or dups.")
                               : QStringLiteral("Unknown library command '%1'.").arg(command));
     if (command == QLatin1String("search") && rest.size() != 1)
-        return Usage(Err, QStringLiteral("library search needs one text."));
+        return Usage(err, QStringLiteral("library search needs one text."));
     if (command == QLatin1String("dups") && !rest.isEmpty())
-        return Usage(Err, QStringLiteral("library dups takes no argument."));
+        return Usage(err, QStringLiteral("library dups takes no argument."));
     std::optional<TElementKind> kind;
-    if (!Options.Kind.isEmpty()) {
+    if (!options.Kind.isEmpty()) {
         if (command == QLatin1String("scan"))
-            return Usage(Err, QStringLiteral("library scan does not take --kind."));
-        kind = KindFromKey(Options.Kind);
+            return Usage(err, QStringLiteral("library scan does not take --kind."));
+        kind = KindFromKey(options.Kind);
         if (!kind)
-            return Usage(Err, QStringLiteral("--kind takes preset, pattern, rhythm or chordseq."));
+            return Usage(err, QStringLiteral("--kind takes preset, pattern, rhythm or chordseq."));
     }
     try {
-        TLibraryDatabase db(Options.DatabaseFolder);
+        TLibraryDatabase db(options.DatabaseFolder);
         db.SetBusyTimeout(CLI_BUSY_TIMEOUT_MS);
         if (command == QLatin1String("scan"))
-            return Scan(db, rest, Options, Out, Err);
+            return Scan(db, rest, options, out, err);
         if (command == QLatin1String("search"))
-            return Search(db, rest.value(0), kind, Options, Out);
-        return Duplicates(db, kind, Options, Out);
+            return Search(db, rest.value(0), kind, options, out);
+        return Duplicates(db, kind, options, out);
     } catch (const ELibraryError &e) {
-        WriteLine(Err, QString::fromStdString(e.what()));
+        WriteLine(err, QString::fromStdString(e.what()));
         return CliExit::WriteFile;
     }
 }

@@ -18,4 +18,4 @@ struct TLibraryCliOptions {
 };
 
 // Runs "library" with Args (the words after it) and returns a CliExit code.
-int RunLibraryCli(const QStringList &Args, const TLibraryCliOptions &Options, FILE *Out, FILE *Err);
+int RunLibraryCli(const QStringList &args, const TLibraryCliOptions &options, FILE *out, FILE *err);

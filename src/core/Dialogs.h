@@ -41,8 +41,8 @@ public:
     virtual int ExecModal(QDialog &dialog) = 0;
 };
 
-// Shows each text it is given in a message box of Dialogs: how the window and the tests present
+// Shows each text it is given in a message box of dialogs: how the window and the tests present
 // what a lower layer reports through a message sink.
-inline std::function<void(const QString &)> MessageBoxes(IDialogs &Dialogs) {
-    return [&Dialogs](const QString &Text) { Dialogs.Message(Text); };
+inline std::function<void(const QString &)> MessageBoxes(IDialogs &dialogs) {
+    return [&dialogs](const QString &text) { dialogs.Message(text); };
 }

@@ -18,8 +18,8 @@ struct TDone {};
 
 template <class Value, class Kind> class [[nodiscard]] TResult {
 public:
-    TResult(Value V) : State(std::in_place_index<0>, std::move(V)) {}
-    TResult(TFailure<Kind> F) : State(std::in_place_index<1>, std::move(F)) {}
+    TResult(Value v) : State(std::in_place_index<0>, std::move(v)) {}
+    TResult(TFailure<Kind> f) : State(std::in_place_index<1>, std::move(f)) {}
 
     bool Ok() const { return State.index() == 0; }
     // Only when Ok.
@@ -31,9 +31,9 @@ public:
     // The failure's text; empty when Ok.
     QString ErrorText() const { return Ok() ? QString() : Failure().Text; }
 
-    // Ok with the value V.
-    bool operator==(const Value &V) const { return Ok() && **this == V; }
-    bool operator!=(const Value &V) const { return !(*this == V); }
+    // Ok with the value v.
+    bool operator==(const Value &v) const { return Ok() && **this == v; }
+    bool operator!=(const Value &v) const { return !(*this == v); }
 
 private:
     std::variant<Value, TFailure<Kind>> State;

@@ -1,25 +1,25 @@
 #include "NoteEdit.h"
 
-TNoteEdit::TStep TNoteEdit::Press(int B, TBeats &Beats) {
+TNoteEdit::TStep TNoteEdit::Press(int b, TBeats &beats) {
     TStep step;
-    if (B < 1 || B > NUM_OF_BEATS)
+    if (b < 1 || b > NUM_OF_BEATS)
         return step;
     switch (Current) {
     case TState::Idle:
-        NoteStart = B;
+        NoteStart = b;
         step.PromptShown = true;
         step.Prompt = QStringLiteral("Click on number above for note length (must be to the "
                                      "right of %1 )")
-                          .arg(B);
-        if (!IsNote(Beats[B - 1])) {
-            Beats[B - 1] = NEW_NOTE_VELOCITY;
+                          .arg(b);
+        if (!IsNote(beats[b - 1])) {
+            beats[b - 1] = NEW_NOTE_VELOCITY;
             step.Changed = true;
         }
         Current = TState::StartChosen;
         break;
     case TState::StartChosen:
-        if (B > NoteStart) {
-            NoteEnd = B;
+        if (b > NoteStart) {
+            NoteEnd = b;
             step.PromptShown = true;
             step.Prompt = QStringLiteral("Click for gate length (must be between %1 and %2 )")
                               .arg(NoteStart)
@@ -33,10 +33,10 @@ TNoteEdit::TStep TNoteEdit::Press(int B, TBeats &Beats) {
         }
         break;
     case TState::EndChosen:
-        if (B >= NoteStart && B <= NoteEnd) {
-            NoteGate = B;
-            for (int b = NoteStart + 1; b <= NoteEnd; ++b)
-                Beats[b - 1] = b <= NoteGate ? TIE : REST;
+        if (b >= NoteStart && b <= NoteEnd) {
+            NoteGate = b;
+            for (int beat = NoteStart + 1; beat <= NoteEnd; ++beat)
+                beats[beat - 1] = beat <= NoteGate ? TIE : REST;
             step.Changed = true;
             step.Done = true;
             Current = TState::Written;

@@ -32,7 +32,7 @@ public:
     int Gate() const { return NoteGate; }
 
     // A Control-press on the label of beat B (1..32).
-    TStep Press(int B, TBeats &Beats);
+    TStep Press(int b, TBeats &beats);
     // The mouse button went up: a written note ends the edit.
     void Released();
     // Abandons any edit (another rhythm shown, editing locked).

@@ -24,14 +24,14 @@ int FloorMod(int v, int n) {
     return ((v % n) + n) % n;
 }
 
-QString ToneOctave(const QStringList &Tones, int Count, int V) {
-    return Tones[FloorMod(V, Count)] + QString::number(FloorDiv(V, Count));
+QString ToneOctave(const QStringList &tones, int count, int v) {
+    return tones[FloorMod(v, count)] + QString::number(FloorDiv(v, count));
 }
 
 } // namespace
 
-QString LimitText(TLimitHit Hit) {
-    switch (Hit) {
+QString LimitText(TLimitHit hit) {
+    switch (hit) {
     case TLimitHit::Max:
         return QStringLiteral("Max value");
     case TLimitHit::Min:
@@ -42,16 +42,16 @@ QString LimitText(TLimitHit Hit) {
     return {};
 }
 
-bool KnownPatType(int Type) {
-    return Type >= 1 && Type <= 3;
+bool KnownPatType(int type) {
+    return type >= 1 && type <= 3;
 }
 
-int PatTypeMax(int Type) {
-    return KnownPatType(Type) ? Type * 20 : 0;
+int PatTypeMax(int type) {
+    return KnownPatType(type) ? type * 20 : 0;
 }
 
-TPatternLook PatternLook(int Type) {
-    switch (Type) {
+TPatternLook PatternLook(int type) {
+    switch (type) {
     case 1:
         return {0, 20, true, QStringLiteral("<- If C Major triad was the current chord")};
     case 2:
@@ -63,94 +63,94 @@ TPatternLook PatternLook(int Type) {
     }
 }
 
-QString PitchName(int Type, int V) {
-    switch (Type) {
+QString PitchName(int type, int v) {
+    switch (type) {
     case 1:
-        return ToneOctave(CHORD_NAMES_TRIAD, 3, V);
+        return ToneOctave(CHORD_NAMES_TRIAD, 3, v);
     case 2:
-        return ToneOctave(WHITE_NOTE_NAMES, 7, V);
+        return ToneOctave(WHITE_NOTE_NAMES, 7, v);
     case 3:
-        return ToneOctave(MIXED_NOTE_NAMES_SHORT, 12, V);
+        return ToneOctave(MIXED_NOTE_NAMES_SHORT, 12, v);
     default:
-        return QString::number(V);
+        return QString::number(v);
     }
 }
 
-QString SeventhName(int V) {
-    return ToneOctave(CHORD_NAMES_7TH, 4, V);
+QString SeventhName(int v) {
+    return ToneOctave(CHORD_NAMES_7TH, 4, v);
 }
 
-int RescaleToType(int Value, int OldType, int NewType) {
-    if (!KnownPatType(OldType))
-        return std::clamp(Value, 0, PatTypeMax(NewType));
-    return ToInt(std::int64_t(Value) * NewType / OldType);
+int RescaleToType(int value, int oldType, int newType) {
+    if (!KnownPatType(oldType))
+        return std::clamp(value, 0, PatTypeMax(newType));
+    return ToInt(std::int64_t(value) * newType / oldType);
 }
 
-void ChangePatType(TPattern &P, int NewType) {
-    if (!KnownPatType(NewType))
+void ChangePatType(TPattern &p, int newType) {
+    if (!KnownPatType(newType))
         return;
-    const int old = P.PatType;
-    P.PatType = NewType;
-    for (int &s : P.Steps)
-        s = RescaleToType(s, old, NewType);
+    const int old = p.PatType;
+    p.PatType = newType;
+    for (int &s : p.Steps)
+        s = RescaleToType(s, old, newType);
 }
 
-void RescaleLimitsToType(int &Min, int &Max, int OldType, int NewType) {
-    if (!KnownPatType(NewType))
+void RescaleLimitsToType(int &min, int &max, int oldType, int newType) {
+    if (!KnownPatType(newType))
         return;
-    Max = std::min(RescaleToType(Max, OldType, NewType), PatTypeMax(NewType));
-    Min = std::max(RescaleToType(Min, OldType, NewType), 0);
+    max = std::min(RescaleToType(max, oldType, newType), PatTypeMax(newType));
+    min = std::max(RescaleToType(min, oldType, newType), 0);
 }
 
-int OctaveJump(int Type) {
-    return KnownPatType(Type) ? UDJUMPSIZE[Type] : 1;
+int OctaveJump(int type) {
+    return KnownPatType(type) ? UDJUMPSIZE[type] : 1;
 }
 
-int StepBarJump(int Type) {
-    return KnownPatType(Type) ? 4 * Type : 1;
+int StepBarJump(int type) {
+    return KnownPatType(type) ? 4 * type : 1;
 }
 
-TLimitHit MoveSteps(TPattern &P, int Delta) {
-    if (!KnownPatType(P.PatType))
+TLimitHit MoveSteps(TPattern &p, int delta) {
+    if (!KnownPatType(p.PatType))
         return TLimitHit::None;
-    const std::int64_t max = PatTypeMax(P.PatType);
-    for (int s : P.Steps) {
-        const std::int64_t n = std::int64_t(s) + Delta;
+    const std::int64_t max = PatTypeMax(p.PatType);
+    for (int s : p.Steps) {
+        const std::int64_t n = std::int64_t(s) + delta;
         if (n < 0)
             return TLimitHit::Min;
         if (n > max)
             return TLimitHit::Max;
     }
-    for (int &s : P.Steps)
-        s += Delta;
+    for (int &s : p.Steps)
+        s += delta;
     return TLimitHit::None;
 }
 
-TLimitHit ExpandSteps(TPattern &P, const TPattern &Orig, int &Total, int C) {
-    if (!KnownPatType(P.PatType))
+TLimitHit ExpandSteps(TPattern &p, const TPattern &orig, int &total, int c) {
+    if (!KnownPatType(p.PatType))
         return TLimitHit::None;
-    const int max = PatTypeMax(P.PatType);
+    const int max = PatTypeMax(p.PatType);
     TLimitHit hit = TLimitHit::None;
-    for (int s : P.Steps) {
-        const std::int64_t n = std::int64_t(s) + C;
+    for (int s : p.Steps) {
+        const std::int64_t n = std::int64_t(s) + c;
         if (n < 0)
             hit = TLimitHit::Min;
         else if (n > max)
             hit = TLimitHit::Max;
     }
-    Total += C;
+    total += c;
     for (int j = 0; j < NUM_OF_STEPS; ++j) {
-        const std::int64_t o = Orig.Steps[j];
-        const std::int64_t n = o > Orig.Mid ? o + Total : o - Total;
-        P.Steps[j] = static_cast<int>(std::clamp<std::int64_t>(n, 0, max));
+        const std::int64_t o = orig.Steps[j];
+        const std::int64_t n = o > orig.Mid ? o + total : o - total;
+        p.Steps[j] = static_cast<int>(std::clamp<std::int64_t>(n, 0, max));
     }
     return hit;
 }
 
-void InvertSteps(TPattern &P) {
-    if (!KnownPatType(P.PatType))
+void InvertSteps(TPattern &p) {
+    if (!KnownPatType(p.PatType))
         return;
-    const std::int64_t max = PatTypeMax(P.PatType);
-    for (int &s : P.Steps)
+    const std::int64_t max = PatTypeMax(p.PatType);
+    for (int &s : p.Steps)
         s = ToInt(max - s);
 }

@@ -4,23 +4,23 @@
 #include <cmath>
 #include <cstdint>
 
-TBeatKind KindOfBeat(int V) {
-    if (V == REST)
+TBeatKind KindOfBeat(int v) {
+    if (v == REST)
         return TBeatKind::Rest;
-    if (V == TIE)
+    if (v == TIE)
         return TBeatKind::Tie;
-    return IsNote(V) ? TBeatKind::Note : TBeatKind::Outside;
+    return IsNote(v) ? TBeatKind::Note : TBeatKind::Outside;
 }
 
-bool BeatsInRange(const TBeats &Beats) {
-    return std::all_of(Beats.begin(), Beats.end(), [](int v) { return v >= 0 && v <= MAX_VEL; });
+bool BeatsInRange(const TBeats &beats) {
+    return std::all_of(beats.begin(), beats.end(), [](int v) { return v >= 0 && v <= MAX_VEL; });
 }
 
-TRhythmLook RhythmLook(const TBeats &Beats) {
+TRhythmLook RhythmLook(const TBeats &beats) {
     TRhythmLook look;
     int last = 0;
     for (int i = 0; i < NUM_OF_BEATS; ++i) {
-        const int v = Beats[i];
+        const int v = beats[i];
         TBeatLook &b = look.Beats[i];
         switch (KindOfBeat(v)) {
         case TBeatKind::Tie:
@@ -38,72 +38,72 @@ TRhythmLook RhythmLook(const TBeats &Beats) {
         }
         last = b.Position;
     }
-    if (Beats[0] == TIE) {
+    if (beats[0] == TIE) {
         look.CarriedTie = true;
         look.Beats[0].Label = QStringLiteral("32>Tie");
         const int carried = look.Beats[NUM_OF_BEATS - 1].Position;
-        for (int i = 0; i < NUM_OF_BEATS && Beats[i] == TIE; ++i)
+        for (int i = 0; i < NUM_OF_BEATS && beats[i] == TIE; ++i)
             look.Beats[i].Position = carried;
     }
     return look;
 }
 
-TLimitHit MoveNotes(TBeats &Beats, int Delta) {
-    for (int v : Beats) {
+TLimitHit MoveNotes(TBeats &beats, int delta) {
+    for (int v : beats) {
         if (!IsNote(v))
             continue;
-        const int n = v + Delta;
+        const int n = v + delta;
         if (n < 1 || n > 127)
             return n > 0 ? TLimitHit::Max : TLimitHit::Min;
     }
-    for (int &v : Beats)
+    for (int &v : beats)
         if (IsNote(v))
-            v += Delta;
+            v += delta;
     return TLimitHit::None;
 }
 
-TLimitHit ExpandNotes(TBeats &Beats, const TBeats &Orig, int OrigMid, int &Total, int C) {
-    TBeats probe = Beats;
-    const TLimitHit hit = MoveNotes(probe, C);
+TLimitHit ExpandNotes(TBeats &beats, const TBeats &orig, int origMid, int &total, int c) {
+    TBeats probe = beats;
+    const TLimitHit hit = MoveNotes(probe, c);
     if (hit != TLimitHit::None)
         return hit;
-    Total += C;
+    total += c;
     for (int j = 0; j < NUM_OF_BEATS; ++j) {
-        if (!IsNote(Beats[j]))
+        if (!IsNote(beats[j]))
             continue;
-        const std::int64_t o = Orig[j];
-        const std::int64_t n = o > OrigMid ? o + Total : o - Total;
-        Beats[j] = static_cast<int>(std::clamp<std::int64_t>(n, 1, 127));
+        const std::int64_t o = orig[j];
+        const std::int64_t n = o > origMid ? o + total : o - total;
+        beats[j] = static_cast<int>(std::clamp<std::int64_t>(n, 1, 127));
     }
     return TLimitHit::None;
 }
 
-void ToggleBeat(TBeats &Beats, int N) {
-    if (N < 1 || N > NUM_OF_BEATS)
+void ToggleBeat(TBeats &beats, int n) {
+    if (n < 1 || n > NUM_OF_BEATS)
         return;
-    int &v = Beats[N - 1];
+    int &v = beats[n - 1];
     v = v == TIE ? REST : TIE;
 }
 
-int GateTies(int G, int K) {
+int GateTies(int g, int k) {
     // Exact in a double; nearbyint rounds halves to even in the default rounding mode.
-    return static_cast<int>(std::nearbyint(double(G) * K / NUM_OF_BEATS));
+    return static_cast<int>(std::nearbyint(double(g) * k / NUM_OF_BEATS));
 }
 
-bool GateBeats(TBeats &Beats, int G) {
+bool GateBeats(TBeats &beats, int g) {
     int note = 0;
-    while (note < NUM_OF_BEATS && !IsNote(Beats[note]))
+    while (note < NUM_OF_BEATS && !IsNote(beats[note]))
         ++note;
     if (note == NUM_OF_BEATS)
         return false;
     while (note < NUM_OF_BEATS) {
         int next = note + 1;
-        while (next < NUM_OF_BEATS && !IsNote(Beats[next]))
+        while (next < NUM_OF_BEATS && !IsNote(beats[next]))
             ++next;
         const int k = next - note - 1;
-        const int ties = GateTies(G, k);
+        const int ties = GateTies(g, k);
         for (int m = 1; m <= k; ++m)
-            Beats[note + m] = m <= ties ? TIE : REST;
+            beats[note + m] = m <= ties ? TIE : REST;
         note = next;
     }
     return true;

@@ -22,12 +22,12 @@ constexpr int NEW_NOTE_VELOCITY = 120;
 constexpr int VELOCITY_JUMP = 10;
 
 enum class TBeatKind { Rest, Note, Tie, Outside };
-TBeatKind KindOfBeat(int V);
-inline bool IsNote(int V) {
-    return V >= 1 && V <= 127;
+TBeatKind KindOfBeat(int v);
+inline bool IsNote(int v) {
+    return v >= 1 && v <= 127;
 }
 // Every beat within 0..128.
-bool BeatsInRange(const TBeats &Beats);
+bool BeatsInRange(const TBeats &beats);
 
 // Colours of the velocity bars.
 inline constexpr TBarColor TIE_COLOR = {149, 242, 121};
@@ -50,24 +50,24 @@ struct TRhythmLook {
 };
 // A tie's bar stands as high as the note it continues; ties at the start of the bar continue
 // beat 32. Notes are labelled in three digits ("064"), rests "Rst", ties "Tie".
-TRhythmLook RhythmLook(const TBeats &Beats);
+TRhythmLook RhythmLook(const TBeats &beats);
 
-// Adds Delta to every note unless a note would leave 1..127: then nothing changes and the first
-// such note (in beat order) names the bound: Max when note + Delta is above 0, Min otherwise.
-TLimitHit MoveNotes(TBeats &Beats, int Delta);
+// Adds delta to every note unless a note would leave 1..127: then nothing changes and the first
+// such note (in beat order) names the bound: Max when note + delta is above 0, Min otherwise.
+TLimitHit MoveNotes(TBeats &beats, int delta);
 
-// Expand (C = +1) or contract (C = -1) the notes around the edit copy: refused as a move by C
-// would be; otherwise Total += C and every note j becomes Orig[j] + Total when Orig[j] lies
-// above OrigMid, Orig[j] - Total otherwise, clamped to 1..127. Rests and ties stay.
-TLimitHit ExpandNotes(TBeats &Beats, const TBeats &Orig, int OrigMid, int &Total, int C);
+// Expand (c = +1) or contract (c = -1) the notes around the edit copy: refused as a move by c
+// would be; otherwise total += c and every note j becomes orig[j] + total when orig[j] lies
+// above origMid, orig[j] - total otherwise, clamped to 1..127. Rests and ties stay.
+TLimitHit ExpandNotes(TBeats &beats, const TBeats &orig, int origMid, int &total, int c);
 
 // Beat N (1..32): a tie becomes a rest, anything else a tie.
-void ToggleBeat(TBeats &Beats, int N);
+void ToggleBeat(TBeats &beats, int n);
 
-// The number of ties a gate G (1..32) puts after a note followed by K rests and ties:
-// G * K / 32 rounded to the nearest whole number, halves to even.
-int GateTies(int G, int K);
+// The number of ties a gate G (1..32) puts after a note followed by k rests and ties:
+// g * k / 32 rounded to the nearest whole number, halves to even.
+int GateTies(int g, int k);
 // Gates every note: from the first note on, each note and the rests and ties after it (up to
 // the next note or the end of the bar) become the note, GateTies ties and rests for the
 // remainder. Notes and the beats before the first note stay. False when there is no note.
-bool GateBeats(TBeats &Beats, int G);
+bool GateBeats(TBeats &beats, int g);

@@ -29,11 +29,11 @@ const char *const REVERSE_HINT = "The first and last swap, \r\nthe second and se
 
 } // namespace
 
-TBarEditor::TBarEditor(TElementKind Kind, const TEditorContext &Context, QWidget *parent)
-    : TElementEditorWidget(Kind, Context, parent) {
-    TWorkspace &ws = Context.Workspace;
-    connect(&ws, &TWorkspace::ElementChanged, this, [this](TElementKind kind, int slot) {
-        if (kind != this->Kind() || !ShowsDevice())
+TBarEditor::TBarEditor(TElementKind kind, const TEditorContext &context, QWidget *parent)
+    : TElementEditorWidget(kind, context, parent) {
+    TWorkspace &ws = context.Workspace;
+    connect(&ws, &TWorkspace::ElementChanged, this, [this](TElementKind changed, int slot) {
+        if (changed != Kind() || !ShowsDevice())
             return;
         Guard([this, slot] {
             TElementEditorWidget::ShowElement(slot, Device());
@@ -63,14 +63,14 @@ TBarEditor::TBarEditor(TElementKind Kind, const TEditorContext &Context, QWidget
         if (!this->Context.Workspace.Keys().ShiftDown)
             PaintKey.clear();
     });
-    connect(&Context.Settings, &TSettings::Changed, this, [this](TSetting which) {
+    connect(&context.Settings, &TSettings::Changed, this, [this](TSetting which) {
         if (which == TSetting::Extras)
             ShowExtras();
     });
 }
 
-void TBarEditor::Guard(const std::function<void()> &Handler) {
-    Guarded(Context.Dialogs, Handler);
+void TBarEditor::Guard(const std::function<void()> &handler) {
+    Guarded(Context.Dialogs, handler);
 }
 
 TSession &TBarEditor::Device() const {
@@ -89,12 +89,12 @@ bool TBarEditor::CanEdit() const {
     return !Context.Workspace.EditLocked() && ShowsDevice();
 }
 
-void TBarEditor::ShowElement(int Index, TSession &Session) {
-    TElementEditorWidget::ShowElement(Index, Session);
+void TBarEditor::ShowElement(int index, TSession &session) {
+    TElementEditorWidget::ShowElement(index, session);
     Abandon();
     EndGestures();
     // Selecting an element of the working session starts its edit copy afresh.
-    if (&Session == &Device() && Index == Cur())
+    if (&session == &Device() && index == Cur())
         TakeCopy();
     Paint();
 }
@@ -122,9 +122,9 @@ void TBarEditor::TakeCopy() {
     }
 }
 
-void TBarEditor::AllowEditing(bool Allow) {
-    TElementEditorWidget::AllowEditing(Allow);
-    if (!Allow) {
+void TBarEditor::AllowEditing(bool allow) {
+    TElementEditorWidget::AllowEditing(allow);
+    if (!allow) {
         Abandon();
         EndGestures();
     }
@@ -137,9 +137,9 @@ void TBarEditor::ShowExtras() {
         w->setVisible(show);
 }
 
-QFont TBarEditor::SmallFont(int PixelSize) {
+QFont TBarEditor::SmallFont(int pixelSize) {
     QFont f;
-    f.setPixelSize(PixelSize);
+    f.setPixelSize(pixelSize);
     f.setStretch(QFont::Condensed);
     return f;
 }
@@ -151,15 +151,15 @@ void TBarEditor::EditDone() {
     ws.SetOrigPatRhy(Kind() == TElementKind::Pattern);
 }
 
-void TBarEditor::ToolDone(bool TakeCopy, const QString &Step) {
-    TEditStep step(Context.Workspace, Step);
+void TBarEditor::ToolDone(bool takeCopy, const QString &stepName) {
+    TEditStep step(Context.Workspace, stepName);
     UpdateElement(Context, Kind(), SEND_IT);
-    if (TakeCopy)
+    if (takeCopy)
         Context.Workspace.SetOrigPatRhy(Kind() == TElementKind::Pattern);
 }
 
-QString TBarEditor::StepName(const QString &What) const {
-    return What + QLatin1Char(' ') + ElementLabel(Kind(), Cur());
+QString TBarEditor::StepName(const QString &what) const {
+    return what + QLatin1Char(' ') + ElementLabel(Kind(), Cur());
 }
 
 void TBarEditor::EndGestures() {
@@ -167,107 +167,107 @@ void TBarEditor::EndGestures() {
     WheelKey.clear();
 }
 
-void TBarEditor::Refuse(const QString &Reason) {
-    Context.Workspace.WriteInfo(Reason);
+void TBarEditor::Refuse(const QString &reason) {
+    Context.Workspace.WriteInfo(reason);
 }
 
-TValueBar *TBarEditor::AddBar(QWidget *parent, int Number, const char *Prefix) {
+TValueBar *TBarEditor::AddBar(QWidget *parent, int number, const char *prefix) {
     auto *bar = new TValueBar(parent);
-    bar->setObjectName(QLatin1String(Prefix) +
-                       QStringLiteral("%1").arg(Number, 2, 10, QLatin1Char('0')));
+    bar->setObjectName(QLatin1String(prefix) +
+                       QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
     bar->setToolTip(QLatin1String(BAR_HINT));
-    connect(bar, &TValueBar::Pressed, this, [this, Number](Qt::MouseButton button) {
-        Guard([&] { pbMouseDown(Number, button); });
+    connect(bar, &TValueBar::Pressed, this, [this, number](Qt::MouseButton button) {
+        Guard([&] { pbMouseDown(number, button); });
     });
     connect(bar, &TValueBar::Wheeled, this,
-            [this, Number](int delta) { Guard([&] { pbarMouseWheel(Number, delta); }); });
+            [this, number](int delta) { Guard([&] { pbarMouseWheel(number, delta); }); });
     connect(bar, &TValueBar::PointerMoved, this,
             [this](const QPoint &global) { Guard([&] { BarPointerMoved(global); }); });
     Bars.push_back(bar);
     return bar;
 }
 
-QPushButton *TBarEditor::AddToolButton(QWidget *parent, const char *Name, const QString &Caption,
-                                       const QString &Hint) {
-    auto *b = Named(new QPushButton(Caption, parent), Name);
-    b->setToolTip(Hint);
+QPushButton *TBarEditor::AddToolButton(QWidget *parent, const char *name, const QString &caption,
+                                       const QString &hint) {
+    auto *b = Named(new QPushButton(caption, parent), name);
+    b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     Extras.push_back(b);
     return b;
 }
 
-QLabel *TBarEditor::AddExtraLabel(QWidget *parent, const char *Name, const QString &Text) {
-    QLabel *l = MakeLabel(parent, Name, Text);
+QLabel *TBarEditor::AddExtraLabel(QWidget *parent, const char *name, const QString &text) {
+    QLabel *l = MakeLabel(parent, name, text);
     Extras.push_back(l);
     return l;
 }
 
-void TBarEditor::pbMouseDown(int Number, Qt::MouseButton Button) {
+void TBarEditor::pbMouseDown(int number, Qt::MouseButton button) {
     EndGestures();
     if (!CanEdit())
         return;
-    TEditStep step(Context.Workspace, BarStepName(Number));
-    ChangeBar(Number, Button == Qt::RightButton ? -1 : 1);
+    TEditStep step(Context.Workspace, BarStepName(number));
+    ChangeBar(number, button == Qt::RightButton ? -1 : 1);
 }
 
-QString TBarEditor::BarStepName(int Number) const {
-    return QStringLiteral("Change bar %1 of %2").arg(Number).arg(ElementLabel(Kind(), Cur()));
+QString TBarEditor::BarStepName(int number) const {
+    return QStringLiteral("Change bar %1 of %2").arg(number).arg(ElementLabel(Kind(), Cur()));
 }
 
-void TBarEditor::pbarMouseWheel(int Number, int WheelDelta) {
+void TBarEditor::pbarMouseWheel(int number, int wheelDelta) {
     if (!CanEdit())
         return;
-    if (Number != WheelBar) {
+    if (number != WheelBar) {
         Wheel.Reset();
-        WheelBar = Number;
+        WheelBar = number;
         WheelKey.clear();
     }
-    const int steps = Wheel.Add(WheelDelta, Context.Settings.MouseWheelDivisor());
+    const int steps = Wheel.Add(wheelDelta, Context.Settings.MouseWheelDivisor());
     if (steps == 0)
         return;
     PaintKey.clear();
     if (WheelKey.isEmpty())
         WheelKey = Context.Workspace.NewGestureKey();
-    TEditStep step(Context.Workspace, BarStepName(Number), WheelKey);
-    ChangeBar(Number, steps);
+    TEditStep step(Context.Workspace, BarStepName(number), WheelKey);
+    ChangeBar(number, steps);
 }
 
-void TBarEditor::ChangeBar(int Number, int Delta) {
+void TBarEditor::ChangeBar(int number, int delta) {
     const QString refused = BarsRefused();
     if (!refused.isEmpty()) {
         Refuse(refused);
         return;
     }
     if (Context.Workspace.Keys().ControlDown)
-        Delta *= BarJump();
-    const TValueBar *bar = Bars[Number - 1];
-    StoreAndMark(Number, StepBarValue(bar->Value(), Delta, bar->Minimum(), bar->Maximum()));
+        delta *= BarJump();
+    const TValueBar *bar = Bars[number - 1];
+    StoreAndMark(number, StepBarValue(bar->Value(), delta, bar->Minimum(), bar->Maximum()));
 }
 
-void TBarEditor::pbMouseMove(int Number, int Y) {
+void TBarEditor::pbMouseMove(int number, int y) {
     if (!CanEdit() || !Context.Settings.Box(TSetting::Randomise) ||
         !Context.Workspace.Keys().ShiftDown || !PaintingAllowed() || !BarsRefused().isEmpty())
         return;
-    const TValueBar *bar = Bars[Number - 1];
+    const TValueBar *bar = Bars[number - 1];
     WheelKey.clear();
     if (PaintKey.isEmpty())
         PaintKey = Context.Workspace.NewGestureKey();
     TEditStep step(Context.Workspace, StepName(QStringLiteral("Paint bars of")), PaintKey);
-    StoreAndMark(Number, PaintPosition(Y, bar->height(), bar->Maximum()));
+    StoreAndMark(number, PaintPosition(y, bar->height(), bar->Maximum()));
 }
 
-void TBarEditor::StoreAndMark(int Number, int Position) {
+void TBarEditor::StoreAndMark(int number, int position) {
     // An edit that changes nothing marks nothing (painting passes over a bar many times).
-    if (StoredValue(Number) == Position)
+    if (StoredValue(number) == position)
         return;
-    StoreBar(Number, Position);
+    StoreBar(number, position);
     EditDone();
 }
 
-void TBarEditor::BarPointerMoved(const QPoint &Global) {
+void TBarEditor::BarPointerMoved(const QPoint &global) {
     // While a button is held the pressed bar sees every move; paint the bar under the pointer.
     for (size_t i = 0; i < Bars.size(); ++i) {
-        const QPoint local = Bars[i]->mapFromGlobal(Global);
+        const QPoint local = Bars[i]->mapFromGlobal(global);
         if (Bars[i]->rect().contains(local)) {
             pbMouseMove(int(i) + 1, local.y());
             return;
@@ -275,9 +275,9 @@ void TBarEditor::BarPointerMoved(const QPoint &Global) {
     }
 }
 
-void TBarEditor::AddBarTools(const char *Tag) {
-    const auto name = [Tag](const char *Before, const char *After) {
-        return QByteArray(Before) + Tag + After;
+void TBarEditor::AddBarTools(const char *tag) {
+    const auto name = [tag](const char *before, const char *after) {
+        return QByteArray(before) + tag + after;
     };
     stIncDec =
         AddExtraLabel(this, name("st", "IncDec").constData(), QStringLiteral("Inc\n\n   \nDec"));
@@ -306,45 +306,45 @@ void TBarEditor::AddBarTools(const char *Tag) {
     OnClick(bReverse, dialogs, [this] { ReverseValues(); });
 }
 
-void TBarEditor::PlaceIncDec(int Left, int Top, int MaxValWidth) {
-    stIncDec->setGeometry(Left, Top, 30, 64);
-    bInc->setGeometry(Left + 32, Top, 32, 28);
-    bDec->setGeometry(Left + 32, Top + 34, 32, 28);
-    lMaxVal->setGeometry(Left + 68, Top + 22, MaxValWidth, 18);
+void TBarEditor::PlaceIncDec(int left, int top, int maxValWidth) {
+    stIncDec->setGeometry(left, top, 30, 64);
+    bInc->setGeometry(left + 32, top, 32, 28);
+    bDec->setGeometry(left + 32, top + 34, 32, 28);
+    lMaxVal->setGeometry(left + 68, top + 22, maxValWidth, 18);
 }
 
-void TBarEditor::PlaceRoll(int Left, int Top, int CaptionWidth) {
-    stRoll->setGeometry(Left, Top - 18, CaptionWidth, 16);
-    bRollLeft->setGeometry(Left, Top, 32, 28);
-    bRollRight->setGeometry(Left + 36, Top, 32, 28);
+void TBarEditor::PlaceRoll(int left, int top, int captionWidth) {
+    stRoll->setGeometry(left, top - 18, captionWidth, 16);
+    bRollLeft->setGeometry(left, top, 32, 28);
+    bRollRight->setGeometry(left + 36, top, 32, 28);
 }
 
-void TBarEditor::MoveValues(bool Up) {
+void TBarEditor::MoveValues(bool up) {
     if (!CanEdit())
         return;
     HideLimit();
     if (Context.Workspace.Keys().ShiftDown) {
-        ExpandOrContract(Up);
+        ExpandOrContract(up);
         return;
     }
     if (RefusedForMove())
         return;
     int by = Context.Workspace.Keys().ControlDown ? MoveJump() : 1;
-    if (!Up)
+    if (!up)
         by = -by;
     const TLimitHit hit = MoveElement(by);
     if (hit != TLimitHit::None) {
         ShowLimit(hit);
         return;
     }
-    ToolDone(true, StepName(Up ? QStringLiteral("Raise") : QStringLiteral("Lower")));
+    ToolDone(true, StepName(up ? QStringLiteral("Raise") : QStringLiteral("Lower")));
 }
 
-void TBarEditor::RollValues(bool Left) {
+void TBarEditor::RollValues(bool left) {
     if (!CanEdit())
         return;
     int by = Context.Workspace.Keys().ControlDown ? 4 : 1;
-    if (!Left)
+    if (!left)
         by = -by;
     RollElement(by);
     ToolDone(true, StepName(QStringLiteral("Roll")));
@@ -357,10 +357,10 @@ void TBarEditor::ReverseValues() {
     ToolDone(true, StepName(QStringLiteral("Reverse")));
 }
 
-void TBarEditor::ShowLimit(TLimitHit Hit) {
-    if (Hit == TLimitHit::None)
+void TBarEditor::ShowLimit(TLimitHit hit) {
+    if (hit == TLimitHit::None)
         return;
-    lMaxVal->setText(LimitText(Hit));
+    lMaxVal->setText(LimitText(hit));
     lMaxVal->show();
 }
 

@@ -22,16 +22,16 @@ class TValueBar;
 class TBarEditor : public TElementEditorWidget {
     Q_OBJECT
 public:
-    TBarEditor(TElementKind Kind, const TEditorContext &Context, QWidget *parent);
+    TBarEditor(TElementKind kind, const TEditorContext &context, QWidget *parent);
 
-    void ShowElement(int Index, TSession &Session) override;
-    void AllowEditing(bool Allow) override;
+    void ShowElement(int index, TSession &session) override;
+    void AllowEditing(bool allow) override;
 
-    // The bar handlers (Number counts from 1).
-    void pbMouseDown(int Number, Qt::MouseButton Button);
-    void pbarMouseWheel(int Number, int WheelDelta);
-    // The pointer at height Y inside bar Number.
-    void pbMouseMove(int Number, int Y);
+    // The bar handlers (number counts from 1).
+    void pbMouseDown(int number, Qt::MouseButton button);
+    void pbarMouseWheel(int number, int wheelDelta);
+    // The pointer at height y inside bar number.
+    void pbMouseMove(int number, int y);
 
     // Bar height in pixels: the height Shift-painting maps onto the bar's range.
     static constexpr int BAR_HEIGHT = 187;
@@ -41,12 +41,12 @@ protected:
     virtual void Paint() = 0;
     // The bars' Control factor.
     virtual int BarJump() const = 0;
-    // Stores Position as bar Number's value in the element under edit (the element's own
+    // Stores position as bar number's value in the element under edit (the element's own
     // conversion); the caller then rebuilds, marks it unsent and renews the edit copy.
-    virtual void StoreBar(int Number, int Position) = 0;
-    // The current value of bar Number in the element under edit (to see whether painting
+    virtual void StoreBar(int number, int position) = 0;
+    // The current value of bar number in the element under edit (to see whether painting
     // changes it).
-    virtual int StoredValue(int Number) const = 0;
+    virtual int StoredValue(int number) const = 0;
     // False while something else holds the bars (the rhythm's note-length edit).
     virtual bool PaintingAllowed() const { return true; }
     // A reason the bars of the element under edit may not be changed (empty: they may).
@@ -66,60 +66,60 @@ protected:
     // its edit copy renewed.
     void EditDone();
     // After a tool: rebuilt, drawn and sent under the Out number (marked unsent unless the
-    // device took it); TakeCopy renews the edit copy. Step names the undoable step.
-    void ToolDone(bool TakeCopy, const QString &Step);
-    // What + the element under edit: "Roll Pattern 23", the name of a step.
-    QString StepName(const QString &What) const;
+    // device took it); takeCopy renews the edit copy. Step names the undoable step.
+    void ToolDone(bool takeCopy, const QString &stepName);
+    // what + the element under edit: "Roll Pattern 23", the name of a step.
+    QString StepName(const QString &what) const;
     // A tool that can not apply to the element: the reason in the status line.
-    void Refuse(const QString &Reason);
+    void Refuse(const QString &reason);
 
     // The tools both editors have, named with the editor's Tag ("Pat": "stPatIncDec", "bPatInc",
     // "bPatDec", "lPatMaxVal", "stPatRoll", "bPatRollLeft", "bPatRollRight", "bPatRetrograde"):
     // "^" and "v" (MoveValues), the note of a limit a move met, "<" and ">" (RollValues) and
     // "Reverse" (ReverseValues). PlaceIncDec, PlaceRoll and ReverseButton place them.
-    void AddBarTools(const char *Tag);
-    // "Inc"/"Dec" beside "^" over "v" from Left, Top; the limit note MaxValWidth wide beside them.
-    void PlaceIncDec(int Left, int Top, int MaxValWidth);
-    // "Roll" (CaptionWidth wide) over "<" and ">", which start at Left, Top.
-    void PlaceRoll(int Left, int Top, int CaptionWidth);
+    void AddBarTools(const char *tag);
+    // "Inc"/"Dec" beside "^" over "v" from left, top; the limit note maxValWidth wide beside them.
+    void PlaceIncDec(int left, int top, int maxValWidth);
+    // "Roll" (captionWidth wide) over "<" and ">", which start at left, top.
+    void PlaceRoll(int left, int top, int captionWidth);
     QPushButton *ReverseButton() const { return bReverse; }
     // The tools' handlers, each sent at once: every value one up or down (with Control by
     // MoveJump, with Shift expanded or contracted instead), rolled by one place (with Control by
     // four) to the left or the right, reversed.
-    void MoveValues(bool Up);
-    void RollValues(bool Left);
+    void MoveValues(bool up);
+    void RollValues(bool left);
     void ReverseValues();
     // What the tools do to the element under edit.
     virtual bool RefusedForMove() = 0; // says why it may not be moved
     virtual int MoveJump() const = 0;
-    virtual TLimitHit MoveElement(int By) = 0;
-    virtual void ExpandOrContract(bool Up) = 0;
-    virtual void RollElement(int By) = 0;
+    virtual TLimitHit MoveElement(int by) = 0;
+    virtual void ExpandOrContract(bool up) = 0;
+    virtual void RollElement(int by) = 0;
     virtual void ReverseElement() = 0;
     // The limit note: shows what a move met (nothing for None), or hides it.
-    void ShowLimit(TLimitHit Hit);
+    void ShowLimit(TLimitHit hit);
     void HideLimit();
 
-    TValueBar *AddBar(QWidget *parent, int Number, const char *Prefix);
-    QPushButton *AddToolButton(QWidget *parent, const char *Name, const QString &Caption,
-                               const QString &Hint);
-    QLabel *AddExtraLabel(QWidget *parent, const char *Name, const QString &Text);
+    TValueBar *AddBar(QWidget *parent, int number, const char *prefix);
+    QPushButton *AddToolButton(QWidget *parent, const char *name, const QString &caption,
+                               const QString &hint);
+    QLabel *AddExtraLabel(QWidget *parent, const char *name, const QString &text);
     // w is shown only with the extra tools.
     void AddExtra(QWidget *w) { Extras.push_back(w); }
     void ShowExtras();
-    static QFont SmallFont(int PixelSize);
+    static QFont SmallFont(int pixelSize);
     // Runs a handler inside the error guard.
-    void Guard(const std::function<void()> &Handler);
+    void Guard(const std::function<void()> &handler);
 
     std::vector<TValueBar *> Bars;
 
 private:
-    void BarPointerMoved(const QPoint &Global);
+    void BarPointerMoved(const QPoint &global);
     // A press, another element or a lock ends the painting and wheel gestures.
     void EndGestures();
-    void ChangeBar(int Number, int Delta);
-    QString BarStepName(int Number) const;
-    void StoreAndMark(int Number, int Position);
+    void ChangeBar(int number, int delta);
+    QString BarStepName(int number) const;
+    void StoreAndMark(int number, int position);
 
     std::vector<QWidget *> Extras;
     QLabel *stIncDec = nullptr;

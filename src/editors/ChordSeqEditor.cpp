@@ -10,37 +10,37 @@
 
 namespace {
 
-TPickGridView *MakeGrid(TChordGridModel *Model, QWidget *parent) {
-    const TChordGridDef &def = ChordGridDef(Model->Grid());
+TPickGridView *MakeGrid(TChordGridModel *model, QWidget *parent) {
+    const TChordGridDef &def = ChordGridDef(model->Grid());
     std::vector<int> widths = def.FixedWidths;
     for (const TChordColumn &c : def.Columns)
         widths.push_back(c.Width);
-    return new TPickGridView(Model, widths, def.Hint, def.Name, parent);
+    return new TPickGridView(model, widths, def.Hint, def.Name, parent);
 }
 
 // A grid under its heading, both shown (they are built when the editor is).
-QVBoxLayout *Headed(const TChordGridDef &Def, const char *LabelName, TPickGridView *Grid,
+QVBoxLayout *Headed(const TChordGridDef &def, const char *labelName, TPickGridView *grid,
                     QWidget *parent) {
     auto *box = new QVBoxLayout;
     box->setSpacing(2);
-    auto *label = new QLabel(Def.Caption, parent);
-    label->setObjectName(QLatin1String(LabelName));
+    auto *label = new QLabel(def.Caption, parent);
+    label->setObjectName(QLatin1String(labelName));
     box->addWidget(label);
-    box->addWidget(Grid);
+    box->addWidget(grid);
     box->addStretch(1);
     label->show();
-    Grid->show();
+    grid->show();
     return box;
 }
 
 } // namespace
 
-TChordSeqEditor::TChordSeqEditor(const TEditorContext &Context, QWidget *parent)
-    : TElementEditorWidget(TElementKind::ChordSeq, Context, parent) {
+TChordSeqEditor::TChordSeqEditor(const TEditorContext &context, QWidget *parent)
+    : TElementEditorWidget(TElementKind::ChordSeq, context, parent) {
     setObjectName(QStringLiteral("pEditorChrdSeq"));
-    TWorkspace &workspace = Context.Workspace;
-    ChangesModel = new TChordGridModel(TChordGrid::Changes, workspace, Context.Dialogs, this);
-    StructureModel = new TChordGridModel(TChordGrid::Structure, workspace, Context.Dialogs, this);
+    TWorkspace &workspace = context.Workspace;
+    ChangesModel = new TChordGridModel(TChordGrid::Changes, workspace, context.Dialogs, this);
+    StructureModel = new TChordGridModel(TChordGrid::Structure, workspace, context.Dialogs, this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -68,18 +68,18 @@ void TChordSeqEditor::BuildDeferred() {
     TakeTabPlace({sgChordChange, sgStructure});
 }
 
-void TChordSeqEditor::ShowElement(int Index, TSession &Session) {
-    TElementEditorWidget::ShowElement(Index, Session);
-    ChangesModel->Show(Index, Session);
-    StructureModel->Show(Index, Session);
+void TChordSeqEditor::ShowElement(int index, TSession &session) {
+    TElementEditorWidget::ShowElement(index, session);
+    ChangesModel->Show(index, session);
+    StructureModel->Show(index, session);
 }
 
-void TChordSeqEditor::AllowEditing(bool Allow) {
-    TElementEditorWidget::AllowEditing(Allow);
+void TChordSeqEditor::AllowEditing(bool allow) {
+    TElementEditorWidget::AllowEditing(allow);
     if (!Built())
         return;
-    sgChordChange->setEnabled(Allow);
-    sgStructure->setEnabled(Allow);
+    sgChordChange->setEnabled(allow);
+    sgStructure->setEnabled(allow);
 }
 
 void TChordSeqEditor::Refresh() {

@@ -14,18 +14,18 @@ class TPickGridView;
 class TChordSeqEditor : public TElementEditorWidget {
     Q_OBJECT
 public:
-    TChordSeqEditor(const TEditorContext &Context, QWidget *parent);
+    TChordSeqEditor(const TEditorContext &context, QWidget *parent);
 
     // ChdSeqPaint.
-    void ShowElement(int Index, TSession &Session) override;
-    void AllowEditing(bool Allow) override;
+    void ShowElement(int index, TSession &session) override;
+    void AllowEditing(bool allow) override;
 
-    TChordGridModel &Model(TChordGrid Grid) const {
-        return Grid == TChordGrid::Changes ? *ChangesModel : *StructureModel;
+    TChordGridModel &Model(TChordGrid grid) const {
+        return grid == TChordGrid::Changes ? *ChangesModel : *StructureModel;
     }
-    TPickGridView &Grid(TChordGrid Grid) {
+    TPickGridView &Grid(TChordGrid grid) {
         EnsureBuilt();
-        return Grid == TChordGrid::Changes ? *sgChordChange : *sgStructure;
+        return grid == TChordGrid::Changes ? *sgChordChange : *sgStructure;
     }
 
 protected:

@@ -5,17 +5,17 @@
 #include "PresetEditor.h"
 #include "RhythmEditor.h"
 
-TElementEditorWidget::TElementEditorWidget(TElementKind Kind, const TEditorContext &Context,
+TElementEditorWidget::TElementEditorWidget(TElementKind kind, const TEditorContext &context,
                                            QWidget *parent)
-    : QWidget(parent), Context(Context), EditorKind(Kind) {}
+    : QWidget(parent), Context(context), EditorKind(kind) {}
 
-void TElementEditorWidget::ShowElement(int Index, TSession &Session) {
-    this->Index = Index;
-    Shown = &Session;
+void TElementEditorWidget::ShowElement(int index, TSession &session) {
+    this->Index = index;
+    Shown = &session;
 }
 
-void TElementEditorWidget::AllowEditing(bool Allow) {
-    Allowed = Allow;
+void TElementEditorWidget::AllowEditing(bool allow) {
+    Allowed = allow;
 }
 
 void TElementEditorWidget::EnsureBuilt() {
@@ -25,35 +25,35 @@ void TElementEditorWidget::EnsureBuilt() {
     BuildDeferred();
 }
 
-void TElementEditorWidget::TakeTabPlace(const std::vector<QWidget *> &Widgets) {
+void TElementEditorWidget::TakeTabPlace(const std::vector<QWidget *> &widgets) {
     // Qt moves a widget in the chain only behind a focusable one: the last before the editor.
     QWidget *before = previousInFocusChain();
     while (before != this && (before->focusPolicy() == Qt::NoFocus || isAncestorOf(before)))
         before = before->previousInFocusChain();
     if (before == this)
         return; // nothing before the editor: the widgets are where they belong
-    for (QWidget *w : Widgets) {
+    for (QWidget *w : widgets) {
         setTabOrder(before, w);
         before = w;
     }
 }
 
-void TElementEditorWidget::showEvent(QShowEvent *Event) {
+void TElementEditorWidget::showEvent(QShowEvent *event) {
     EnsureBuilt();
-    QWidget::showEvent(Event);
+    QWidget::showEvent(event);
 }
 
-TElementEditorWidget *MakeElementEditor(TElementKind Kind, const TEditorContext &Context,
+TElementEditorWidget *MakeElementEditor(TElementKind kind, const TEditorContext &context,
                                         QWidget *parent) {
-    switch (Kind) {
+    switch (kind) {
     case TElementKind::Preset:
-        return new TPresetEditor(Context, parent);
+        return new TPresetEditor(context, parent);
     case TElementKind::Pattern:
-        return new TPatternEditor(Context, parent);
+        return new TPatternEditor(context, parent);
     case TElementKind::Rhythm:
-        return new TRhythmEditor(Context, parent);
+        return new TRhythmEditor(context, parent);
     case TElementKind::ChordSeq:
         break;
     }
-    return new TChordSeqEditor(Context, parent);
+    return new TChordSeqEditor(context, parent);
 }

@@ -12,11 +12,11 @@
 class TElementEditorWidget : public QWidget, public IElementEditor {
     Q_OBJECT
 public:
-    TElementEditorWidget(TElementKind Kind, const TEditorContext &Context, QWidget *parent);
+    TElementEditorWidget(TElementKind kind, const TEditorContext &context, QWidget *parent);
 
     TElementKind Kind() const override { return EditorKind; }
-    void ShowElement(int Index, TSession &Session) override;
-    void AllowEditing(bool Allow) override;
+    void ShowElement(int index, TSession &session) override;
+    void AllowEditing(bool allow) override;
 
     int ShownIndex() const { return Index; }
     const TSession *ShownSession() const { return Shown; }
@@ -32,8 +32,8 @@ protected:
     virtual void BuildDeferred() {}
     bool Built() const { return DeferredBuilt; }
     // Puts Widgets (built late), in their order, where the editor stands in the Tab chain.
-    void TakeTabPlace(const std::vector<QWidget *> &Widgets);
-    void showEvent(QShowEvent *Event) override;
+    void TakeTabPlace(const std::vector<QWidget *> &widgets);
+    void showEvent(QShowEvent *event) override;
 
     TEditorContext Context;
 
@@ -45,6 +45,6 @@ private:
     bool DeferredBuilt = false;
 };
 
-// A new editor of Kind, owned by parent, named after its tab ("pEditorPresets" and so on).
-TElementEditorWidget *MakeElementEditor(TElementKind Kind, const TEditorContext &Context,
+// A new editor of kind, owned by parent, named after its tab ("pEditorPresets" and so on).
+TElementEditorWidget *MakeElementEditor(TElementKind kind, const TEditorContext &context,
                                         QWidget *parent);

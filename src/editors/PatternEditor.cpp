@@ -33,8 +33,8 @@ const char *const TYPE_TEXTS[3] = {"Chords", "Scale", "Chromatic"};
 const QString UNKNOWN_TYPE = QStringLiteral(
     " This pattern's pitch type is unknown: click Chords, Scale or Chromatic first.");
 
-QColor BarColour(int Index) {
-    const TBarColor &c = BARCOLOR[Index];
+QColor BarColour(int index) {
+    const TBarColor &c = BARCOLOR[index];
     return QColor(c.Red, c.Green, c.Blue);
 }
 
@@ -55,8 +55,8 @@ QLabel *CentredLabel(QWidget *parent, const QString &name, const QFont &font, in
 
 } // namespace
 
-TPatternEditor::TPatternEditor(const TEditorContext &Context, QWidget *parent)
-    : TBarEditor(TElementKind::Pattern, Context, parent) {
+TPatternEditor::TPatternEditor(const TEditorContext &context, QWidget *parent)
+    : TBarEditor(TElementKind::Pattern, context, parent) {
     setObjectName(QStringLiteral("pEditorPatterns"));
     const QFont small = SmallFont(11);
 
@@ -119,7 +119,7 @@ TPatternEditor::TPatternEditor(const TEditorContext &Context, QWidget *parent)
                                         QStringLiteral("Turn the pitch contour upside down."));
     invert->setGeometry(TOOLS_LEFT, BAR_TOP + 132, 80, 26);
     ReverseButton()->setGeometry(TOOLS_LEFT, BAR_TOP + 161, 80, 26);
-    OnClick(invert, Context.Dialogs, [this] { bPatInvertClick(); });
+    OnClick(invert, context.Dialogs, [this] { bPatInvertClick(); });
 
     setMinimumSize(TOOLS_LEFT + noteWidth, SEVENTH_ROW + 2 * ROW_HEIGHT + 8);
     ShowExtras();
@@ -159,12 +159,12 @@ int TPatternEditor::BarJump() const {
     return StepBarJump(Edited().PatType);
 }
 
-void TPatternEditor::StoreBar(int Number, int Position) {
-    Edited().Steps[Number - 1] = Position;
+void TPatternEditor::StoreBar(int number, int position) {
+    Edited().Steps[number - 1] = position;
 }
 
-int TPatternEditor::StoredValue(int Number) const {
-    return Edited().Steps[Number - 1];
+int TPatternEditor::StoredValue(int number) const {
+    return Edited().Steps[number - 1];
 }
 
 QString TPatternEditor::BarsRefused() const {
@@ -178,15 +178,15 @@ bool TPatternEditor::RefusedForType() {
     return true;
 }
 
-void TPatternEditor::stPatternClick(int NewType) {
-    if (!CanEdit() || !KnownPatType(NewType))
+void TPatternEditor::stPatternClick(int newType) {
+    if (!CanEdit() || !KnownPatType(newType))
         return;
     TPattern &p = Edited();
     const int old = p.PatType;
-    ChangePatType(p, NewType);
-    Workspace().PatternTypeEdited(old, NewType);
+    ChangePatType(p, newType);
+    Workspace().PatternTypeEdited(old, newType);
     ToolDone(true, QStringLiteral("Set type of %1 to %2")
-                       .arg(ElementLabel(Kind(), Cur()), QLatin1String(TYPE_TEXTS[NewType - 1])));
+                       .arg(ElementLabel(Kind(), Cur()), QLatin1String(TYPE_TEXTS[newType - 1])));
 }
 
 bool TPatternEditor::RefusedForMove() {
@@ -197,21 +197,21 @@ int TPatternEditor::MoveJump() const {
     return OctaveJump(Edited().PatType);
 }
 
-TLimitHit TPatternEditor::MoveElement(int By) {
-    return MoveSteps(Edited(), By);
+TLimitHit TPatternEditor::MoveElement(int by) {
+    return MoveSteps(Edited(), by);
 }
 
-void TPatternEditor::udPatExpCont(bool Up) {
+void TPatternEditor::udPatExpCont(bool up) {
     if (!CanEdit())
         return;
     HideLimit();
     if (RefusedForType())
         return;
     int total = Workspace().PatExpandTotal();
-    const TLimitHit hit = ExpandSteps(Edited(), Device().OrigPattern, total, Up ? 1 : -1);
+    const TLimitHit hit = ExpandSteps(Edited(), Device().OrigPattern, total, up ? 1 : -1);
     Workspace().SetPatExpandTotal(total);
     ShowLimit(hit);
-    ToolDone(false, StepName(Up ? QStringLiteral("Expand") : QStringLiteral("Contract")));
+    ToolDone(false, StepName(up ? QStringLiteral("Expand") : QStringLiteral("Contract")));
 }
 
 void TPatternEditor::bPatInvertClick() {
@@ -221,8 +221,8 @@ void TPatternEditor::bPatInvertClick() {
     ToolDone(true, StepName(QStringLiteral("Invert")));
 }
 
-void TPatternEditor::RollElement(int By) {
-    Roll(Edited().Steps, By);
+void TPatternEditor::RollElement(int by) {
+    Roll(Edited().Steps, by);
 }
 
 void TPatternEditor::ReverseElement() {

@@ -18,27 +18,27 @@ class TPattern;
 class TPatternEditor : public TBarEditor {
     Q_OBJECT
 public:
-    TPatternEditor(const TEditorContext &Context, QWidget *parent);
+    TPatternEditor(const TEditorContext &context, QWidget *parent);
 
     // The handlers of the type labels (1 chords, 2 scale, 3 chromatic) and of the tools.
-    void stPatternClick(int NewType);
-    void udPatIncDecClick(bool Up) { MoveValues(Up); }
-    void udPatExpCont(bool Up);
-    void udPatRollClick(bool Left) { RollValues(Left); }
+    void stPatternClick(int newType);
+    void udPatIncDecClick(bool up) { MoveValues(up); }
+    void udPatExpCont(bool up);
+    void udPatRollClick(bool left) { RollValues(left); }
     void bPatInvertClick();
     void bPatRetrogradeClick() { ReverseValues(); }
 
 protected:
     void Paint() override;
     int BarJump() const override;
-    void StoreBar(int Number, int Position) override;
-    int StoredValue(int Number) const override;
+    void StoreBar(int number, int position) override;
+    int StoredValue(int number) const override;
     QString BarsRefused() const override;
     bool RefusedForMove() override;
     int MoveJump() const override;
-    TLimitHit MoveElement(int By) override;
-    void ExpandOrContract(bool Up) override { udPatExpCont(Up); }
-    void RollElement(int By) override;
+    TLimitHit MoveElement(int by) override;
+    void ExpandOrContract(bool up) override { udPatExpCont(up); }
+    void RollElement(int by) override;
     void ReverseElement() override;
 
 private:

@@ -9,13 +9,13 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-TPickGridView::TPickGridView(TPickGridModel *Model, const std::vector<int> &Widths,
-                             const QString &Hint, const char *Name, QWidget *parent)
+TPickGridView::TPickGridView(TPickGridModel *model, const std::vector<int> &widths,
+                             const QString &hint, const char *name, QWidget *parent)
     : QTableView(parent) {
-    setObjectName(QLatin1String(Name));
-    setModel(Model);
+    setObjectName(QLatin1String(name));
+    setModel(model);
     setItemDelegate(new TPickListDelegate(this));
-    setToolTip(Hint);
+    setToolTip(hint);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -33,12 +33,12 @@ TPickGridView::TPickGridView(TPickGridModel *Model, const std::vector<int> &Widt
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setMinimumSectionSize(8);
     int width = 0;
-    for (int c = 0; c < int(Widths.size()); ++c) {
-        setColumnWidth(c, Widths[std::size_t(c)]);
-        width += Widths[std::size_t(c)];
+    for (int c = 0; c < int(widths.size()); ++c) {
+        setColumnWidth(c, widths[std::size_t(c)]);
+        width += widths[std::size_t(c)];
     }
     const int frame = 2 * frameWidth();
-    setFixedSize(width + frame, Model->rowCount() * RowHeight + frame);
+    setFixedSize(width + frame, model->rowCount() * RowHeight + frame);
 }
 
 void TPickGridView::wheelEvent(QWheelEvent *e) {
@@ -55,9 +55,9 @@ void TPickGridView::keyPressEvent(QKeyEvent *e) {
     QTableView::keyPressEvent(e);
 }
 
-bool TPickGridView::IsPickCell(const QModelIndex &Index) const {
-    return Index.isValid() && Index.model() == model() &&
-           Index.flags().testFlag(Qt::ItemIsSelectable);
+bool TPickGridView::IsPickCell(const QModelIndex &index) const {
+    return index.isValid() && index.model() == model() &&
+           index.flags().testFlag(Qt::ItemIsSelectable);
 }
 
 QModelIndex TPickGridView::FirstPickCell() const {
@@ -70,8 +70,8 @@ QModelIndex TPickGridView::FirstPickCell() const {
     return QModelIndex();
 }
 
-QModelIndex TPickGridView::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) {
-    const QModelIndex moved = QTableView::moveCursor(Action, Modifiers);
+QModelIndex TPickGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
     if (IsPickCell(moved))
         return moved;
     // A move into the title row or a label column stops at the data cells' edge.

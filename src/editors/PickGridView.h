@@ -15,18 +15,18 @@ class TPickGridModel;
 class TPickGridView : public QTableView {
     Q_OBJECT
 public:
-    TPickGridView(TPickGridModel *Model, const std::vector<int> &Widths, const QString &Hint,
-                  const char *Name, QWidget *parent);
+    TPickGridView(TPickGridModel *model, const std::vector<int> &widths, const QString &hint,
+                  const char *name, QWidget *parent);
 
     static constexpr int RowHeight = 20;
 
     // A data cell, one that offers a drop-down (not the title row or a label column).
-    bool IsPickCell(const QModelIndex &Index) const;
+    bool IsPickCell(const QModelIndex &index) const;
 
 protected:
     void wheelEvent(QWheelEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 

@@ -63,17 +63,17 @@ QWidget *TPickListDelegate::createEditor(QWidget *parent, const QStyleOptionView
     return combo;
 }
 
-void TPickListDelegate::OpenWhenReleased(TPickCombo *Combo) {
+void TPickListDelegate::OpenWhenReleased(TPickCombo *combo) {
     // The list opens as soon as the cell's editor is in place and the mouse button of the
     // double click is up again: a release landing on the freshly opened list would pick the
     // entry under the pointer.
-    QTimer::singleShot(QApplication::mouseButtons() == Qt::NoButton ? 0 : 20, Combo, [Combo] {
-        if (Combo->Chosen() || !Combo->isVisible())
+    QTimer::singleShot(QApplication::mouseButtons() == Qt::NoButton ? 0 : 20, combo, [combo] {
+        if (combo->Chosen() || !combo->isVisible())
             return;
         if (QApplication::mouseButtons() != Qt::NoButton)
-            OpenWhenReleased(Combo);
+            OpenWhenReleased(combo);
         else
-            Combo->showPopup();
+            combo->showPopup();
     });
 }
 

@@ -46,5 +46,5 @@ public:
                               const QModelIndex &index) const override;
 
 private:
-    static void OpenWhenReleased(TPickCombo *Combo);
+    static void OpenWhenReleased(TPickCombo *combo);
 };

@@ -14,13 +14,13 @@ const char *const PRESET_GRID_HINT = "Double Click and then select \r\nfrom the 
 
 // Each column as wide as the widest text it can show, and no wider: the grids share their tab
 // with the slots and the resource list.
-std::vector<int> ColumnWidths(TPresetGrid Grid, const QFontMetrics &Metrics) {
+std::vector<int> ColumnWidths(TPresetGrid grid, const QFontMetrics &metrics) {
     constexpr int CellPadding = 10; // text margins and the grid line
     std::vector<int> widths;
-    for (int col = 0; col <= int(PresetGridDef(Grid).Columns.size()); ++col) {
+    for (int col = 0; col <= int(PresetGridDef(grid).Columns.size()); ++col) {
         int widest = 0;
-        for (const QString &text : PresetColumnTexts(Grid, col))
-            widest = std::max(widest, Metrics.horizontalAdvance(text));
+        for (const QString &text : PresetColumnTexts(grid, col))
+            widest = std::max(widest, metrics.horizontalAdvance(text));
         widths.push_back(widest + CellPadding);
     }
     return widths;
@@ -28,8 +28,8 @@ std::vector<int> ColumnWidths(TPresetGrid Grid, const QFontMetrics &Metrics) {
 
 } // namespace
 
-TPresetEditor::TPresetEditor(const TEditorContext &Context, QWidget *parent)
-    : TElementEditorWidget(TElementKind::Preset, Context, parent) {
+TPresetEditor::TPresetEditor(const TEditorContext &context, QWidget *parent)
+    : TElementEditorWidget(TElementKind::Preset, context, parent) {
     setObjectName(QStringLiteral("pEditorPresets"));
     PresetTableLookupFill();
     auto *layout = new QVBoxLayout(this);
@@ -38,9 +38,9 @@ TPresetEditor::TPresetEditor(const TEditorContext &Context, QWidget *parent)
     layout->addStretch(1); // under the grids
     for (TPresetGrid grid : ALL_PRESET_GRIDS)
         Models[std::size_t(grid)] =
-            new TPresetGridModel(grid, Context.Workspace, Context.Dialogs, this);
+            new TPresetGridModel(grid, context.Workspace, context.Dialogs, this);
 
-    TWorkspace &workspace = Context.Workspace;
+    TWorkspace &workspace = context.Workspace;
     connect(&workspace, &TWorkspace::ElementChanged, this, [this](TElementKind kind, int slot) {
         if (kind == TElementKind::Preset &&
             Models[0]->Shows(this->Context.Workspace.DeviceSession(), slot))
@@ -64,19 +64,19 @@ void TPresetEditor::BuildDeferred() {
     TakeTabPlace(std::vector<QWidget *>(Views.begin(), Views.end()));
 }
 
-void TPresetEditor::ShowElement(int Index, TSession &Session) {
-    TElementEditorWidget::ShowElement(Index, Session);
-    Session.Presets.at(std::size_t(Index)).BuildValList(false);
+void TPresetEditor::ShowElement(int index, TSession &session) {
+    TElementEditorWidget::ShowElement(index, session);
+    session.Presets.at(std::size_t(index)).BuildValList(false);
     for (TPresetGridModel *model : Models)
-        model->Show(Index, Session);
+        model->Show(index, session);
 }
 
-void TPresetEditor::AllowEditing(bool Allow) {
-    TElementEditorWidget::AllowEditing(Allow);
+void TPresetEditor::AllowEditing(bool allow) {
+    TElementEditorWidget::AllowEditing(allow);
     if (!Built())
         return;
     for (TPickGridView *view : Views)
-        view->setEnabled(Allow);
+        view->setEnabled(allow);
 }
 
 void TPresetEditor::Refresh() {

@@ -15,18 +15,18 @@ class TPresetGridModel;
 class TPresetEditor : public TElementEditorWidget {
     Q_OBJECT
 public:
-    TPresetEditor(const TEditorContext &Context, QWidget *parent);
+    TPresetEditor(const TEditorContext &context, QWidget *parent);
 
     // PresetFill: the preset's values are read afresh from its lines (with the range check the
     // session's setting asks for) and shown.
-    void ShowElement(int Index, TSession &Session) override;
+    void ShowElement(int index, TSession &session) override;
     // PresEditActivate: the grids are enabled only while editing is allowed.
-    void AllowEditing(bool Allow) override;
+    void AllowEditing(bool allow) override;
 
-    TPresetGridModel &Model(TPresetGrid Grid) const { return *Models[std::size_t(Grid)]; }
-    TPickGridView &Grid(TPresetGrid Grid) {
+    TPresetGridModel &Model(TPresetGrid grid) const { return *Models[std::size_t(grid)]; }
+    TPickGridView &Grid(TPresetGrid grid) {
         EnsureBuilt();
-        return *Views[std::size_t(Grid)];
+        return *Views[std::size_t(grid)];
     }
 
 protected:

@@ -43,8 +43,8 @@ QColor Colour(const TBarColor &c) {
 
 } // namespace
 
-TRhythmEditor::TRhythmEditor(const TEditorContext &Context, QWidget *parent)
-    : TBarEditor(TElementKind::Rhythm, Context, parent) {
+TRhythmEditor::TRhythmEditor(const TEditorContext &context, QWidget *parent)
+    : TBarEditor(TElementKind::Rhythm, context, parent) {
     setObjectName(QStringLiteral("pEditorRhythms"));
     const QFont small = SmallFont(10);
 
@@ -105,7 +105,7 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &Context, QWidget *parent)
     PlaceRoll(rollLeft, TOOLS_TOP + 18, 68);
     ReverseButton()->setGeometry(rollLeft + 76, TOOLS_TOP + 18, 80, 28);
 
-    connect(&Context.Workspace, &TWorkspace::CurrentChanged, this, [this](TElementKind kind, int) {
+    connect(&context.Workspace, &TWorkspace::CurrentChanged, this, [this](TElementKind kind, int) {
         if (kind == TElementKind::Rhythm)
             Abandon();
     });
@@ -145,12 +145,12 @@ void TRhythmEditor::Paint() {
     }
 }
 
-void TRhythmEditor::StoreBar(int Number, int Position) {
-    Edited().Beats[Number - 1] = Position;
+void TRhythmEditor::StoreBar(int number, int position) {
+    Edited().Beats[number - 1] = position;
 }
 
-int TRhythmEditor::StoredValue(int Number) const {
-    return Edited().Beats[Number - 1];
+int TRhythmEditor::StoredValue(int number) const {
+    return Edited().Beats[number - 1];
 }
 
 void TRhythmEditor::Abandon() {
@@ -160,9 +160,9 @@ void TRhythmEditor::Abandon() {
     ShowPrompt(false, QString());
 }
 
-void TRhythmEditor::ShowPrompt(bool Shown, const QString &Text) {
-    lNoteInfo->setText(Text);
-    lNoteInfo->setVisible(Shown);
+void TRhythmEditor::ShowPrompt(bool shown, const QString &text) {
+    lNoteInfo->setText(text);
+    lNoteInfo->setVisible(shown);
 }
 
 bool TRhythmEditor::RefusedForRange() {
@@ -172,13 +172,13 @@ bool TRhythmEditor::RefusedForRange() {
     return true;
 }
 
-void TRhythmEditor::lVelMouseDown(int Beat, Qt::MouseButton) {
+void TRhythmEditor::lVelMouseDown(int beat, Qt::MouseButton) {
     PressWithControl = Workspace().Keys().ControlDown;
     if (!CanEdit() || !PressWithControl)
         return;
     if (Note.Idle())
         NoteKey = Workspace().NewGestureKey();
-    const TNoteEdit::TStep step = Note.Press(Beat, Edited().Beats);
+    const TNoteEdit::TStep step = Note.Press(beat, Edited().Beats);
     if (step.Changed) {
         TEditStep history(Workspace(), StepName(QStringLiteral("Draw a note in")), NoteKey);
         EditDone();
@@ -188,27 +188,27 @@ void TRhythmEditor::lVelMouseDown(int Beat, Qt::MouseButton) {
         Context.Dialogs.Message(step.Message);
 }
 
-void TRhythmEditor::lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside) {
+void TRhythmEditor::lVelMouseUp(int beat, Qt::MouseButton button, bool inside) {
     const bool wasIdle = Note.Idle();
     Note.Released();
     const bool withControl = PressWithControl;
     PressWithControl = false;
     // A press made with Control belongs to the note-length edit and never toggles the beat.
-    if (!Inside || withControl || !wasIdle || Button != Qt::LeftButton || !CanEdit())
+    if (!inside || withControl || !wasIdle || button != Qt::LeftButton || !CanEdit())
         return;
-    ToggleBeat(Edited().Beats, Beat);
+    ToggleBeat(Edited().Beats, beat);
     TEditStep step(
         Workspace(),
-        QStringLiteral("Toggle beat %1 of %2").arg(Beat).arg(ElementLabel(Kind(), Cur())));
+        QStringLiteral("Toggle beat %1 of %2").arg(beat).arg(ElementLabel(Kind(), Cur())));
     EditDone();
 }
 
-void TRhythmEditor::sbRhyGateChange(int Gate) {
+void TRhythmEditor::sbRhyGateChange(int gate) {
     if (!CanEdit() || RefusedForRange())
         return;
     const QScopedValueRollback<bool> gating(Gating, true);
     TBeats &beats = Edited().Beats;
-    if (!GateBeats(beats, Gate))
+    if (!GateBeats(beats, gate))
         return;
     TWorkspace &ws = Workspace();
     if (GateKey.isEmpty())
@@ -244,11 +244,11 @@ bool TRhythmEditor::RefusedForMove() {
     return RefusedForRange();
 }
 
-TLimitHit TRhythmEditor::MoveElement(int By) {
-    return MoveNotes(Edited().Beats, By);
+TLimitHit TRhythmEditor::MoveElement(int by) {
+    return MoveNotes(Edited().Beats, by);
 }
 
-void TRhythmEditor::udRhyExpCont(bool Up) {
+void TRhythmEditor::udRhyExpCont(bool up) {
     if (!CanEdit())
         return;
     HideLimit();
@@ -256,17 +256,17 @@ void TRhythmEditor::udRhyExpCont(bool Up) {
         return;
     const TRhythm &orig = Device().OrigRhythm;
     int total = Workspace().RhyExpandTotal();
-    const TLimitHit hit = ExpandNotes(Edited().Beats, orig.Beats, orig.Mid, total, Up ? 1 : -1);
+    const TLimitHit hit = ExpandNotes(Edited().Beats, orig.Beats, orig.Mid, total, up ? 1 : -1);
     if (hit != TLimitHit::None) {
         ShowLimit(hit);
         return;
     }
     Workspace().SetRhyExpandTotal(total);
-    ToolDone(false, StepName(Up ? QStringLiteral("Expand") : QStringLiteral("Contract")));
+    ToolDone(false, StepName(up ? QStringLiteral("Expand") : QStringLiteral("Contract")));
 }
 
-void TRhythmEditor::RollElement(int By) {
-    Roll(Edited().Beats, By);
+void TRhythmEditor::RollElement(int by) {
+    Roll(Edited().Beats, by);
 }
 
 void TRhythmEditor::ReverseElement() {

@@ -19,15 +19,15 @@ class TRhythm;
 class TRhythmEditor : public TBarEditor {
     Q_OBJECT
 public:
-    TRhythmEditor(const TEditorContext &Context, QWidget *parent);
+    TRhythmEditor(const TEditorContext &context, QWidget *parent);
 
-    // Handlers of the value labels (Beat counts from 1), the gate and the tools.
-    void lVelMouseDown(int Beat, Qt::MouseButton Button);
-    void lVelMouseUp(int Beat, Qt::MouseButton Button, bool Inside);
-    void sbRhyGateChange(int Gate);
-    void udRhyIncDecClick(bool Up) { MoveValues(Up); }
-    void udRhyExpCont(bool Up);
-    void udRhyRollClick(bool Left) { RollValues(Left); }
+    // Handlers of the value labels (beat counts from 1), the gate and the tools.
+    void lVelMouseDown(int beat, Qt::MouseButton button);
+    void lVelMouseUp(int beat, Qt::MouseButton button, bool inside);
+    void sbRhyGateChange(int gate);
+    void udRhyIncDecClick(bool up) { MoveValues(up); }
+    void udRhyExpCont(bool up);
+    void udRhyRollClick(bool left) { RollValues(left); }
     void bRhyRetro() { ReverseValues(); }
 
     const TNoteEdit &NoteEdit() const { return Note; }
@@ -39,15 +39,15 @@ public:
 protected:
     void Paint() override;
     int BarJump() const override { return VELOCITY_JUMP; }
-    void StoreBar(int Number, int Position) override;
-    int StoredValue(int Number) const override;
+    void StoreBar(int number, int position) override;
+    int StoredValue(int number) const override;
     bool PaintingAllowed() const override { return Note.Idle(); }
     void Abandon() override;
     bool RefusedForMove() override;
     int MoveJump() const override { return VELOCITY_JUMP; }
-    TLimitHit MoveElement(int By) override;
-    void ExpandOrContract(bool Up) override { udRhyExpCont(Up); }
-    void RollElement(int By) override;
+    TLimitHit MoveElement(int by) override;
+    void ExpandOrContract(bool up) override { udRhyExpCont(up); }
+    void RollElement(int by) override;
     void ReverseElement() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -55,7 +55,7 @@ private:
     TRhythm &Edited() const;
     // The tools that read beats as notes, rests and ties refuse beats outside 0..128.
     bool RefusedForRange();
-    void ShowPrompt(bool Shown, const QString &Text);
+    void ShowPrompt(bool shown, const QString &text);
 
     std::array<TClickLabel *, NUM_OF_BEATS> Labels{};
     QLabel *lNoteInfo = nullptr;

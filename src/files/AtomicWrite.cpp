@@ -234,46 +234,46 @@ void SyncFolder(const QString &path) {
         ::fsync(dir.Fd);
 }
 
-// The first steps of every write: the folder is cleaned of stale temporaries, then Data goes to
+// The first steps of every write: the folder is cleaned of stale temporaries, then data goes to
 // a new temporary file beside FileName (its name in temp.File, locked by lock until the write is
 // done), with the permissions of model when given, synced and closed.
-void WriteTemporary(const QString &FileName, const QByteArray &Data, const struct stat *model,
+void WriteTemporary(const QString &fileName, const QByteArray &data, const struct stat *model,
                     TTemporaries &temp, TLock &lock) {
-    RemoveStaleTemporaries(QFileInfo(FileName).absolutePath());
+    RemoveStaleTemporaries(QFileInfo(fileName).absolutePath());
     TFd fd;
-    const bool created = MakeUnique(FileName, temp.File, [&](const QByteArray &name) {
+    const bool created = MakeUnique(fileName, temp.File, [&](const QByteArray &name) {
         return Step(TWriteStep::CreateTemporary, [&] { return CreateExclusive(name, model, fd); });
     });
     if (!created)
-        Fail(FileName, TWriteStep::CreateTemporary, errno);
+        Fail(fileName, TWriteStep::CreateTemporary, errno);
     lock.Take(fd.Fd);
     if (!Step(TWriteStep::WriteData,
-              [&] { return WriteAll(fd.Fd, Data.constData(), Data.size()); }))
-        Fail(FileName, TWriteStep::WriteData, errno);
+              [&] { return WriteAll(fd.Fd, data.constData(), data.size()); }))
+        Fail(fileName, TWriteStep::WriteData, errno);
     if (!Step(TWriteStep::SyncData, [&] { return ::fsync(fd.Fd) == 0; }))
-        Fail(FileName, TWriteStep::SyncData, errno);
+        Fail(fileName, TWriteStep::SyncData, errno);
     if (!Step(TWriteStep::CloseTemporary, [&] { return fd.Close(); }))
-        Fail(FileName, TWriteStep::CloseTemporary, errno);
+        Fail(fileName, TWriteStep::CloseTemporary, errno);
 }
 
-void Replace(const QString &Name, const QByteArray &Data, const QString *BackupName) {
+void Replace(const QString &name, const QByteArray &data, const QString *backupName) {
     // A symbolic link stays one: the file it points to is replaced.
-    const QFileInfo info(Name);
-    const QString FileName = info.isSymLink() && info.exists() ? info.canonicalFilePath() : Name;
+    const QFileInfo info(name);
+    const QString FileName = info.isSymLink() && info.exists() ? info.canonicalFilePath() : name;
     const QByteArray target = QFile::encodeName(FileName);
     struct stat st {};
     const bool exists = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode);
 
     TTemporaries temp;
     TLock lock;
-    WriteTemporary(FileName, Data, exists ? &st : nullptr, temp, lock);
+    WriteTemporary(FileName, data, exists ? &st : nullptr, temp, lock);
 
-    if (BackupName && exists) {
-        MakeBackupTemporary(target, *BackupName, st, temp.Backup);
-        const QByteArray backup = QFile::encodeName(*BackupName);
+    if (backupName && exists) {
+        MakeBackupTemporary(target, *backupName, st, temp.Backup);
+        const QByteArray backup = QFile::encodeName(*backupName);
         if (!Step(TWriteStep::PlaceBackup,
                   [&] { return ::rename(temp.Backup.constData(), backup.constData()) == 0; }))
-            Fail(*BackupName, TWriteStep::PlaceBackup, errno);
+            Fail(*backupName, TWriteStep::PlaceBackup, errno);
         // The temporary name stays on the list: rename leaves it in place when the backup
         // already was another link to the same file.
     }
@@ -286,52 +286,52 @@ void Replace(const QString &Name, const QByteArray &Data, const QString *BackupN
 
 } // namespace
 
-void WriteFileAtomically(const QString &FileName, const QByteArray &Data) {
-    Replace(FileName, Data, nullptr);
+void WriteFileAtomically(const QString &fileName, const QByteArray &data) {
+    Replace(fileName, data, nullptr);
 }
 
-void ReplaceFileKeepingBackup(const QString &FileName, const QByteArray &Data,
-                              const QString &BackupName) {
-    Replace(FileName, Data, &BackupName);
+void ReplaceFileKeepingBackup(const QString &fileName, const QByteArray &data,
+                              const QString &backupName) {
+    Replace(fileName, data, &backupName);
 }
 
-bool WriteNewFile(const QString &FileName, const QByteArray &Data) {
-    const QByteArray target = QFile::encodeName(FileName);
+bool WriteNewFile(const QString &fileName, const QByteArray &data) {
+    const QByteArray target = QFile::encodeName(fileName);
     TTemporaries temp;
     TLock lock;
-    WriteTemporary(FileName, Data, nullptr, temp, lock);
+    WriteTemporary(fileName, data, nullptr, temp, lock);
     // A hard link fails when the name exists, so nothing is ever replaced.
     if (Step(TWriteStep::PlaceFile,
              [&] { return ::link(temp.File.constData(), target.constData()) == 0; })) {
-        SyncFolder(FileName);
+        SyncFolder(fileName);
         return true;
     }
     if (errno == EEXIST)
         return false;
     if (!LinkUnsupported(errno))
-        Fail(FileName, TWriteStep::PlaceFile, errno);
+        Fail(fileName, TWriteStep::PlaceFile, errno);
     // A file system without hard links: the name is created exclusively and filled.
     TFd direct;
     direct.Fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (direct.Fd < 0) {
         if (errno == EEXIST)
             return false;
-        Fail(FileName, TWriteStep::PlaceFile, errno);
+        Fail(fileName, TWriteStep::PlaceFile, errno);
     }
-    if (!WriteAll(direct.Fd, Data.constData(), Data.size()) || ::fsync(direct.Fd) != 0 ||
+    if (!WriteAll(direct.Fd, data.constData(), data.size()) || ::fsync(direct.Fd) != 0 ||
         !direct.Close()) {
         const int error = errno;
         ::unlink(target.constData());
-        Fail(FileName, TWriteStep::WriteData, error);
+        Fail(fileName, TWriteStep::WriteData, error);
     }
-    SyncFolder(FileName);
+    SyncFolder(fileName);
     return true;
 }
 
-void SetStaleTemporaryAge(int Seconds) {
-    StaleAge() = Seconds;
+void SetStaleTemporaryAge(int seconds) {
+    StaleAge() = seconds;
 }
 
-void SetWriteStepHook(TWriteStepHook Hook) {
-    StepHook() = std::move(Hook);
+void SetWriteStepHook(TWriteStepHook hook) {
+    StepHook() = std::move(hook);
 }

@@ -28,8 +28,8 @@ enum class TWriteStep {
 // the backup ..." for the backup steps), with the step and errno for callers that tell them apart.
 class EFileWrite : public std::runtime_error {
 public:
-    EFileWrite(const QString &Text, TWriteStep Step, int Errno)
-        : std::runtime_error(Text.toStdString()), Step(Step), Errno(Errno) {}
+    EFileWrite(const QString &text, TWriteStep step, int errorNumber)
+        : std::runtime_error(text.toStdString()), Step(step), Errno(errorNumber) {}
     TWriteStep Step;
     int Errno;
     // The step made or replaced the backup; the target itself was not touched yet.
@@ -39,7 +39,7 @@ public:
     }
 };
 
-// Replaces FileName with Data as described above; throws EFileWrite on failure. A file that
+// Replaces fileName with data as described above; throws EFileWrite on failure. A file that
 // exists keeps its permissions.
 //
 // Temporary names are "." + the file's name + ".tmp-" + random letters and digits. A writer
@@ -47,25 +47,25 @@ public:
 // removes what earlier writes there left behind when they were killed: files of that pattern
 // that no writer holds locked and that have not changed for a while (see
 // SetStaleTemporaryAge), so that a concurrent writer's file is never taken from it.
-void WriteFileAtomically(const QString &FileName, const QByteArray &Data);
+void WriteFileAtomically(const QString &fileName, const QByteArray &data);
 
-// Writes Data as a new file FileName, whole or not at all (a temporary file, synced, then linked
+// Writes data as a new file fileName, whole or not at all (a temporary file, synced, then linked
 // under the name), and never in place of another file: false, with nothing written, when the
 // name is taken. Throws EFileWrite with the system's reason on any other failure. Where the
 // file system has no hard links, the name is created exclusively and filled, and removed again
 // when that fails.
-bool WriteNewFile(const QString &FileName, const QByteArray &Data);
+bool WriteNewFile(const QString &fileName, const QByteArray &data);
 
 // How long a temporary file must have been left unchanged before a later write removes it
 // (default 10 minutes; the lock protects a live writer in any case). Test seam.
-void SetStaleTemporaryAge(int Seconds);
+void SetStaleTemporaryAge(int seconds);
 
-// The same, and the file FileName held before (if any) stays under BackupName, which must be in
+// The same, and the file fileName held before (if any) stays under backupName, which must be in
 // the same folder; an existing file of that name is replaced.
-void ReplaceFileKeepingBackup(const QString &FileName, const QByteArray &Data,
-                              const QString &BackupName);
+void ReplaceFileKeepingBackup(const QString &fileName, const QByteArray &data,
+                              const QString &backupName);
 
 // Test seam: called before every step; a non-zero result makes that step fail with this errno.
 // An empty function (the default) lets every step run.
 using TWriteStepHook = std::function<int(TWriteStep)>;
-void SetWriteStepHook(TWriteStepHook Hook);
+void SetWriteStepHook(TWriteStepHook hook);

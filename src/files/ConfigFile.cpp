@@ -50,59 +50,59 @@ std::optional<QString> ChildText(const QDomElement &root, const char *name) {
 
 } // namespace
 
-QByteArray ConfigDocument(const TConfigSettings &Settings, const QDateTime &Now) {
+QByteArray ConfigDocument(const TConfigSettings &settings, const QDateTime &now) {
     TXmlLineWriter xml;
     xml.Open(ROOT);
     xml.Text(QStringLiteral("CfgVersion"), QLatin1String(CFG_VERSION));
-    xml.Text(QStringLiteral("TimeSaved"), TimeStamp(Now));
-    xml.Text(QStringLiteral("ComPort"), Settings.ComPort);
-    xml.Text(QStringLiteral("AutoSave"), ConfigYesNo(Settings.AutoSave));
-    xml.Text(QStringLiteral("Start_Load_Resource"), ConfigYesNo(Settings.StartLoadResource));
-    xml.Text(QStringLiteral("EditBoxSend"), ConfigYesNo(Settings.EditBoxSend));
-    xml.Text(QStringLiteral("ErrNote"), ConfigYesNo(Settings.ErrNote));
-    xml.Text(QStringLiteral("BreakOnSendError"), ConfigYesNo(Settings.BreakOnSendError));
-    xml.Text(QStringLiteral("SessionRangeCheck"), ConfigYesNo(Settings.SessionRangeCheck));
-    xml.Text(QStringLiteral("Randomise"), ConfigYesNo(Settings.Randomise));
-    xml.Text(QStringLiteral("Extras"), ConfigYesNo(Settings.Extras));
-    xml.Text(QStringLiteral("HideWarning"), ConfigYesNo(Settings.HideWarning));
-    xml.Text(QStringLiteral("Hints"), ConfigYesNo(Settings.HintsOff));
-    if (Settings.SessionDir != QLatin1String(SESSION_DIR_PLACEHOLDER))
-        xml.Text(QStringLiteral("SessionDir"), Settings.SessionDir);
-    xml.Text(QStringLiteral("LastResourceFile"), Settings.LastResourceFile.isEmpty()
+    xml.Text(QStringLiteral("TimeSaved"), TimeStamp(now));
+    xml.Text(QStringLiteral("ComPort"), settings.ComPort);
+    xml.Text(QStringLiteral("AutoSave"), ConfigYesNo(settings.AutoSave));
+    xml.Text(QStringLiteral("Start_Load_Resource"), ConfigYesNo(settings.StartLoadResource));
+    xml.Text(QStringLiteral("EditBoxSend"), ConfigYesNo(settings.EditBoxSend));
+    xml.Text(QStringLiteral("ErrNote"), ConfigYesNo(settings.ErrNote));
+    xml.Text(QStringLiteral("BreakOnSendError"), ConfigYesNo(settings.BreakOnSendError));
+    xml.Text(QStringLiteral("SessionRangeCheck"), ConfigYesNo(settings.SessionRangeCheck));
+    xml.Text(QStringLiteral("Randomise"), ConfigYesNo(settings.Randomise));
+    xml.Text(QStringLiteral("Extras"), ConfigYesNo(settings.Extras));
+    xml.Text(QStringLiteral("HideWarning"), ConfigYesNo(settings.HideWarning));
+    xml.Text(QStringLiteral("Hints"), ConfigYesNo(settings.HintsOff));
+    if (settings.SessionDir != QLatin1String(SESSION_DIR_PLACEHOLDER))
+        xml.Text(QStringLiteral("SessionDir"), settings.SessionDir);
+    xml.Text(QStringLiteral("LastResourceFile"), settings.LastResourceFile.isEmpty()
                                                      ? QString::fromLatin1(NO_FILE)
-                                                     : Settings.LastResourceFile);
-    xml.Text(QStringLiteral("MouseWheelDivisor"), Settings.MouseWheelDivisor);
-    xml.Text(QStringLiteral("SleepTimeGet__20"), QString::number(Settings.SleepTimeGet));
-    xml.Text(QStringLiteral("SleepTimeGSend__40"), QString::number(Settings.SleepTimeSend));
+                                                     : settings.LastResourceFile);
+    xml.Text(QStringLiteral("MouseWheelDivisor"), settings.MouseWheelDivisor);
+    xml.Text(QStringLiteral("SleepTimeGet__20"), QString::number(settings.SleepTimeGet));
+    xml.Text(QStringLiteral("SleepTimeGSend__40"), QString::number(settings.SleepTimeSend));
     // The labels in front of the serial number and the firmware text are left off; mid() gives
     // an empty text for a shorter one.
-    xml.Text(QStringLiteral("ZYRN_Serial"), Settings.DeviceSerial.mid(19));
-    xml.Text(QStringLiteral("ZYRN_Firmware"), Settings.DeviceVersion.mid(15));
+    xml.Text(QStringLiteral("ZYRN_Serial"), settings.DeviceSerial.mid(19));
+    xml.Text(QStringLiteral("ZYRN_Firmware"), settings.DeviceVersion.mid(15));
     xml.Close();
     return xml.ToUtf8();
 }
 
-void WriteConfigFile(const QString &FileName, TConfigSettings &Settings, const QDateTime &Now) {
-    if (Settings.LastResourceFile.isEmpty())
-        Settings.LastResourceFile = QLatin1String(NO_FILE);
-    WriteFileAtomically(FileName, ConfigDocument(Settings, Now));
+void WriteConfigFile(const QString &fileName, TConfigSettings &settings, const QDateTime &now) {
+    if (settings.LastResourceFile.isEmpty())
+        settings.LastResourceFile = QLatin1String(NO_FILE);
+    WriteFileAtomically(fileName, ConfigDocument(settings, now));
 }
 
-TConfigFileValues ReadConfigFile(const QString &FileName) {
+TConfigFileValues ReadConfigFile(const QString &fileName) {
     QString error;
-    const std::optional<QByteArray> data = ReadRegularFile(FileName, MAX_XML_FILE_BYTES, error);
+    const std::optional<QByteArray> data = ReadRegularFile(fileName, MAX_XML_FILE_BYTES, error);
     if (!data)
         throw std::runtime_error(
-            QStringLiteral("Can not read \"%1\": %2").arg(FileName, error).toStdString());
-    return ParseConfigXml(*data, FileName);
+            QStringLiteral("Can not read \"%1\": %2").arg(fileName, error).toStdString());
+    return ParseConfigXml(*data, fileName);
 }
 
-TConfigFileValues ParseConfigXml(const QByteArray &Data, const QString &FileName) {
+TConfigFileValues ParseConfigXml(const QByteArray &data, const QString &fileName) {
     QDomDocument doc;
     QString error;
-    if (!ParseXmlBounded(Data, CONFIG_FILE_DEPTH, doc, error))
+    if (!ParseXmlBounded(data, CONFIG_FILE_DEPTH, doc, error))
         throw std::runtime_error(
-            QStringLiteral("Can not read \"%1\": %2").arg(FileName, error).toStdString());
+            QStringLiteral("Can not read \"%1\": %2").arg(fileName, error).toStdString());
     const QDomElement root = doc.documentElement();
     TConfigFileValues v;
     v.CfgVersion = ChildText(root, "CfgVersion");
@@ -128,64 +128,64 @@ TConfigFileValues ParseConfigXml(const QByteArray &Data, const QString &FileName
     return v;
 }
 
-bool ConfigYes(const QString &Text) {
-    return Text == QLatin1String("Yes");
+bool ConfigYes(const QString &text) {
+    return text == QLatin1String("Yes");
 }
 
-int MouseWheelPosition(const QString &Text, int Previous) {
-    const auto n = WholeNumber(Text);
+int MouseWheelPosition(const QString &text, int previous) {
+    const auto n = WholeNumber(text);
     if (!n)
-        return Previous;
+        return previous;
     return static_cast<int>(std::clamp<qint64>(*n, MOUSE_WHEEL_MIN, MOUSE_WHEEL_MAX));
 }
 
-int SleepTimeFromText(const QString &Text, int Previous) {
-    const auto n = WholeNumber(Text);
+int SleepTimeFromText(const QString &text, int previous) {
+    const auto n = WholeNumber(text);
     if (!n || *n < 0 || *n > std::numeric_limits<int>::max())
-        return Previous;
+        return previous;
     return static_cast<int>(*n);
 }
 
-QString LastResourceFromText(const QString &Text) {
-    return Text == QLatin1String(NO_FILE) ? QString() : Text;
+QString LastResourceFromText(const QString &text) {
+    return text == QLatin1String(NO_FILE) ? QString() : text;
 }
 
-QString SessionDirAfterRead(const QString &Current, const std::optional<QString> &Stored,
-                            const QString &DataFolder) {
-    if (Current == QLatin1String(SESSION_DIR_PLACEHOLDER))
-        return DataFolder + QStringLiteral("Sessions");
-    return Stored ? *Stored : Current;
+QString SessionDirAfterRead(const QString &current, const std::optional<QString> &stored,
+                            const QString &dataFolder) {
+    if (current == QLatin1String(SESSION_DIR_PLACEHOLDER))
+        return dataFolder + QStringLiteral("Sessions");
+    return stored ? *stored : current;
 }
 
-void ApplyConfigValues(const TConfigFileValues &Values, TConfigSettings &Settings,
-                       const QString &DataFolder,
-                       const std::function<void(const TConfigSettings &)> &AfterComPort) {
-    if (Values.ComPort) {
-        Settings.ComPort = *Values.ComPort;
-        if (AfterComPort)
-            AfterComPort(Settings);
+void ApplyConfigValues(const TConfigFileValues &values, TConfigSettings &settings,
+                       const QString &dataFolder,
+                       const std::function<void(const TConfigSettings &)> &afterComPort) {
+    if (values.ComPort) {
+        settings.ComPort = *values.ComPort;
+        if (afterComPort)
+            afterComPort(settings);
     }
     const auto box = [](const std::optional<QString> &text, bool &checked) {
         if (text)
             checked = ConfigYes(*text);
     };
-    box(Values.AutoSave, Settings.AutoSave);
-    box(Values.StartLoadResource, Settings.StartLoadResource);
-    box(Values.EditBoxSend, Settings.EditBoxSend);
-    box(Values.ErrNote, Settings.ErrNote);
-    box(Values.BreakOnSendError, Settings.BreakOnSendError);
-    box(Values.SessionRangeCheck, Settings.SessionRangeCheck);
-    box(Values.Randomise, Settings.Randomise);
-    box(Values.Extras, Settings.Extras);
-    box(Values.HideWarning, Settings.HideWarning);
-    box(Values.Hints, Settings.HintsOff);
-    Settings.SessionDir = SessionDirAfterRead(Settings.SessionDir, Values.SessionDir, DataFolder);
-    if (Values.LastResourceFile)
-        Settings.LastResourceFile = LastResourceFromText(*Values.LastResourceFile);
-    if (Values.MouseWheelDivisor)
-        Settings.MouseWheelDivisor = *Values.MouseWheelDivisor;
-    if (Values.SleepTimeGet)
-        Settings.SleepTimeGet = SleepTimeFromText(*Values.SleepTimeGet, Settings.SleepTimeGet);
-    if (Values.SleepTimeSend)
-        Settings.SleepTimeSend = SleepTimeFromText(*Values.SleepTimeSend, Settings.SleepTimeSend);
+    box(values.AutoSave, settings.AutoSave);
+    box(values.StartLoadResource, settings.StartLoadResource);
+    box(values.EditBoxSend, settings.EditBoxSend);
+    box(values.ErrNote, settings.ErrNote);
+    box(values.BreakOnSendError, settings.BreakOnSendError);
+    box(values.SessionRangeCheck, settings.SessionRangeCheck);
+    box(values.Randomise, settings.Randomise);
+    box(values.Extras, settings.Extras);
+    box(values.HideWarning, settings.HideWarning);
+    box(values.Hints, settings.HintsOff);
+    settings.SessionDir = SessionDirAfterRead(settings.SessionDir, values.SessionDir, dataFolder);
+    if (values.LastResourceFile)
+        settings.LastResourceFile = LastResourceFromText(*values.LastResourceFile);
+    if (values.MouseWheelDivisor)
+        settings.MouseWheelDivisor = *values.MouseWheelDivisor;
+    if (values.SleepTimeGet)
+        settings.SleepTimeGet = SleepTimeFromText(*values.SleepTimeGet, settings.SleepTimeGet);
+    if (values.SleepTimeSend)
+        settings.SleepTimeSend = SleepTimeFromText(*values.SleepTimeSend, settings.SleepTimeSend);
 }

@@ -38,15 +38,15 @@ struct TConfigSettings {
     QString DeviceVersion; // the device's version line; stored from its 16th character on
 };
 
-// The whole document for Settings, saved at Now. An empty LastResourceFile is written as
+// The whole document for settings, saved at now. An empty LastResourceFile is written as
 // "No_File"; "SessionDir" is left out while it holds the placeholder.
-QByteArray ConfigDocument(const TConfigSettings &Settings, const QDateTime &Now);
+QByteArray ConfigDocument(const TConfigSettings &settings, const QDateTime &now);
 
-// Writes FileName from Settings in one step: on failure the previous file stays as it was and
+// Writes fileName from settings in one step: on failure the previous file stays as it was and
 // std::runtime_error carries the path and the system's error text. An empty LastResourceFile
-// becomes "No_File" in Settings too, as the file records it.
-void WriteConfigFile(const QString &FileName, TConfigSettings &Settings,
-                     const QDateTime &Now = QDateTime::currentDateTime());
+// becomes "No_File" in settings too, as the file records it.
+void WriteConfigFile(const QString &fileName, TConfigSettings &settings,
+                     const QDateTime &now = QDateTime::currentDateTime());
 
 // What a file holds: per element its text (empty for an element without text), or nothing when
 // the element is missing. The first element of each name among the root's children counts.
@@ -58,39 +58,39 @@ struct TConfigFileValues {
         SleepTimeSend, ZyrnSerial, ZyrnFirmware;
 };
 
-// Reads FileName without changing it. Throws std::runtime_error ("Can not read \"<path>\": " +
+// Reads fileName without changing it. Throws std::runtime_error ("Can not read \"<path>\": " +
 // the reason) when the file can not be opened or is not well-formed XML, and without parsing
 // it for what is not a regular file (a named pipe is not opened, so nothing waits), a file over
 // 16 MiB, elements nested deeper than the file's two levels, more than 10000 elements or a
 // document type declaration; nothing has been applied then.
-TConfigFileValues ReadConfigFile(const QString &FileName);
-// The same for the file's contents already in memory; FileName is only named in the error.
-TConfigFileValues ParseConfigXml(const QByteArray &Data, const QString &FileName);
+TConfigFileValues ReadConfigFile(const QString &fileName);
+// The same for the file's contents already in memory; fileName is only named in the error.
+TConfigFileValues ParseConfigXml(const QByteArray &data, const QString &fileName);
 
 // The rules for turning stored texts into settings.
 // A box is checked exactly when its text is "Yes" (case-sensitive).
-bool ConfigYes(const QString &Text);
-inline QString ConfigYesNo(bool Checked) {
-    return Checked ? QStringLiteral("Yes") : QStringLiteral("No");
+bool ConfigYes(const QString &text);
+inline QString ConfigYesNo(bool checked) {
+    return checked ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 // The mouse-wheel divisor the text stands for: a whole number clamped to 0..400; any other text
-// gives Previous.
-int MouseWheelPosition(const QString &Text, int Previous);
-// A pause in milliseconds: a whole number from 0 up; any other text gives Previous.
-int SleepTimeFromText(const QString &Text, int Previous);
+// gives previous.
+int MouseWheelPosition(const QString &text, int previous);
+// A pause in milliseconds: a whole number from 0 up; any other text gives previous.
+int SleepTimeFromText(const QString &text, int previous);
 // "No_File" stands for no recorded resource file.
-QString LastResourceFromText(const QString &Text);
-// The session directory after reading: DataFolder + "Sessions" while Current is the placeholder,
-// otherwise the stored directory when there is one, otherwise Current.
-QString SessionDirAfterRead(const QString &Current, const std::optional<QString> &Stored,
-                            const QString &DataFolder);
+QString LastResourceFromText(const QString &text);
+// The session directory after reading: dataFolder + "Sessions" while current is the placeholder,
+// otherwise the stored directory when there is one, otherwise current.
+QString SessionDirAfterRead(const QString &current, const std::optional<QString> &stored,
+                            const QString &dataFolder);
 
-// Applies Values to Settings in the order the stored settings take effect: "ComPort" first, then
+// Applies values to settings in the order the stored settings take effect: "ComPort" first, then
 // AfterComPort (only when the file has a "ComPort" element: the program tries the port there,
 // before the other settings are applied), then the ten boxes, the session directory,
 // LastResourceFile, the divisor text and the two pauses. A missing element leaves its setting
-// unchanged. DataFolder ends with a "/". This is the only place that turns a file's values into
+// unchanged. dataFolder ends with a "/". This is the only place that turns a file's values into
 // settings: TSettings reads through it.
-void ApplyConfigValues(const TConfigFileValues &Values, TConfigSettings &Settings,
-                       const QString &DataFolder,
-                       const std::function<void(const TConfigSettings &)> &AfterComPort = {});
+void ApplyConfigValues(const TConfigFileValues &values, TConfigSettings &settings,
+                       const QString &dataFolder,
+                       const std::function<void(const TConfigSettings &)> &afterComPort = {});

@@ -35,8 +35,8 @@ inline constexpr char RESTORE_KEEP_COUNT_KEY[] = "Restore/SnapshotKeepCount";
 inline constexpr char RESTORE_KEEP_MB_KEY[] = "Restore/SnapshotKeepMB";
 
 // Missing or unusable values (not a number, negative) read as the defaults above.
-TRestoreSettings ReadRestoreSettings(const QSettings &Settings);
-void WriteRestoreSettings(QSettings &Settings, const TRestoreSettings &Values);
+TRestoreSettings ReadRestoreSettings(const QSettings &settings);
+void WriteRestoreSettings(QSettings &settings, const TRestoreSettings &values);
 
 // The Qt settings the librarian keeps beside "Config.xml" (organisation "ZYRN", application
 // "ZYRN Library"), whichever program opens them.

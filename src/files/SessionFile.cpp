@@ -175,15 +175,15 @@ QString TSessionFileRead::ShortText() const {
         .arg(ShortElements.join(QStringLiteral(", ")), QFileInfo(File).fileName());
 }
 
-int CheckSessionHead(const QByteArray &Data) {
+int CheckSessionHead(const QByteArray &data) {
     QBuffer buffer;
-    buffer.setData(Data);
+    buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     return CheckHead(buffer);
 }
 
-QString CheckCodeText(int Code) {
-    switch (Code) {
+QString CheckCodeText(int code) {
+    switch (code) {
     case 0:
         return QStringLiteral("looks like a session file");
     case -2:
@@ -199,37 +199,37 @@ QString CheckCodeText(int Code) {
     return QStringLiteral("unknown check result");
 }
 
-int CheckXMLFile(const QString &FileName) {
+int CheckXMLFile(const QString &fileName) {
     QFile file;
     QString error;
     int errorNumber = 0;
-    if (!OpenRegularFile(FileName, MAX_XML_FILE_BYTES, file, error, &errorNumber))
+    if (!OpenRegularFile(fileName, MAX_XML_FILE_BYTES, file, error, &errorNumber))
         return errorNumber == ENOENT ? -2 : 0; // the reader says what else is wrong
     const int code = CheckHead(file);
     return file.error() == QFileDevice::NoError ? code : 0;
 }
 
-QString BackupFileName(const QString &FileName) {
+QString BackupFileName(const QString &fileName) {
     // Only the file's own name changes, and never into itself: "Test.ses" gives "Test.bak", but
     // "Old.bak" (or "Old.BAK", the same name on a case-insensitive disk) and names of three
     // characters or fewer get ".bak" appended.
-    const QString name = QFileInfo(FileName).fileName();
+    const QString name = QFileInfo(fileName).fileName();
     if (name.size() > 3) {
         const QString replaced = name.left(name.size() - 3) + QStringLiteral("bak");
         if (replaced.compare(name, Qt::CaseInsensitive) != 0)
-            return FileName.left(FileName.size() - 3) + QStringLiteral("bak");
+            return fileName.left(fileName.size() - 3) + QStringLiteral("bak");
     }
-    return FileName + QStringLiteral(".bak");
+    return fileName + QStringLiteral(".bak");
 }
 
-TSessionFileRead ReadXMLToMemo(const QString &FileName, TSession &Session, bool Silent) {
+TSessionFileRead ReadXMLToMemo(const QString &fileName, TSession &session, bool silent) {
     QString error;
     int errorNumber = 0;
     const std::optional<QByteArray> data =
-        ReadRegularFile(FileName, MAX_XML_FILE_BYTES, error, &errorNumber);
+        ReadRegularFile(fileName, MAX_XML_FILE_BYTES, error, &errorNumber);
     if (!data) {
         TSessionFileRead read;
-        read.File = FileName;
+        read.File = fileName;
         if (errorNumber == ENOENT) {
             read.Failure = TReadFailure::NotFound;
             read.CheckCode = -2;
@@ -240,25 +240,25 @@ TSessionFileRead ReadXMLToMemo(const QString &FileName, TSession &Session, bool 
         }
         return read;
     }
-    return ReadSessionXml(*data, FileName, Session, Silent);
+    return ReadSessionXml(*data, fileName, session, silent);
 }
 
-TSessionFileRead ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
-                                bool Silent) {
+TSessionFileRead ReadSessionXml(const QByteArray &data, const QString &fileName, TSession &session,
+                                bool silent) {
     TSessionFileRead read;
-    read.File = FileName;
+    read.File = fileName;
     const auto fail = [&read](TReadFailure failure, const QString &reason) {
         read.Failure = failure;
         read.Reason = reason;
         return read;
     };
-    read.CheckCode = CheckSessionHead(Data);
+    read.CheckCode = CheckSessionHead(data);
     if (read.CheckCode != 0)
         return fail(TReadFailure::NotSessionFile, CheckCodeText(read.CheckCode));
 
     QDomDocument doc;
     QString error;
-    if (!ParseXmlBounded(Data, SESSION_FILE_DEPTH, doc, error))
+    if (!ParseXmlBounded(data, SESSION_FILE_DEPTH, doc, error))
         return fail(TReadFailure::Malformed, error);
 
     const QDomElement root = doc.documentElement();
@@ -270,30 +270,30 @@ TSessionFileRead ReadSessionXml(const QByteArray &Data, const QString &FileName,
     // The file is read into a session of its own, which starts from the factory session: what
     // the file does not say can never come from another file.
     TSession staged;
-    CheckLike(staged.Presets, Session.Presets);
-    CheckLike(staged.Patterns, Session.Patterns);
-    CheckLike(staged.Rhythms, Session.Rhythms);
-    CheckLike(staged.ChordSeqs, Session.ChordSeqs);
-    if (!Silent)
+    CheckLike(staged.Presets, session.Presets);
+    CheckLike(staged.Patterns, session.Patterns);
+    CheckLike(staged.Rhythms, session.Rhythms);
+    CheckLike(staged.ChordSeqs, session.ChordSeqs);
+    if (!silent)
         staged.SetMessageSink([&read](const QString &text) { read.Repairs << text; });
     const QString problem = ReadSections(root, staged);
     if (!problem.isEmpty())
         return fail(TReadFailure::Incomplete, problem);
-    if (!BuildKind(staged.Presets, TElementKind::Preset, Silent, read) ||
-        !BuildKind(staged.Patterns, TElementKind::Pattern, Silent, read) ||
-        !BuildKind(staged.Rhythms, TElementKind::Rhythm, Silent, read) ||
-        !BuildKind(staged.ChordSeqs, TElementKind::ChordSeq, Silent, read)) {
+    if (!BuildKind(staged.Presets, TElementKind::Preset, silent, read) ||
+        !BuildKind(staged.Patterns, TElementKind::Pattern, silent, read) ||
+        !BuildKind(staged.Rhythms, TElementKind::Rhythm, silent, read) ||
+        !BuildKind(staged.ChordSeqs, TElementKind::ChordSeq, silent, read)) {
         read.ShortElements.clear();
         read.Repairs.clear();
         return read;
     }
 
-    read.Info.Name = SessionFileLabel(FileName);
+    read.Info.Name = SessionFileLabel(fileName);
     read.Info.Type = QStringLiteral("Type: ") + root.tagName();
     read.Info.Version = QStringLiteral("Created on ZYRN Version: ") + about[0].text();
     read.Info.Serial = QStringLiteral("Created on ZYRN Serial: ") + about[1].text();
     read.Info.Date = QStringLiteral("Creation Date: ") + about[2].text();
-    Session.TakeContent(staged);
+    session.TakeContent(staged);
     return read;
 }
 
@@ -313,10 +313,10 @@ void SetNameOrFallback(QString &name, const QString &fallback) {
 
 } // namespace
 
-void ApplyNameFallbacks(TSession &Session) {
-    Session.ForEachKind([](TElementKind Kind, auto &Elements) {
-        for (std::size_t i = 0; i < Elements.size(); ++i)
-            SetNameOrFallback(Elements[i].Name, FallbackName(Kind, static_cast<int>(i)));
+void ApplyNameFallbacks(TSession &session) {
+    session.ForEachKind([](TElementKind kind, auto &elements) {
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            SetNameOrFallback(elements[i].Name, FallbackName(kind, static_cast<int>(i)));
     });
 }
 
@@ -336,17 +336,17 @@ void WriteListSection(TXmlLineWriter &xml, const QString &tag, const QString &pr
 
 } // namespace
 
-QByteArray SessionDocument(const TSession &Session, const QString &DeviceVersion,
-                           const QString &DeviceSerial, const QDateTime &Saved) {
+QByteArray SessionDocument(const TSession &session, const QString &deviceVersion,
+                           const QString &deviceSerial, const QDateTime &saved) {
     TXmlLineWriter xml;
     xml.Open(QLatin1String(FILE_VERSION));
     xml.Open(QStringLiteral("ZYRN_Info"));
-    xml.Text(QStringLiteral("Version"), DeviceVersion);
-    xml.Text(QStringLiteral("Serial"), DeviceSerial);
-    xml.Text(QStringLiteral("Date_Saved"), TimeStamp(Saved));
+    xml.Text(QStringLiteral("Version"), deviceVersion);
+    xml.Text(QStringLiteral("Serial"), deviceSerial);
+    xml.Text(QStringLiteral("Date_Saved"), TimeStamp(saved));
     xml.Close();
-    for (std::size_t n = 0; n < Session.Presets.size(); ++n) {
-        const TPreset &preset = Session.Presets[n];
+    for (std::size_t n = 0; n < session.Presets.size(); ++n) {
+        const TPreset &preset = session.Presets[n];
         xml.Open(QStringLiteral("Preset_") + QString::number(n + 1));
         xml.Text(QStringLiteral("Name"), preset.Name);
         xml.Text(QStringLiteral("Line_0"), preset.DumpHeader);
@@ -354,40 +354,40 @@ QByteArray SessionDocument(const TSession &Session, const QString &DeviceVersion
             xml.Text(QStringLiteral("Line_") + QString::number(k + 1), preset.Lines[k].Text);
         xml.Close();
     }
-    WriteListSection(xml, QStringLiteral("Patterns"), QStringLiteral("Patn_"), Session.Patterns);
-    WriteListSection(xml, QStringLiteral("Rhythms"), QStringLiteral("Rhym_"), Session.Rhythms);
-    WriteListSection(xml, QStringLiteral("ChordSeq"), QStringLiteral("CSeq_"), Session.ChordSeqs);
+    WriteListSection(xml, QStringLiteral("Patterns"), QStringLiteral("Patn_"), session.Patterns);
+    WriteListSection(xml, QStringLiteral("Rhythms"), QStringLiteral("Rhym_"), session.Rhythms);
+    WriteListSection(xml, QStringLiteral("ChordSeq"), QStringLiteral("CSeq_"), session.ChordSeqs);
     xml.Close();
     return xml.ToUtf8();
 }
 
-TResult<TSaveResult, TSaveFailure> CreateXML(const QString &FileName, TSession &Session,
-                                             IDialogs &Dialogs, const QString &DeviceVersion,
-                                             const QString &DeviceSerial, const QDateTime &Now) {
+TResult<TSaveResult, TSaveFailure> CreateXML(const QString &fileName, TSession &session,
+                                             IDialogs &dialogs, const QString &deviceVersion,
+                                             const QString &deviceSerial, const QDateTime &now) {
     QString backup;
-    if (FileExists(FileName)) {
-        if (!Dialogs.Question(QStringLiteral("Warning: file exists..."),
-                              QStringLiteral("The File \"") + QFileInfo(FileName).fileName() +
+    if (FileExists(fileName)) {
+        if (!dialogs.Question(QStringLiteral("Warning: file exists..."),
+                              QStringLiteral("The File \"") + QFileInfo(fileName).fileName() +
                                   QStringLiteral("\" exists.\n I will make a backup of the file. "
                                                  "OK?")))
             return TSaveResult::Declined;
-        backup = BackupFileName(FileName);
+        backup = BackupFileName(fileName);
         if (FileExists(backup) &&
-            !Dialogs.Question(QStringLiteral("Warning: backup file exists..."),
+            !dialogs.Question(QStringLiteral("Warning: backup file exists..."),
                               QStringLiteral("The backup file \"") + backup +
                                   QStringLiteral("\" exists.\n Shall I delete it to make a "
                                                  "new backup?")))
             return TSaveResult::Declined;
     }
     // The session takes the fallback names only once they are in the file.
-    TSession named = Session;
+    TSession named = session;
     ApplyNameFallbacks(named);
-    const QByteArray document = SessionDocument(named, DeviceVersion, DeviceSerial, Now);
+    const QByteArray document = SessionDocument(named, deviceVersion, deviceSerial, now);
     try {
         if (backup.isEmpty())
-            WriteFileAtomically(FileName, document);
+            WriteFileAtomically(fileName, document);
         else
-            ReplaceFileKeepingBackup(FileName, document, backup);
+            ReplaceFileKeepingBackup(fileName, document, backup);
     } catch (const EFileWrite &e) {
         const QString reason = QString::fromStdString(e.what());
         if (!e.AtBackup())
@@ -396,6 +396,6 @@ TResult<TSaveResult, TSaveFailure> CreateXML(const QString &FileName, TSession &
             TSaveFailure::Backup,
             QStringLiteral("ERROR: Can not rename file.\nExiting file saving\n") + reason};
     }
-    ApplyNameFallbacks(Session);
+    ApplyNameFallbacks(session);
     return TSaveResult::Written;
 }

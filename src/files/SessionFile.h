@@ -17,17 +17,17 @@ inline constexpr char FILE_VERSION[] = "ZYRN_Session_v1.0";
 // "<ZYRN_Info>". Missing lines count as empty. A name that stands for something that can not be
 // read as a file (a folder, a named pipe, a loop of symbolic links, a file without permission)
 // gives 0: the reader says why (ReadXMLToMemo). Prints nothing.
-int CheckXMLFile(const QString &FileName);
+int CheckXMLFile(const QString &fileName);
 // The same check on a file's contents.
-int CheckSessionHead(const QByteArray &Data);
+int CheckSessionHead(const QByteArray &data);
 // What a check code means: "the file does not exist", "line 1 lacks the XML declaration", ...
-QString CheckCodeText(int Code);
+QString CheckCodeText(int code);
 
-// The backup's path, in the file's folder: FileName with its last three characters replaced by
+// The backup's path, in the file's folder: fileName with its last three characters replaced by
 // "bak" ("Test.ses" gives "Test.bak"). When that would name the file itself (a name ending in
 // "bak", in any case) or reach beyond the file's name (a name of three characters or fewer),
 // ".bak" is appended instead ("Old.bak" gives "Old.bak.bak").
-QString BackupFileName(const QString &FileName);
+QString BackupFileName(const QString &fileName);
 
 // The texts of the file-information labels of the Settings page.
 struct TSessionFileInfo {
@@ -77,34 +77,34 @@ struct TSessionFileRead {
     QString ShortText() const;
 };
 
-// Reads FileName into Session as one transaction. The file is opened and read once; its first
+// Reads fileName into session as one transaction. The file is opened and read once; its first
 // three lines are checked (CheckSessionHead), it is parsed with the bounds of ParseXmlBounded
 // (refused without being parsed: what is not a regular file, over 16 MiB, nested deeper than a
 // session file's three levels, more than 10000 elements, a document type declaration), and its
 // names, dump headers and line texts go into a session of its own that starts as the factory
-// session and checks ranges as Session does. Sections are found by name, their children taken
+// session and checks ranges as session does. Sections are found by name, their children taken
 // by position; a section that is missing or incomplete refuses the file. The values of every
-// element are built there (BuildValList, range repairs silent unless Silent is false); a line
+// element are built there (BuildValList, range repairs silent unless silent is false); a line
 // that does not parse refuses the file, naming the element and the line. A line with fewer
 // values than its element has keeps the factory values for the rest (ShortElements).
-// Only a whole, successful read replaces Session's content (TSession::TakeContent): after a
-// failure Session is as it was. Never throws for a bad file. Time and memory grow linearly
+// Only a whole, successful read replaces session's content (TSession::TakeContent): after a
+// failure session is as it was. Never throws for a bad file. Time and memory grow linearly
 // with the size.
-TSessionFileRead ReadXMLToMemo(const QString &FileName, TSession &Session, bool Silent = true);
-// The same for a file's contents already in memory; FileName is only named in the texts.
-TSessionFileRead ReadSessionXml(const QByteArray &Data, const QString &FileName, TSession &Session,
-                                bool Silent = true);
+TSessionFileRead ReadXMLToMemo(const QString &fileName, TSession &session, bool silent = true);
+// The same for a file's contents already in memory; fileName is only named in the texts.
+TSessionFileRead ReadSessionXml(const QByteArray &data, const QString &fileName, TSession &session,
+                                bool silent = true);
 
 // Gives every element whose name is empty or blanks only (after XmlSafeText) its fallback name
 // (FallbackName: "Pattern 24", "Chord Seq 2"). Names that are kept lose their control characters
 // (XmlSafeText) so that the session matches its file.
-void ApplyNameFallbacks(TSession &Session);
+void ApplyNameFallbacks(TSession &session);
 
-// The whole document for Session as it stands (names are written unchanged; run
+// The whole document for session as it stands (names are written unchanged; run
 // ApplyNameFallbacks first). The patterns', rhythms' and chord sequences' shared dump header
 // is taken from their first element.
-QByteArray SessionDocument(const TSession &Session, const QString &DeviceVersion,
-                           const QString &DeviceSerial, const QDateTime &Saved);
+QByteArray SessionDocument(const TSession &session, const QString &deviceVersion,
+                           const QString &deviceSerial, const QDateTime &saved);
 
 enum class TSaveResult {
     Written, // the file was written; the caller records the name and reloads the file
@@ -117,12 +117,12 @@ enum class TSaveFailure {
     Write   // the file could not be written: "Can not write \"<path>\": " + the system's reason
 };
 
-// Saves Session to FileName. An existing file is kept under its backup name, after the user
-// agreed (and agreed to replace an older backup); Dialogs is asked those questions only. The
+// Saves session to fileName. An existing file is kept under its backup name, after the user
+// agreed (and agreed to replace an older backup); dialogs is asked those questions only. The
 // replacement is atomic (see AtomicWrite.h): the new file is complete on disk before any name
-// changes, and on every failure FileName still holds the previous file. Blank names get their
-// fallback names in Session once the file is written.
-TResult<TSaveResult, TSaveFailure> CreateXML(const QString &FileName, TSession &Session,
-                                             IDialogs &Dialogs, const QString &DeviceVersion,
-                                             const QString &DeviceSerial,
-                                             const QDateTime &Now = QDateTime::currentDateTime());
+// changes, and on every failure fileName still holds the previous file. Blank names get their
+// fallback names in session once the file is written.
+TResult<TSaveResult, TSaveFailure> CreateXML(const QString &fileName, TSession &session,
+                                             IDialogs &dialogs, const QString &deviceVersion,
+                                             const QString &deviceSerial,
+                                             const QDateTime &now = QDateTime::currentDateTime());

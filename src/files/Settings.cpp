@@ -9,8 +9,8 @@ TSettings::TSettings(QObject *parent) : QObject(parent) {
 
 TSettings::~TSettings() = default;
 
-bool TSettings::SetRestore(const TRestoreSettings &Values) {
-    if (!Assign(TSetting::Restore, RestoreValues, Values))
+bool TSettings::SetRestore(const TRestoreSettings &values) {
+    if (!Assign(TSetting::Restore, RestoreValues, values))
         return false;
     if (QtSettings) {
         WriteRestoreSettings(*QtSettings, RestoreValues);
@@ -19,8 +19,8 @@ bool TSettings::SetRestore(const TRestoreSettings &Values) {
     return true;
 }
 
-void TSettings::UseQtSettings(std::unique_ptr<QSettings> Store) {
-    QtSettings = std::move(Store);
+void TSettings::UseQtSettings(std::unique_ptr<QSettings> store) {
+    QtSettings = std::move(store);
     if (QtSettings)
         Assign(TSetting::Restore, RestoreValues, ReadRestoreSettings(*QtSettings));
 }
@@ -45,15 +45,15 @@ constexpr TBoxField BOXES[] = {
 };
 } // namespace
 
-bool *TSettings::BoxField(TSetting Which) {
+bool *TSettings::BoxField(TSetting which) {
     for (const TBoxField &box : BOXES)
-        if (box.Which == Which)
+        if (box.Which == which)
             return &(Current.*box.Field);
     return nullptr;
 }
 
-bool TSettings::Box(TSetting Which) const {
-    const bool *field = const_cast<TSettings *>(this)->BoxField(Which);
+bool TSettings::Box(TSetting which) const {
+    const bool *field = const_cast<TSettings *>(this)->BoxField(which);
     return field && *field;
 }
 
@@ -66,62 +66,62 @@ QString TSettings::FileName() const {
     return Folder + QLatin1String(CONFIG_FILE_NAME);
 }
 
-template <class T> bool TSettings::Assign(TSetting Which, T &Field, const T &Value) {
-    if (Field == Value)
+template <class T> bool TSettings::Assign(TSetting which, T &field, const T &value) {
+    if (field == value)
         return false;
-    Field = Value;
-    emit Changed(Which);
+    field = value;
+    emit Changed(which);
     return true;
 }
 
-bool TSettings::Store(bool Changed) {
-    if (Changed && !Reading)
+bool TSettings::Store(bool changed) {
+    if (changed && !Reading)
         CreateXMLConfig();
-    return Changed;
+    return changed;
 }
 
-bool TSettings::SetBox(TSetting Which, bool On) {
-    bool *field = BoxField(Which);
-    return field && Store(Assign(Which, *field, On));
+bool TSettings::SetBox(TSetting which, bool on) {
+    bool *field = BoxField(which);
+    return field && Store(Assign(which, *field, on));
 }
 
-bool TSettings::SetReloadLastResource(bool On, const QString &SessionFileName) {
-    if (Current.StartLoadResource == On)
+bool TSettings::SetReloadLastResource(bool on, const QString &sessionFileName) {
+    if (Current.StartLoadResource == on)
         return false;
-    if (On && !Reading &&
+    if (on && !Reading &&
         (Current.LastResourceFile.isEmpty() || Current.LastResourceFile == QLatin1String(NO_FILE)))
-        Assign(TSetting::LastResourceFile, Current.LastResourceFile, SessionFileName);
-    return Store(Assign(TSetting::StartLoadResource, Current.StartLoadResource, On));
+        Assign(TSetting::LastResourceFile, Current.LastResourceFile, sessionFileName);
+    return Store(Assign(TSetting::StartLoadResource, Current.StartLoadResource, on));
 }
 
-bool TSettings::SetComPort(const QString &Port) {
-    return Store(Assign(TSetting::ComPort, Current.ComPort, Port));
+bool TSettings::SetComPort(const QString &port) {
+    return Store(Assign(TSetting::ComPort, Current.ComPort, port));
 }
 
-bool TSettings::SetSessionDir(const QString &Dir) {
-    return Store(Assign(TSetting::SessionDir, Current.SessionDir, Dir));
+bool TSettings::SetSessionDir(const QString &dir) {
+    return Store(Assign(TSetting::SessionDir, Current.SessionDir, dir));
 }
 
-bool TSettings::SetLastResourceFile(const QString &File) {
-    return Store(Assign(TSetting::LastResourceFile, Current.LastResourceFile, File));
+bool TSettings::SetLastResourceFile(const QString &file) {
+    return Store(Assign(TSetting::LastResourceFile, Current.LastResourceFile, file));
 }
 
-bool TSettings::SetMouseWheelText(const QString &Text) {
-    return Store(Assign(TSetting::MouseWheelDivisor, Current.MouseWheelDivisor, Text));
+bool TSettings::SetMouseWheelText(const QString &text) {
+    return Store(Assign(TSetting::MouseWheelDivisor, Current.MouseWheelDivisor, text));
 }
 
-void TSettings::SetDataFolder(const QString &DataFolder) {
-    if (Folder == DataFolder)
+void TSettings::SetDataFolder(const QString &dataFolder) {
+    if (Folder == dataFolder)
         return;
-    Folder = DataFolder;
+    Folder = dataFolder;
     emit Changed(TSetting::DataFolder);
 }
 
-void TSettings::SetDeviceIdentity(const QString &Version, const QString &Serial) {
-    if (Current.DeviceVersion == Version && Current.DeviceSerial == Serial)
+void TSettings::SetDeviceIdentity(const QString &version, const QString &serial) {
+    if (Current.DeviceVersion == version && Current.DeviceSerial == serial)
         return;
-    Current.DeviceVersion = Version;
-    Current.DeviceSerial = Serial;
+    Current.DeviceVersion = version;
+    Current.DeviceSerial = serial;
     emit Changed(TSetting::DeviceIdentity);
 }
 
@@ -132,18 +132,18 @@ void TSettings::CreateXMLConfig() {
     Assign(TSetting::LastResourceFile, Current.LastResourceFile, written.LastResourceFile);
 }
 
-void TSettings::AssignStored(const TConfigSettings &Next) {
-    Assign(TSetting::ComPort, Current.ComPort, Next.ComPort);
+void TSettings::AssignStored(const TConfigSettings &next) {
+    Assign(TSetting::ComPort, Current.ComPort, next.ComPort);
     for (const TBoxField &box : BOXES)
-        Assign(box.Which, Current.*box.Field, Next.*box.Field);
-    Assign(TSetting::SessionDir, Current.SessionDir, Next.SessionDir);
-    Assign(TSetting::LastResourceFile, Current.LastResourceFile, Next.LastResourceFile);
-    Assign(TSetting::MouseWheelDivisor, Current.MouseWheelDivisor, Next.MouseWheelDivisor);
-    Assign(TSetting::SleepTimeGet, Current.SleepTimeGet, Next.SleepTimeGet);
-    Assign(TSetting::SleepTimeSend, Current.SleepTimeSend, Next.SleepTimeSend);
+        Assign(box.Which, Current.*box.Field, next.*box.Field);
+    Assign(TSetting::SessionDir, Current.SessionDir, next.SessionDir);
+    Assign(TSetting::LastResourceFile, Current.LastResourceFile, next.LastResourceFile);
+    Assign(TSetting::MouseWheelDivisor, Current.MouseWheelDivisor, next.MouseWheelDivisor);
+    Assign(TSetting::SleepTimeGet, Current.SleepTimeGet, next.SleepTimeGet);
+    Assign(TSetting::SleepTimeSend, Current.SleepTimeSend, next.SleepTimeSend);
 }
 
-QString TSettings::ReadXMLConfig(const std::function<void()> &AfterComPort) {
+QString TSettings::ReadXMLConfig(const std::function<void()> &afterComPort) {
     QString notice;
     if (!QFileInfo::exists(FileName())) {
         notice = QStringLiteral("ERROR: Can not find the \"Config.XML\" file.\nCreating a new "
@@ -160,8 +160,8 @@ QString TSettings::ReadXMLConfig(const std::function<void()> &AfterComPort) {
     TConfigSettings next = Current;
     ApplyConfigValues(values, next, Folder, [&](const TConfigSettings &port) {
         Assign(TSetting::ComPort, Current.ComPort, port.ComPort);
-        if (AfterComPort)
-            AfterComPort();
+        if (afterComPort)
+            afterComPort();
     });
     AssignStored(next);
     return notice;

@@ -23,7 +23,7 @@ enum class TSetting {
     Randomise,
     Extras,
     HideWarning,
-    HintsOff,         // "Turn off Hints": true hides the tool tips
+    HintsOff, // "Turn off Hints": true hides the tool tips
     SessionDir,
     LastResourceFile,
     MouseWheelDivisor,
@@ -47,7 +47,7 @@ public:
 
     const TConfigSettings &Values() const { return Current; }
     // The ten boxes (AutoSave .. HintsOff); false for any other setting.
-    bool Box(TSetting Which) const;
+    bool Box(TSetting which) const;
     QString ComPort() const { return Current.ComPort; } // empty: no port chosen
     QString SessionDir() const { return Current.SessionDir; }
     QString LastResourceFile() const { return Current.LastResourceFile; }
@@ -68,45 +68,45 @@ public:
 
     // Setters of stored settings: true when the value changed (and the file was rewritten
     // unless it is being read). An unchanged value emits nothing and writes nothing.
-    bool SetBox(TSetting Which, bool On);
+    bool SetBox(TSetting which, bool on);
     // "Reload on startup the last Resource file used": ticking it while no resource file is
-    // recorded records SessionFileName as the last resource file.
-    bool SetReloadLastResource(bool On, const QString &SessionFileName);
-    bool SetComPort(const QString &Port);
-    bool SetSessionDir(const QString &Dir);
-    bool SetLastResourceFile(const QString &File);
-    bool SetMouseWheelText(const QString &Text);
+    // recorded records sessionFileName as the last resource file.
+    bool SetReloadLastResource(bool on, const QString &sessionFileName);
+    bool SetComPort(const QString &port);
+    bool SetSessionDir(const QString &dir);
+    bool SetLastResourceFile(const QString &file);
+    bool SetMouseWheelText(const QString &text);
 
     // The snapshot before a whole-session send and the verification after it. They are not part
     // of "Config.xml": they live in the Qt settings given to UseQtSettings (without those, for
     // this run only). SetRestore writes them there at once; true when something changed.
     const TRestoreSettings &Restore() const { return RestoreValues; }
-    bool SetRestore(const TRestoreSettings &Values);
-    // Where the settings outside "Config.xml" are kept; they are read from Store now.
-    void UseQtSettings(std::unique_ptr<QSettings> Store);
+    bool SetRestore(const TRestoreSettings &values);
+    // Where the settings outside "Config.xml" are kept; they are read from store now.
+    void UseQtSettings(std::unique_ptr<QSettings> store);
 
     // Values that are not read from the file; changing them writes nothing.
-    void SetDataFolder(const QString &DataFolder);
-    void SetDeviceIdentity(const QString &Version, const QString &Serial);
+    void SetDataFolder(const QString &dataFolder);
+    void SetDeviceIdentity(const QString &version, const QString &serial);
 
     // Writes the whole file from the current values. An empty LastResourceFile is recorded as
     // "No_File". Throws std::runtime_error when the file can not be written.
     void CreateXMLConfig();
     // Reads the file (creating it first when it is missing) and applies it in the order of
-    // ApplyConfigValues. AfterComPort runs right after the stored port is applied, with every
+    // ApplyConfigValues. afterComPort runs right after the stored port is applied, with every
     // other setting still as before reading. Nothing is written while reading. Returns what the
     // user is to be told: that the file was missing and made anew; empty otherwise.
-    QString ReadXMLConfig(const std::function<void()> &AfterComPort = {});
+    QString ReadXMLConfig(const std::function<void()> &afterComPort = {});
 
 signals:
-    void Changed(TSetting Which);
+    void Changed(TSetting which);
 
 private:
-    template <class T> bool Assign(TSetting Which, T &Field, const T &Value);
-    bool Store(bool Changed);
-    // Applies every stored setting of Next, emitting Changed for each that differs.
-    void AssignStored(const TConfigSettings &Next);
-    bool *BoxField(TSetting Which);
+    template <class T> bool Assign(TSetting which, T &field, const T &value);
+    bool Store(bool changed);
+    // Applies every stored setting of next, emitting Changed for each that differs.
+    void AssignStored(const TConfigSettings &next);
+    bool *BoxField(TSetting which);
 
     TConfigSettings Current;
     TRestoreSettings RestoreValues;

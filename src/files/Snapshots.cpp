@@ -73,15 +73,15 @@ std::vector<TSnapshotFile> SnapshotFiles(const QString &folder) {
 
 } // namespace
 
-QString SnapshotFolderOf(const QString &DataFolder) {
-    QString folder = DataFolder;
+QString SnapshotFolderOf(const QString &dataFolder) {
+    QString folder = dataFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + QLatin1String(SNAPSHOT_FOLDER_NAME);
 }
 
-QString SnapshotSerialText(const QString &DeviceSerial) {
-    QString serial = DeviceSerial;
+QString SnapshotSerialText(const QString &deviceSerial) {
+    QString serial = deviceSerial;
     const qsizetype equals = serial.lastIndexOf(QLatin1Char('='));
     if (equals >= 0)
         serial = serial.mid(equals + 1);
@@ -102,41 +102,41 @@ QString SnapshotSerialText(const QString &DeviceSerial) {
     return empty ? QStringLiteral("unknown") : safe;
 }
 
-QString SnapshotFileName(const QDateTime &When, const QString &DeviceSerial, int Copy) {
+QString SnapshotFileName(const QDateTime &when, const QString &deviceSerial, int copy) {
     QString name =
-        When.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + SnapshotSerialText(DeviceSerial);
-    if (Copy >= 2)
-        name += QStringLiteral("_%1").arg(Copy);
+        when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + SnapshotSerialText(deviceSerial);
+    if (copy >= 2)
+        name += QStringLiteral("_%1").arg(copy);
     return name + QStringLiteral(".ses");
 }
 
-QString WriteSnapshot(const QString &Folder, const QByteArray &Document, const QDateTime &When,
-                      const QString &DeviceSerial) {
-    MakeFolder(Folder);
-    const QDir dir(Folder);
+QString WriteSnapshot(const QString &folder, const QByteArray &document, const QDateTime &when,
+                      const QString &deviceSerial) {
+    MakeFolder(folder);
+    const QDir dir(folder);
     for (int copy = 1; copy < 10000; ++copy) {
-        const QString path = dir.absoluteFilePath(SnapshotFileName(When, DeviceSerial, copy));
+        const QString path = dir.absoluteFilePath(SnapshotFileName(when, deviceSerial, copy));
         if (QFileInfo::exists(path))
             continue;
         try {
-            if (WriteNewFile(path, Document))
+            if (WriteNewFile(path, document))
                 return path;
         } catch (const EFileWrite &e) {
             Fail(QString::fromStdString(e.what()));
         }
     }
-    Fail(QStringLiteral("Every snapshot name for this second is taken in %1").arg(Folder));
+    Fail(QStringLiteral("Every snapshot name for this second is taken in %1").arg(folder));
 }
 
-QStringList ListSnapshots(const QString &Folder) {
+QStringList ListSnapshots(const QString &folder) {
     QStringList paths;
-    for (const TSnapshotFile &f : SnapshotFiles(Folder))
+    for (const TSnapshotFile &f : SnapshotFiles(folder))
         paths << f.Path;
     return paths;
 }
 
-QStringList PruneSnapshots(const QString &Folder, const TSnapshotLimits &Limits) {
-    std::vector<TSnapshotFile> files = SnapshotFiles(Folder);
+QStringList PruneSnapshots(const QString &folder, const TSnapshotLimits &limits) {
+    std::vector<TSnapshotFile> files = SnapshotFiles(folder);
     qint64 bytes = 0;
     for (const TSnapshotFile &f : files)
         bytes += f.Size;
@@ -144,8 +144,8 @@ QStringList PruneSnapshots(const QString &Folder, const TSnapshotLimits &Limits)
     std::size_t first = 0; // the oldest still kept
     auto over = [&] {
         const std::size_t kept = files.size() - first;
-        return (Limits.KeepCount > 0 && kept > static_cast<std::size_t>(Limits.KeepCount)) ||
-               (Limits.KeepBytes > 0 && bytes > Limits.KeepBytes);
+        return (limits.KeepCount > 0 && kept > static_cast<std::size_t>(limits.KeepCount)) ||
+               (limits.KeepBytes > 0 && bytes > limits.KeepBytes);
     };
     while (files.size() - first > 1 && over()) {
         const TSnapshotFile &oldest = files[first++];

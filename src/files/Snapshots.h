@@ -14,23 +14,23 @@
 inline constexpr char SNAPSHOT_FOLDER_NAME[] = "Snapshots";
 
 // DataFolder (ending in "/") + "Snapshots".
-QString SnapshotFolderOf(const QString &DataFolder);
+QString SnapshotFolderOf(const QString &dataFolder);
 
 // The serial number of DeviceSerial ("The ZYRN serial# = ZYRN-00012345" gives
 // "ZYRN-00012345"), safe in a file name on every system: letters, digits, "-" and "." stay,
 // every other character becomes "_", at most 40 characters; "unknown" when nothing is left.
-QString SnapshotSerialText(const QString &DeviceSerial);
+QString SnapshotSerialText(const QString &deviceSerial);
 
-// The name of a snapshot taken at When: "yyyy-MM-dd_HH-mm-ss_" + SnapshotSerialText + ".ses",
-// with "_" + Copy before ".ses" when Copy is 2 or more.
-QString SnapshotFileName(const QDateTime &When, const QString &DeviceSerial, int Copy = 1);
+// The name of a snapshot taken at the time when: "yyyy-MM-dd_HH-mm-ss_" + SnapshotSerialText +
+// ".ses", with "_" + copy before ".ses" when copy is 2 or more.
+QString SnapshotFileName(const QDateTime &when, const QString &deviceSerial, int copy = 1);
 
-// Writes Document as a new snapshot in Folder (made when missing) and returns its path. The file
+// Writes document as a new snapshot in Folder (made when missing) and returns its path. The file
 // appears whole or not at all, and never in place of another file: when the name is taken the
 // next copy number is tried (WriteNewFile). Throws std::runtime_error with the system's reason
 // ("Can not write \"<path>\": No space left on device") when nothing could be written.
-QString WriteSnapshot(const QString &Folder, const QByteArray &Document, const QDateTime &When,
-                      const QString &DeviceSerial);
+QString WriteSnapshot(const QString &folder, const QByteArray &document, const QDateTime &when,
+                      const QString &deviceSerial);
 
 // How many snapshots are kept. Zero means no limit of that kind.
 struct TSnapshotLimits {
@@ -40,9 +40,9 @@ struct TSnapshotLimits {
 
 // The snapshots of Folder (files named as above; anything else is not a snapshot), oldest
 // first.
-QStringList ListSnapshots(const QString &Folder);
+QStringList ListSnapshots(const QString &folder);
 
 // Removes the oldest snapshots until at most KeepCount remain and together they take at most
 // KeepBytes. The newest snapshot always stays, so the only one is never removed. Files that are
 // not snapshots are never touched. Returns the paths removed.
-QStringList PruneSnapshots(const QString &Folder, const TSnapshotLimits &Limits);
+QStringList PruneSnapshots(const QString &folder, const TSnapshotLimits &limits);

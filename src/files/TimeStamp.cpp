@@ -2,11 +2,11 @@
 
 #include <QLocale>
 
-QString TimeStamp(const QDateTime &When) {
+QString TimeStamp(const QDateTime &when) {
     // The C locale carries the English month names.
     const QLocale english = QLocale::c();
-    QString text = english.toString(When.date(), QStringLiteral("dd MMMM yyyy"));
-    const QTime time = When.time();
+    QString text = english.toString(when.date(), QStringLiteral("dd MMMM yyyy"));
+    const QTime time = when.time();
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
         text += QLatin1Char(' ') + english.toString(time, QStringLiteral("HH:mm:ss"));
     return text;

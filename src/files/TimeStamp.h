@@ -6,6 +6,6 @@
 // Date and time text of the session file's "Date_Saved", the configuration's "TimeSaved" and the
 // error log: "07 March 2021 14:05:09". Month names are English whatever the system locale; at
 // 00:00:00 (milliseconds ignored) the blank and the time are left out: "07 March 2021".
-QString TimeStamp(const QDateTime &When);
+QString TimeStamp(const QDateTime &when);
 // The same for the current local date and time.
 QString TimeStamp();

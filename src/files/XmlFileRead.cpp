@@ -111,17 +111,17 @@ QString Position(const QXmlStreamReader &xml) {
 
 } // namespace
 
-bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QString &Error,
-                     int *ErrorNumber) {
-    const auto fail = [&](int error, const QString &reason) {
-        Error = reason;
-        if (ErrorNumber)
-            *ErrorNumber = error;
+bool OpenRegularFile(const QString &fileName, qint64 maxBytes, QFile &file, QString &error,
+                     int *errorNumber) {
+    const auto fail = [&](int code, const QString &reason) {
+        error = reason;
+        if (errorNumber)
+            *errorNumber = code;
         return false;
     };
-    if (ErrorNumber)
-        *ErrorNumber = 0;
-    const QByteArray path = QFile::encodeName(FileName);
+    if (errorNumber)
+        *errorNumber = 0;
+    const QByteArray path = QFile::encodeName(fileName);
     struct stat st {};
     // Looked at before opening: opening a named pipe waits for a writer.
     if (::stat(path.constData(), &st) != 0)
@@ -132,68 +132,68 @@ bool OpenRegularFile(const QString &FileName, qint64 MaxBytes, QFile &File, QStr
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(errno, Reason(errno));
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxBytes) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
         ::close(fd);
-        return fail(0, S_ISREG(st.st_mode) ? TooLarge(MaxBytes) : KindOf(st.st_mode));
+        return fail(0, S_ISREG(st.st_mode) ? TooLarge(maxBytes) : KindOf(st.st_mode));
     }
-    if (!File.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return fail(0, File.errorString());
+        return fail(0, file.errorString());
     }
-    Error.clear();
+    error.clear();
     return true;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString &FileName, qint64 MaxBytes, QString &Error,
-                                          int *ErrorNumber) {
+std::optional<QByteArray> ReadRegularFile(const QString &fileName, qint64 maxBytes, QString &error,
+                                          int *errorNumber) {
     QFile file;
-    if (!OpenRegularFile(FileName, MaxBytes, file, Error, ErrorNumber))
+    if (!OpenRegularFile(fileName, maxBytes, file, error, errorNumber))
         return std::nullopt;
     // Read in pieces sized by the file, not by the limit: a 20 KB session must not cost a buffer
     // of MaxBytes. One byte more than allowed tells a file that grew since it was looked at.
     QByteArray data;
-    data.reserve(std::min(file.size(), MaxBytes) + 1);
+    data.reserve(std::min(file.size(), maxBytes) + 1);
     char piece[64 * 1024];
     for (;;) {
         const qint64 got = file.read(piece, sizeof piece);
         if (got < 0 || file.error() != QFileDevice::NoError) {
-            Error = file.errorString();
+            error = file.errorString();
             return std::nullopt;
         }
         if (got == 0)
             break;
         data.append(piece, got);
-        if (data.size() > MaxBytes) {
-            Error = TooLarge(MaxBytes);
+        if (data.size() > maxBytes) {
+            error = TooLarge(maxBytes);
             return std::nullopt;
         }
     }
     return data;
 }
 
-bool ParseXmlBounded(const QByteArray &Data, int MaxDepth, QDomDocument &Doc, QString &Error) {
-    Error = ByteScanProblem(Data);
-    if (!Error.isEmpty())
+bool ParseXmlBounded(const QByteArray &data, int maxDepth, QDomDocument &doc, QString &error) {
+    error = ByteScanProblem(data);
+    if (!error.isEmpty())
         return false;
-    QXmlStreamReader xml(Data);
+    QXmlStreamReader xml(data);
     int depth = 0;
     int elements = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            Error = QStringLiteral("it has a document type declaration (%1), which the file never "
+            error = QStringLiteral("it has a document type declaration (%1), which the file never "
                                    "has")
                         .arg(Position(xml));
             return false;
         case QXmlStreamReader::StartElement:
-            if (++depth > MaxDepth) {
-                Error = QStringLiteral("its elements are nested deeper than %1 levels (%2)")
-                            .arg(MaxDepth)
+            if (++depth > maxDepth) {
+                error = QStringLiteral("its elements are nested deeper than %1 levels (%2)")
+                            .arg(maxDepth)
                             .arg(Position(xml));
                 return false;
             }
             if (++elements > MAX_XML_ELEMENTS) {
-                Error = QStringLiteral("it has more than %1 elements (%2)")
+                error = QStringLiteral("it has more than %1 elements (%2)")
                             .arg(MAX_XML_ELEMENTS)
                             .arg(Position(xml));
                 return false;
@@ -207,16 +207,16 @@ bool ParseXmlBounded(const QByteArray &Data, int MaxDepth, QDomDocument &Doc, QS
         }
     }
     if (xml.hasError()) {
-        Error = QStringLiteral("%1 (%2)").arg(xml.errorString(), Position(xml));
+        error = QStringLiteral("%1 (%2)").arg(xml.errorString(), Position(xml));
         return false;
     }
-    QString error;
+    QString parseError;
     int line = 0;
     int column = 0;
-    if (!Doc.setContent(Data, false, &error, &line, &column)) {
-        Error = QStringLiteral("%1 (line %2, column %3)").arg(error).arg(line).arg(column);
+    if (!doc.setContent(data, false, &parseError, &line, &column)) {
+        error = QStringLiteral("%1 (line %2, column %3)").arg(parseError).arg(line).arg(column);
         return false;
     }
-    Error.clear();
+    error.clear();
     return true;
 }

@@ -8,9 +8,9 @@ QString TXmlLineWriter::Indent() const {
     return QString(2 * OpenElements.size(), QLatin1Char(' '));
 }
 
-void TXmlLineWriter::Open(const QString &Name) {
-    Buffer += Indent() + QLatin1Char('<') + Name + QStringLiteral(">\n");
-    OpenElements.push_back(Name);
+void TXmlLineWriter::Open(const QString &name) {
+    Buffer += Indent() + QLatin1Char('<') + name + QStringLiteral(">\n");
+    OpenElements.push_back(name);
 }
 
 void TXmlLineWriter::Close() {
@@ -20,13 +20,13 @@ void TXmlLineWriter::Close() {
     Buffer += Indent() + QStringLiteral("</") + name + QStringLiteral(">\n");
 }
 
-void TXmlLineWriter::Text(const QString &Name, const QString &Text) {
-    const QString escaped = XmlEscapeText(XmlSafeText(Text));
-    Buffer += Indent() + QLatin1Char('<') + Name;
+void TXmlLineWriter::Text(const QString &name, const QString &text) {
+    const QString escaped = XmlEscapeText(XmlSafeText(text));
+    Buffer += Indent() + QLatin1Char('<') + name;
     if (escaped.isEmpty())
         Buffer += QStringLiteral("/>\n");
     else
-        Buffer += QLatin1Char('>') + escaped + QStringLiteral("</") + Name + QStringLiteral(">\n");
+        Buffer += QLatin1Char('>') + escaped + QStringLiteral("</") + name + QStringLiteral(">\n");
 }
 
 QByteArray TXmlLineWriter::ToUtf8() const {
@@ -35,8 +35,8 @@ QByteArray TXmlLineWriter::ToUtf8() const {
     return Buffer.toUtf8();
 }
 
-QString XmlSafeText(const QString &Text) {
-    QString safe = Text;
+QString XmlSafeText(const QString &text) {
+    QString safe = text;
     const qsizetype n = safe.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = safe.at(i).unicode();
@@ -51,10 +51,10 @@ QString XmlSafeText(const QString &Text) {
     return safe;
 }
 
-QString XmlEscapeText(const QString &Text) {
+QString XmlEscapeText(const QString &text) {
     QString escaped;
-    escaped.reserve(Text.size());
-    for (const QChar c : Text) {
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
         switch (c.unicode()) {
         case u'&':
             escaped += QStringLiteral("&amp;");

@@ -16,11 +16,11 @@ public:
     TXmlLineWriter();
 
     // Starts an element whose children follow on the next lines.
-    void Open(const QString &Name);
+    void Open(const QString &name);
     // Ends the innermost open element.
     void Close();
     // One element holding Text (made safe and escaped) on one line.
-    void Text(const QString &Name, const QString &Text);
+    void Text(const QString &name, const QString &text);
     // The document in UTF-8; every opened element must have been closed.
     QByteArray ToUtf8() const;
 
@@ -31,10 +31,10 @@ private:
     QStringList OpenElements;
 };
 
-// Text that XML 1.0 can carry and that stays on one line: every C0 control character (tab, line
+// text that XML 1.0 can carry and that stays on one line: every C0 control character (tab, line
 // feed and carriage return included), the non-characters U+FFFE and U+FFFF and every unpaired
 // surrogate becomes a blank. Everything else is kept as it is.
-QString XmlSafeText(const QString &Text);
+QString XmlSafeText(const QString &text);
 
 // Escapes "&", "<" and ">" as "&amp;", "&lt;" and "&gt;"; no other character is touched.
-QString XmlEscapeText(const QString &Text);
+QString XmlEscapeText(const QString &text);

@@ -2,11 +2,11 @@
 
 #include "Session.h"
 
-TChordGridModel::TChordGridModel(TChordGrid Grid, TWorkspace &Workspace, IDialogs &Dialogs,
+TChordGridModel::TChordGridModel(TChordGrid grid, TWorkspace &workspace, IDialogs &dialogs,
                                  QObject *parent)
-    : TPickGridModel(Workspace, Dialogs, ChordGridDef(Grid).RowCount, ChordGridDef(Grid).ColCount,
-                     ChordGridDef(Grid).FixedCols, ChordGridDef(Grid).FixedColour, parent),
-      Which(Grid) {}
+    : TPickGridModel(workspace, dialogs, ChordGridDef(grid).RowCount, ChordGridDef(grid).ColCount,
+                     ChordGridDef(grid).FixedCols, ChordGridDef(grid).FixedColour, parent),
+      Which(grid) {}
 
 const TChordSeq &TChordGridModel::Seq() const {
     // Before any chord sequence is shown the fixed cells still need one to be asked about.
@@ -14,25 +14,25 @@ const TChordSeq &TChordGridModel::Seq() const {
     return HasElement() ? Session().ChordSeqs.at(std::size_t(Index())) : blank;
 }
 
-QString TChordGridModel::CellText(int Row, int Col) const {
-    return ChordCellText(Seq(), Which, Row, Col);
+QString TChordGridModel::CellText(int row, int col) const {
+    return ChordCellText(Seq(), Which, row, col);
 }
 
-QStringList TChordGridModel::CellPick(int Row, int Col) const {
-    return ChordCellPick(Which, Row, Col);
+QStringList TChordGridModel::CellPick(int row, int col) const {
+    return ChordCellPick(Which, row, col);
 }
 
-QColor TChordGridModel::CellTextColour(int Row, int Col) const {
-    return ChordCellTextColour(Seq(), Which, Row, Col);
+QColor TChordGridModel::CellTextColour(int row, int col) const {
+    return ChordCellTextColour(Seq(), Which, row, col);
 }
 
-int TChordGridModel::CellDropDownRows(int Col) const {
+int TChordGridModel::CellDropDownRows(int col) const {
     const TChordGridDef &def = ChordGridDef(Which);
-    if (Col < def.FixedCols || Col >= def.ColCount)
+    if (col < def.FixedCols || col >= def.ColCount)
         return 0;
-    return def.Columns[std::size_t(Col - def.FixedCols)].DropDownRows;
+    return def.Columns[std::size_t(col - def.FixedCols)].DropDownRows;
 }
 
-TCellCommit TChordGridModel::Commit(int Row, int Col, const QString &Text) {
-    return CommitChordEdit(Workspace, Which, Row, Col, Text);
+TCellCommit TChordGridModel::Commit(int row, int col, const QString &text) {
+    return CommitChordEdit(Workspace, Which, row, col, text);
 }

@@ -9,17 +9,17 @@ class TChordSeq;
 class TChordGridModel : public TPickGridModel {
     Q_OBJECT
 public:
-    TChordGridModel(TChordGrid Grid, TWorkspace &Workspace, IDialogs &Dialogs,
+    TChordGridModel(TChordGrid grid, TWorkspace &workspace, IDialogs &dialogs,
                     QObject *parent = nullptr);
 
     TChordGrid Grid() const { return Which; }
 
 protected:
-    QString CellText(int Row, int Col) const override;
-    QStringList CellPick(int Row, int Col) const override;
-    QColor CellTextColour(int Row, int Col) const override;
-    int CellDropDownRows(int Col) const override;
-    TCellCommit Commit(int Row, int Col, const QString &Text) override;
+    QString CellText(int row, int col) const override;
+    QStringList CellPick(int row, int col) const override;
+    QColor CellTextColour(int row, int col) const override;
+    int CellDropDownRows(int col) const override;
+    TCellCommit Commit(int row, int col, const QString &text) override;
 
 private:
     const TChordSeq &Seq() const;

@@ -9,9 +9,9 @@ constexpr int CHANGE_ROWS = 18;
 constexpr int STRUCTURE_ROWS = 8;
 constexpr int CHANGES_PER_SECTION = MAX_CHANGES + 1;
 
-TChordChange &ChangeOfRow(TChordSeq &S, int Row) {
-    const int k = Row - 1;
-    return S.Sections.at(std::size_t(k / CHANGES_PER_SECTION))
+TChordChange &ChangeOfRow(TChordSeq &s, int row) {
+    const int k = row - 1;
+    return s.Sections.at(std::size_t(k / CHANGES_PER_SECTION))
         .Changes.at(std::size_t(k % CHANGES_PER_SECTION));
 }
 
@@ -98,24 +98,24 @@ TChordGridDef BuildStructure() {
         }};
 }
 
-const TChordColumn *DataColumn(TChordGrid Grid, int Row, int Col) {
-    const TChordGridDef &def = ChordGridDef(Grid);
-    if (Row < 1 || Row >= def.RowCount || Col < def.FixedCols || Col >= def.ColCount)
+const TChordColumn *DataColumn(TChordGrid grid, int row, int col) {
+    const TChordGridDef &def = ChordGridDef(grid);
+    if (row < 1 || row >= def.RowCount || col < def.FixedCols || col >= def.ColCount)
         return nullptr;
-    return &def.Columns[std::size_t(Col - def.FixedCols)];
+    return &def.Columns[std::size_t(col - def.FixedCols)];
 }
 
 // Fields are read through the same accessors that write them.
-int FieldValue(const TChordColumn &C, const TChordSeq &S, int Row) {
-    return C.Field(const_cast<TChordSeq &>(S), Row);
+int FieldValue(const TChordColumn &c, const TChordSeq &s, int row) {
+    return c.Field(const_cast<TChordSeq &>(s), row);
 }
 
 // A row without content is shown blank: an empty change, an unused structure entry.
-bool BlankRow(const TChordSeq &S, TChordGrid Grid, int Row) {
-    TChordSeq &s = const_cast<TChordSeq &>(S);
-    if (Grid == TChordGrid::Changes)
-        return ChangeOfRow(s, Row).Beat == 0;
-    return s.Repeats.at(std::size_t(Row - 1)).Section == 0;
+bool BlankRow(const TChordSeq &seq, TChordGrid grid, int row) {
+    TChordSeq &s = const_cast<TChordSeq &>(seq);
+    if (grid == TChordGrid::Changes)
+        return ChangeOfRow(s, row).Beat == 0;
+    return s.Repeats.at(std::size_t(row - 1)).Section == 0;
 }
 
 const QColor RED_TEXT(255, 0, 0);
@@ -125,45 +125,45 @@ const QColor BLACK_TEXT(0, 0, 0);
 
 } // namespace
 
-const TChordGridDef &ChordGridDef(TChordGrid Grid) {
+const TChordGridDef &ChordGridDef(TChordGrid grid) {
     static const TChordGridDef changes = BuildChanges();
     static const TChordGridDef structure = BuildStructure();
-    return Grid == TChordGrid::Changes ? changes : structure;
+    return grid == TChordGrid::Changes ? changes : structure;
 }
 
-QString ChordCellText(const TChordSeq &S, TChordGrid Grid, int Row, int Col) {
-    const TChordGridDef &def = ChordGridDef(Grid);
-    if (Row < 0 || Row >= def.RowCount || Col < 0 || Col >= def.ColCount)
+QString ChordCellText(const TChordSeq &s, TChordGrid grid, int row, int col) {
+    const TChordGridDef &def = ChordGridDef(grid);
+    if (row < 0 || row >= def.RowCount || col < 0 || col >= def.ColCount)
         return QString();
-    if (Row == 0)
-        return Col < def.FixedCols ? QString()
-                                   : def.Columns[std::size_t(Col - def.FixedCols)].Title;
-    if (Grid == TChordGrid::Changes && Col == 0) {
-        const int k = Row - 1;
+    if (row == 0)
+        return col < def.FixedCols ? QString()
+                                   : def.Columns[std::size_t(col - def.FixedCols)].Title;
+    if (grid == TChordGrid::Changes && col == 0) {
+        const int k = row - 1;
         return k % CHANGES_PER_SECTION == 0 ? QString(QChar(u'A' + k / CHANGES_PER_SECTION))
                                             : QString();
     }
-    if (Grid == TChordGrid::Changes && Col == 1)
-        return QString::number((Row - 1) % CHANGES_PER_SECTION + 1);
-    if (Grid == TChordGrid::Structure && Col == 0)
-        return QString::number(Row);
-    if (BlankRow(S, Grid, Row))
+    if (grid == TChordGrid::Changes && col == 1)
+        return QString::number((row - 1) % CHANGES_PER_SECTION + 1);
+    if (grid == TChordGrid::Structure && col == 0)
+        return QString::number(row);
+    if (BlankRow(s, grid, row))
         return QString();
-    const TChordColumn &c = *DataColumn(Grid, Row, Col);
-    return PickText(c.Pick, c.First, FieldValue(c, S, Row));
+    const TChordColumn &c = *DataColumn(grid, row, col);
+    return PickText(c.Pick, c.First, FieldValue(c, s, row));
 }
 
-QColor ChordCellTextColour(const TChordSeq &S, TChordGrid Grid, int Row, int Col) {
-    const TChordGridDef &def = ChordGridDef(Grid);
-    if (Row < 1 || Row >= def.RowCount)
+QColor ChordCellTextColour(const TChordSeq &s, TChordGrid grid, int row, int col) {
+    const TChordGridDef &def = ChordGridDef(grid);
+    if (row < 1 || row >= def.RowCount)
         return BLACK_TEXT;
-    if (Grid == TChordGrid::Changes) {
+    if (grid == TChordGrid::Changes) {
         const QColor section[3] = {RED_TEXT, GREEN_TEXT, NAVY_TEXT};
-        return section[(Row - 1) / CHANGES_PER_SECTION];
+        return section[(row - 1) / CHANGES_PER_SECTION];
     }
-    if (Col < def.FixedCols)
+    if (col < def.FixedCols)
         return BLACK_TEXT;
-    const QString sect = ChordCellText(S, Grid, Row, 1);
+    const QString sect = ChordCellText(s, grid, row, 1);
     if (sect.contains(QLatin1Char('A')))
         return RED_TEXT;
     if (sect.contains(QLatin1Char('B')))
@@ -173,35 +173,35 @@ QColor ChordCellTextColour(const TChordSeq &S, TChordGrid Grid, int Row, int Col
     return BLACK_TEXT;
 }
 
-QStringList ChordCellPick(TChordGrid Grid, int Row, int Col) {
-    const TChordColumn *c = DataColumn(Grid, Row, Col);
+QStringList ChordCellPick(TChordGrid grid, int row, int col) {
+    const TChordColumn *c = DataColumn(grid, row, col);
     return c ? c->Pick : QStringList();
 }
 
-TCellCommit CommitChordCell(TChordSeq &S, TChordGrid Grid, int Row, int Col, const QString &Text) {
-    const TChordColumn *c = DataColumn(Grid, Row, Col);
+TCellCommit CommitChordCell(TChordSeq &s, TChordGrid grid, int row, int col, const QString &text) {
+    const TChordColumn *c = DataColumn(grid, row, col);
     if (!c)
         return {};
-    const int k = PickIndex(c->Pick, Text);
+    const int k = PickIndex(c->Pick, text);
     if (k < 0)
         return {TCommitResult::NotInList, QString()};
-    c->Field(S, Row) = c->First + k;
+    c->Field(s, row) = c->First + k;
     return {TCommitResult::Stored, QString()};
 }
 
-TCellCommit CommitChordEdit(TWorkspace &Workspace, TChordGrid Grid, int Row, int Col,
-                            const QString &Text) {
-    if (Workspace.EditLocked() || !Workspace.ShowsDeviceSession())
+TCellCommit CommitChordEdit(TWorkspace &workspace, TChordGrid grid, int row, int col,
+                            const QString &text) {
+    if (workspace.EditLocked() || !workspace.ShowsDeviceSession())
         return {};
-    TChordSeq &seq = Workspace.DeviceSession().ChordSeqs.at(std::size_t(Workspace.CurChordSeq()));
-    const TCellCommit result = CommitChordCell(seq, Grid, Row, Col, Text);
+    TChordSeq &seq = workspace.DeviceSession().ChordSeqs.at(std::size_t(workspace.CurChordSeq()));
+    const TCellCommit result = CommitChordCell(seq, grid, row, col, text);
     if (result.Result == TCommitResult::Stored) {
-        const TChordColumn *c = DataColumn(Grid, Row, Col);
-        TEditStep step(Workspace,
+        const TChordColumn *c = DataColumn(grid, row, col);
+        TEditStep step(workspace,
                        QStringLiteral("Set %1 of %2")
                            .arg(c ? c->Title.simplified() : QString(),
-                                ElementLabel(TElementKind::ChordSeq, Workspace.CurChordSeq())));
-        Workspace.ElementEdited(TElementKind::ChordSeq);
+                                ElementLabel(TElementKind::ChordSeq, workspace.CurChordSeq())));
+        workspace.ElementEdited(TElementKind::ChordSeq);
     }
     return result;
 }

@@ -18,8 +18,8 @@ enum class TChordGrid { Changes, Structure };
 
 constexpr int TABLE_KEY = 2, TABLE_MODE = 3, TABLE_DEGREE = 4, TABLE_TYPE = 5, TABLE_BEAT = 6;
 
-// The field a column edits, for data row Row.
-using TChordField = int &(*)(TChordSeq &S, int Row);
+// The field a column edits, for data row row.
+using TChordField = int &(*)(TChordSeq &s, int row);
 
 struct TChordColumn {
     int Col;
@@ -44,22 +44,22 @@ struct TChordGridDef {
     std::vector<TChordColumn> Columns; // the data columns, FixedCols on
 };
 
-const TChordGridDef &ChordGridDef(TChordGrid Grid);
+const TChordGridDef &ChordGridDef(TChordGrid grid);
 
 // What a cell shows: an empty change (beat 0) and an unused structure entry (section 0) are
 // blank rows; a stored value without a list entry shows as its number.
-QString ChordCellText(const TChordSeq &S, TChordGrid Grid, int Row, int Col);
+QString ChordCellText(const TChordSeq &s, TChordGrid grid, int row, int col);
 // The colour of a cell's text: sections A, B, C red, green, navy (in sgStructure by the text of
 // the row's "Sect." cell); titles and the rest black.
-QColor ChordCellTextColour(const TChordSeq &S, TChordGrid Grid, int Row, int Col);
+QColor ChordCellTextColour(const TChordSeq &s, TChordGrid grid, int row, int col);
 // The drop-down entries of a data cell (empty for a fixed cell).
-QStringList ChordCellPick(TChordGrid Grid, int Row, int Col);
+QStringList ChordCellPick(TChordGrid grid, int row, int col);
 
-// Commits Text chosen in a data cell into S's change or structure objects; the line is not
+// Commits text chosen in a data cell into s's change or structure objects; the line is not
 // rebuilt here.
-TCellCommit CommitChordCell(TChordSeq &S, TChordGrid Grid, int Row, int Col, const QString &Text);
+TCellCommit CommitChordCell(TChordSeq &s, TChordGrid grid, int row, int col, const QString &text);
 
 // The same on DeviceSession's chord sequence at the selected slot, followed by ElementEdited.
 // Ignored unless a working-session element is shown and editing is allowed.
-TCellCommit CommitChordEdit(TWorkspace &Workspace, TChordGrid Grid, int Row, int Col,
-                            const QString &Text);
+TCellCommit CommitChordEdit(TWorkspace &workspace, TChordGrid grid, int row, int col,
+                            const QString &text);

@@ -16,12 +16,12 @@ struct TCellCommit {
     QString Message; // for Refused: the text to show the user
 };
 
-// Position of Text in List: whole text, not case-sensitive; -1 when absent.
-int PickIndex(const QStringList &List, const QString &Text);
+// Position of text in list: whole text, not case-sensitive; -1 when absent.
+int PickIndex(const QStringList &list, const QString &text);
 
-// The text of a stored value in a list whose entry k stands for First + k; a value without an
+// The text of a stored value in a list whose entry k stands for first + k; a value without an
 // entry shows as its plain number.
-QString PickText(const QStringList &List, int First, int Value);
+QString PickText(const QStringList &list, int first, int value);
 
-// "From".."To" as plain decimal texts (empty when To < From).
-QStringList NumberTexts(int From, int To);
+// "From".."To" as plain decimal texts (empty when to < from).
+QStringList NumberTexts(int from, int to);

@@ -7,10 +7,10 @@
 
 const QColor TPickGridModel::CellColour(255, 251, 240);
 
-TPickGridModel::TPickGridModel(TWorkspace &Workspace, IDialogs &Dialogs, int Rows, int Cols,
-                               int FixedCols, QColor FixedColour, QObject *parent)
-    : QAbstractTableModel(parent), Workspace(Workspace), Dialogs(Dialogs), Rows(Rows), Cols(Cols),
-      FixedCols(FixedCols), FixedColour(FixedColour) {}
+TPickGridModel::TPickGridModel(TWorkspace &workspace, IDialogs &dialogs, int rows, int cols,
+                               int fixedCols, QColor fixedColour, QObject *parent)
+    : QAbstractTableModel(parent), Workspace(workspace), Dialogs(dialogs), Rows(rows), Cols(cols),
+      FixedCols(fixedCols), FixedColour(fixedColour) {}
 
 int TPickGridModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : Rows;
@@ -74,10 +74,10 @@ bool TPickGridModel::setData(const QModelIndex &index, const QVariant &value, in
     return Last.Result == TCommitResult::Stored;
 }
 
-void TPickGridModel::Show(int Index, TSession &Session) {
+void TPickGridModel::Show(int index, TSession &session) {
     beginResetModel();
-    ShownSession = &Session;
-    ShownIndex = Index;
+    ShownSession = &session;
+    ShownIndex = index;
     endResetModel();
 }
 

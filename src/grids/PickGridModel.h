@@ -23,8 +23,8 @@ constexpr int DropDownRowsRole = Qt::UserRole + 2;
 class TPickGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    TPickGridModel(TWorkspace &Workspace, IDialogs &Dialogs, int Rows, int Cols, int FixedCols,
-                   QColor FixedColour, QObject *parent);
+    TPickGridModel(TWorkspace &workspace, IDialogs &dialogs, int rows, int cols, int fixedCols,
+                   QColor fixedColour, QObject *parent);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -32,11 +32,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // Shows element Index of Session (kept by reference; the sessions live as long as the
+    // Shows element index of Session (kept by reference; the sessions live as long as the
     // workspace).
-    void Show(int Index, TSession &Session);
-    bool Shows(const TSession &Session, int Index) const {
-        return ShownSession == &Session && ShownIndex == Index;
+    void Show(int index, TSession &session);
+    bool Shows(const TSession &session, int index) const {
+        return ShownSession == &session && ShownIndex == index;
     }
     // Every cell is to be drawn again from the element.
     void Refresh();
@@ -46,17 +46,17 @@ public:
     static const QColor CellColour; // the cream of the data cells
 
 protected:
-    bool IsDataCell(int Row, int Col) const { return Row >= 1 && Col >= FixedCols; }
+    bool IsDataCell(int row, int col) const { return row >= 1 && col >= FixedCols; }
     bool HasElement() const { return ShownSession != nullptr; }
     TSession &Session() const { return *ShownSession; }
     int Index() const { return ShownIndex; }
     TWorkspace &Workspace;
 
-    virtual QString CellText(int Row, int Col) const = 0;
-    virtual QStringList CellPick(int Row, int Col) const = 0;
-    virtual QColor CellTextColour(int Row, int Col) const = 0;
+    virtual QString CellText(int row, int col) const = 0;
+    virtual QStringList CellPick(int row, int col) const = 0;
+    virtual QColor CellTextColour(int row, int col) const = 0;
     virtual int CellDropDownRows(int) const { return 0; }
-    virtual TCellCommit Commit(int Row, int Col, const QString &Text) = 0;
+    virtual TCellCommit Commit(int row, int col, const QString &text) = 0;
 
 private:
     IDialogs &Dialogs;

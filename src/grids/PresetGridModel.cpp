@@ -2,11 +2,11 @@
 
 #include "Session.h"
 
-TPresetGridModel::TPresetGridModel(TPresetGrid Grid, TWorkspace &Workspace, IDialogs &Dialogs,
+TPresetGridModel::TPresetGridModel(TPresetGrid grid, TWorkspace &workspace, IDialogs &dialogs,
                                    QObject *parent)
-    : TPickGridModel(Workspace, Dialogs, PresetGridDef(Grid).Rows + 1,
-                     int(PresetGridDef(Grid).Columns.size()) + 1, 1, QColor(194, 219, 245), parent),
-      Which(Grid) {}
+    : TPickGridModel(workspace, dialogs, PresetGridDef(grid).Rows + 1,
+                     int(PresetGridDef(grid).Columns.size()) + 1, 1, QColor(194, 219, 245), parent),
+      Which(grid) {}
 
 const TPreset &TPresetGridModel::Preset() const {
     // Before any preset is shown the fixed cells still need one to be asked about.
@@ -14,18 +14,18 @@ const TPreset &TPresetGridModel::Preset() const {
     return HasElement() ? Session().Presets.at(std::size_t(Index())) : blank;
 }
 
-QString TPresetGridModel::CellText(int Row, int Col) const {
-    return PresetCellText(Preset(), Which, Row, Col);
+QString TPresetGridModel::CellText(int row, int col) const {
+    return PresetCellText(Preset(), Which, row, col);
 }
 
-QStringList TPresetGridModel::CellPick(int Row, int Col) const {
-    return PresetCellPick(Preset(), Which, Row, Col);
+QStringList TPresetGridModel::CellPick(int row, int col) const {
+    return PresetCellPick(Preset(), Which, row, col);
 }
 
-QColor TPresetGridModel::CellTextColour(int Row, int Col) const {
-    return IsDataCell(Row, Col) ? QColor(Qt::black) : PresetGridDef(Which).TitleColour;
+QColor TPresetGridModel::CellTextColour(int row, int col) const {
+    return IsDataCell(row, col) ? QColor(Qt::black) : PresetGridDef(Which).TitleColour;
 }
 
-TCellCommit TPresetGridModel::Commit(int Row, int Col, const QString &Text) {
-    return CommitPresetEdit(Workspace, Which, Row, Col, Text);
+TCellCommit TPresetGridModel::Commit(int row, int col, const QString &text) {
+    return CommitPresetEdit(Workspace, Which, row, col, text);
 }

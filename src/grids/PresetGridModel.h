@@ -9,16 +9,16 @@ class TPreset;
 class TPresetGridModel : public TPickGridModel {
     Q_OBJECT
 public:
-    TPresetGridModel(TPresetGrid Grid, TWorkspace &Workspace, IDialogs &Dialogs,
+    TPresetGridModel(TPresetGrid grid, TWorkspace &workspace, IDialogs &dialogs,
                      QObject *parent = nullptr);
 
     TPresetGrid Grid() const { return Which; }
 
 protected:
-    QString CellText(int Row, int Col) const override;
-    QStringList CellPick(int Row, int Col) const override;
-    QColor CellTextColour(int Row, int Col) const override;
-    TCellCommit Commit(int Row, int Col, const QString &Text) override;
+    QString CellText(int row, int col) const override;
+    QStringList CellPick(int row, int col) const override;
+    QColor CellTextColour(int row, int col) const override;
+    TCellCommit Commit(int row, int col, const QString &text) override;
 
 private:
     const TPreset &Preset() const;

@@ -8,10 +8,10 @@
 
 namespace {
 
-QStringList PercentTexts(int Step, int Count) {
+QStringList PercentTexts(int step, int count) {
     QStringList list;
-    for (int i = 0; i < Count; ++i)
-        list << QStringLiteral("%1%").arg(i * Step);
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral("%1%").arg(i * step);
     return list;
 }
 
@@ -164,21 +164,21 @@ std::array<TPresetGridDef, PRESET_GRID_COUNT> BuildDefs() {
     return {drone, pad, motif, lfo, mod};
 }
 
-bool IsParamDest(int Dest) {
-    return Dest >= 0 && Dest <= MAX_PARAM_DEST;
+bool IsParamDest(int dest) {
+    return dest >= 0 && dest <= MAX_PARAM_DEST;
 }
 
 // The column of a data cell, or nullptr for a fixed cell or one outside the grid.
-const TPresetColumn *DataColumn(TPresetGrid Grid, int Row, int Col) {
-    const TPresetGridDef &def = PresetGridDef(Grid);
-    if (Row < 1 || Row > def.Rows || Col < 1 || Col > int(def.Columns.size()))
+const TPresetColumn *DataColumn(TPresetGrid grid, int row, int col) {
+    const TPresetGridDef &def = PresetGridDef(grid);
+    if (row < 1 || row > def.Rows || col < 1 || col > int(def.Columns.size()))
         return nullptr;
-    return &def.Columns[std::size_t(Col - 1)];
+    return &def.Columns[std::size_t(col - 1)];
 }
 
 // Layer fields are read through the same accessors that write them.
-int FieldValue(const TPresetColumn &C, const TPreset &P, int Row) {
-    return C.Field(const_cast<TPreset &>(P), Row);
+int FieldValue(const TPresetColumn &c, const TPreset &p, int row) {
+    return c.Field(const_cast<TPreset &>(p), row);
 }
 
 } // namespace
@@ -192,55 +192,55 @@ void PresetTableLookupFill() {
     PresetGridDefs();
 }
 
-const TPresetGridDef &PresetGridDef(TPresetGrid Grid) {
-    return PresetGridDefs()[std::size_t(Grid)];
+const TPresetGridDef &PresetGridDef(TPresetGrid grid) {
+    return PresetGridDefs()[std::size_t(grid)];
 }
 
-QStringList ModDestValPick(int Dest) {
-    if (!IsParamDest(Dest))
+QStringList ModDestValPick(int dest) {
+    if (!IsParamDest(dest))
         return MIDI_PORT_CHAN;
-    return NumberTexts(DESTPARAM[Dest].Min, DESTPARAM[Dest].Max);
+    return NumberTexts(DESTPARAM[dest].Min, DESTPARAM[dest].Max);
 }
 
-int ModDestValFirst(int Dest) {
-    return IsParamDest(Dest) ? DESTPARAM[Dest].Min : 0;
+int ModDestValFirst(int dest) {
+    return IsParamDest(dest) ? DESTPARAM[dest].Min : 0;
 }
 
-QStringList PresetColumnTexts(TPresetGrid Grid, int Col) {
-    const TPresetGridDef &def = PresetGridDef(Grid);
-    if (Col == 0)
+QStringList PresetColumnTexts(TPresetGrid grid, int col) {
+    const TPresetGridDef &def = PresetGridDef(grid);
+    if (col == 0)
         return QStringList{def.Layer} + def.RowLabels;
-    if (Col < 1 || Col > int(def.Columns.size()))
+    if (col < 1 || col > int(def.Columns.size()))
         return QStringList();
-    const TPresetColumn &c = def.Columns[std::size_t(Col - 1)];
+    const TPresetColumn &c = def.Columns[std::size_t(col - 1)];
     QStringList texts = QStringList{c.Title} + c.Pick;
     if (c.Rule == TPresetRule::ModDestVal)
         texts << MIDI_PORT_CHAN << NumberTexts(0, 127);
     return texts;
 }
 
-QString PresetCellText(const TPreset &P, TPresetGrid Grid, int Row, int Col) {
-    const TPresetGridDef &def = PresetGridDef(Grid);
-    if (Row == 0 && Col == 0)
+QString PresetCellText(const TPreset &p, TPresetGrid grid, int row, int col) {
+    const TPresetGridDef &def = PresetGridDef(grid);
+    if (row == 0 && col == 0)
         return def.Layer;
-    if (Row == 0)
-        return Col <= int(def.Columns.size()) ? def.Columns[std::size_t(Col - 1)].Title : QString();
-    if (Col == 0)
-        return Row <= def.Rows ? def.RowLabels.value(Row - 1) : QString();
-    const TPresetColumn *c = DataColumn(Grid, Row, Col);
+    if (row == 0)
+        return col <= int(def.Columns.size()) ? def.Columns[std::size_t(col - 1)].Title : QString();
+    if (col == 0)
+        return row <= def.Rows ? def.RowLabels.value(row - 1) : QString();
+    const TPresetColumn *c = DataColumn(grid, row, col);
     if (!c)
         return QString();
     switch (c->Rule) {
     case TPresetRule::SharedMotif:
-        if (Row == 2)
+        if (row == 2)
             return QString();
         break;
     case TPresetRule::LfoProb:
-        if (Row == 3)
+        if (row == 3)
             return c->Pick.value(100);
         break;
     case TPresetRule::ModDestVal: {
-        const TMod &mod = P.Mods.at(std::size_t(Row));
+        const TMod &mod = p.Mods.at(std::size_t(row));
         int shown = mod.Offset;
         if (IsParamDest(mod.Dest))
             shown = std::clamp(shown, DESTPARAM[mod.Dest].Min, DESTPARAM[mod.Dest].Max);
@@ -249,69 +249,69 @@ QString PresetCellText(const TPreset &P, TPresetGrid Grid, int Row, int Col) {
     default:
         break;
     }
-    return PickText(c->Pick, c->First, FieldValue(*c, P, Row));
+    return PickText(c->Pick, c->First, FieldValue(*c, p, row));
 }
 
-QStringList PresetCellPick(const TPreset &P, TPresetGrid Grid, int Row, int Col) {
-    const TPresetColumn *c = DataColumn(Grid, Row, Col);
+QStringList PresetCellPick(const TPreset &p, TPresetGrid grid, int row, int col) {
+    const TPresetColumn *c = DataColumn(grid, row, col);
     if (!c)
         return QStringList();
     if (c->Rule == TPresetRule::ModDestVal)
-        return ModDestValPick(P.Mods.at(std::size_t(Row)).Dest);
+        return ModDestValPick(p.Mods.at(std::size_t(row)).Dest);
     return c->Pick;
 }
 
-TCellCommit CommitPresetCell(TPreset &P, TPresetGrid Grid, int Row, int Col, const QString &Text) {
-    const TPresetColumn *c = DataColumn(Grid, Row, Col);
+TCellCommit CommitPresetCell(TPreset &p, TPresetGrid grid, int row, int col, const QString &text) {
+    const TPresetColumn *c = DataColumn(grid, row, col);
     if (!c)
         return {};
-    if ((c->Rule == TPresetRule::SharedMotif && Row == 2) ||
-        (c->Rule == TPresetRule::LfoProb && Row == 3))
+    if ((c->Rule == TPresetRule::SharedMotif && row == 2) ||
+        (c->Rule == TPresetRule::LfoProb && row == 3))
         return {TCommitResult::Refused, c->Refusal};
 
     // The list is the edited row's own: for "Dest Val" the one of this slot's destination.
-    const int i = PickIndex(PresetCellPick(P, Grid, Row, Col), Text);
+    const int i = PickIndex(PresetCellPick(p, grid, row, col), text);
     if (i < 0)
         return {TCommitResult::NotInList, QString()};
     switch (c->Rule) {
     case TPresetRule::SharedMotif:
         // One line value holds it; whichever motif is written back last must carry it.
-        c->Field(P, 1) = c->First + i;
-        c->Field(P, 2) = c->First + i;
+        c->Field(p, 1) = c->First + i;
+        c->Field(p, 2) = c->First + i;
         break;
     case TPresetRule::ModDest: {
-        TMod &mod = P.Mods.at(std::size_t(Row));
+        TMod &mod = p.Mods.at(std::size_t(row));
         mod.Dest = c->First + i;
         mod.Offset = ModDestValFirst(mod.Dest);
         break;
     }
     case TPresetRule::ModDestVal: {
-        TMod &mod = P.Mods.at(std::size_t(Row));
+        TMod &mod = p.Mods.at(std::size_t(row));
         mod.Offset = ModDestValFirst(mod.Dest) + i;
         break;
     }
     default:
-        c->Field(P, Row) = c->First + i;
+        c->Field(p, row) = c->First + i;
         break;
     }
     return {TCommitResult::Stored, QString()};
 }
 
-TCellCommit CommitPresetEdit(TWorkspace &Workspace, TPresetGrid Grid, int Row, int Col,
-                             const QString &Text) {
-    if (Workspace.EditLocked() || !Workspace.ShowsDeviceSession())
+TCellCommit CommitPresetEdit(TWorkspace &workspace, TPresetGrid grid, int row, int col,
+                             const QString &text) {
+    if (workspace.EditLocked() || !workspace.ShowsDeviceSession())
         return {};
-    TPreset &preset = Workspace.DeviceSession().Presets.at(std::size_t(Workspace.CurPreset()));
-    const TCellCommit result = CommitPresetCell(preset, Grid, Row, Col, Text);
+    TPreset &preset = workspace.DeviceSession().Presets.at(std::size_t(workspace.CurPreset()));
+    const TCellCommit result = CommitPresetCell(preset, grid, row, col, text);
     if (result.Result == TCommitResult::Stored) {
-        const TPresetColumn *c = DataColumn(Grid, Row, Col);
+        const TPresetColumn *c = DataColumn(grid, row, col);
         const QString what =
-            (PresetGridDef(Grid).Layer + QLatin1Char(' ') + (c ? c->Title : QString()))
+            (PresetGridDef(grid).Layer + QLatin1Char(' ') + (c ? c->Title : QString()))
                 .simplified();
-        TEditStep step(Workspace,
+        TEditStep step(workspace,
                        QStringLiteral("Set %1 of %2")
-                           .arg(what, ElementLabel(TElementKind::Preset, Workspace.CurPreset())));
-        Workspace.ElementEdited(TElementKind::Preset);
+                           .arg(what, ElementLabel(TElementKind::Preset, workspace.CurPreset())));
+        workspace.ElementEdited(TElementKind::Preset);
     }
     return result;
 }

@@ -28,8 +28,8 @@ enum class TPresetRule {
     ModDestVal   // list and first follow the row's own destination
 };
 
-// The layer field a column edits, for data row Row.
-using TPresetField = int &(*)(TPreset &P, int Row);
+// The layer field a column edits, for data row row.
+using TPresetField = int &(*)(TPreset &p, int row);
 
 struct TPresetColumn {
     QString Title;
@@ -55,30 +55,30 @@ struct TPresetGridDef {
 // too, so nothing depends on that order.
 void PresetTableLookupFill();
 const std::array<TPresetGridDef, PRESET_GRID_COUNT> &PresetGridDefs();
-const TPresetGridDef &PresetGridDef(TPresetGrid Grid);
+const TPresetGridDef &PresetGridDef(TPresetGrid grid);
 
 // The "Dest Val" entries and the value of entry 0 for a modulation destination: a device
 // parameter (0..31) offers its range as numbers; a MIDI controller (32..158; also any value
 // outside 0..158 left by unchecked data) the 112 port and channel names from 0.
-QStringList ModDestValPick(int Dest);
-int ModDestValFirst(int Dest);
+QStringList ModDestValPick(int dest);
+int ModDestValFirst(int dest);
 
 // Every text a column can show, its title first: the widest one sets the column's width.
-QStringList PresetColumnTexts(TPresetGrid Grid, int Col);
+QStringList PresetColumnTexts(TPresetGrid grid, int col);
 
-// What a grid cell shows. Row 0 and column 0 are the fixed texts. A stored value without a list
+// What a grid cell shows. row 0 and column 0 are the fixed texts. A stored value without a list
 // entry shows as its number; a parameter destination's "Dest Val" is shown clamped into the
 // parameter's range (the stored value is left to the range check).
-QString PresetCellText(const TPreset &P, TPresetGrid Grid, int Row, int Col);
+QString PresetCellText(const TPreset &p, TPresetGrid grid, int row, int col);
 // The entries the drop-down of a data cell offers (empty for a fixed cell).
-QStringList PresetCellPick(const TPreset &P, TPresetGrid Grid, int Row, int Col);
+QStringList PresetCellPick(const TPreset &p, TPresetGrid grid, int row, int col);
 
-// Commits Text chosen in a data cell into P's layer objects: the text is looked up in the
+// Commits text chosen in a data cell into p's layer objects: the text is looked up in the
 // cell's own list and First + its position is stored. The value lines are not rebuilt here.
-TCellCommit CommitPresetCell(TPreset &P, TPresetGrid Grid, int Row, int Col, const QString &Text);
+TCellCommit CommitPresetCell(TPreset &p, TPresetGrid grid, int row, int col, const QString &text);
 
 // The same on DeviceSession's preset at the selected slot, followed by ElementEdited (the lines
 // are rebuilt, observers told; nothing is sent). Ignored unless a working-session element is
 // shown and editing is allowed.
-TCellCommit CommitPresetEdit(TWorkspace &Workspace, TPresetGrid Grid, int Row, int Col,
-                             const QString &Text);
+TCellCommit CommitPresetEdit(TWorkspace &workspace, TPresetGrid grid, int row, int col,
+                             const QString &text);

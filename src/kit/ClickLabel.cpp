@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-TClickLabel::TClickLabel(const QString &Text, QWidget *parent) : QLabel(Text, parent) {
+TClickLabel::TClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 

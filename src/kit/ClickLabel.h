@@ -7,17 +7,17 @@
 class TClickLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit TClickLabel(const QString &Text = QString(), QWidget *parent = nullptr);
+    explicit TClickLabel(const QString &text = QString(), QWidget *parent = nullptr);
 
     // Whether the second press of a double click is reported as a press too (the default) or
     // not at all.
-    void SetDoubleClickPresses(bool On) { DoubleClickPresses = On; }
+    void SetDoubleClickPresses(bool on) { DoubleClickPresses = on; }
 
 signals:
-    void Pressed(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
-    // The pressed button went up again, over the label (Inside) or elsewhere.
-    void Released(Qt::MouseButton Button, bool Inside);
-    void Clicked(Qt::MouseButton Button);
+    void Pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The pressed button went up again, over the label (inside) or elsewhere.
+    void Released(Qt::MouseButton button, bool inside);
+    void Clicked(Qt::MouseButton button);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

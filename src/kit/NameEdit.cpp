@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
-TNameEdit::TNameEdit(const QString &Hint, QWidget *parent) : QLineEdit(parent), Hint(Hint) {
-    setToolTip(Hint);
+TNameEdit::TNameEdit(const QString &hint, QWidget *parent) : QLineEdit(parent), Hint(hint) {
+    setToolTip(hint);
     connect(this, &QLineEdit::textChanged, this, &TNameEdit::FollowText);
 }
 

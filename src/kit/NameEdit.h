@@ -9,7 +9,7 @@
 class TNameEdit : public QLineEdit {
     Q_OBJECT
 public:
-    TNameEdit(const QString &Hint, QWidget *parent);
+    TNameEdit(const QString &hint, QWidget *parent);
 
 protected:
     void focusOutEvent(QFocusEvent *e) override;

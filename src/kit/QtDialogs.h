@@ -10,9 +10,9 @@ class QWidget;
 // system clipboard.
 class TQtDialogs : public IDialogs {
 public:
-    // Title: the caption of the message boxes (the application's title).
-    explicit TQtDialogs(const QString &Title, QWidget *parent = nullptr)
-        : Title(Title), Parent(parent) {}
+    // title: the caption of the message boxes (the application's title).
+    explicit TQtDialogs(const QString &title, QWidget *parent = nullptr)
+        : Title(title), Parent(parent) {}
     void SetParent(QWidget *parent) { Parent = parent; }
 
     void Message(const QString &text) override;

@@ -3,25 +3,25 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-int GetTextWidth(const QString &Text, const QFont &Font) {
-    return QFontMetrics(Font).horizontalAdvance(Text);
+int GetTextWidth(const QString &text, const QFont &font) {
+    return QFontMetrics(font).horizontalAdvance(text);
 }
 
-QString ShortenToWidth(const QString &Text, int MaxWidth,
-                       const std::function<int(const QString &)> &Width) {
-    if (Width(Text) < MaxWidth)
-        return Text;
-    const QString head = Text.left(6) + QStringLiteral("...");
-    for (int k = 10; k < Text.size(); ++k) {
-        const QString candidate = head + Text.mid(k);
-        if (Width(candidate) + 5 <= MaxWidth)
+QString ShortenToWidth(const QString &text, int maxWidth,
+                       const std::function<int(const QString &)> &width) {
+    if (width(text) < maxWidth)
+        return text;
+    const QString head = text.left(6) + QStringLiteral("...");
+    for (int k = 10; k < text.size(); ++k) {
+        const QString candidate = head + text.mid(k);
+        if (width(candidate) + 5 <= maxWidth)
             return candidate;
     }
     return head;
 }
 
-void SetLabelLength(QLabel *Label, const QString &Text, int MaxWidth) {
-    const QFont font = Label->font();
-    Label->setText(ShortenToWidth(Text, MaxWidth,
+void SetLabelLength(QLabel *label, const QString &text, int maxWidth) {
+    const QFont font = label->font();
+    label->setText(ShortenToWidth(text, maxWidth,
                                   [&font](const QString &t) { return GetTextWidth(t, font); }));
 }

@@ -6,13 +6,13 @@
 class QFont;
 class QLabel;
 
-// Width in pixels of Text drawn in Font.
-int GetTextWidth(const QString &Text, const QFont &Font);
+// Width in pixels of text drawn in font.
+int GetTextWidth(const QString &text, const QFont &font);
 
-// Text shortened in the middle until it fits MaxWidth: the first six characters, "...", and as
-// much of the end as fits with five pixels to spare. A text narrower than MaxWidth is kept.
-QString ShortenToWidth(const QString &Text, int MaxWidth,
-                       const std::function<int(const QString &)> &Width);
+// text shortened in the middle until it fits maxWidth: the first six characters, "...", and as
+// much of the end as fits with five pixels to spare. A text narrower than maxWidth is kept.
+QString ShortenToWidth(const QString &text, int maxWidth,
+                       const std::function<int(const QString &)> &width);
 
-// Sets Label's caption to Text shortened to MaxWidth pixels in the label's font.
-void SetLabelLength(QLabel *Label, const QString &Text, int MaxWidth);
+// Sets label's caption to text shortened to maxWidth pixels in the label's font.
+void SetLabelLength(QLabel *label, const QString &text, int maxWidth);

@@ -23,13 +23,13 @@ TUpDown::TUpDown(QWidget *parent) : QWidget(parent) {
     connect(down, &QToolButton::clicked, this, [this] { Click(false); });
 }
 
-void TUpDown::SetPosition(int Position, bool ShowInAssociate) {
-    Pos = std::clamp(Position, MinPos, MaxPos);
-    if (Associate && ShowInAssociate)
+void TUpDown::SetPosition(int position, bool showInAssociate) {
+    Pos = std::clamp(position, MinPos, MaxPos);
+    if (Associate && showInAssociate)
         Associate->setText(QString::number(Pos));
 }
 
-void TUpDown::Click(bool Up) {
-    SetPosition(Pos + (Up ? Increment : -Increment));
-    emit Clicked(Up);
+void TUpDown::Click(bool up) {
+    SetPosition(Pos + (up ? Increment : -Increment));
+    emit Clicked(up);
 }

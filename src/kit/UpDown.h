@@ -11,16 +11,16 @@ class TUpDown : public QWidget {
 public:
     explicit TUpDown(QWidget *parent = nullptr);
 
-    void SetRange(int Min, int Max) { MinPos = Min, MaxPos = Max; }
-    void SetIncrement(int Step) { Increment = Step; }
-    void SetAssociate(QLabel *Label) { Associate = Label; }
-    void SetPosition(int Position, bool ShowInAssociate = true);
+    void SetRange(int min, int max) { MinPos = min, MaxPos = max; }
+    void SetIncrement(int step) { Increment = step; }
+    void SetAssociate(QLabel *label) { Associate = label; }
+    void SetPosition(int position, bool showInAssociate = true);
     int Position() const { return Pos; }
     // Moves by one step up or down, as a click on an arrow does, then emits Clicked.
-    void Click(bool Up);
+    void Click(bool up);
 
 signals:
-    void Clicked(bool Up);
+    void Clicked(bool up);
 
 private:
     int MinPos = 0, MaxPos = 100, Increment = 1, Pos = 0;

@@ -11,28 +11,28 @@ TValueBar::TValueBar(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TValueBar::SetRange(int NewMin, int NewMax) {
-    NewMax = std::max(NewMin, NewMax);
-    if (Min == NewMin && Max == NewMax)
+void TValueBar::SetRange(int newMin, int newMax) {
+    newMax = std::max(newMin, newMax);
+    if (Min == newMin && Max == newMax)
         return;
-    Min = NewMin;
-    Max = NewMax;
+    Min = newMin;
+    Max = newMax;
     Val = std::clamp(Val, Min, Max);
     update();
 }
 
-void TValueBar::SetValue(int Value) {
-    Value = std::clamp(Value, Min, Max);
-    if (Val == Value)
+void TValueBar::SetValue(int value) {
+    value = std::clamp(value, Min, Max);
+    if (Val == value)
         return;
-    Val = Value;
+    Val = value;
     update();
 }
 
-void TValueBar::SetColor(const QColor &NewColour) {
-    if (Colour == NewColour)
+void TValueBar::SetColor(const QColor &newColour) {
+    if (Colour == newColour)
         return;
-    Colour = NewColour;
+    Colour = newColour;
     update();
 }
 

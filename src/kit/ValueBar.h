@@ -11,24 +11,24 @@ class TValueBar : public QWidget {
 public:
     explicit TValueBar(QWidget *parent = nullptr);
 
-    // Max below Min is taken as Min; the value is brought into the new range.
-    void SetRange(int Min, int Max);
+    // max below min is taken as min; the value is brought into the new range.
+    void SetRange(int min, int max);
     int Minimum() const { return Min; }
     int Maximum() const { return Max; }
     // Brought into the range.
-    void SetValue(int Value);
+    void SetValue(int value);
     int Value() const { return Val; }
-    void SetColor(const QColor &Colour);
+    void SetColor(const QColor &colour);
     QColor Color() const { return Colour; }
 
     QSize sizeHint() const override { return {16, 187}; }
 
 signals:
-    void Pressed(Qt::MouseButton Button);
-    // AngleDelta: the wheel's vertical delta, 120 for one notch of a common mouse.
-    void Wheeled(int AngleDelta);
-    // The pointer moved over the bar (with or without a button held), at Global on the screen.
-    void PointerMoved(const QPoint &Global);
+    void Pressed(Qt::MouseButton button);
+    // angleDelta: the wheel's vertical delta, 120 for one notch of a common mouse.
+    void Wheeled(int angleDelta);
+    // The pointer moved over the bar (with or without a button held), at global on the screen.
+    void PointerMoved(const QPoint &global);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -59,7 +59,7 @@ namespace {
 
 class TDragTabSwitch : public QObject {
 public:
-    explicit TDragTabSwitch(QTabBar *Bar) : QObject(Bar), Bar(Bar) {
+    explicit TDragTabSwitch(QTabBar *bar) : QObject(bar), Bar(bar) {
         Timer.setSingleShot(true);
         connect(&Timer, &QTimer::timeout, this, [this] {
             if (Target >= 0 && Target < this->Bar->count() && this->Bar->isTabEnabled(Target))
@@ -68,13 +68,13 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override {
-        if (Watched != Bar)
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched != Bar)
             return false;
-        switch (Event->type()) {
+        switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
-            auto *drag = static_cast<QDragMoveEvent *>(Event);
+            auto *drag = static_cast<QDragMoveEvent *>(event);
             const int tab = Bar->tabAt(drag->position().toPoint());
             if (tab != Target) {
                 Target = tab;
@@ -84,7 +84,7 @@ protected:
                     Timer.stop();
             }
             // The enter is taken so that the moves follow; no place on the bar takes a drop.
-            if (Event->type() == QEvent::DragEnter)
+            if (event->type() == QEvent::DragEnter)
                 drag->accept();
             else
                 drag->ignore();
@@ -94,7 +94,7 @@ protected:
         case QEvent::Drop:
             Timer.stop();
             Target = -1;
-            Event->ignore();
+            event->ignore();
             return true;
         default:
             return false;
@@ -109,7 +109,7 @@ private:
 
 } // namespace
 
-void SwitchTabsOnDrag(QTabBar *Bar) {
-    Bar->setAcceptDrops(true);
-    Bar->installEventFilter(new TDragTabSwitch(Bar));
+void SwitchTabsOnDrag(QTabBar *bar) {
+    bar->setAcceptDrops(true);
+    bar->installEventFilter(new TDragTabSwitch(bar));
 }

@@ -37,6 +37,6 @@ QToolButton *BigButton(QWidget *parent, const char *name, const QString &glyph,
 // dialogs and the window carries on.
 void OnClick(QAbstractButton *button, IDialogs &dialogs, std::function<void()> handler);
 
-// A drag that rests on a tab of Bar for a moment shows that tab, so that a drag can reach a
+// A drag that rests on a tab of bar for a moment shows that tab, so that a drag can reach a
 // drop target on another page. Nothing is ever dropped on the bar itself.
-void SwitchTabsOnDrag(QTabBar *Bar);
+void SwitchTabsOnDrag(QTabBar *bar);

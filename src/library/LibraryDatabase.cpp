@@ -61,25 +61,25 @@ const char *const MARKS_TABLES[] = {
 constexpr int SQLITE_CORRUPT_CODE = 11;
 constexpr int SQLITE_NOTADB_CODE = 26;
 
-bool IsDamage(const QSqlError &Error) {
+bool IsDamage(const QSqlError &error) {
     bool ok = false;
-    const int code = Error.nativeErrorCode().toInt(&ok) & 0xff;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
     return ok && (code == SQLITE_CORRUPT_CODE || code == SQLITE_NOTADB_CODE);
 }
 
-QString ErrorText(const QSqlError &Error) {
-    const QString text = Error.databaseText().isEmpty() ? Error.text() : Error.databaseText();
+QString ErrorText(const QSqlError &error) {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     return QStringLiteral("The library's database: ") + text;
 }
 
-void RemoveDatabaseFiles(const QString &Path) {
+void RemoveDatabaseFiles(const QString &path) {
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(Path + QLatin1String(suffix));
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 // Qt binds a null text as NULL; the index's texts are never NULL.
-QString Text(const QString &Value) {
-    return Value.isNull() ? QStringLiteral("") : Value;
+QString Text(const QString &value) {
+    return value.isNull() ? QStringLiteral("") : value;
 }
 
 QString NewConnectionName() {
@@ -89,8 +89,8 @@ QString NewConnectionName() {
 
 } // namespace
 
-TLibraryDatabase::TLibraryDatabase(const QString &Folder)
-    : Dir(QDir::cleanPath(Folder)), Connection(NewConnectionName()) {
+TLibraryDatabase::TLibraryDatabase(const QString &folder)
+    : Dir(QDir::cleanPath(folder)), Connection(NewConnectionName()) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw ELibraryError(QStringLiteral("The SQLite driver of Qt (QSQLITE) is not installed "
                                            "(Debian: the package libqt6sql6-sqlite)."));
@@ -130,8 +130,8 @@ void TLibraryDatabase::Disconnect() {
     QSqlDatabase::removeDatabase(Connection);
 }
 
-void TLibraryDatabase::RebuildIndex(const QString &Reason) {
-    Opened.IndexRebuilt = Reason;
+void TLibraryDatabase::RebuildIndex(const QString &reason) {
+    Opened.IndexRebuilt = reason;
     MakeIndexAnew();
     AttachMarks();
 }
@@ -157,10 +157,10 @@ void TLibraryDatabase::AttachMarks() {
         throw ELibraryError(again);
 }
 
-QString TLibraryDatabase::PrepareSchema(const QString &Schema, int Version,
-                                        const QStringList &Tables, const QString &What) {
+QString TLibraryDatabase::PrepareSchema(const QString &schema, int version,
+                                        const QStringList &tables, const QString &what) {
     QSqlQuery q(Db);
-    const QString prefix = Schema + QLatin1Char('.');
+    const QString prefix = schema + QLatin1Char('.');
     if (!q.exec(QStringLiteral("PRAGMA %1journal_mode=WAL").arg(prefix)))
         return ErrorText(q.lastError());
     if (!q.exec(QStringLiteral("PRAGMA %1user_version").arg(prefix)) || !q.next())
@@ -170,18 +170,18 @@ QString TLibraryDatabase::PrepareSchema(const QString &Schema, int Version,
         return ErrorText(q.lastError());
     const int objects = q.value(0).toInt();
     q.finish();
-    if (found == Version && objects > 0)
+    if (found == version && objects > 0)
         return {};
     if (objects > 0)
         return QStringLiteral("The library's %1 was written by another version (layout %2).")
-            .arg(What)
+            .arg(what)
             .arg(found);
     try {
         Exec(QStringLiteral("PRAGMA %1synchronous=NORMAL").arg(prefix));
         Begin();
-        for (const QString &sql : Tables)
+        for (const QString &sql : tables)
             Exec(sql);
-        Exec(QStringLiteral("PRAGMA %1user_version=%2").arg(prefix).arg(Version));
+        Exec(QStringLiteral("PRAGMA %1user_version=%2").arg(prefix).arg(version));
         Commit();
     } catch (const ELibraryError &e) {
         Rollback();
@@ -221,25 +221,25 @@ QString TLibraryDatabase::PrepareMarks() {
     return PrepareSchema(QStringLiteral("marks"), MARKS_SCHEMA, tables, QStringLiteral("marks"));
 }
 
-void TLibraryDatabase::SetBusyTimeout(int Ms) {
-    Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(Ms));
+void TLibraryDatabase::SetBusyTimeout(int ms) {
+    Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(ms));
 }
 
-QSqlQuery TLibraryDatabase::Prepared(const QString &Sql) {
+QSqlQuery TLibraryDatabase::Prepared(const QString &sql) {
     QSqlQuery q(Db);
-    if (!q.prepare(Sql))
+    if (!q.prepare(sql))
         throw ELibraryError(ErrorText(q.lastError()), IsDamage(q.lastError()));
     return q;
 }
 
-void TLibraryDatabase::Exec(QSqlQuery &Query) {
-    if (!Query.exec())
-        throw ELibraryError(ErrorText(Query.lastError()), IsDamage(Query.lastError()));
+void TLibraryDatabase::Exec(QSqlQuery &query) {
+    if (!query.exec())
+        throw ELibraryError(ErrorText(query.lastError()), IsDamage(query.lastError()));
 }
 
-void TLibraryDatabase::Exec(const QString &Sql) {
+void TLibraryDatabase::Exec(const QString &sql) {
     QSqlQuery q(Db);
-    if (!q.exec(Sql))
+    if (!q.exec(sql))
         throw ELibraryError(ErrorText(q.lastError()), IsDamage(q.lastError()));
 }
 
@@ -257,10 +257,10 @@ void TLibraryDatabase::Rollback() {
     Db.rollback();
 }
 
-void TLibraryDatabase::InTransaction(const std::function<void()> &Work) {
+void TLibraryDatabase::InTransaction(const std::function<void()> &work) {
     Begin();
     try {
-        Work();
+        work();
         Commit();
     } catch (...) {
         Rollback();
@@ -270,9 +270,9 @@ void TLibraryDatabase::InTransaction(const std::function<void()> &Work) {
 
 // --- The index ---
 
-std::vector<TIndexedFile> TLibraryDatabase::FileRows(const QString &Condition) {
+std::vector<TIndexedFile> TLibraryDatabase::FileRows(const QString &condition) {
     QSqlQuery q =
-        Prepared(QStringLiteral("SELECT id, path, size, mtime, problem FROM files ") + Condition);
+        Prepared(QStringLiteral("SELECT id, path, size, mtime, problem FROM files ") + condition);
     q.setForwardOnly(true);
     Exec(q);
     std::vector<TIndexedFile> files;
@@ -324,7 +324,7 @@ TLibraryDatabase::TWrites &TLibraryDatabase::WriteStatements() {
     return *Writes;
 }
 
-qint64 TLibraryDatabase::NameId(const QString &Name) {
+qint64 TLibraryDatabase::NameId(const QString &name) {
     if (!NameIds) {
         NameIds = std::make_unique<QHash<QString, qint64>>();
         QSqlQuery q = Prepared(QStringLiteral("SELECT id, name FROM names"));
@@ -333,39 +333,39 @@ qint64 TLibraryDatabase::NameId(const QString &Name) {
         while (q.next())
             NameIds->insert(q.value(1).toString(), q.value(0).toLongLong());
     }
-    if (const auto it = NameIds->constFind(Name); it != NameIds->constEnd())
+    if (const auto it = NameIds->constFind(name); it != NameIds->constEnd())
         return *it;
     TWrites &w = WriteStatements();
-    w.InsertName.bindValue(0, Text(Name));
-    w.InsertName.bindValue(1, Text(NameDescription(Name)));
-    w.InsertName.bindValue(2, Text(Name.toCaseFolded()));
+    w.InsertName.bindValue(0, Text(name));
+    w.InsertName.bindValue(1, Text(NameDescription(name)));
+    w.InsertName.bindValue(2, Text(name.toCaseFolded()));
     Exec(w.InsertName);
     qint64 id = w.InsertName.numRowsAffected() == 1 ? w.InsertName.lastInsertId().toLongLong() : 0;
     if (id == 0) {
-        w.FindName.bindValue(0, Text(Name));
+        w.FindName.bindValue(0, Text(name));
         Exec(w.FindName);
         if (!w.FindName.next())
             throw ELibraryError(QStringLiteral("The library's database lost a name."));
         id = w.FindName.value(0).toLongLong();
         w.FindName.finish();
     }
-    NameIds->insert(Name, id);
+    NameIds->insert(name, id);
     return id;
 }
 
-qint64 TLibraryDatabase::FileRow(const QString &Path, qint64 Size, qint64 Modified,
-                                 const QVariant &Problem) {
+qint64 TLibraryDatabase::FileRow(const QString &path, qint64 size, qint64 modified,
+                                 const QVariant &problem) {
     TWrites &w = WriteStatements();
-    w.FindFile.bindValue(0, Path);
+    w.FindFile.bindValue(0, path);
     Exec(w.FindFile);
     if (w.FindFile.next()) {
         const qint64 id = w.FindFile.value(0).toLongLong();
         const qint64 first = w.FindFile.value(1).toLongLong();
         const qint64 count = w.FindFile.value(2).toLongLong();
         w.FindFile.finish();
-        w.UpdateFile.bindValue(0, Size);
-        w.UpdateFile.bindValue(1, Modified);
-        w.UpdateFile.bindValue(2, Problem);
+        w.UpdateFile.bindValue(0, size);
+        w.UpdateFile.bindValue(1, modified);
+        w.UpdateFile.bindValue(2, problem);
         w.UpdateFile.bindValue(3, id);
         Exec(w.UpdateFile);
         w.ClearFile.bindValue(0, first);
@@ -374,20 +374,20 @@ qint64 TLibraryDatabase::FileRow(const QString &Path, qint64 Size, qint64 Modifi
         return id;
     }
     w.FindFile.finish();
-    w.InsertFile.bindValue(0, Path);
-    w.InsertFile.bindValue(1, Size);
-    w.InsertFile.bindValue(2, Modified);
-    w.InsertFile.bindValue(3, Problem);
+    w.InsertFile.bindValue(0, path);
+    w.InsertFile.bindValue(1, size);
+    w.InsertFile.bindValue(2, modified);
+    w.InsertFile.bindValue(3, problem);
     Exec(w.InsertFile);
     return w.InsertFile.lastInsertId().toLongLong();
 }
 
-void TLibraryDatabase::PutFile(const QString &Path, qint64 Size, qint64 Modified,
-                               const std::vector<TElementRecord> &Elements) {
-    const qint64 file = FileRow(Path, Size, Modified, QVariant(QMetaType::fromType<QString>()));
+void TLibraryDatabase::PutFile(const QString &path, qint64 size, qint64 modified,
+                               const std::vector<TElementRecord> &elements) {
+    const qint64 file = FileRow(path, size, modified, QVariant(QMetaType::fromType<QString>()));
     TWrites &w = WriteStatements();
     qint64 first = 0;
-    for (const TElementRecord &e : Elements) {
+    for (const TElementRecord &e : elements) {
         w.InsertElement.bindValue(0, file);
         w.InsertElement.bindValue(1, static_cast<int>(e.Kind));
         w.InsertElement.bindValue(2, e.Slot);
@@ -399,29 +399,29 @@ void TLibraryDatabase::PutFile(const QString &Path, qint64 Size, qint64 Modified
         const qint64 id = w.InsertElement.lastInsertId().toLongLong();
         if (first == 0)
             first = id;
-        else if (id != first + qint64(&e - Elements.data()))
+        else if (id != first + qint64(&e - elements.data()))
             throw ELibraryError(QStringLiteral("The library's database gave a file's elements "
                                                "ids out of order."));
     }
     w.SetElements.bindValue(0, first);
-    w.SetElements.bindValue(1, qint64(Elements.size()));
+    w.SetElements.bindValue(1, qint64(elements.size()));
     w.SetElements.bindValue(2, file);
     Exec(w.SetElements);
 }
 
-void TLibraryDatabase::PutUnreadable(const QString &Path, qint64 Size, qint64 Modified,
-                                     const QString &Problem) {
-    FileRow(Path, Size, Modified, Problem);
+void TLibraryDatabase::PutUnreadable(const QString &path, qint64 size, qint64 modified,
+                                     const QString &problem) {
+    FileRow(path, size, modified, problem);
 }
 
-void TLibraryDatabase::RemoveFile(qint64 Id) {
+void TLibraryDatabase::RemoveFile(qint64 id) {
     QSqlQuery elements = Prepared(QStringLiteral(
         "DELETE FROM elements WHERE id >= (SELECT first_element FROM files WHERE id = :file) AND "
         "id < (SELECT first_element + elements FROM files WHERE id = :file)"));
-    elements.bindValue(QStringLiteral(":file"), Id);
+    elements.bindValue(QStringLiteral(":file"), id);
     Exec(elements);
     QSqlQuery file = Prepared(QStringLiteral("DELETE FROM files WHERE id = ?"));
-    file.addBindValue(Id);
+    file.addBindValue(id);
     Exec(file);
 }
 
@@ -465,14 +465,14 @@ const char *const BY_COPIES =
     "JOIN names n ON n.id = e.name_id JOIN files f ON f.id = e.file_id "
     "LEFT JOIN marks.marks m ON m.content_key = e.content_key ";
 
-QString Columns(bool WithLines) {
+QString Columns(bool withLines) {
     return QString::fromLatin1(ELEMENT_COLUMNS)
-        .arg(WithLines ? QStringLiteral("e.lines") : QStringLiteral("NULL"));
+        .arg(withLines ? QStringLiteral("e.lines") : QStringLiteral("NULL"));
 }
 
 } // namespace
 
-std::vector<TLibraryElement> TLibraryDatabase::ReadElements(QSqlQuery &Query, bool WithLines) {
+std::vector<TLibraryElement> TLibraryDatabase::ReadElements(QSqlQuery &query, bool withLines) {
     // The user's tags are few: all of them at once.
     QHash<qint64, QStringList> tags;
     {
@@ -485,42 +485,42 @@ std::vector<TLibraryElement> TLibraryDatabase::ReadElements(QSqlQuery &Query, bo
             tags[t.value(0).toLongLong()] << t.value(1).toString();
     }
     std::vector<TLibraryElement> elements;
-    while (Query.next()) {
+    while (query.next()) {
         TLibraryElement e;
-        e.Id = Query.value(0).toLongLong();
-        e.Kind = static_cast<TElementKind>(Query.value(1).toInt());
-        e.Slot = Query.value(2).toInt();
-        e.Name = Query.value(3).toString();
-        e.Description = Query.value(4).toString();
-        e.File = Query.value(5).toString();
-        e.ContentKey = Query.value(6).toLongLong();
-        e.Copies = Query.value(7).toInt();
-        e.Mark = static_cast<TElementMark>(Query.value(8).toInt());
+        e.Id = query.value(0).toLongLong();
+        e.Kind = static_cast<TElementKind>(query.value(1).toInt());
+        e.Slot = query.value(2).toInt();
+        e.Name = query.value(3).toString();
+        e.Description = query.value(4).toString();
+        e.File = query.value(5).toString();
+        e.ContentKey = query.value(6).toLongLong();
+        e.Copies = query.value(7).toInt();
+        e.Mark = static_cast<TElementMark>(query.value(8).toInt());
         e.Tags = tags.value(e.ContentKey);
-        if (WithLines)
-            e.Lines = Query.value(9).toString().split(QLatin1Char('\n'));
+        if (withLines)
+            e.Lines = query.value(9).toString().split(QLatin1Char('\n'));
         elements.push_back(std::move(e));
     }
     return elements;
 }
 
-TLibrarySearch TLibraryDatabase::Search(const TLibraryQuery &Query) {
+TLibrarySearch TLibraryDatabase::Search(const TLibraryQuery &query) {
     // The count looks at the elements' index alone; the list walks the names in their order
     // (or the copies by their number) and stops at the limit, so its name condition is on the
     // walked table itself and the copies are its join.
     QStringList counted;
     QStringList listed;
-    const QString text = Query.Text.trimmed().toCaseFolded();
+    const QString text = query.Text.trimmed().toCaseFolded();
     if (!text.isEmpty()) {
         counted << QStringLiteral(
             "e.name_id IN (SELECT id FROM names WHERE instr(folded, :text) > 0)");
-        listed << (Query.DuplicatesOnly ? counted.back()
+        listed << (query.DuplicatesOnly ? counted.back()
                                         : QStringLiteral("instr(n.folded, :text) > 0"));
     }
     QStringList both;
-    if (Query.Kind)
+    if (query.Kind)
         both << QStringLiteral("e.kind = :kind");
-    switch (Query.Marks) {
+    switch (query.Marks) {
     case TMarkFilter::NotHidden:
         both << QStringLiteral(
             "e.content_key NOT IN (SELECT content_key FROM marks.marks WHERE mark = 2)");
@@ -536,12 +536,12 @@ TLibrarySearch TLibraryDatabase::Search(const TLibraryQuery &Query) {
     case TMarkFilter::All:
         break;
     }
-    if (!Query.Tag.isEmpty())
+    if (!query.Tag.isEmpty())
         both << QStringLiteral("e.content_key IN (SELECT g.content_key FROM marks.tagged g "
                                "JOIN marks.tags t ON t.id = g.tag_id WHERE t.name = :tag)");
     counted << both;
     listed << both;
-    if (Query.DuplicatesOnly)
+    if (query.DuplicatesOnly)
         counted << QStringLiteral("e.content_key IN (SELECT content_key FROM copies)");
     const auto where = [](const QStringList &conditions) {
         return conditions.isEmpty()
@@ -551,14 +551,14 @@ TLibrarySearch TLibraryDatabase::Search(const TLibraryQuery &Query) {
     const auto bind = [&](QSqlQuery &q) {
         if (!text.isEmpty())
             q.bindValue(QStringLiteral(":text"), text);
-        if (Query.Kind)
-            q.bindValue(QStringLiteral(":kind"), static_cast<int>(*Query.Kind));
-        if (!Query.Tag.isEmpty())
-            q.bindValue(QStringLiteral(":tag"), Query.Tag);
+        if (query.Kind)
+            q.bindValue(QStringLiteral(":kind"), static_cast<int>(*query.Kind));
+        if (!query.Tag.isEmpty())
+            q.bindValue(QStringLiteral(":tag"), query.Tag);
     };
 
     TLibrarySearch result;
-    const int countLimit = Query.CountLimit > 0 ? Query.CountLimit + 1 : -1;
+    const int countLimit = query.CountLimit > 0 ? query.CountLimit + 1 : -1;
     QSqlQuery count =
         Prepared(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM elements e %1 LIMIT %2)")
                      .arg(where(counted))
@@ -567,24 +567,24 @@ TLibrarySearch TLibraryDatabase::Search(const TLibraryQuery &Query) {
     Exec(count);
     result.Total = count.next() ? count.value(0).toInt() : 0;
 
-    const QString from = QLatin1String(Query.DuplicatesOnly ? BY_COPIES : BY_NAME);
-    const QString order = Query.DuplicatesOnly
+    const QString from = QLatin1String(query.DuplicatesOnly ? BY_COPIES : BY_NAME);
+    const QString order = query.DuplicatesOnly
                               ? QStringLiteral(" ORDER BY c.count DESC, c.content_key, n.folded, "
                                                "f.path, e.kind, e.slot")
                               : QStringLiteral(" ORDER BY n.folded, f.path, e.kind, e.slot");
-    QSqlQuery q = Prepared(Columns(Query.WithLines) + from + where(listed) + order +
-                           QStringLiteral(" LIMIT %1").arg(Query.Limit < 0 ? -1 : Query.Limit));
+    QSqlQuery q = Prepared(Columns(query.WithLines) + from + where(listed) + order +
+                           QStringLiteral(" LIMIT %1").arg(query.Limit < 0 ? -1 : query.Limit));
     q.setForwardOnly(true);
     bind(q);
     Exec(q);
-    result.Elements = ReadElements(q, Query.WithLines);
+    result.Elements = ReadElements(q, query.WithLines);
     return result;
 }
 
-std::vector<TLibraryElement> TLibraryDatabase::Duplicates(std::optional<TElementKind> Kind) {
+std::vector<TLibraryElement> TLibraryDatabase::Duplicates(std::optional<TElementKind> kind) {
     QString sql = Columns(false) + QLatin1String(BY_COPIES);
-    if (Kind)
-        sql += QStringLiteral(" WHERE e.kind = %1").arg(static_cast<int>(*Kind));
+    if (kind)
+        sql += QStringLiteral(" WHERE e.kind = %1").arg(static_cast<int>(*kind));
     sql += QStringLiteral(" ORDER BY c.count DESC, c.content_key, n.folded, f.path, e.slot");
     QSqlQuery q = Prepared(sql);
     q.setForwardOnly(true);
@@ -592,10 +592,10 @@ std::vector<TLibraryElement> TLibraryDatabase::Duplicates(std::optional<TElement
     return ReadElements(q, false);
 }
 
-std::optional<TLibraryElement> TLibraryDatabase::Element(qint64 Id) {
+std::optional<TLibraryElement> TLibraryDatabase::Element(qint64 id) {
     QSqlQuery q =
         Prepared(Columns(true) + QLatin1String(BY_NAME) + QStringLiteral("WHERE e.id = ?"));
-    q.addBindValue(Id);
+    q.addBindValue(id);
     Exec(q);
     std::vector<TLibraryElement> found = ReadElements(q, true);
     if (found.empty())
@@ -605,23 +605,23 @@ std::optional<TLibraryElement> TLibraryDatabase::Element(qint64 Id) {
 
 // --- The user's own ---
 
-void TLibraryDatabase::SetMark(const std::vector<qint64> &ContentKeys, TElementMark Mark) {
+void TLibraryDatabase::SetMark(const std::vector<qint64> &contentKeys, TElementMark mark) {
     InTransaction([&] {
-        QSqlQuery q = Prepared(Mark == TElementMark::Plain
+        QSqlQuery q = Prepared(mark == TElementMark::Plain
                                    ? QStringLiteral("DELETE FROM marks.marks WHERE content_key = ?")
                                    : QStringLiteral("INSERT OR REPLACE INTO marks.marks"
                                                     "(content_key, mark) VALUES(?, ?)"));
-        for (qint64 key : ContentKeys) {
+        for (qint64 key : contentKeys) {
             q.bindValue(0, key);
-            if (Mark != TElementMark::Plain)
-                q.bindValue(1, static_cast<int>(Mark));
+            if (mark != TElementMark::Plain)
+                q.bindValue(1, static_cast<int>(mark));
             Exec(q);
         }
     });
 }
 
-void TLibraryDatabase::AddTag(const std::vector<qint64> &ContentKeys, const QString &Tag) {
-    const QString tag = Tag.trimmed();
+void TLibraryDatabase::AddTag(const std::vector<qint64> &contentKeys, const QString &tagText) {
+    const QString tag = tagText.trimmed();
     if (tag.isEmpty())
         return;
     InTransaction([&] {
@@ -632,7 +632,7 @@ void TLibraryDatabase::AddTag(const std::vector<qint64> &ContentKeys, const QStr
         QSqlQuery add =
             Prepared(QStringLiteral("INSERT OR IGNORE INTO marks.tagged(tag_id, content_key) "
                                     "SELECT id, ? FROM marks.tags WHERE name = ?"));
-        for (qint64 key : ContentKeys) {
+        for (qint64 key : contentKeys) {
             add.bindValue(0, key);
             add.bindValue(1, tag);
             Exec(add);
@@ -640,14 +640,14 @@ void TLibraryDatabase::AddTag(const std::vector<qint64> &ContentKeys, const QStr
     });
 }
 
-void TLibraryDatabase::RemoveTag(const std::vector<qint64> &ContentKeys, const QString &Tag) {
+void TLibraryDatabase::RemoveTag(const std::vector<qint64> &contentKeys, const QString &tag) {
     InTransaction([&] {
         QSqlQuery remove =
             Prepared(QStringLiteral("DELETE FROM marks.tagged WHERE content_key = ? AND tag_id IN "
                                     "(SELECT id FROM marks.tags WHERE name = ?)"));
-        for (qint64 key : ContentKeys) {
+        for (qint64 key : contentKeys) {
             remove.bindValue(0, key);
-            remove.bindValue(1, Tag);
+            remove.bindValue(1, tag);
             Exec(remove);
         }
         // A tag nothing carries any more is gone from the list of tags.
@@ -675,14 +675,14 @@ QStringList TLibraryDatabase::Folders() {
     return folders;
 }
 
-void TLibraryDatabase::AddFolder(const QString &Path) {
+void TLibraryDatabase::AddFolder(const QString &path) {
     QSqlQuery q = Prepared(QStringLiteral("INSERT OR IGNORE INTO marks.folders(path) VALUES(?)"));
-    q.addBindValue(QDir::cleanPath(QDir(Path).absolutePath()));
+    q.addBindValue(QDir::cleanPath(QDir(path).absolutePath()));
     Exec(q);
 }
 
-void TLibraryDatabase::RemoveFolder(const QString &Path) {
+void TLibraryDatabase::RemoveFolder(const QString &path) {
     QSqlQuery q = Prepared(QStringLiteral("DELETE FROM marks.folders WHERE path = ?"));
-    q.addBindValue(QDir::cleanPath(QDir(Path).absolutePath()));
+    q.addBindValue(QDir::cleanPath(QDir(path).absolutePath()));
     Exec(q);
 }

@@ -31,8 +31,8 @@ inline constexpr char LIBRARY_MARKS_FILE[] = "library-marks.sqlite";
 // or not a database; rebuilding the index mends it.
 class ELibraryError : public std::runtime_error {
 public:
-    explicit ELibraryError(const QString &Text, bool Damaged = false)
-        : std::runtime_error(Text.toStdString()), Damaged(Damaged) {}
+    explicit ELibraryError(const QString &text, bool damaged = false)
+        : std::runtime_error(text.toStdString()), Damaged(damaged) {}
     bool Damaged;
 };
 
@@ -100,7 +100,7 @@ public:
     // Opens the database in Folder (made when missing), making anew what is missing, damaged
     // or of another schema. Throws ELibraryError when that fails too (or the QSQLITE driver is
     // missing).
-    explicit TLibraryDatabase(const QString &Folder);
+    explicit TLibraryDatabase(const QString &folder);
     ~TLibraryDatabase();
     TLibraryDatabase(const TLibraryDatabase &) = delete;
     TLibraryDatabase &operator=(const TLibraryDatabase &) = delete;
@@ -108,9 +108,9 @@ public:
     QString Folder() const { return Dir; }
     const TLibraryOpening &Opening() const { return Opened; }
     // Throws the index away and makes it anew (marks, tags and folders stay).
-    void RebuildIndex(const QString &Reason);
-    // Waits up to Ms for a lock another connection holds (a scan in another process).
-    void SetBusyTimeout(int Ms);
+    void RebuildIndex(const QString &reason);
+    // Waits up to ms for a lock another connection holds (a scan in another process).
+    void SetBusyTimeout(int ms);
 
     // --- The index ---
     std::vector<TIndexedFile> Files();
@@ -120,14 +120,14 @@ public:
     void Begin();
     void Commit();
     void Rollback();
-    // Runs Work in one transaction: committed when it returns, rolled back when it throws.
-    void InTransaction(const std::function<void()> &Work);
+    // Runs work in one transaction: committed when it returns, rolled back when it throws.
+    void InTransaction(const std::function<void()> &work);
     // Records File as read: its elements replace those it had in the index.
-    void PutFile(const QString &Path, qint64 Size, qint64 Modified,
-                 const std::vector<TElementRecord> &Elements);
-    // Records File as unreadable for Problem; it keeps no elements.
-    void PutUnreadable(const QString &Path, qint64 Size, qint64 Modified, const QString &Problem);
-    void RemoveFile(qint64 Id);
+    void PutFile(const QString &path, qint64 size, qint64 modified,
+                 const std::vector<TElementRecord> &elements);
+    // Records File as unreadable for problem; it keeps no elements.
+    void PutUnreadable(const QString &path, qint64 size, qint64 modified, const QString &problem);
+    void RemoveFile(qint64 id);
     // Filling an empty index goes faster without the elements' indexes, made again at the end
     // (and at the next opening, when a scan was stopped before).
     void DropElementIndexes();
@@ -135,21 +135,21 @@ public:
     // After changes: forgets names no element uses and counts the copies of each content again.
     void Tidy();
 
-    TLibrarySearch Search(const TLibraryQuery &Query);
+    TLibrarySearch Search(const TLibraryQuery &query);
     // Every content found in more than one place, each with all its places (the elements of
     // one content are consecutive; the content with the most copies first).
-    std::vector<TLibraryElement> Duplicates(std::optional<TElementKind> Kind = std::nullopt);
-    std::optional<TLibraryElement> Element(qint64 Id);
+    std::vector<TLibraryElement> Duplicates(std::optional<TElementKind> kind = std::nullopt);
+    std::optional<TLibraryElement> Element(qint64 id);
 
     // --- The user's own ---
-    void SetMark(const std::vector<qint64> &ContentKeys, TElementMark Mark);
-    void AddTag(const std::vector<qint64> &ContentKeys, const QString &Tag);
-    void RemoveTag(const std::vector<qint64> &ContentKeys, const QString &Tag);
+    void SetMark(const std::vector<qint64> &contentKeys, TElementMark mark);
+    void AddTag(const std::vector<qint64> &contentKeys, const QString &tag);
+    void RemoveTag(const std::vector<qint64> &contentKeys, const QString &tag);
     // Every tag in use, in alphabetical order.
     QStringList Tags();
     QStringList Folders();
-    void AddFolder(const QString &Path);
-    void RemoveFolder(const QString &Path);
+    void AddFolder(const QString &path);
+    void RemoveFolder(const QString &path);
 
 private:
     void Connect();
@@ -159,19 +159,19 @@ private:
     // Empty when the index is usable (made when empty); otherwise why not.
     QString PrepareIndex();
     QString PrepareMarks();
-    // Schema ("main" or "marks") made with Tables when empty; why it is not usable otherwise
-    // (damaged, another Version). What names it in the text ("index", "marks").
-    QString PrepareSchema(const QString &Schema, int Version, const QStringList &Tables,
-                          const QString &What);
-    QSqlQuery Prepared(const QString &Sql);
-    void Exec(QSqlQuery &Query);
-    void Exec(const QString &Sql);
-    qint64 NameId(const QString &Name);
-    std::vector<TIndexedFile> FileRows(const QString &Condition);
-    // The file's row, made or brought to Size, Modified and Problem, without elements.
-    qint64 FileRow(const QString &Path, qint64 Size, qint64 Modified, const QVariant &Problem);
-    QStringList TagsOf(qint64 ContentKey);
-    std::vector<TLibraryElement> ReadElements(QSqlQuery &Query, bool WithLines);
+    // Schema ("main" or "marks") made with tables when empty; why it is not usable otherwise
+    // (damaged, another version). what names it in the text ("index", "marks").
+    QString PrepareSchema(const QString &schema, int version, const QStringList &tables,
+                          const QString &what);
+    QSqlQuery Prepared(const QString &sql);
+    void Exec(QSqlQuery &query);
+    void Exec(const QString &sql);
+    qint64 NameId(const QString &name);
+    std::vector<TIndexedFile> FileRows(const QString &condition);
+    // The file's row, made or brought to size, modified and problem, without elements.
+    qint64 FileRow(const QString &path, qint64 size, qint64 modified, const QVariant &problem);
+    QStringList TagsOf(qint64 contentKey);
+    std::vector<TLibraryElement> ReadElements(QSqlQuery &query, bool withLines);
 
     QString Dir;
     QString Connection;

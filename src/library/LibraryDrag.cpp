@@ -10,20 +10,20 @@
 namespace {
 
 template <class Element>
-void Take(std::vector<Element> &To, const std::vector<Element> &From, int Slot) {
-    To.push_back(From[static_cast<std::size_t>(Slot)]);
+void Take(std::vector<Element> &to, const std::vector<Element> &from, int slot) {
+    to.push_back(from[static_cast<std::size_t>(slot)]);
 }
 
 } // namespace
 
-TLibraryCarry CarryElements(const std::vector<TLibraryElement> &Picked) {
+TLibraryCarry CarryElements(const std::vector<TLibraryElement> &picked) {
     TLibraryCarry carry;
-    if (Picked.empty())
+    if (picked.empty())
         return carry;
-    const TElementKind kind = Picked.front().Kind;
+    const TElementKind kind = picked.front().Kind;
     carry.Elements.Kind = kind;
     std::map<QString, TLibraryRead> files;
-    for (const TLibraryElement &e : Picked) {
+    for (const TLibraryElement &e : picked) {
         if (e.Kind != kind) {
             ++carry.OtherKinds;
             continue;
@@ -48,8 +48,8 @@ TLibraryCarry CarryElements(const std::vector<TLibraryElement> &Picked) {
             continue;
         }
         const TSession &s = *read.Session;
-        WithElementType(kind, [&](auto Type) {
-            using Element = typename decltype(Type)::Element;
+        WithElementType(kind, [&](auto type) {
+            using Element = typename decltype(type)::Element;
             Take(carry.Elements.ListOf<Element>(), s.ListOf<Element>(), e.Slot);
         });
     }

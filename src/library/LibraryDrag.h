@@ -19,4 +19,4 @@ struct TLibraryCarry {
 
 // Reads the picked elements from their files (each file once) through the library's reader, so
 // that they come as a resource file's would, and checks each against its content key.
-TLibraryCarry CarryElements(const std::vector<TLibraryElement> &Picked);
+TLibraryCarry CarryElements(const std::vector<TLibraryElement> &picked);

@@ -11,10 +11,10 @@ namespace {
 // that no two different lists of lines give the same bytes.
 class TKeyBuilder {
 public:
-    explicit TKeyBuilder(TElementKind Kind) { Add(static_cast<qint32>(Kind)); }
-    void AddLine(const TStrLine &Line) {
-        Add(static_cast<qint32>(Line.Values.size()));
-        for (int v : Line.Values)
+    explicit TKeyBuilder(TElementKind kind) { Add(static_cast<qint32>(kind)); }
+    void AddLine(const TStrLine &line) {
+        Add(static_cast<qint32>(line.Values.size()));
+        for (int v : line.Values)
             Add(v);
     }
     qint64 Key() {
@@ -31,25 +31,25 @@ private:
 };
 
 template <class Element>
-void AddListElements(std::vector<TElementRecord> &Records, TElementKind Kind,
-                     const std::vector<Element> &Elements) {
-    for (std::size_t i = 0; i < Elements.size(); ++i) {
-        const Element &e = Elements[i];
-        TKeyBuilder key(Kind);
+void AddListElements(std::vector<TElementRecord> &records, TElementKind kind,
+                     const std::vector<Element> &elements) {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Element &e = elements[i];
+        TKeyBuilder key(kind);
         key.AddLine(e.Line);
-        Records.push_back(
-            {Kind, static_cast<int>(i), e.Name, e.DumpHeader, {e.Line.Text}, key.Key()});
+        records.push_back(
+            {kind, static_cast<int>(i), e.Name, e.DumpHeader, {e.Line.Text}, key.Key()});
     }
 }
 
 } // namespace
 
-std::vector<TElementRecord> ElementRecords(const TSession &Session) {
+std::vector<TElementRecord> ElementRecords(const TSession &session) {
     std::vector<TElementRecord> records;
-    records.reserve(Session.Presets.size() + Session.Patterns.size() + Session.Rhythms.size() +
-                    Session.ChordSeqs.size());
-    for (std::size_t i = 0; i < Session.Presets.size(); ++i) {
-        const TPreset &p = Session.Presets[i];
+    records.reserve(session.Presets.size() + session.Patterns.size() + session.Rhythms.size() +
+                    session.ChordSeqs.size());
+    for (std::size_t i = 0; i < session.Presets.size(); ++i) {
+        const TPreset &p = session.Presets[i];
         TKeyBuilder key(TElementKind::Preset);
         TElementRecord record{
             TElementKind::Preset, static_cast<int>(i), p.Name, p.DumpHeader, {}, 0};
@@ -62,13 +62,13 @@ std::vector<TElementRecord> ElementRecords(const TSession &Session) {
         record.ContentKey = key.Key();
         records.push_back(std::move(record));
     }
-    AddListElements(records, TElementKind::Pattern, Session.Patterns);
-    AddListElements(records, TElementKind::Rhythm, Session.Rhythms);
-    AddListElements(records, TElementKind::ChordSeq, Session.ChordSeqs);
+    AddListElements(records, TElementKind::Pattern, session.Patterns);
+    AddListElements(records, TElementKind::Rhythm, session.Rhythms);
+    AddListElements(records, TElementKind::ChordSeq, session.ChordSeqs);
     return records;
 }
 
-QString NameDescription(const QString &Name) {
-    const qsizetype at = Name.indexOf(QLatin1String("//"));
-    return at < 0 ? QString() : Name.mid(at + 2);
+QString NameDescription(const QString &name) {
+    const qsizetype at = name.indexOf(QLatin1String("//"));
+    return at < 0 ? QString() : name.mid(at + 2);
 }

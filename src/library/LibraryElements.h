@@ -18,11 +18,11 @@ struct TElementRecord {
     qint64 ContentKey = 0;
 };
 
-// Every slot element of Session, in send order: presets, patterns, rhythms, chord sequences.
+// Every slot element of session, in send order: presets, patterns, rhythms, chord sequences.
 // The content key is taken from the values the lines carry, so that the same element under
 // another name or in another slot (another header number) has the same key; the kind is part
 // of it.
-std::vector<TElementRecord> ElementRecords(const TSession &Session);
+std::vector<TElementRecord> ElementRecords(const TSession &session);
 
 // The part of a name after its first "//" (without the "//"), or an empty text.
-QString NameDescription(const QString &Name);
+QString NameDescription(const QString &name);

@@ -11,8 +11,8 @@ constexpr qint64 PROGRESS_INTERVAL_MS = 100;
 constexpr int SCAN_BUSY_TIMEOUT_MS = 30000;
 } // namespace
 
-TLibraryIndexer::TLibraryIndexer(const QString &DatabaseFolder, QObject *parent)
-    : QObject(parent), Folder(DatabaseFolder) {}
+TLibraryIndexer::TLibraryIndexer(const QString &databaseFolder, QObject *parent)
+    : QObject(parent), Folder(databaseFolder) {}
 
 TLibraryIndexer::~TLibraryIndexer() {
     Cancelling = true;
@@ -24,20 +24,20 @@ bool TLibraryIndexer::Running() const {
     return Thread && Thread->isRunning();
 }
 
-bool TLibraryIndexer::Start(const QStringList &Folders) {
+bool TLibraryIndexer::Start(const QStringList &folders) {
     if (Running())
         return false;
     if (Thread)
         Thread->wait();
     Cancelling = false;
-    Thread.reset(QThread::create([this, Folders] {
+    Thread.reset(QThread::create([this, folders] {
         TScanReport report;
         try {
             TLibraryDatabase db(Folder);
             db.SetBusyTimeout(SCAN_BUSY_TIMEOUT_MS);
             QElapsedTimer sinceProgress;
             sinceProgress.start();
-            report = ScanLibrary(db, Folders, Cancelling, [&](const TScanProgress &p) {
+            report = ScanLibrary(db, folders, Cancelling, [&](const TScanProgress &p) {
                 if (p.Done != p.Total && sinceProgress.elapsed() < PROGRESS_INTERVAL_MS)
                     return;
                 sinceProgress.restart();

@@ -16,20 +16,20 @@ class QThread;
 class TLibraryIndexer : public QObject {
     Q_OBJECT
 public:
-    explicit TLibraryIndexer(const QString &DatabaseFolder, QObject *parent = nullptr);
+    explicit TLibraryIndexer(const QString &databaseFolder, QObject *parent = nullptr);
     // Cancels a running scan and waits for it (at most the file being read).
     ~TLibraryIndexer() override;
 
-    // Starts a scan of Folders; false (and nothing happens) while one runs.
-    bool Start(const QStringList &Folders);
+    // Starts a scan of folders; false (and nothing happens) while one runs.
+    bool Start(const QStringList &folders);
     void Cancel() { Cancelling = true; }
     bool Running() const;
 
 signals:
-    // Done of Total files read; File the last one; Building: the index is filled from nothing
+    // done of total files read; file the last one; building: the index is filled from nothing
     // (see TScanProgress). At most about ten a second.
-    void Progress(int Done, int Total, const QString &File, bool Building);
-    void Finished(const TScanReport &Report);
+    void Progress(int done, int total, const QString &file, bool building);
+    void Finished(const TScanReport &report);
 
 private:
     QString Folder;

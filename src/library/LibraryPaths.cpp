@@ -19,16 +19,16 @@ QString DefaultLibraryFolder() {
            QLatin1String(SETTINGS_APPLICATION);
 }
 
-QStringList LibraryFolders(const QString &DataFolder, const QStringList &UserFolders) {
+QStringList LibraryFolders(const QString &dataFolder, const QStringList &userFolders) {
     QStringList folders;
     // The data folder's own folders count while they are there (there are no snapshots before
     // the first whole-session send); a folder the user added counts also while it is away.
-    if (!DataFolder.isEmpty())
+    if (!dataFolder.isEmpty())
         for (const QString &own :
-             {DataFolder + QStringLiteral("Sessions"), SnapshotFolderOf(DataFolder)})
+             {dataFolder + QStringLiteral("Sessions"), SnapshotFolderOf(dataFolder)})
             if (QFileInfo(own).isDir())
                 folders << QDir::cleanPath(own);
-    for (const QString &folder : UserFolders)
+    for (const QString &folder : userFolders)
         if (!folders.contains(QDir::cleanPath(folder)))
             folders << QDir::cleanPath(folder);
     return folders;

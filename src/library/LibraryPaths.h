@@ -12,4 +12,4 @@ QString DefaultLibraryFolder();
 
 // The folders a scan covers: "Sessions" and "Snapshots" of DataFolder (ending in "/") when they
 // exist, then the folders the user added.
-QStringList LibraryFolders(const QString &DataFolder, const QStringList &UserFolders);
+QStringList LibraryFolders(const QString &dataFolder, const QStringList &userFolders);

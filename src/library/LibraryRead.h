@@ -18,7 +18,7 @@ struct TLibraryRead {
     QString Reason;
 };
 
-// Reads FileName into a fresh factory session (a line with too few values keeps the factory
+// Reads fileName into a fresh factory session (a line with too few values keeps the factory
 // values for the rest). Never throws and never shows anything: every failure comes back as its
 // reason; a file that fails part-way counts as unreadable as a whole.
-TLibraryRead ReadLibrarySession(const QString &FileName);
+TLibraryRead ReadLibrarySession(const QString &fileName);

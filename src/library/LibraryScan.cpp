@@ -33,31 +33,31 @@ struct TFoundFile {
     qint64 Modified = 0;
 };
 
-QString Clean(const QString &Folder) {
-    return QDir::cleanPath(QDir(Folder).absolutePath());
+QString Clean(const QString &folder) {
+    return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-bool Under(const QString &Path, const QString &Folder) {
-    return Path.startsWith(Folder) &&
-           (Path.size() == Folder.size() || Path.at(Folder.size()) == QLatin1Char('/') ||
-            Folder.endsWith(QLatin1Char('/')));
+bool Under(const QString &path, const QString &folder) {
+    return path.startsWith(folder) &&
+           (path.size() == folder.size() || path.at(folder.size()) == QLatin1Char('/') ||
+            folder.endsWith(QLatin1Char('/')));
 }
 
-bool UnderAny(const QString &Path, const QStringList &Folders) {
-    for (const QString &folder : Folders)
-        if (Under(Path, folder))
+bool UnderAny(const QString &path, const QStringList &folders) {
+    for (const QString &folder : folders)
+        if (Under(path, folder))
             return true;
     return false;
 }
 
 // Every session file under the folders, each once (folders may lie inside each other).
-std::vector<TFoundFile> FindFiles(const QStringList &Folders, const std::atomic<bool> &Cancel) {
+std::vector<TFoundFile> FindFiles(const QStringList &folders, const std::atomic<bool> &cancel) {
     std::vector<TFoundFile> found;
     QSet<QString> seen;
-    for (const QString &folder : Folders) {
+    for (const QString &folder : folders) {
         QDirIterator it(folder, {QStringLiteral("*.ses")}, QDir::Files,
                         QDirIterator::Subdirectories);
-        while (it.hasNext() && !Cancel) {
+        while (it.hasNext() && !cancel) {
             it.next();
             const QFileInfo info = it.fileInfo();
             const QString path = info.absoluteFilePath();
@@ -80,8 +80,8 @@ struct TReadFile {
 // scan takes about as long as reading the files does.
 class TReadAhead {
 public:
-    TReadAhead(const std::vector<const TFoundFile *> &Files, const std::atomic<bool> &Cancel)
-        : Files(Files), Cancel(Cancel), Worker([this] { Run(); }) {}
+    TReadAhead(const std::vector<const TFoundFile *> &files, const std::atomic<bool> &cancel)
+        : Files(files), Cancel(cancel), Worker([this] { Run(); }) {}
     ~TReadAhead() {
         {
             const std::lock_guard<std::mutex> lock(Lock);
@@ -150,21 +150,21 @@ private:
     std::thread Worker;
 };
 
-void RunScan(TLibraryDatabase &Db, const QStringList &Folders, const std::atomic<bool> &Cancel,
-             const TScanProgressFn &Progress, TScanReport &Report) {
+void RunScan(TLibraryDatabase &db, const QStringList &folders, const std::atomic<bool> &cancel,
+             const TScanProgressFn &onProgress, TScanReport &report) {
     QStringList present;
-    for (const QString &folder : Folders) {
+    for (const QString &folder : folders) {
         const QString clean = Clean(folder);
         if (QFileInfo(clean).isDir())
             present << clean;
-        else if (!Report.MissingFolders.contains(clean))
-            Report.MissingFolders << clean;
+        else if (!report.MissingFolders.contains(clean))
+            report.MissingFolders << clean;
     }
-    const std::vector<TFoundFile> found = FindFiles(present, Cancel);
-    Report.Files = static_cast<int>(found.size());
+    const std::vector<TFoundFile> found = FindFiles(present, cancel);
+    report.Files = static_cast<int>(found.size());
 
     QHash<QString, TIndexedFile> known;
-    for (TIndexedFile &f : Db.Files())
+    for (TIndexedFile &f : db.Files())
         known.insert(f.Path, std::move(f));
 
     std::vector<const TFoundFile *> toRead;
@@ -173,87 +173,87 @@ void RunScan(TLibraryDatabase &Db, const QStringList &Folders, const std::atomic
         foundPaths.insert(f.Path);
         const auto it = known.constFind(f.Path);
         if (it != known.constEnd() && it->Size == f.Size && it->Modified == f.Modified)
-            ++Report.Unchanged;
+            ++report.Unchanged;
         else
             toRead.push_back(&f);
     }
     bool changed = false;
-    if (!Cancel) {
-        Db.Begin();
+    if (!cancel) {
+        db.Begin();
         for (const TIndexedFile &f : std::as_const(known)) {
             // Under a missing folder the file is only out of reach.
             const bool reachable =
-                UnderAny(f.Path, present) || !UnderAny(f.Path, Report.MissingFolders);
+                UnderAny(f.Path, present) || !UnderAny(f.Path, report.MissingFolders);
             if (!foundPaths.contains(f.Path) && reachable) {
-                Db.RemoveFile(f.Id);
-                ++Report.Removed;
+                db.RemoveFile(f.Id);
+                ++report.Removed;
             }
         }
-        Db.Commit();
-        changed = Report.Removed > 0;
+        db.Commit();
+        changed = report.Removed > 0;
     }
 
     TScanProgress progress;
     progress.Total = static_cast<int>(toRead.size());
-    progress.Building = toRead.size() >= BUILD_WITHOUT_INDEXES && Db.ElementCount() == 0;
+    progress.Building = toRead.size() >= BUILD_WITHOUT_INDEXES && db.ElementCount() == 0;
     if (progress.Building)
-        Db.DropElementIndexes();
+        db.DropElementIndexes();
     QElapsedTimer sinceCommit;
     sinceCommit.start();
     int inBatch = 0;
     bool open = false;
     try {
-        TReadAhead reader(toRead, Cancel);
+        TReadAhead reader(toRead, cancel);
         while (std::optional<TReadFile> read = reader.Next()) {
-            if (Cancel)
+            if (cancel)
                 break;
             QElapsedTimer step;
             step.start();
             if (!open) {
-                Db.Begin();
+                db.Begin();
                 open = true;
             }
             const TFoundFile &f = *read->File;
             if (read->Elements) {
-                Db.PutFile(f.Path, f.Size, f.Modified, *read->Elements);
+                db.PutFile(f.Path, f.Size, f.Modified, *read->Elements);
             } else {
-                Db.PutUnreadable(f.Path, f.Size, f.Modified, read->Reason);
-                ++Report.Unreadable;
+                db.PutUnreadable(f.Path, f.Size, f.Modified, read->Reason);
+                ++report.Unreadable;
             }
-            ++Report.Read;
+            ++report.Read;
             changed = true;
             if (++inBatch >= FILES_PER_COMMIT || sinceCommit.elapsed() >= MS_PER_COMMIT) {
-                Db.Commit();
+                db.Commit();
                 open = false;
                 inBatch = 0;
                 sinceCommit.restart();
             }
-            Report.WritingMs += step.elapsed();
-            progress.Done = Report.Read;
+            report.WritingMs += step.elapsed();
+            progress.Done = report.Read;
             progress.File = f.Path;
-            if (Progress)
-                Progress(progress);
+            if (onProgress)
+                onProgress(progress);
         }
         if (open)
-            Db.Commit();
+            db.Commit();
         open = false;
-        Report.ReadingMs = reader.ReadingMs();
+        report.ReadingMs = reader.ReadingMs();
     } catch (...) {
         if (open)
-            Db.Rollback();
+            db.Rollback();
         if (progress.Building)
-            Db.MakeElementIndexes();
+            db.MakeElementIndexes();
         throw;
     }
     if (progress.Building)
-        Db.MakeElementIndexes();
-    Report.Cancelled = Cancel;
+        db.MakeElementIndexes();
+    report.Cancelled = cancel;
     QElapsedTimer tidy;
     tidy.start();
     if (changed)
-        Db.Tidy();
-    Report.WritingMs += tidy.elapsed();
-    Report.Elements = Db.ElementCount();
+        db.Tidy();
+    report.WritingMs += tidy.elapsed();
+    report.Elements = db.ElementCount();
 }
 
 } // namespace
@@ -270,12 +270,12 @@ QString TScanReport::Summary() const {
     return text;
 }
 
-TScanReport ScanLibrary(TLibraryDatabase &Db, const QStringList &Folders,
-                        const std::atomic<bool> &Cancel, const TScanProgressFn &Progress) {
+TScanReport ScanLibrary(TLibraryDatabase &db, const QStringList &folders,
+                        const std::atomic<bool> &cancel, const TScanProgressFn &progress) {
     TScanReport report;
-    report.Rebuilt = Db.Opening().IndexRebuilt;
+    report.Rebuilt = db.Opening().IndexRebuilt;
     try {
-        RunScan(Db, Folders, Cancel, Progress, report);
+        RunScan(db, folders, cancel, progress, report);
     } catch (const ELibraryError &e) {
         if (!e.Damaged) {
             report.Error = QString::fromStdString(e.what());
@@ -286,8 +286,8 @@ TScanReport ScanLibrary(TLibraryDatabase &Db, const QStringList &Folders,
         report = TScanReport();
         report.Rebuilt = reason;
         try {
-            Db.RebuildIndex(reason);
-            RunScan(Db, Folders, Cancel, Progress, report);
+            db.RebuildIndex(reason);
+            RunScan(db, folders, cancel, progress, report);
         } catch (const ELibraryError &again) {
             report.Error = QString::fromStdString(again.what());
         }

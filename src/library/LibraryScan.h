@@ -48,7 +48,7 @@ Q_DECLARE_METATYPE(TScanReport)
 
 using TScanProgressFn = std::function<void(const TScanProgress &)>;
 
-// Scans Folders into Db. Cancel is looked at between files: a cancelled scan keeps what it
+// Scans folders into db. cancel is looked at between files: a cancelled scan keeps what it
 // has read. Progress is called after every file read. Never throws: failures are in the report.
-TScanReport ScanLibrary(TLibraryDatabase &Db, const QStringList &Folders,
-                        const std::atomic<bool> &Cancel, const TScanProgressFn &Progress = {});
+TScanReport ScanLibrary(TLibraryDatabase &db, const QStringList &folders,
+                        const std::atomic<bool> &cancel, const TScanProgressFn &onProgress = {});

@@ -81,21 +81,21 @@ const char *const SEQ_FACTORY =
     "12,9,2,5,9,12,10,3,3,10,10,11,4,4,11,11,21,6,3,12,12,13,1,1,1,13,14,7,7,2,14,15,1,1,3,15,16,"
     "2,2,4,1,17,3,3,5,2,4,6,3,6,3,1,4,2,7,3,6,2,5,1,4,1,3,2,2,3,2>";
 
-void CheckSectionStart(int Start, const TStrLine &Line) {
-    if (Start < 0 || Start > Line.ValNum - SECTION_VALUES ||
-        static_cast<std::size_t>(Start) + SECTION_VALUES > Line.Values.size())
-        throw std::out_of_range("TChordSeq: section start " + std::to_string(Start) +
+void CheckSectionStart(int start, const TStrLine &line) {
+    if (start < 0 || start > line.ValNum - SECTION_VALUES ||
+        static_cast<std::size_t>(start) + SECTION_VALUES > line.Values.size())
+        throw std::out_of_range("TChordSeq: section start " + std::to_string(start) +
                                 " leaves no room for 30 values");
 }
 
 } // namespace
 
-TSection::TSection(int Index) : Index(Index) {
+TSection::TSection(int index) : Index(index) {
     for (int c = 0; c <= MAX_CHANGES; ++c)
         Changes[static_cast<std::size_t>(c)].Index = c;
 }
 
-TChordSeq::TChordSeq(int Index) : TLineElement(Index, CHORDSEQ_VAL_NUM, CHORDSEQ_LINE_START) {
+TChordSeq::TChordSeq(int index) : TLineElement(index, CHORDSEQ_VAL_NUM, CHORDSEQ_LINE_START) {
     Line.Text = QLatin1String(SEQ_FACTORY);
     for (int s = 0; s < static_cast<int>(Sections.size()); ++s)
         Sections[static_cast<std::size_t>(s)] = TSection(s);
@@ -104,9 +104,9 @@ TChordSeq::TChordSeq(int Index) : TLineElement(Index, CHORDSEQ_VAL_NUM, CHORDSEQ
     BuildValList(false);
 }
 
-void TChordSeq::BuildValList(bool Silent) {
+void TChordSeq::BuildValList(bool silent) {
     Line.BuildValList();
-    if (CheckDataRange(Silent))
+    if (CheckDataRange(silent))
         Line.BuildValString(Head());
     int next = 0;
     for (TSection &section : Sections)
@@ -130,10 +130,10 @@ void TChordSeq::BuildValString() {
     Line.BuildValString(Head());
 }
 
-int TChordSeq::BuildSection(int Start, TSection &Section) {
-    CheckSectionStart(Start, Line);
-    int v = Start;
-    for (TChordChange &c : Section.Changes) {
+int TChordSeq::BuildSection(int start, TSection &section) {
+    CheckSectionStart(start, Line);
+    int v = start;
+    for (TChordChange &c : section.Changes) {
         c.Beat = Line.GetVal(v + SEC_BEAT);
         c.Degree = Line.GetVal(v + SEC_DEGREE);
         c.ChordType = Line.GetVal(v + SEC_TYPE);
@@ -141,13 +141,13 @@ int TChordSeq::BuildSection(int Start, TSection &Section) {
         c.Mode = Line.GetVal(v + SEC_MODE);
         v += 5;
     }
-    return Start + SECTION_VALUES;
+    return start + SECTION_VALUES;
 }
 
-int TChordSeq::SendSection(int Start, const TSection &Section) {
-    CheckSectionStart(Start, Line);
-    int v = Start;
-    for (const TChordChange &c : Section.Changes) {
+int TChordSeq::SendSection(int start, const TSection &section) {
+    CheckSectionStart(start, Line);
+    int v = start;
+    for (const TChordChange &c : section.Changes) {
         Line.ValAt(v + SEC_BEAT) = c.Beat;
         Line.ValAt(v + SEC_DEGREE) = c.Degree;
         Line.ValAt(v + SEC_TYPE) = c.ChordType;
@@ -155,10 +155,10 @@ int TChordSeq::SendSection(int Start, const TSection &Section) {
         Line.ValAt(v + SEC_MODE) = c.Mode;
         v += 5;
     }
-    return Start + SECTION_VALUES;
+    return start + SECTION_VALUES;
 }
 
-bool TChordSeq::CheckDataRange(bool Silent) {
+bool TChordSeq::CheckDataRange(bool silent) {
     if (!ErrChk)
         return false;
     bool repaired = false;
@@ -167,7 +167,7 @@ bool TChordSeq::CheckDataRange(bool Silent) {
         const int lo = SEQDATAMINMAX[i - 1][0];
         const int hi = SEQDATAMINMAX[i - 1][1];
         if (value > hi) {
-            Tell(Silent,
+            Tell(silent,
                  QStringLiteral("Error in Seq %1, Data: %2\nThe maximum allowed is %3, but the "
                                 "value is %4\nReseting the value to the maximum allowed.")
                      .arg(Index + 1)
@@ -177,7 +177,7 @@ bool TChordSeq::CheckDataRange(bool Silent) {
             value = hi;
             repaired = true;
         } else if (value < lo) {
-            Tell(Silent,
+            Tell(silent,
                  QStringLiteral("Error in Seq %1, Data: %2\nThe minimum allowed is %3, but the "
                                 "value is %4\nReseting the value to the minimum allowed.")
                      .arg(Index + 1)

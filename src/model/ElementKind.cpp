@@ -8,54 +8,54 @@ QString TwoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QString NumberText(TElementKind Kind, int Number, int MinDigits) {
-    const int digits = std::max(KindTraits(Kind).NumberDigits, MinDigits);
-    return QStringLiteral("%1").arg(Number, digits, 10, QLatin1Char('0'));
+QString NumberText(TElementKind kind, int number, int minDigits) {
+    const int digits = std::max(KindTraits(kind).NumberDigits, minDigits);
+    return QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'));
 }
 
-QString KindName(TElementKind Kind) {
-    return QLatin1String(KindTraits(Kind).Label);
+QString KindName(TElementKind kind) {
+    return QLatin1String(KindTraits(kind).Label);
 }
 
-QString ElementName(TElementKind Kind, int Number) {
-    return KindName(Kind) + QLatin1Char(' ') + QString::number(Number);
+QString ElementName(TElementKind kind, int number) {
+    return KindName(kind) + QLatin1Char(' ') + QString::number(number);
 }
 
-QString ElementLabel(TElementKind Kind, int Slot) {
-    return ElementName(Kind, DeviceNumber(Kind, Slot));
+QString ElementLabel(TElementKind kind, int slot) {
+    return ElementName(kind, DeviceNumber(kind, slot));
 }
 
-QString DefaultName(TElementKind Kind, int Slot) {
-    return QLatin1String(KindTraits(Kind).NamePrefix) + QString::number(DeviceNumber(Kind, Slot));
+QString DefaultName(TElementKind kind, int slot) {
+    return QLatin1String(KindTraits(kind).NamePrefix) + QString::number(DeviceNumber(kind, slot));
 }
 
-QString FallbackName(TElementKind Kind, int Slot) {
-    return QLatin1String(KindTraits(Kind).FallbackPrefix) +
-           QString::number(DeviceNumber(Kind, Slot));
+QString FallbackName(TElementKind kind, int slot) {
+    return QLatin1String(KindTraits(kind).FallbackPrefix) +
+           QString::number(DeviceNumber(kind, slot));
 }
 
-QString DumpHeaderText(TElementKind Kind, int Slot) {
-    const QString header = QLatin1String(KindTraits(Kind).DumpHeader);
-    return Kind == TElementKind::Preset ? header + QString::number(DeviceNumber(Kind, Slot))
+QString DumpHeaderText(TElementKind kind, int slot) {
+    const QString header = QLatin1String(KindTraits(kind).DumpHeader);
+    return kind == TElementKind::Preset ? header + QString::number(DeviceNumber(kind, slot))
                                         : header;
 }
 
-QString LineHeader(TElementKind Kind, int Slot) {
-    return QLatin1String(KindTraits(Kind).LineHead) + NumberText(Kind, DeviceNumber(Kind, Slot)) +
+QString LineHeader(TElementKind kind, int slot) {
+    return QLatin1String(KindTraits(kind).LineHead) + NumberText(kind, DeviceNumber(kind, slot)) +
            QLatin1Char('-');
 }
 
-QString StoreCommand(TElementKind Kind, int Number, int MinDigits) {
-    return QLatin1String(KindTraits(Kind).StoreHead) + NumberText(Kind, Number, MinDigits) +
+QString StoreCommand(TElementKind kind, int number, int minDigits) {
+    return QLatin1String(KindTraits(kind).StoreHead) + NumberText(kind, number, minDigits) +
            QLatin1Char('>');
 }
 
-QString KindKey(TElementKind Kind) {
-    return QLatin1String(KindTraits(Kind).Key);
+QString KindKey(TElementKind kind) {
+    return QLatin1String(KindTraits(kind).Key);
 }
 
-std::optional<TElementKind> KindFromKey(const QString &Text) {
-    QString key = Text.trimmed().toLower();
+std::optional<TElementKind> KindFromKey(const QString &text) {
+    QString key = text.trimmed().toLower();
     if (key.endsWith(QLatin1Char('s')))
         key.chop(1);
     if (key == QLatin1String("chord") || key == QLatin1String("sequence"))

@@ -43,20 +43,20 @@ inline constexpr TKindTraits KIND_TRAITS[ELEMENT_KIND_COUNT] = {
 };
 // clang-format on
 
-constexpr const TKindTraits &KindTraits(TElementKind Kind) {
-    return KIND_TRAITS[static_cast<int>(Kind)];
+constexpr const TKindTraits &KindTraits(TElementKind kind) {
+    return KIND_TRAITS[static_cast<int>(kind)];
 }
 
 // Thin reads of the table.
-constexpr int SlotCount(TElementKind Kind) {
-    return KindTraits(Kind).Count;
+constexpr int SlotCount(TElementKind kind) {
+    return KindTraits(kind).Count;
 }
-constexpr int FirstDeviceNumber(TElementKind Kind) {
-    return KindTraits(Kind).FirstNumber;
+constexpr int FirstDeviceNumber(TElementKind kind) {
+    return KindTraits(kind).FirstNumber;
 }
-// The device's number of Slot: 1 to 8 for presets, 21 to 40 for patterns and rhythms.
-constexpr int DeviceNumber(TElementKind Kind, int Slot) {
-    return KindTraits(Kind).FirstNumber + Slot;
+// The device's number of slot: 1 to 8 for presets, 21 to 40 for patterns and rhythms.
+constexpr int DeviceNumber(TElementKind kind, int slot) {
+    return KindTraits(kind).FirstNumber + slot;
 }
 // Slots of a whole session: 53.
 constexpr int SessionElementCount() {
@@ -66,33 +66,33 @@ constexpr int SessionElementCount() {
     return n;
 }
 
-// Number as the device writes it in line headers and store commands: "23", "4" ("04" with
-// MinDigits 2).
-QString NumberText(TElementKind Kind, int Number, int MinDigits = 0);
+// number as the device writes it in line headers and store commands: "23", "4" ("04" with
+// minDigits 2).
+QString NumberText(TElementKind kind, int number, int minDigits = 0);
 
 // "Preset", "Pattern", "Rhythm", "Sequence".
-QString KindName(TElementKind Kind);
-// "Preset 3", "Pattern 27", "Sequence 1": the element of Kind with device number Number.
-QString ElementName(TElementKind Kind, int Number);
+QString KindName(TElementKind kind);
+// "Preset 3", "Pattern 27", "Sequence 1": the element of kind with device number number.
+QString ElementName(TElementKind kind, int number);
 // The same for slot Slot (from 0): "Pattern 21" for slot 0.
-QString ElementLabel(TElementKind Kind, int Slot);
-// The name BuildName gives slot Slot: "Pattern 21", "Chord Sequence 5".
-QString DefaultName(TElementKind Kind, int Slot);
+QString ElementLabel(TElementKind kind, int slot);
+// The name BuildName gives the slot: "Pattern 21", "Chord Sequence 5".
+QString DefaultName(TElementKind kind, int slot);
 // The name of a new element and of a blank name in a file: "Pattern 21", "Chord Seq 5".
-QString FallbackName(TElementKind Kind, int Slot);
-// The header line of the kind's dump, as slot Slot's element keeps it: "Dump Patterns:",
+QString FallbackName(TElementKind kind, int slot);
+// The header line of the kind's dump, as the slot's element keeps it: "Dump Patterns:",
 // "Dump RAW Preset:3".
-QString DumpHeaderText(TElementKind Kind, int Slot);
-// The header of slot Slot's value line: "<Patt21-", "<CSeq5-". Not for presets, whose ten
+QString DumpHeaderText(TElementKind kind, int slot);
+// The header of the slot's value line: "<Patt21-", "<CSeq5-". Not for presets, whose ten
 // lines are headed by their line numbers.
-QString LineHeader(TElementKind Kind, int Slot);
-// The command that stores the device's buffer as element Number of Kind: "<STRPatt23>",
-// "<STRCSeq4>", "<STRPre1>" ("<STRPre01>" with MinDigits 2).
-QString StoreCommand(TElementKind Kind, int Number, int MinDigits = 0);
+QString LineHeader(TElementKind kind, int slot);
+// The command that stores the device's buffer as element number of kind: "<STRPatt23>",
+// "<STRCSeq4>", "<STRPre1>" ("<STRPre01>" with minDigits 2).
+QString StoreCommand(TElementKind kind, int number, int minDigits = 0);
 
 // The names of the kinds as zyrn-cli and the library's JSON write them: "preset", "pattern",
 // "rhythm", "chordseq".
-QString KindKey(TElementKind Kind);
+QString KindKey(TElementKind kind);
 // A kind from its key, also in the plural and in any case ("Patterns"), or from "chord",
 // "chords", "sequence"; nothing for another text.
-std::optional<TElementKind> KindFromKey(const QString &Text);
+std::optional<TElementKind> KindFromKey(const QString &text);

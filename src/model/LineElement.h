@@ -27,14 +27,14 @@ public:
     void ReHeadString();
 
 protected:
-    // Slot Index (from 0) with a line of ValNum values whose header ends at LineStart, named as
+    // Slot index (from 0) with a line of valNum values whose header ends at lineStart, named as
     // a new element ("Chord Seq 5") and with its kind's dump header; the text is left to the
-    // kind. An Index outside the kind's slots throws std::out_of_range.
-    TLineElement(int Index, int ValNum, int LineStart);
+    // kind. An index outside the kind's slots throws std::out_of_range.
+    TLineElement(int index, int valNum, int lineStart);
     // The slot's line header: "<Patt21-".
     QString Head() const;
-    // Text to Sink, unless Silent or there is no sink.
-    void Tell(bool Silent, const QString &Text) const;
+    // text to Sink, unless silent or there is no sink.
+    void Tell(bool silent, const QString &text) const;
 };
 
 // Patterns and rhythms: one line of values shown as bars (steps, beats) around their middle.
@@ -45,17 +45,17 @@ public:
 protected:
     using TLineElement<Kind>::TLineElement;
 
-    // The middle of the span of Bars: (largest - smallest) / 2 + smallest, the largest counted
+    // The middle of the span of bars: (largest - smallest) / 2 + smallest, the largest counted
     // from -1 up and the smallest from 200 down.
-    template <std::size_t N> static int MidOf(const std::array<int, N> &Bars) {
-        return MidOf(Bars.data(), N);
+    template <std::size_t N> static int MidOf(const std::array<int, N> &bars) {
+        return MidOf(bars.data(), N);
     }
-    // Repairs the Count values of the line from value First on into 0..Max; each repair sends a
-    // message unless Silent: "Error in Pattern 3, Step:2\nThe maximum value allowed is 40, ..."
-    // (Unit "Step", MaxWord "value"). True when something was repaired.
-    bool RepairBars(int First, int Count, int Max, const char *Unit, const char *MaxWord,
-                    bool Silent);
+    // Repairs the count values of the line from value first on into 0..Max; each repair sends a
+    // message unless silent: "Error in Pattern 3, Step:2\nThe maximum value allowed is 40, ..."
+    // (unit "Step", maxWord "value"). True when something was repaired.
+    bool RepairBars(int first, int count, int max, const char *unit, const char *maxWord,
+                    bool silent);
 
 private:
-    static int MidOf(const int *Bars, std::size_t Count);
+    static int MidOf(const int *bars, std::size_t count);
 };

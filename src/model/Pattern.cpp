@@ -11,14 +11,14 @@ const char *const PAT_FACTORY = "20,1,2,3,5,7,9,10,12,14,17,18,8,10,9,20,0>";
 
 } // namespace
 
-TPattern::TPattern(int Index) : TBarElement(Index, PAT_VAL_NUM, PAT_LINE_START) {
+TPattern::TPattern(int index) : TBarElement(index, PAT_VAL_NUM, PAT_LINE_START) {
     Line.Text = Head() + QLatin1String(PAT_FACTORY);
     BuildValList(false);
 }
 
-void TPattern::BuildValList(bool Silent) {
+void TPattern::BuildValList(bool silent) {
     Line.BuildValList();
-    if (CheckDataRange(Silent))
+    if (CheckDataRange(silent))
         Line.BuildValString(Head());
     PatType = Line.GetVal(0) / TYPE_UNIT;
     for (int k = 0; k < NUM_OF_STEPS; ++k)
@@ -35,12 +35,12 @@ void TPattern::BuildValString() {
     Line.BuildValString(Head());
 }
 
-bool TPattern::CheckDataRange(bool Silent) {
+bool TPattern::CheckDataRange(bool silent) {
     if (!ErrChk)
         return false;
     int &type = Line.ValAt(0);
     if (type != 20 && type != 40 && type != 60) {
-        Tell(Silent, QStringLiteral("Error in Pattern %1, Data \nType should be one of 20, 40 or "
+        Tell(silent, QStringLiteral("Error in Pattern %1, Data \nType should be one of 20, 40 or "
                                     "60, but Type is %2\nReseting the value to \"Chords\" (20), "
                                     "the most common value.")
                          .arg(Index + 1)
@@ -48,5 +48,5 @@ bool TPattern::CheckDataRange(bool Silent) {
         type = 20;
         return true; // the steps are judged against a type only once it is valid
     }
-    return RepairBars(1, NUM_OF_STEPS, type, "Step", "value", Silent);
+    return RepairBars(1, NUM_OF_STEPS, type, "Step", "value", silent);
 }

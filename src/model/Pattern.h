@@ -13,14 +13,14 @@ constexpr int UDJUMPSIZE[4] = {0, 3, 7, 12};
 // A pattern: its type and 16 steps, in one line "<Patt21-type,step 1,...,step 16>".
 class TPattern : public TBarElement<TElementKind::Pattern> {
 public:
-    // Factory pattern for slot Index (0..19); another Index throws std::out_of_range.
-    explicit TPattern(int Index);
+    // Factory pattern for slot index (0..19); another index throws std::out_of_range.
+    explicit TPattern(int index);
 
     int PatType = 0; // 1 chords, 2 scale, 3 chromatic
     std::array<int, NUM_OF_STEPS> Steps{};
 
-    void BuildValList(bool Silent);
+    void BuildValList(bool silent);
     void BuildValString();
-    bool CheckDataRange(bool Silent);
+    bool CheckDataRange(bool silent);
     void SetMid() { Mid = MidOf(Steps); }
 };

@@ -81,7 +81,7 @@ void CheckLayer(const char *what, int n, int lo, int hi) {
 
 } // namespace
 
-TPreset::TPreset(int Index) : Index(Index) {
+TPreset::TPreset(int index) : Index(index) {
     BuildName();
     ReHeadString();
     Lines.reserve(PRESET_LINE_COUNT);
@@ -95,8 +95,8 @@ TPreset::TPreset(int Index) : Index(Index) {
     GetPreVar();
 }
 
-int &TPreset::Val(int Line, int Pos) {
-    return Lines.at(static_cast<std::size_t>(Line)).ValAt(Pos);
+int &TPreset::Val(int line, int pos) {
+    return Lines.at(static_cast<std::size_t>(line)).ValAt(pos);
 }
 
 void TPreset::BuildName() {
@@ -107,10 +107,10 @@ void TPreset::ReHeadString() {
     DumpHeader = DumpHeaderText(TElementKind::Preset, Index);
 }
 
-void TPreset::BuildValList(bool Silent) {
+void TPreset::BuildValList(bool silent) {
     for (TStrLine &line : Lines)
         line.BuildValList();
-    if (CheckDataRange(Silent))
+    if (CheckDataRange(silent))
         RebuildTexts();
     GetPreVar();
 }
@@ -216,7 +216,7 @@ void TPreset::SetLFO(int n) {
         Val(LFO_PROB_LINE[n], LFO_POS) = lfo.Prob;
 }
 
-bool TPreset::CheckDataRange(bool Silent) {
+bool TPreset::CheckDataRange(bool silent) {
     if (!ErrChk)
         return false;
     bool repaired = false;
@@ -239,7 +239,7 @@ bool TPreset::CheckDataRange(bool Silent) {
             const bool high = v > par.Max;
             if (!high && v >= par.Min)
                 continue;
-            if (!Silent && Sink) {
+            if (!silent && Sink) {
                 const QString head =
                     QStringLiteral("Error in Preset %1, Layer %2, Data offset: %3\n")
                         .arg(Index + 1)
@@ -268,17 +268,17 @@ bool TPreset::CheckDataRange(bool Silent) {
     return repaired;
 }
 
-int TPreset::GetModDestMax(int ModNum, bool WantMax) {
-    if (ModNum < 1 || ModNum > 8) {
+int TPreset::GetModDestMax(int modNum, bool wantMax) {
+    if (modNum < 1 || modNum > 8) {
         if (Sink)
             Sink(QStringLiteral("The Mod num should be between 1 and 8 this value is %1")
-                     .arg(ModNum));
+                     .arg(modNum));
         return 1;
     }
-    const int d = Mods[static_cast<std::size_t>(ModNum)].Dest;
+    const int d = Mods[static_cast<std::size_t>(modNum)].Dest;
     // Destinations 0..31 are device parameters; anything else (a MIDI controller, or a
     // negative value left by unchecked data) gets the controller range.
     if (d >= 0 && d <= MAX_PARAM_DEST)
-        return WantMax ? DESTPARAM[d].Max : DESTPARAM[d].Min;
-    return WantMax ? 127 : 0;
+        return wantMax ? DESTPARAM[d].Max : DESTPARAM[d].Min;
+    return wantMax ? 127 : 0;
 }

@@ -38,7 +38,7 @@ class TPreset {
 public:
     static constexpr TElementKind KIND = TElementKind::Preset;
 
-    explicit TPreset(int Index); // factory preset for slot Index (0..7)
+    explicit TPreset(int index); // factory preset for slot index (0..7)
 
     std::vector<TStrLine> Lines; // 10 lines, index 0..9
     int Index;
@@ -54,7 +54,7 @@ public:
 
     void BuildName();
     void ReHeadString();
-    void BuildValList(bool Silent);
+    void BuildValList(bool silent);
     void BuildValString();
     void GetPreVar();
     void SetPreVar();
@@ -69,15 +69,15 @@ public:
     void SetMod(int m);
     void GetLFO(int n);
     void SetLFO(int n);
-    // Repairs out-of-range values (messages to Sink unless Silent); true when the general
+    // Repairs out-of-range values (messages to Sink unless silent); true when the general
     // rule repaired something. A modulation offset whose destination is a device parameter
     // (0..31) is clamped silently into that parameter's range and does not count.
-    bool CheckDataRange(bool Silent);
+    bool CheckDataRange(bool silent);
     // Limit of the parameter that slot ModNum (1..8) modulates; a slot outside 1..8 sends a
     // message to Sink and gives 1.
-    int GetModDestMax(int ModNum, bool WantMax);
+    int GetModDestMax(int modNum, bool wantMax);
 
 private:
-    int &Val(int Line, int Pos); // checked access to Lines[Line].Values[Pos]
+    int &Val(int line, int pos); // checked access to Lines[Line].Values[Pos]
     void RebuildTexts();         // every line text from its values, with the line headers
 };

@@ -8,14 +8,14 @@ const char *const RHY_FACTORY =
 
 } // namespace
 
-TRhythm::TRhythm(int Index) : TBarElement(Index, RHY_VAL_NUM, RHY_LINE_START) {
+TRhythm::TRhythm(int index) : TBarElement(index, RHY_VAL_NUM, RHY_LINE_START) {
     Line.Text = Head() + QLatin1String(RHY_FACTORY);
     BuildValList(false);
 }
 
-void TRhythm::BuildValList(bool Silent) {
+void TRhythm::BuildValList(bool silent) {
     Line.BuildValList();
-    if (CheckDataRange(Silent))
+    if (CheckDataRange(silent))
         Line.BuildValString(Head());
     for (int k = 0; k < NUM_OF_BEATS; ++k)
         Beats[static_cast<std::size_t>(k)] = Line.GetVal(k);
@@ -27,6 +27,6 @@ void TRhythm::BuildValString() {
     Line.BuildValString(Head());
 }
 
-bool TRhythm::CheckDataRange(bool Silent) {
-    return ErrChk && RepairBars(0, NUM_OF_BEATS, MAX_VEL, "Beat", "velocity", Silent);
+bool TRhythm::CheckDataRange(bool silent) {
+    return ErrChk && RepairBars(0, NUM_OF_BEATS, MAX_VEL, "Beat", "velocity", silent);
 }

@@ -12,13 +12,13 @@ constexpr int MAX_VEL = 128; // 0 rest, 1..127 velocity, 128 tie
 // A rhythm: 32 beats in one line "<Rhym21-beat 1,...,beat 32>".
 class TRhythm : public TBarElement<TElementKind::Rhythm> {
 public:
-    // Factory rhythm for slot Index (0..19); another Index throws std::out_of_range.
-    explicit TRhythm(int Index);
+    // Factory rhythm for slot index (0..19); another index throws std::out_of_range.
+    explicit TRhythm(int index);
 
     std::array<int, NUM_OF_BEATS> Beats{};
 
-    void BuildValList(bool Silent);
+    void BuildValList(bool silent);
     void BuildValString();
-    bool CheckDataRange(bool Silent);
+    bool CheckDataRange(bool silent);
     void SetMid() { Mid = MidOf(Beats); }
 };

@@ -1,78 +1,78 @@
 #include "Session.h"
 
 TSession::TSession() {
-    ForEachKind([](TElementKind Kind, auto &Elements) {
-        Elements.reserve(static_cast<std::size_t>(SlotCount(Kind)));
-        for (int k = 0; k < SlotCount(Kind); ++k)
-            Elements.emplace_back(k);
+    ForEachKind([](TElementKind kind, auto &elements) {
+        elements.reserve(static_cast<std::size_t>(SlotCount(kind)));
+        for (int k = 0; k < SlotCount(kind); ++k)
+            elements.emplace_back(k);
     });
     BuildNames();
 }
 
 void TSession::BuildNames() {
-    ForEachKind([](TElementKind, auto &Elements) {
-        for (auto &e : Elements)
+    ForEachKind([](TElementKind, auto &elements) {
+        for (auto &e : elements)
             e.BuildName();
     });
 }
 
-void TSession::SetErrChk(bool On) {
-    ForEachKind([On](TElementKind, auto &Elements) {
-        for (auto &e : Elements)
-            e.ErrChk = On;
+void TSession::SetErrChk(bool on) {
+    ForEachKind([on](TElementKind, auto &elements) {
+        for (auto &e : elements)
+            e.ErrChk = on;
     });
 }
 
-void TSession::SetMessageSink(const TMessageSink &Sink) {
-    ForEachKind([&Sink](TElementKind, auto &Elements) {
-        for (auto &e : Elements)
-            e.Sink = Sink;
+void TSession::SetMessageSink(const TMessageSink &sink) {
+    ForEachKind([&sink](TElementKind, auto &elements) {
+        for (auto &e : elements)
+            e.Sink = sink;
     });
 }
 
-void TSession::TakeContent(const TSession &Src) {
-    ForEachKind([&Src](TElementKind, auto &Dst) {
-        using Element = typename std::decay_t<decltype(Dst)>::value_type;
-        const std::vector<Element> &from = Src.ListOf<Element>();
-        for (std::size_t i = 0; i < Dst.size() && i < from.size(); ++i) {
-            const bool errChk = Dst[i].ErrChk;
-            TMessageSink sink = std::move(Dst[i].Sink);
-            Dst[i] = from[i];
-            Dst[i].ErrChk = errChk;
-            Dst[i].Sink = std::move(sink);
+void TSession::TakeContent(const TSession &src) {
+    ForEachKind([&src](TElementKind, auto &dst) {
+        using Element = typename std::decay_t<decltype(dst)>::value_type;
+        const std::vector<Element> &from = src.ListOf<Element>();
+        for (std::size_t i = 0; i < dst.size() && i < from.size(); ++i) {
+            const bool errChk = dst[i].ErrChk;
+            TMessageSink sink = std::move(dst[i].Sink);
+            dst[i] = from[i];
+            dst[i].ErrChk = errChk;
+            dst[i].Sink = std::move(sink);
         }
     });
 }
 
-void TSession::CopyLine(const TStrLine &Src, TStrLine &Dst) {
-    Dst.Text = Src.Text;
-    Dst.LineNum = Src.LineNum;
-    Dst.ValNum = Src.ValNum;
-    Dst.LineStart = Src.LineStart;
-    Dst.FitValues(); // the values themselves are not copied; the next parse fills them
+void TSession::CopyLine(const TStrLine &src, TStrLine &dst) {
+    dst.Text = src.Text;
+    dst.LineNum = src.LineNum;
+    dst.ValNum = src.ValNum;
+    dst.LineStart = src.LineStart;
+    dst.FitValues(); // the values themselves are not copied; the next parse fills them
 }
 
-void TSession::CopySlot(TElementKind Kind, int Source, int Target) {
-    ForKind(Kind, [this, Source, Target](auto &Elements) {
-        CopyTo(Elements.at(std::size_t(Source)), Elements.at(std::size_t(Target)));
+void TSession::CopySlot(TElementKind kind, int source, int target) {
+    ForKind(kind, [this, source, target](auto &elements) {
+        CopyTo(elements.at(std::size_t(source)), elements.at(std::size_t(target)));
     });
 }
 
-void TSession::SwapSlots(TElementKind Kind, int A, int B) {
-    ForKind(Kind, [this, A, B](auto &Elements) {
-        SwapTo(Elements.at(std::size_t(A)), Elements.at(std::size_t(B)));
+void TSession::SwapSlots(TElementKind kind, int a, int b) {
+    ForKind(kind, [this, a, b](auto &elements) {
+        SwapTo(elements.at(std::size_t(a)), elements.at(std::size_t(b)));
     });
 }
 
-void TSession::BuildSessionValues(bool Silent) {
+void TSession::BuildSessionValues(bool silent) {
     for (const TElementKind kind : ALL_ELEMENT_KINDS)
-        BuildValues(kind, Silent);
+        BuildValues(kind, silent);
 }
 
-void TSession::BuildValues(TElementKind Kind, bool Silent) {
-    ForKind(Kind, [Silent](auto &Elements) {
-        for (auto &e : Elements)
-            e.BuildValList(Silent);
+void TSession::BuildValues(TElementKind kind, bool silent) {
+    ForKind(kind, [silent](auto &elements) {
+        for (auto &e : elements)
+            e.BuildValList(silent);
     });
 }
 
@@ -81,20 +81,20 @@ void TSession::BuildSessionStrings() {
         BuildStrings(kind);
 }
 
-void TSession::BuildStrings(TElementKind Kind) {
-    ForKind(Kind, [](auto &Elements) {
-        for (auto &e : Elements)
+void TSession::BuildStrings(TElementKind kind) {
+    ForKind(kind, [](auto &elements) {
+        for (auto &e : elements)
             e.BuildValString();
     });
 }
 
-void TSession::BuildElementString(TElementKind Kind, int Slot) {
-    ForKind(Kind, [Slot](auto &Elements) { Elements.at(std::size_t(Slot)).BuildValString(); });
+void TSession::BuildElementString(TElementKind kind, int slot) {
+    ForKind(kind, [slot](auto &elements) { elements.at(std::size_t(slot)).BuildValString(); });
 }
 
-QString TSession::LineText(TElementKind Kind, int Slot) const {
-    return ForKind(Kind, [Slot](const auto &Elements) {
-        const auto &e = Elements.at(std::size_t(Slot));
+QString TSession::LineText(TElementKind kind, int slot) const {
+    return ForKind(kind, [slot](const auto &elements) {
+        const auto &e = elements.at(std::size_t(slot));
         if constexpr (std::is_same_v<decltype(e), const TPreset &>)
             return QString();
         else

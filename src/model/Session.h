@@ -25,19 +25,19 @@ constexpr bool SEND_IT = true;
 // The element type of a kind, as a value: TElementType<TPattern>{}.
 template <class ElementType> struct TElementType { using Element = ElementType; };
 
-// Calls Visit with TElementType of Kind's element type and returns what it returns.
-template <class Visit> decltype(auto) WithElementType(TElementKind Kind, Visit &&V) {
-    switch (Kind) {
+// Calls Visit with TElementType of kind's element type and returns what it returns.
+template <class Visit> decltype(auto) WithElementType(TElementKind kind, Visit &&v) {
+    switch (kind) {
     case TElementKind::Preset:
-        return V(TElementType<TPreset>{});
+        return v(TElementType<TPreset>{});
     case TElementKind::Pattern:
-        return V(TElementType<TPattern>{});
+        return v(TElementType<TPattern>{});
     case TElementKind::Rhythm:
-        return V(TElementType<TRhythm>{});
+        return v(TElementType<TRhythm>{});
     case TElementKind::ChordSeq:
         break;
     }
-    return V(TElementType<TChordSeq>{});
+    return v(TElementType<TChordSeq>{});
 }
 
 // A list of elements of each kind; ListOf<Element>() is the list of one element type
@@ -84,46 +84,46 @@ public:
 
     // Calls Visit with the slot elements of Kind (the std::vector of its element type) and
     // returns what it returns.
-    template <class Visit> decltype(auto) ForKind(TElementKind Kind, Visit &&V);
-    template <class Visit> decltype(auto) ForKind(TElementKind Kind, Visit &&V) const;
+    template <class Visit> decltype(auto) ForKind(TElementKind kind, Visit &&v);
+    template <class Visit> decltype(auto) ForKind(TElementKind kind, Visit &&v) const;
     // Calls Visit(Kind, elements) for every kind, presets first.
-    template <class Visit> void ForEachKind(Visit &&V);
-    template <class Visit> void ForEachKind(Visit &&V) const;
+    template <class Visit> void ForEachKind(Visit &&v);
+    template <class Visit> void ForEachKind(Visit &&v) const;
 
     void BuildNames();
-    void SetErrChk(bool On);
-    // Range messages of every slot element go to Sink. The scratch elements and edit copies
+    void SetErrChk(bool on);
+    // Range messages of every slot element go to sink. The scratch elements and edit copies
     // never check, so they need none.
-    void SetMessageSink(const TMessageSink &Sink);
+    void SetMessageSink(const TMessageSink &sink);
 
-    // Takes every slot element of Src whole: lines with their values, names, dump headers and
+    // Takes every slot element of src whole: lines with their values, names, dump headers and
     // what is derived from the values. Each element keeps its own ErrChk and Sink; the scratch
     // elements and the edit copies are left alone. How a read that was checked in a session of
     // its own replaces the live one.
-    void TakeContent(const TSession &Src);
+    void TakeContent(const TSession &src);
 
-    // Dst takes Src's lines, name and dump header, also across sessions; it keeps its Index,
+    // dst takes src's lines, name and dump header, also across sessions; it keeps its Index,
     // ErrChk and Sink and re-derives everything else from the copied text, repairing silently.
-    template <class Element> void CopyTo(const Element &Src, Element &Dst);
+    template <class Element> void CopyTo(const Element &src, Element &dst);
     // Text, LineNum, ValNum and LineStart; Values are only resized to the new ValNum.
-    static void CopyLine(const TStrLine &Src, TStrLine &Dst);
-    // Exchanges the contents of A and B through the scratch element of their kind.
-    template <class Element> void SwapTo(Element &A, Element &B);
-    // The same between two slots of Kind of this session.
-    void CopySlot(TElementKind Kind, int Source, int Target);
-    void SwapSlots(TElementKind Kind, int A, int B);
+    static void CopyLine(const TStrLine &src, TStrLine &dst);
+    // Exchanges the contents of a and b through the scratch element of their kind.
+    template <class Element> void SwapTo(Element &a, Element &b);
+    // The same between two slots of kind of this session.
+    void CopySlot(TElementKind kind, int source, int target);
+    void SwapSlots(TElementKind kind, int a, int b);
 
-    // BuildValList(Silent) on every slot element, presets first, index 0 first in each kind;
+    // BuildValList(silent) on every slot element, presets first, index 0 first in each kind;
     // BuildValues the same for one kind.
-    void BuildSessionValues(bool Silent);
-    void BuildValues(TElementKind Kind, bool Silent);
+    void BuildSessionValues(bool silent);
+    void BuildValues(TElementKind kind, bool silent);
     // BuildValString on every slot element; BuildStrings on those of one kind.
     void BuildSessionStrings();
-    void BuildStrings(TElementKind Kind);
-    // BuildValString on slot Slot of Kind.
-    void BuildElementString(TElementKind Kind, int Slot);
-    // The text of slot Slot's value line; empty for a preset, which has ten lines.
-    QString LineText(TElementKind Kind, int Slot) const;
+    void BuildStrings(TElementKind kind);
+    // BuildValString on the slot of kind.
+    void BuildElementString(TElementKind kind, int slot);
+    // The text of the slot's value line; empty for a preset, which has ten lines.
+    QString LineText(TElementKind kind, int slot) const;
 
 private:
     template <class Element> Element &Scratch();
@@ -142,45 +142,45 @@ template <> inline TChordSeq &TSession::Scratch<TChordSeq>() {
     return TempChordSeq;
 }
 
-template <class Visit> decltype(auto) TSession::ForKind(TElementKind Kind, Visit &&V) {
-    return WithElementType(Kind, [this, &V](auto Type) -> decltype(auto) {
-        return V(ListOf<typename decltype(Type)::Element>());
+template <class Visit> decltype(auto) TSession::ForKind(TElementKind kind, Visit &&v) {
+    return WithElementType(kind, [this, &v](auto type) -> decltype(auto) {
+        return v(ListOf<typename decltype(type)::Element>());
     });
 }
 
-template <class Visit> decltype(auto) TSession::ForKind(TElementKind Kind, Visit &&V) const {
+template <class Visit> decltype(auto) TSession::ForKind(TElementKind kind, Visit &&v) const {
     return const_cast<TSession *>(this)->ForKind(
-        Kind, [&V](auto &Elements) -> decltype(auto) { return V(std::as_const(Elements)); });
+        kind, [&v](auto &elements) -> decltype(auto) { return v(std::as_const(elements)); });
 }
 
-template <class Visit> void TSession::ForEachKind(Visit &&V) {
+template <class Visit> void TSession::ForEachKind(Visit &&v) {
     for (const TElementKind kind : ALL_ELEMENT_KINDS)
-        ForKind(kind, [&](auto &Elements) { V(kind, Elements); });
+        ForKind(kind, [&](auto &elements) { v(kind, elements); });
 }
 
-template <class Visit> void TSession::ForEachKind(Visit &&V) const {
+template <class Visit> void TSession::ForEachKind(Visit &&v) const {
     for (const TElementKind kind : ALL_ELEMENT_KINDS)
-        ForKind(kind, [&](const auto &Elements) { V(kind, Elements); });
+        ForKind(kind, [&](const auto &elements) { v(kind, elements); });
 }
 
-template <class Element> void TSession::CopyTo(const Element &Src, Element &Dst) {
+template <class Element> void TSession::CopyTo(const Element &src, Element &dst) {
     if constexpr (std::is_same_v<Element, TPreset>) {
-        const std::size_t n = std::min(Src.Lines.size(), Dst.Lines.size());
+        const std::size_t n = std::min(src.Lines.size(), dst.Lines.size());
         for (std::size_t i = 0; i < n; ++i)
-            CopyLine(Src.Lines[i], Dst.Lines[i]);
+            CopyLine(src.Lines[i], dst.Lines[i]);
     } else {
-        CopyLine(Src.Line, Dst.Line);
+        CopyLine(src.Line, dst.Line);
     }
-    Dst.Name = Src.Name;
-    Dst.DumpHeader = Src.DumpHeader;
-    Dst.BuildValList(true);
+    dst.Name = src.Name;
+    dst.DumpHeader = src.DumpHeader;
+    dst.BuildValList(true);
     if constexpr (std::is_same_v<Element, TPattern> || std::is_same_v<Element, TRhythm>)
-        Dst.SetMid();
+        dst.SetMid();
 }
 
-template <class Element> void TSession::SwapTo(Element &A, Element &B) {
+template <class Element> void TSession::SwapTo(Element &a, Element &b) {
     Element &temp = Scratch<Element>();
-    CopyTo(A, temp);
-    CopyTo(B, A);
-    CopyTo(temp, B);
+    CopyTo(a, temp);
+    CopyTo(b, a);
+    CopyTo(temp, b);
 }

@@ -234,55 +234,55 @@ QString ValueText(TElementKind kind, const TValueDifference &d, const std::optio
 
 } // namespace
 
-int TSessionComparison::Count(TElementState State) const {
+int TSessionComparison::Count(TElementState state) const {
     return static_cast<int>(std::count_if(Elements.begin(), Elements.end(),
-                                          [State](const auto &e) { return e.State == State; }));
+                                          [state](const auto &e) { return e.State == state; }));
 }
 
-QStringList TSessionComparison::Labels(TElementState State) const {
+QStringList TSessionComparison::Labels(TElementState state) const {
     QStringList labels;
     for (const TElementComparison &e : Elements)
-        if (e.State == State)
+        if (e.State == state)
             labels << e.Label;
     return labels;
 }
 
-QString CompactLabels(const QStringList &Labels) {
+QString CompactLabels(const QStringList &labels) {
     const auto kindOf = [](const QString &label) { return label.section(QLatin1Char(' '), 0, 0); };
     const auto numberOf = [](const QString &label) {
         return label.section(QLatin1Char(' '), 1).toInt();
     };
     QStringList parts;
-    for (qsizetype i = 0; i < Labels.size();) {
+    for (qsizetype i = 0; i < labels.size();) {
         qsizetype j = i;
-        while (j + 1 < Labels.size() && kindOf(Labels[j + 1]) == kindOf(Labels[i]) &&
-               numberOf(Labels[j + 1]) == numberOf(Labels[j]) + 1)
+        while (j + 1 < labels.size() && kindOf(labels[j + 1]) == kindOf(labels[i]) &&
+               numberOf(labels[j + 1]) == numberOf(labels[j]) + 1)
             ++j;
-        parts << (j == i ? Labels[i]
-                         : QStringLiteral("%1-%2").arg(Labels[i]).arg(numberOf(Labels[j])));
+        parts << (j == i ? labels[i]
+                         : QStringLiteral("%1-%2").arg(labels[i]).arg(numberOf(labels[j])));
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));
 }
 
-QString ValueName(TElementKind Kind, int Line, int Position) {
-    const int count = ValuesOnLine(Kind, Line);
-    if (Position < 1 || Position > count)
-        return QStringLiteral("value %1 (beyond the line's %2)").arg(Position).arg(count);
-    switch (Kind) {
+QString ValueName(TElementKind kind, int line, int position) {
+    const int count = ValuesOnLine(kind, line);
+    if (position < 1 || position > count)
+        return QStringLiteral("value %1 (beyond the line's %2)").arg(position).arg(count);
+    switch (kind) {
     case TElementKind::Preset: {
-        const QString name = QString::fromUtf8(LAYERPARAM[Line - 1][Position - 1].Name).trimmed();
-        const QString &fields = LayerFields(Line - 1, Position - 1);
+        const QString name = QString::fromUtf8(LAYERPARAM[line - 1][position - 1].Name).trimmed();
+        const QString &fields = LayerFields(line - 1, position - 1);
         return fields.isEmpty() ? QStringLiteral("\"%1\"").arg(name)
                                 : QStringLiteral("\"%1\" (%2)").arg(name, fields);
     }
     case TElementKind::Pattern:
-        return Position == 1 ? QStringLiteral("type") : QStringLiteral("step %1").arg(Position - 1);
+        return position == 1 ? QStringLiteral("type") : QStringLiteral("step %1").arg(position - 1);
     case TElementKind::Rhythm:
-        return QStringLiteral("beat %1").arg(Position);
+        return QStringLiteral("beat %1").arg(position);
     case TElementKind::ChordSeq: {
         static const char *const FIELDS[] = {"beat", "degree", "type", "key", "mode"};
-        const int i = Position - 1;
+        const int i = position - 1;
         if (i < 90)
             return QStringLiteral("section %1, change %2, %3")
                 .arg(QLatin1Char(static_cast<char>('A' + i / 30)))
@@ -296,87 +296,88 @@ QString ValueName(TElementKind Kind, int Line, int Position) {
     return {};
 }
 
-TSessionComparison CompareSessions(const TSession &A, const TSession &B, bool CompareNames) {
+TSessionComparison CompareSessions(const TSession &a, const TSession &b, bool compareNames) {
     TSessionComparison result;
-    result.NamesCompared = CompareNames;
+    result.NamesCompared = compareNames;
     auto kind = [&](TElementKind k, const auto &as, const auto &bs) {
         const std::size_t n = std::max(as.size(), bs.size());
         for (std::size_t i = 0; i < n; ++i) {
-            const TSide a = i < as.size() ? SideOf(as[i]) : TSide{};
-            const TSide b = i < bs.size() ? SideOf(bs[i]) : TSide{};
-            result.Elements.push_back(CompareElement(k, static_cast<int>(i), a, b, CompareNames));
+            const TSide sideA = i < as.size() ? SideOf(as[i]) : TSide{};
+            const TSide sideB = i < bs.size() ? SideOf(bs[i]) : TSide{};
+            result.Elements.push_back(
+                CompareElement(k, static_cast<int>(i), sideA, sideB, compareNames));
         }
     };
-    kind(TElementKind::Preset, A.Presets, B.Presets);
-    kind(TElementKind::Pattern, A.Patterns, B.Patterns);
-    kind(TElementKind::Rhythm, A.Rhythms, B.Rhythms);
-    kind(TElementKind::ChordSeq, A.ChordSeqs, B.ChordSeqs);
+    kind(TElementKind::Preset, a.Presets, b.Presets);
+    kind(TElementKind::Pattern, a.Patterns, b.Patterns);
+    kind(TElementKind::Rhythm, a.Rhythms, b.Rhythms);
+    kind(TElementKind::ChordSeq, a.ChordSeqs, b.ChordSeqs);
     return result;
 }
 
-QString DifferenceText(TElementKind Kind, const TValueDifference &Difference,
-                       const TComparisonLabels &Labels) {
-    QString where = ValueName(Kind, Difference.Line, Difference.Position);
-    if (Kind == TElementKind::Preset)
+QString DifferenceText(TElementKind kind, const TValueDifference &difference,
+                       const TComparisonLabels &labels) {
+    QString where = ValueName(kind, difference.Line, difference.Position);
+    if (kind == TElementKind::Preset)
         where = QStringLiteral("line %1, value %2, %3")
-                    .arg(Difference.Line)
-                    .arg(Difference.Position)
+                    .arg(difference.Line)
+                    .arg(difference.Position)
                     .arg(where);
     return QStringLiteral("%1: %2 %3, %4 %5")
-        .arg(where, Labels.A, ValueText(Kind, Difference, Difference.A), Labels.B,
-             ValueText(Kind, Difference, Difference.B));
+        .arg(where, labels.A, ValueText(kind, difference, difference.A), labels.B,
+             ValueText(kind, difference, difference.B));
 }
 
-QStringList DetailText(const TElementComparison &Element, const TComparisonLabels &Labels) {
+QStringList DetailText(const TElementComparison &element, const TComparisonLabels &labels) {
     QStringList lines;
     const QString indent = QStringLiteral("  ");
-    if (Element.State == TElementState::Missing) {
-        if (Element.MissingA)
-            lines << indent + QStringLiteral("%1 holds no text for it").arg(Labels.A);
-        if (Element.MissingB)
-            lines << indent + QStringLiteral("%1 holds no text for it").arg(Labels.B);
+    if (element.State == TElementState::Missing) {
+        if (element.MissingA)
+            lines << indent + QStringLiteral("%1 holds no text for it").arg(labels.A);
+        if (element.MissingB)
+            lines << indent + QStringLiteral("%1 holds no text for it").arg(labels.B);
         return lines;
     }
-    if (Element.NameDiffers)
+    if (element.NameDiffers)
         lines << indent + QStringLiteral("name: %1 \"%2\", %3 \"%4\"")
-                              .arg(Labels.A, Element.NameA, Labels.B, Element.NameB);
-    for (QString problem : Element.Unparsed) {
-        problem.replace(QStringLiteral(" of A "), QStringLiteral(" of %1 ").arg(Labels.A));
-        problem.replace(QStringLiteral(" of B "), QStringLiteral(" of %1 ").arg(Labels.B));
+                              .arg(labels.A, element.NameA, labels.B, element.NameB);
+    for (QString problem : element.Unparsed) {
+        problem.replace(QStringLiteral(" of A "), QStringLiteral(" of %1 ").arg(labels.A));
+        problem.replace(QStringLiteral(" of B "), QStringLiteral(" of %1 ").arg(labels.B));
         lines << indent + problem;
     }
-    for (const TValueDifference &d : Element.Values)
-        lines << indent + DifferenceText(Element.Kind, d, Labels);
+    for (const TValueDifference &d : element.Values)
+        lines << indent + DifferenceText(element.Kind, d, labels);
     return lines;
 }
 
-QStringList ComparisonText(const TSessionComparison &Comparison, const TComparisonLabels &Labels,
-                           bool ListEqual) {
+QStringList ComparisonText(const TSessionComparison &comparison, const TComparisonLabels &labels,
+                           bool listEqual) {
     QStringList lines;
-    for (const TElementComparison &e : Comparison.Elements) {
-        if (e.State == TElementState::Equal && !ListEqual)
+    for (const TElementComparison &e : comparison.Elements) {
+        if (e.State == TElementState::Equal && !listEqual)
             continue;
         QString head = e.Label + QStringLiteral(": ") + StateText(e.State);
         if (e.State == TElementState::Missing)
             head += QStringLiteral(" in ") + (e.MissingA && e.MissingB
-                                                  ? Labels.A + QStringLiteral(" and ") + Labels.B
-                                              : e.MissingA ? Labels.A
-                                                           : Labels.B);
+                                                  ? labels.A + QStringLiteral(" and ") + labels.B
+                                              : e.MissingA ? labels.A
+                                                           : labels.B);
         lines << head;
         if (e.State != TElementState::Missing)
-            lines << DetailText(e, Labels);
+            lines << DetailText(e, labels);
     }
     return lines;
 }
 
-QString ComparisonSummary(const TSessionComparison &Comparison) {
+QString ComparisonSummary(const TSessionComparison &comparison) {
     QStringList parts;
-    parts << QStringLiteral("%1 equal").arg(Comparison.Count(TElementState::Equal));
+    parts << QStringLiteral("%1 equal").arg(comparison.Count(TElementState::Equal));
     for (const TElementState state :
          {TElementState::Renamed, TElementState::Different, TElementState::Missing})
-        if (const int n = Comparison.Count(state); n > 0)
+        if (const int n = comparison.Count(state); n > 0)
             parts << QStringLiteral("%1 %2").arg(n).arg(StateText(state));
     return QStringLiteral("%1 elements: %2")
-        .arg(Comparison.Elements.size())
+        .arg(comparison.Elements.size())
         .arg(parts.join(QStringLiteral(", ")));
 }

@@ -55,25 +55,25 @@ struct TSessionComparison {
     std::vector<TElementComparison> Elements;
     bool NamesCompared = true;
 
-    int Count(TElementState State) const;
+    int Count(TElementState state) const;
     bool Equal() const { return Count(TElementState::Equal) == static_cast<int>(Elements.size()); }
-    // The elements in State, by label.
-    QStringList Labels(TElementState State) const;
+    // The elements in state, by label.
+    QStringList Labels(TElementState state) const;
 };
 
-// Compares every slot element of A with the same slot of B. With CompareNames false names are
+// Compares every slot element of a with the same slot of b. With compareNames false names are
 // ignored (a device keeps none) and no element is Renamed.
-TSessionComparison CompareSessions(const TSession &A, const TSession &B, bool CompareNames = true);
+TSessionComparison CompareSessions(const TSession &a, const TSession &b, bool compareNames = true);
 
-// Labels in send order with runs of one kind joined: "Pattern 24-40, Sequence 2".
-QString CompactLabels(const QStringList &Labels);
+// labels in send order with runs of one kind joined: "Pattern 24-40, Sequence 2".
+QString CompactLabels(const QStringList &labels);
 
-// The name of value Position on line Line (both from 1): for presets the value's name and the
+// The name of value position on line Line (both from 1): for presets the value's name and the
 // layer fields that mirror it ("\"Pad Pos\" (Pad.Position)"), for patterns "type" or
 // "step n", for rhythms "beat n", for chord sequences "section B, change 3, key" or
 // "structure entry 4, repeat". A position beyond the line's layout is "value n (beyond the
 // line's m)".
-QString ValueName(TElementKind Kind, int Line, int Position);
+QString ValueName(TElementKind kind, int line, int position);
 
 // What the two sides are called in the text ("A"/"B", "sent"/"ZYRN").
 struct TComparisonLabels {
@@ -83,14 +83,14 @@ struct TComparisonLabels {
 
 // One difference as text: "line 1, value 1, \"Pad Pos\" (Pad.Position): A 50, B 60" for a
 // preset, "step 5: A 7, B 9" for a pattern.
-QString DifferenceText(TElementKind Kind, const TValueDifference &Difference,
-                       const TComparisonLabels &Labels);
+QString DifferenceText(TElementKind kind, const TValueDifference &difference,
+                       const TComparisonLabels &labels);
 
-// The comparison as lines: per element "Pattern 27: different" (equal ones only when ListEqual)
+// The comparison as lines: per element "Pattern 27: different" (equal ones only when listEqual)
 // followed by its differences, indented by two blanks.
-QStringList ComparisonText(const TSessionComparison &Comparison, const TComparisonLabels &Labels,
-                           bool ListEqual = true);
+QStringList ComparisonText(const TSessionComparison &comparison, const TComparisonLabels &labels,
+                           bool listEqual = true);
 // The details of one element, indented by two blanks.
-QStringList DetailText(const TElementComparison &Element, const TComparisonLabels &Labels);
+QStringList DetailText(const TElementComparison &element, const TComparisonLabels &labels);
 // "53 elements: 50 equal, 1 renamed, 2 different" (the states that occur besides equal).
-QString ComparisonSummary(const TSessionComparison &Comparison);
+QString ComparisonSummary(const TSessionComparison &comparison);

@@ -35,16 +35,16 @@ bool ParseDecimal(QStringView token, int &out) {
     return true;
 }
 
-std::out_of_range IndexError(int Index, int ValNum) {
-    return std::out_of_range("TStrLine: value index " + std::to_string(Index) + " outside 0.." +
-                             std::to_string(ValNum - 1));
+std::out_of_range IndexError(int index, int valNum) {
+    return std::out_of_range("TStrLine: value index " + std::to_string(index) + " outside 0.." +
+                             std::to_string(valNum - 1));
 }
 
 } // namespace
 
-TStrLine::TStrLine(int LineNum, int ValNum, int LineStart)
-    : Text(QStringLiteral("Line")), LineNum(LineNum), ValNum(std::max(ValNum, 0)),
-      LineStart(LineStart), Values(static_cast<std::size_t>(this->ValNum), 0) {}
+TStrLine::TStrLine(int lineNum, int valNum, int lineStart)
+    : Text(QStringLiteral("Line")), LineNum(lineNum), ValNum(std::max(valNum, 0)),
+      LineStart(lineStart), Values(static_cast<std::size_t>(this->ValNum), 0) {}
 
 void TStrLine::FitValues() {
     const auto wanted = static_cast<std::size_t>(std::max(ValNum, 0));
@@ -96,10 +96,10 @@ std::vector<int> TStrLine::TextValues() const {
     return values;
 }
 
-void TStrLine::BuildValString(const QString &Header) {
+void TStrLine::BuildValString(const QString &header) {
     FitValues();
-    QString out = Header;
-    out.reserve(Header.size() + static_cast<qsizetype>(Values.size()) * 4 + 1);
+    QString out = header;
+    out.reserve(header.size() + static_cast<qsizetype>(Values.size()) * 4 + 1);
     for (std::size_t i = 0; i < Values.size(); ++i) {
         if (i > 0)
             out += QLatin1Char(',');
@@ -109,19 +109,19 @@ void TStrLine::BuildValString(const QString &Header) {
     Text = out;
 }
 
-int TStrLine::GetVal(int Index) const {
-    if (Index < 0 || Index >= ValNum || static_cast<std::size_t>(Index) >= Values.size())
-        throw IndexError(Index, ValNum);
-    return Values[static_cast<std::size_t>(Index)];
+int TStrLine::GetVal(int index) const {
+    if (index < 0 || index >= ValNum || static_cast<std::size_t>(index) >= Values.size())
+        throw IndexError(index, ValNum);
+    return Values[static_cast<std::size_t>(index)];
 }
 
-int &TStrLine::ValAt(int Index) {
-    if (Index < 0 || Index >= ValNum || static_cast<std::size_t>(Index) >= Values.size())
-        throw IndexError(Index, ValNum);
-    return Values[static_cast<std::size_t>(Index)];
+int &TStrLine::ValAt(int index) {
+    if (index < 0 || index >= ValNum || static_cast<std::size_t>(index) >= Values.size())
+        throw IndexError(index, ValNum);
+    return Values[static_cast<std::size_t>(index)];
 }
 
-void TStrLine::ReHead(const QString &Header) {
+void TStrLine::ReHead(const QString &header) {
     const qsizetype dash = Text.indexOf(QLatin1Char('-'));
-    Text = Header + Text.mid(dash + 1); // dash + 1 is 0 when there is no "-"
+    Text = header + Text.mid(dash + 1); // dash + 1 is 0 when there is no "-"
 }

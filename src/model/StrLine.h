@@ -10,8 +10,8 @@
 // scripts. Leading zeros are accepted ("007" is 7, "-0" is 0).
 class TStrLine {
 public:
-    // Create: Text "Line", ValNum zeros. A negative ValNum counts as 0.
-    explicit TStrLine(int LineNum, int ValNum, int LineStart);
+    // Create: Text "Line", valNum zeros. A negative valNum counts as 0.
+    explicit TStrLine(int lineNum, int valNum, int lineStart);
 
     QString Text;
     int LineNum;
@@ -28,16 +28,16 @@ public:
     // The values Text carries, read exactly as BuildValList reads them (at most ValNum, fewer
     // for a short line); Values is not touched. Throws EConvertError like BuildValList.
     std::vector<int> TextValues() const;
-    // Text := Header + values joined by "," + ">".
-    void BuildValString(const QString &Header);
-    // Values[Index]; throws std::out_of_range outside 0..ValNum-1.
-    int GetVal(int Index) const;
-    // Values[Index] for writing; throws std::out_of_range outside 0..ValNum-1.
-    int &ValAt(int Index);
+    // Text := header + values joined by "," + ">".
+    void BuildValString(const QString &header);
+    // Values[index]; throws std::out_of_range outside 0..ValNum-1.
+    int GetVal(int index) const;
+    // Values[index] for writing; throws std::out_of_range outside 0..ValNum-1.
+    int &ValAt(int index);
 
-    // Replaces everything up to and including the first "-" of Text by Header. A text without
-    // "-" has no header to replace and gets Header put in front of it.
-    void ReHead(const QString &Header);
+    // Replaces everything up to and including the first "-" of Text by header. A text without
+    // "-" has no header to replace and gets header put in front of it.
+    void ReHead(const QString &header);
 
     // Brings Values to ValNum entries (after ValNum was changed from outside, e.g. by a copy);
     // kept entries stay, new ones are 0.

@@ -5,18 +5,18 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
-TRadioGroup::TRadioGroup(const QString &Title, const QStringList &Items, int Columns,
+TRadioGroup::TRadioGroup(const QString &title, const QStringList &items, int columns,
                          QWidget *parent)
-    : QGroupBox(Title, parent), Buttons(new QButtonGroup(this)) {
+    : QGroupBox(title, parent), Buttons(new QButtonGroup(this)) {
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setHorizontalSpacing(6);
     layout->setVerticalSpacing(0);
-    for (int i = 0; i < Items.size(); ++i) {
-        auto *b = new QRadioButton(Items[i], this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
         b->setFocusPolicy(Qt::NoFocus);
         Buttons->addButton(b, i);
-        layout->addWidget(b, i / Columns, i % Columns);
+        layout->addWidget(b, i / columns, i % columns);
     }
     SetItemIndex(0);
     connect(Buttons, &QButtonGroup::idClicked, this, &TRadioGroup::Clicked);
@@ -26,20 +26,20 @@ int TRadioGroup::ItemIndex() const {
     return Buttons->checkedId();
 }
 
-void TRadioGroup::SetItemIndex(int Index) {
-    if (QAbstractButton *b = Buttons->button(Index))
+void TRadioGroup::SetItemIndex(int index) {
+    if (QAbstractButton *b = Buttons->button(index))
         b->setChecked(true);
 }
 
-QString TRadioGroup::ItemText(int Index) const {
-    const QAbstractButton *b = Buttons->button(Index);
+QString TRadioGroup::ItemText(int index) const {
+    const QAbstractButton *b = Buttons->button(index);
     return b ? b->text() : QString();
 }
 
-void TRadioGroup::SetItems(const QStringList &Items) {
-    for (int i = 0; i < Items.size(); ++i)
+void TRadioGroup::SetItems(const QStringList &items) {
+    for (int i = 0; i < items.size(); ++i)
         if (QAbstractButton *b = Buttons->button(i))
-            b->setText(Items[i]);
+            b->setText(items[i]);
 }
 
 int TRadioGroup::Count() const {

@@ -11,18 +11,18 @@ class QGridLayout;
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    TRadioGroup(const QString &Title, const QStringList &Items, int Columns, QWidget *parent);
+    TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent);
 
     int ItemIndex() const;
-    void SetItemIndex(int Index);
-    QString ItemText(int Index) const;
+    void SetItemIndex(int index);
+    QString ItemText(int index) const;
     QString ChosenText() const { return ItemText(ItemIndex()); }
     // New captions for the buttons, which keep their places and the choice.
-    void SetItems(const QStringList &Items);
+    void SetItems(const QStringList &items);
     int Count() const;
 
 signals:
-    void Clicked(int Index);
+    void Clicked(int index);
 
 private:
     QButtonGroup *Buttons = nullptr;

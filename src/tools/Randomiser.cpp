@@ -13,8 +13,8 @@ constexpr int RHYTHM_JUMP = 10;
 // The widest pattern range, for a type outside 1..3.
 constexpr int UNKNOWN_TYPE_TOP = 60;
 
-int DrawBetween(int Lower, int Upper, TRandomSource &Random) {
-    return Lower + Random.Uniform(std::max(0, Upper - Lower));
+int DrawBetween(int lower, int upper, TRandomSource &random) {
+    return lower + random.Uniform(std::max(0, upper - lower));
 }
 
 } // namespace
@@ -23,12 +23,12 @@ TSeededRandom::TSeededRandom()
     : Engine(static_cast<std::uint64_t>(
           std::chrono::high_resolution_clock::now().time_since_epoch().count())) {}
 
-TSeededRandom::TSeededRandom(std::uint64_t Seed) : Engine(Seed) {}
+TSeededRandom::TSeededRandom(std::uint64_t seed) : Engine(seed) {}
 
-int TSeededRandom::Uniform(int K) {
-    if (K <= 0)
+int TSeededRandom::Uniform(int k) {
+    if (k <= 0)
         return 0;
-    return std::uniform_int_distribution<int>(0, K)(Engine);
+    return std::uniform_int_distribution<int>(0, k)(Engine);
 }
 
 QString TRandomLimits::TLimit::Text() const {
@@ -36,24 +36,24 @@ QString TRandomLimits::TLimit::Text() const {
     return Padded ? QLatin1Char(' ') + n + QLatin1Char(' ') : n;
 }
 
-TRandomLimits::TRandomLimits(TRandTarget Target) : Owner(Target) {
-    High.Value = Target == TRandTarget::Pattern ? PatTypeMax(1) : RHYTHM_MAX_BUTTON;
+TRandomLimits::TRandomLimits(TRandTarget target) : Owner(target) {
+    High.Value = target == TRandTarget::Pattern ? PatTypeMax(1) : RHYTHM_MAX_BUTTON;
 }
 
-int TRandomLimits::Top(int PatType) const {
+int TRandomLimits::Top(int patType) const {
     if (Owner == TRandTarget::Rhythm)
         return RHYTHM_TOP;
-    return KnownPatType(PatType) ? PatTypeMax(PatType) : UNKNOWN_TYPE_TOP;
+    return KnownPatType(patType) ? PatTypeMax(patType) : UNKNOWN_TYPE_TOP;
 }
 
-int TRandomLimits::JumpStep(int PatType) const {
+int TRandomLimits::JumpStep(int patType) const {
     if (Owner == TRandTarget::Rhythm)
         return RHYTHM_JUMP;
-    return KnownPatType(PatType) ? PatType * 3 : 3;
+    return KnownPatType(patType) ? patType * 3 : 3;
 }
 
-bool TRandomLimits::Clamp(int PatType) {
-    const int top = Top(PatType);
+bool TRandomLimits::Clamp(int patType) {
+    const int top = Top(patType);
     bool changed = false;
     if (High.Value > top) {
         High.Set(top);
@@ -66,16 +66,16 @@ bool TRandomLimits::Clamp(int PatType) {
     return changed;
 }
 
-void TRandomLimits::Change(bool Lower, int Delta, bool Control, int PatType) {
-    Clamp(PatType);
-    const int top = Top(PatType);
-    const int step = Control ? JumpStep(PatType) : 1;
-    TLimit &own = Lower ? Low : High;
+void TRandomLimits::Change(bool lower, int delta, bool control, int patType) {
+    Clamp(patType);
+    const int top = Top(patType);
+    const int step = control ? JumpStep(patType) : 1;
+    TLimit &own = lower ? Low : High;
     // Wide enough for any wheel turn.
-    long long n = static_cast<long long>(own.Value) + static_cast<long long>(Delta) * step;
+    long long n = static_cast<long long>(own.Value) + static_cast<long long>(delta) * step;
     if (n > top)
         n = top;
-    if (Lower) {
+    if (lower) {
         if (n > High.Value)
             n = High.Value;
         else if (n < 0)
@@ -86,50 +86,50 @@ void TRandomLimits::Change(bool Lower, int Delta, bool Control, int PatType) {
     own.Set(static_cast<int>(n));
 }
 
-void TRandomLimits::ShiftReset(bool Lower, int PatType) {
-    Clamp(PatType);
-    TLimit &own = Lower ? Low : High;
-    own.Value = Lower ? 0 : Top(PatType);
+void TRandomLimits::ShiftReset(bool lower, int patType) {
+    Clamp(patType);
+    TLimit &own = lower ? Low : High;
+    own.Value = lower ? 0 : Top(patType);
     own.Padded = false;
 }
 
-void TRandomLimits::MaxMinClick(bool Lower, int PatType) {
-    Clamp(PatType);
-    if (Lower) {
+void TRandomLimits::MaxMinClick(bool lower, int patType) {
+    Clamp(patType);
+    if (lower) {
         Low.Set(0);
         return;
     }
-    High.Set(Owner == TRandTarget::Pattern ? Top(PatType) : RHYTHM_MAX_BUTTON);
+    High.Set(Owner == TRandTarget::Pattern ? Top(patType) : RHYTHM_MAX_BUTTON);
     if (Low.Value > High.Value)
         Low.Set(High.Value);
 }
 
-void TRandomLimits::Rescale(int OldType, int NewType) {
-    if (Owner != TRandTarget::Pattern || !KnownPatType(NewType))
+void TRandomLimits::Rescale(int oldType, int newType) {
+    if (Owner != TRandTarget::Pattern || !KnownPatType(newType))
         return;
     int low = Low.Value;
     int high = High.Value;
-    RescaleLimitsToType(low, high, OldType, NewType);
+    RescaleLimitsToType(low, high, oldType, newType);
     Low.Set(low);
     High.Set(high);
-    Clamp(NewType);
+    Clamp(newType);
 }
 
-void RandomiseSteps(std::array<int, NUM_OF_STEPS> &Steps, int Lower, int Upper,
-                    TRandomSource &Random) {
-    for (int &s : Steps)
-        s = DrawBetween(Lower, Upper, Random);
+void RandomiseSteps(std::array<int, NUM_OF_STEPS> &steps, int lower, int upper,
+                    TRandomSource &random) {
+    for (int &s : steps)
+        s = DrawBetween(lower, upper, random);
 }
 
-void RandomiseBeats(std::array<int, NUM_OF_BEATS> &Beats, int Lower, int Upper,
-                    TRandomSource &Random) {
-    for (int &b : Beats) {
-        const int f = DrawBetween(Lower, Upper, Random);
-        if (f >= Upper)
+void RandomiseBeats(std::array<int, NUM_OF_BEATS> &beats, int lower, int upper,
+                    TRandomSource &random) {
+    for (int &b : beats) {
+        const int f = DrawBetween(lower, upper, random);
+        if (f >= upper)
             b = MAX_VEL;
-        else if (f == Lower)
+        else if (f == lower)
             b = 0;
         else
-            b = DrawBetween(Lower, Upper, Random);
+            b = DrawBetween(lower, upper, random);
     }
 }

@@ -16,8 +16,8 @@
 class TRandomSource {
 public:
     virtual ~TRandomSource() = default;
-    // One of the K + 1 numbers 0..K, each equally likely (0 for K <= 0).
-    virtual int Uniform(int K) = 0;
+    // One of the k + 1 numbers 0..K, each equally likely (0 for k <= 0).
+    virtual int Uniform(int k) = 0;
 };
 
 // The program's source: seeded once, from the clock unless a seed is given, so that quick
@@ -25,8 +25,8 @@ public:
 class TSeededRandom : public TRandomSource {
 public:
     TSeededRandom();
-    explicit TSeededRandom(std::uint64_t Seed);
-    int Uniform(int K) override;
+    explicit TSeededRandom(std::uint64_t seed);
+    int Uniform(int k) override;
 
 private:
     std::mt19937_64 Engine;
@@ -40,40 +40,40 @@ enum class TRandTarget { Pattern, Rhythm };
 // change); Text gives what its label shows.
 class TRandomLimits {
 public:
-    explicit TRandomLimits(TRandTarget Target);
+    explicit TRandomLimits(TRandTarget target);
 
     TRandTarget Target() const { return Owner; }
     int Lower() const { return Low.Value; }
     int Upper() const { return High.Value; }
-    QString Text(bool Lower) const { return (Lower ? Low : High).Text(); }
+    QString Text(bool lower) const { return (lower ? Low : High).Text(); }
 
-    // The highest value a limit may take: PatType * 20 for a pattern (60 for a type outside
+    // The highest value a limit may take: patType * 20 for a pattern (60 for a type outside
     // 1..3), 128 for a rhythm.
-    int Top(int PatType) const;
-    // The Control step: PatType * 3 for a pattern (3 outside 1..3), 10 for a rhythm.
-    int JumpStep(int PatType) const;
+    int Top(int patType) const;
+    // The Control step: patType * 3 for a pattern (3 outside 1..3), 10 for a rhythm.
+    int JumpStep(int patType) const;
 
-    // Moves a limit by Delta steps (1, or JumpStep with Control), keeping
+    // Moves a limit by delta steps (1, or JumpStep with control), keeping
     // 0 <= lower <= upper <= Top.
-    void Change(bool Lower, int Delta, bool Control, int PatType);
+    void Change(bool lower, int delta, bool control, int patType);
     // Shift+click: a lower limit to "0", the rhythm's upper to "128", the pattern's to its Top.
-    void ShiftReset(bool Lower, int PatType);
+    void ShiftReset(bool lower, int patType);
     // "Min" and "Max": the lower limit to " 0 ", the pattern's upper to " Top ", the rhythm's
     // upper to " 127 ". The lower limit never stays above the upper one.
-    void MaxMinClick(bool Lower, int PatType);
+    void MaxMinClick(bool lower, int patType);
     // The pattern's type changed: both limits rescaled like the steps (" n ").
-    void Rescale(int OldType, int NewType);
+    void Rescale(int oldType, int newType);
     // Brings limits that were set for another pattern within this one's Top (the lower one no
     // higher than the upper one); true when a limit changed.
-    bool Clamp(int PatType);
+    bool Clamp(int patType);
 
 private:
     struct TLimit {
         int Value = 0;
         bool Padded = false;
         QString Text() const;
-        void Set(int V) {
-            Value = V;
+        void Set(int v) {
+            Value = v;
             Padded = true;
         }
     };
@@ -83,11 +83,11 @@ private:
     TLimit High;
 };
 
-// Every step becomes Lower + Uniform(Upper - Lower).
-void RandomiseSteps(std::array<int, NUM_OF_STEPS> &Steps, int Lower, int Upper,
-                    TRandomSource &Random);
+// Every step becomes lower + Uniform(upper - lower).
+void RandomiseSteps(std::array<int, NUM_OF_STEPS> &steps, int lower, int upper,
+                    TRandomSource &random);
 
-// Every beat: a first draw f = Lower + Uniform(Upper - Lower); f = Upper gives a tie (128),
-// f = Lower a rest (0), anything else a second, independent draw between the limits.
-void RandomiseBeats(std::array<int, NUM_OF_BEATS> &Beats, int Lower, int Upper,
-                    TRandomSource &Random);
+// Every beat: a first draw f = lower + Uniform(upper - lower); f = upper gives a tie (128),
+// f = lower a rest (0), anything else a second, independent draw between the limits.
+void RandomiseBeats(std::array<int, NUM_OF_BEATS> &beats, int lower, int upper,
+                    TRandomSource &random);

@@ -23,27 +23,27 @@ const char *const LIMIT_HINT = "Mousewheel or Left and Right buttons\r\nWith CTR
                                "values\r\nSHIFT + left click to reset to default";
 
 // The undo step of a Randomise click.
-QString StepName(TElementKind Kind, int Slot) {
-    return QStringLiteral("Randomise ") + ElementLabel(Kind, Slot);
+QString StepName(TElementKind kind, int slot) {
+    return QStringLiteral("Randomise ") + ElementLabel(kind, slot);
 }
 
 const QString UNKNOWN_TYPE = QStringLiteral(
     " This pattern's pitch type is unknown: click Chords, Scale or Chromatic first.");
 
-void SetLook(QLabel *Label, const QColor &Colour, int Points) {
-    QFont f = Label->font();
+void SetLook(QLabel *label, const QColor &colour, int points) {
+    QFont f = label->font();
     f.setBold(false);
     f.setItalic(false);
-    f.setPointSize(Points);
-    Label->setFont(f);
-    QPalette p = Label->palette();
-    p.setColor(QPalette::WindowText, Colour);
-    Label->setPalette(p);
+    f.setPointSize(points);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
 }
 
 } // namespace
 
-TRandLabel::TRandLabel(const QString &Text, QWidget *parent) : QLabel(Text, parent) {
+TRandLabel::TRandLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -73,10 +73,10 @@ void TRandLabel::wheelEvent(QWheelEvent *event) {
     event->accept();
 }
 
-TRandomiserControls::TRandomiserControls(TRandTarget Target, const TEditorContext &Context,
-                                         std::shared_ptr<TRandomSource> Random, QWidget *parent)
-    : QWidget(parent), Context(Context), Random(std::move(Random)), Values(Target) {
-    const bool pattern = Target == TRandTarget::Pattern;
+TRandomiserControls::TRandomiserControls(TRandTarget target, const TEditorContext &context,
+                                         std::shared_ptr<TRandomSource> random, QWidget *parent)
+    : QWidget(parent), Context(context), Random(std::move(random)), Values(target) {
+    const bool pattern = target == TRandTarget::Pattern;
     const char *suffix = pattern ? "P" : "R";
     setObjectName(QLatin1String("pRandomise") + QLatin1String(suffix));
     const auto name = [suffix](const char *stem) { return QByteArray(stem) + suffix; };
@@ -116,9 +116,9 @@ TRandomiserControls::TRandomiserControls(TRandTarget Target, const TEditorContex
     connect(randomise, &TRandLabel::Clicked, this,
             [this](Qt::MouseButton) { Guard([&] { Randomise(); }); });
 
-    TWorkspace &ws = Context.Workspace;
+    TWorkspace &ws = context.Workspace;
     connect(&ws, &TWorkspace::EditLockChanged, this, [this] { ShowIfAllowed(); });
-    connect(&Context.Settings, &TSettings::Changed, this, [this](TSetting which) {
+    connect(&context.Settings, &TSettings::Changed, this, [this](TSetting which) {
         if (which == TSetting::Randomise)
             ShowIfAllowed();
     });
@@ -132,22 +132,22 @@ TRandomiserControls::TRandomiserControls(TRandTarget Target, const TEditorContex
     ShowIfAllowed();
 }
 
-TRandLabel *TRandomiserControls::AddLabel(const char *Name, const QString &Text, int X, int Width) {
-    auto *l = new TRandLabel(Text, this);
-    l->setObjectName(QLatin1String(Name));
+TRandLabel *TRandomiserControls::AddLabel(const char *name, const QString &text, int x, int width) {
+    auto *l = new TRandLabel(text, this);
+    l->setObjectName(QLatin1String(name));
     QFont f = l->font();
     f.setPixelSize(DESIGN_PIXELS);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, DARK_RED);
     l->setPalette(p);
-    l->setGeometry(X, 0, Width, ROW_HEIGHT);
+    l->setGeometry(x, 0, width, ROW_HEIGHT);
     l->setCursor(Qt::PointingHandCursor);
     return l;
 }
 
-void TRandomiserControls::Guard(const std::function<void()> &Handler) {
-    Guarded(Context.Dialogs, Handler);
+void TRandomiserControls::Guard(const std::function<void()> &handler) {
+    Guarded(Context.Dialogs, handler);
 }
 
 void TRandomiserControls::ShowIfAllowed() {
@@ -164,41 +164,41 @@ void TRandomiserControls::ShowLimits() {
     Upper->setText(Values.Text(false));
 }
 
-void TRandomiserControls::stRandMouseEnter(QLabel *Label) {
-    SetLook(Label, Qt::black, HOVER_POINTS);
+void TRandomiserControls::stRandMouseEnter(QLabel *label) {
+    SetLook(label, Qt::black, HOVER_POINTS);
 }
 
-void TRandomiserControls::stRandMouseLeave(QLabel *Label) {
-    SetLook(Label, DARK_RED, REST_POINTS);
+void TRandomiserControls::stRandMouseLeave(QLabel *label) {
+    SetLook(label, DARK_RED, REST_POINTS);
 }
 
-void TRandomiserControls::stRandMouseDown(bool IsLower, Qt::MouseButton Button, bool Shift) {
+void TRandomiserControls::stRandMouseDown(bool isLower, Qt::MouseButton button, bool shift) {
     if (Context.Workspace.EditLocked())
         return;
-    if (Shift) {
-        Values.ShiftReset(IsLower, PatType());
+    if (shift) {
+        Values.ShiftReset(isLower, PatType());
         ShowLimits();
         return;
     }
-    lRandChange(IsLower, Button == Qt::RightButton ? -1 : 1);
+    lRandChange(isLower, button == Qt::RightButton ? -1 : 1);
 }
 
-void TRandomiserControls::lRandMouseWheel(bool IsLower, int WheelDelta) {
+void TRandomiserControls::lRandMouseWheel(bool isLower, int wheelDelta) {
     if (Context.Workspace.EditLocked())
         return;
     // A divisor of 0 turns the wheel off.
-    const int steps = Wheel[IsLower ? 0 : 1].Add(WheelDelta, Context.Settings.MouseWheelDivisor());
+    const int steps = Wheel[isLower ? 0 : 1].Add(wheelDelta, Context.Settings.MouseWheelDivisor());
     if (steps != 0)
-        lRandChange(IsLower, steps);
+        lRandChange(isLower, steps);
 }
 
-void TRandomiserControls::lRandChange(bool IsLower, int Delta) {
-    Values.Change(IsLower, Delta, Context.Workspace.Keys().ControlDown, PatType());
+void TRandomiserControls::lRandChange(bool isLower, int delta) {
+    Values.Change(isLower, delta, Context.Workspace.Keys().ControlDown, PatType());
     ShowLimits();
 }
 
-void TRandomiserControls::stMaxMinClick(bool IsLower) {
-    Values.MaxMinClick(IsLower, PatType());
+void TRandomiserControls::stMaxMinClick(bool isLower) {
+    Values.MaxMinClick(isLower, PatType());
     ShowLimits();
 }
 

@@ -14,14 +14,14 @@
 class TRandLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit TRandLabel(const QString &Text, QWidget *parent);
+    explicit TRandLabel(const QString &text, QWidget *parent);
 
 signals:
     void Entered();
     void Left();
-    void Pressed(Qt::MouseButton Button, Qt::KeyboardModifiers Mods);
-    void Clicked(Qt::MouseButton Button);
-    void Wheeled(int Delta);
+    void Pressed(Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void Clicked(Qt::MouseButton button);
+    void Wheeled(int delta);
 
 protected:
     void enterEvent(QEnterEvent *event) override;
@@ -39,18 +39,18 @@ protected:
 class TRandomiserControls : public QWidget {
     Q_OBJECT
 public:
-    TRandomiserControls(TRandTarget Target, const TEditorContext &Context,
-                        std::shared_ptr<TRandomSource> Random, QWidget *parent);
+    TRandomiserControls(TRandTarget target, const TEditorContext &context,
+                        std::shared_ptr<TRandomSource> random, QWidget *parent);
 
     const TRandomLimits &Limits() const { return Values; }
 
     // The handlers (Lower: the lower limit label, or "Min").
-    void stRandMouseEnter(QLabel *Label);
-    void stRandMouseLeave(QLabel *Label);
-    void stRandMouseDown(bool Lower, Qt::MouseButton Button, bool Shift);
-    void lRandMouseWheel(bool Lower, int WheelDelta);
-    void lRandChange(bool Lower, int Delta);
-    void stMaxMinClick(bool Lower);
+    void stRandMouseEnter(QLabel *label);
+    void stRandMouseLeave(QLabel *label);
+    void stRandMouseDown(bool lower, Qt::MouseButton button, bool shift);
+    void lRandMouseWheel(bool lower, int wheelDelta);
+    void lRandChange(bool lower, int delta);
+    void stMaxMinClick(bool lower);
     void Randomise();
 
 private:
@@ -59,8 +59,8 @@ private:
     int PatType() const;
     void ShowLimits();
     void ShowIfAllowed();
-    void Guard(const std::function<void()> &Handler);
-    TRandLabel *AddLabel(const char *Name, const QString &Text, int X, int Width);
+    void Guard(const std::function<void()> &handler);
+    TRandLabel *AddLabel(const char *name, const QString &text, int x, int width);
 
     TEditorContext Context;
     std::shared_ptr<TRandomSource> Random;

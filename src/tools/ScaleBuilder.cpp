@@ -45,27 +45,27 @@ struct TKey {
     int Alteration = 0; // -1 flat, +1 sharp
 };
 
-TKey ReadKey(const QString &Text) {
+TKey ReadKey(const QString &text) {
     TKey key;
-    if (!Text.isEmpty())
-        key.Letter = std::max<qsizetype>(0, LETTERS.indexOf(Text.at(0)));
-    if (Text.size() > 1) {
-        if (Text.at(1) == QLatin1Char('#'))
+    if (!text.isEmpty())
+        key.Letter = std::max<qsizetype>(0, LETTERS.indexOf(text.at(0)));
+    if (text.size() > 1) {
+        if (text.at(1) == QLatin1Char('#'))
             key.Alteration = 1;
-        else if (Text.at(1) == QLatin1Char('b'))
+        else if (text.at(1) == QLatin1Char('b'))
             key.Alteration = -1;
     }
     return key;
 }
 
-bool SameSteps(const std::array<int, 15> &V, const int (&Row)[7]) {
-    return std::equal(std::begin(Row), std::end(Row), V.begin());
+bool SameSteps(const std::array<int, 15> &v, const int (&row)[7]) {
+    return std::equal(std::begin(row), std::end(row), v.begin());
 }
 
 } // namespace
 
-std::array<int, 15> ModeSteps(int Scale, int Mode) {
-    const int(&row)[7] = SCALE_INTERVALS[std::clamp(Scale, 0, 14)];
+std::array<int, 15> ModeSteps(int scale, int mode) {
+    const int(&row)[7] = SCALE_INTERVALS[std::clamp(scale, 0, 14)];
     // Two octaves of the scale, then the steps above step Mode.
     int twoOctaves[SCALE_COLUMNS - 1];
     for (int c = 0; c < 7; ++c) {
@@ -73,67 +73,67 @@ std::array<int, 15> ModeSteps(int Scale, int Mode) {
         twoOctaves[c + 7] = row[c] + 12;
     }
     std::array<int, 15> v{};
-    const int base = twoOctaves[Mode];
+    const int base = twoOctaves[mode];
     for (int j = 0; j <= 7; ++j)
-        v[j] = twoOctaves[Mode + j] - base;
+        v[j] = twoOctaves[mode + j] - base;
     for (int j = 0; j < 7; ++j)
         v[j + 8] = v[j + 1] + 12;
     return v;
 }
 
-QString ScaleType(const std::array<int, 15> &V) {
+QString ScaleType(const std::array<int, 15> &v) {
     for (int r = 0; r < 10; ++r)
-        if (SameSteps(V, SCALE_NOTE_NUM[r]))
+        if (SameSteps(v, SCALE_NOTE_NUM[r]))
             return SCALE_NAMES1[r];
     for (int r = 0; r < 15; ++r)
-        if (SameSteps(V, SCALE_INTERVALS[r]))
+        if (SameSteps(v, SCALE_INTERVALS[r]))
             return SCALE_NAMES2[r];
     return NO_NAME;
 }
 
-QString ChdType(int Third, int Fifth, int Seventh) {
+QString ChdType(int third, int fifth, int seventh) {
     for (int i = 0; i <= CHD_RANGE; ++i)
-        if (CHD_TYPE_INTV[i][0] == Third && CHD_TYPE_INTV[i][1] == Fifth &&
-            CHD_TYPE_INTV[i][2] == Seventh)
+        if (CHD_TYPE_INTV[i][0] == third && CHD_TYPE_INTV[i][1] == fifth &&
+            CHD_TYPE_INTV[i][2] == seventh)
             return CHD_TYPE_NAMES[i];
     return NO_NAME;
 }
 
-int ModeRow(int Mode, int Chosen) {
-    return Mode < Chosen ? Mode + 2 : Mode + 6;
+int ModeRow(int mode, int chosen) {
+    return mode < chosen ? mode + 2 : mode + 6;
 }
 
-TScaleRole RoleOf(int Row, int Chosen) {
-    if (Row <= 1)
+TScaleRole RoleOf(int row, int chosen) {
+    if (row <= 1)
         return TScaleRole::Normal;
-    const int block = Chosen + 2;
-    if (Row == block)
+    const int block = chosen + 2;
+    if (row == block)
         return TScaleRole::ChordType;
-    if (Row > block && Row <= block + 3)
+    if (row > block && row <= block + 3)
         return TScaleRole::ChordTone;
-    if (Row == block + 4)
+    if (row == block + 4)
         return TScaleRole::ChosenMode;
     return TScaleRole::Plain;
 }
 
-QString SpellNote(const QString &Key, int J, int Semitones) {
-    const TKey key = ReadKey(Key);
-    const int letter = key.Letter + J;
+QString SpellNote(const QString &keyName, int j, int semitones) {
+    const TKey key = ReadKey(keyName);
+    const int letter = key.Letter + j;
     const int natural = WHITE_NOTE_INTERVAL[letter] - WHITE_NOTE_INTERVAL[key.Letter];
-    const int accidental = 6 + Semitones + key.Alteration - natural;
+    const int accidental = 6 + semitones + key.Alteration - natural;
     if (accidental < 0 || accidental >= ACCIDENTAL.size()) {
         // No accidental spells this step on this letter: the chromatic name instead.
         const int pitch =
-            ((WHITE_NOTE_INTERVAL[key.Letter] + key.Alteration + Semitones) % 12 + 12) % 12;
+            ((WHITE_NOTE_INTERVAL[key.Letter] + key.Alteration + semitones) % 12 + 12) % 12;
         return FLAT_NOTE_NAMES_SHORT[pitch].trimmed();
     }
     return WHITE_NOTE_NAMES[letter] + ACCIDENTAL[accidental];
 }
 
-TScaleTable BuildScaleTable(const TScaleChoice &Choice) {
+TScaleTable BuildScaleTable(const TScaleChoice &choice) {
     TScaleTable t;
-    const int m = std::clamp(Choice.Mode, 0, SCALE_MODES - 1);
-    const bool notes = Choice.Display == TScaleDisplay::Note;
+    const int m = std::clamp(choice.Mode, 0, SCALE_MODES - 1);
+    const bool notes = choice.Display == TScaleDisplay::Note;
     for (int r = 0; r < SCALE_ROWS; ++r)
         for (int c = 0; c < SCALE_COLUMNS; ++c)
             t.Roles[r][c] = RoleOf(r, m);
@@ -142,7 +142,7 @@ TScaleTable BuildScaleTable(const TScaleChoice &Choice) {
 
     // The interval row: the scale's steps over two octaves.
     t.Cells[1][0] = QStringLiteral("Interval");
-    const int(&row)[7] = SCALE_INTERVALS[std::clamp(Choice.Scale, 0, 14)];
+    const int(&row)[7] = SCALE_INTERVALS[std::clamp(choice.Scale, 0, 14)];
     for (int c = 0; c < 7; ++c) {
         t.Cells[1][c + 1] = QString::number(row[c]);
         t.Cells[1][c + 8] = QString::number(row[c] + 12);
@@ -155,10 +155,10 @@ TScaleTable BuildScaleTable(const TScaleChoice &Choice) {
 
     for (int k = 0; k < SCALE_MODES; ++k) {
         const int r = ModeRow(k, m);
-        const std::array<int, 15> v = ModeSteps(Choice.Scale, k);
+        const std::array<int, 15> v = ModeSteps(choice.Scale, k);
         t.Cells[r][0] = ScaleType(v);
         for (int j = 0; j <= 7; ++j)
-            t.Cells[r][k + 1 + j] = notes ? SpellNote(Choice.Key, j, v[j]) : QString::number(v[j]);
+            t.Cells[r][k + 1 + j] = notes ? SpellNote(choice.Key, j, v[j]) : QString::number(v[j]);
         if (k != m)
             continue;
         for (int j = 0; j < 7; ++j) {

@@ -31,8 +31,8 @@ struct TScaleTable {
     std::array<std::array<QString, SCALE_COLUMNS>, SCALE_ROWS> Cells;
     std::array<std::array<TScaleRole, SCALE_COLUMNS>, SCALE_ROWS> Roles{};
 
-    const QString &Cell(int Column, int Row) const { return Cells[Row][Column]; }
-    TScaleRole Role(int Column, int Row) const { return Roles[Row][Column]; }
+    const QString &Cell(int column, int row) const { return Cells[row][column]; }
+    TScaleRole Role(int column, int row) const { return Roles[row][column]; }
 };
 
 // The items of the scale list (entry r builds row r of SCALE_INTERVALS).
@@ -42,27 +42,27 @@ extern const QStringList DESIGNED_KEYS;
 // The column titles of the grid (column 0 has none).
 extern const QStringList SCALE_COLUMN_TITLES;
 
-// Mode k (0..6) of scale Scale: its steps above its own first note over two octaves, v[0] to
+// mode k (0..6) of scale scale: its steps above its own first note over two octaves, v[0] to
 // v[14] (v[7] = 12).
-std::array<int, 15> ModeSteps(int Scale, int Mode);
+std::array<int, 15> ModeSteps(int scale, int mode);
 
 // The name of a mode from its first seven steps: the first matching row of SCALE_NOTE_NUM
 // (SCALE_NAMES1), else of SCALE_INTERVALS (SCALE_NAMES2), else " - ".
-QString ScaleType(const std::array<int, 15> &V);
+QString ScaleType(const std::array<int, 15> &v);
 
 // The chord type of a third, fifth and seventh above the root: CHD_TYPE_NAMES, else " - ".
-QString ChdType(int Third, int Fifth, int Seventh);
+QString ChdType(int third, int fifth, int seventh);
 
-// The row of mode k when the chord block belongs to mode Chosen: above the block while k < Chosen,
+// The row of mode k when the chord block belongs to mode chosen: above the block while k < chosen,
 // under it otherwise (so the chosen mode sits directly under its chords).
-int ModeRow(int Mode, int Chosen);
+int ModeRow(int mode, int chosen);
 
 // The colour role of a cell, from the chosen mode alone.
-TScaleRole RoleOf(int Row, int Chosen);
+TScaleRole RoleOf(int row, int chosen);
 
 // The whole grid for a choice.
-TScaleTable BuildScaleTable(const TScaleChoice &Choice);
+TScaleTable BuildScaleTable(const TScaleChoice &choice);
 
-// Name of step j (0..7) of a mode spelled on Key: one letter per step from the key's letter on,
+// Name of step j (0..7) of a mode spelled on key: one letter per step from the key's letter on,
 // with the accidental that gives the step's pitch.
-QString SpellNote(const QString &Key, int J, int Semitones);
+QString SpellNote(const QString &key, int j, int semitones);

@@ -76,9 +76,9 @@ QWidget *AccidentalLegend(QWidget *parent) {
 
 // --- TScaleModel ---
 
-void TScaleModel::SetTable(const TScaleTable &Table) {
+void TScaleModel::SetTable(const TScaleTable &table) {
     beginResetModel();
-    Content = Table;
+    Content = table;
     endResetModel();
 }
 
@@ -90,8 +90,8 @@ int TScaleModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : SCALE_COLUMNS;
 }
 
-QColor TScaleModel::TextColour(TScaleRole Role) {
-    switch (Role) {
+QColor TScaleModel::TextColour(TScaleRole role) {
+    switch (role) {
     case TScaleRole::Normal:
         return {};
     case TScaleRole::Plain:
@@ -246,9 +246,9 @@ QTableView *TTheoryPage::View() {
     return sgScales;
 }
 
-void TTheoryPage::showEvent(QShowEvent *Event) {
+void TTheoryPage::showEvent(QShowEvent *event) {
     BuildTable();
-    QWidget::showEvent(Event);
+    QWidget::showEvent(event);
 }
 
 TScaleChoice TTheoryPage::Choice() const {

@@ -16,7 +16,7 @@ class TScaleModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetTable(const TScaleTable &Table);
+    void SetTable(const TScaleTable &table);
     const TScaleTable &Table() const { return Content; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -24,7 +24,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     // The text colour of a role; invalid for Normal (the grid's own colour).
-    static QColor TextColour(TScaleRole Role);
+    static QColor TextColour(TScaleRole role);
 
 private:
     TScaleTable Content;
@@ -51,7 +51,7 @@ public:
     QTableView *View();
 
 protected:
-    void showEvent(QShowEvent *Event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildTable();

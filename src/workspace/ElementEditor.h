@@ -12,10 +12,10 @@ public:
     virtual ~IElementEditor() = default;
 
     virtual TElementKind Kind() const = 0;
-    // Shows element Index (from 0) of Session: after a slot click the working session, after a
+    // Shows element index (from 0) of session: after a slot click the working session, after a
     // resource click the resource session.
-    virtual void ShowElement(int Index, TSession &Session) = 0;
+    virtual void ShowElement(int index, TSession &session) = 0;
     // Editing on or off (the Edit page's CanIEdit). The editor shows its randomiser and extra
     // controls only while editing is allowed and the settings ask for them.
-    virtual void AllowEditing(bool Allow) = 0;
+    virtual void AllowEditing(bool allow) = 0;
 };

@@ -4,24 +4,24 @@
 #include "Workspace.h"
 #include "ZyrnLink.h"
 
-void KeepLinkSettings(TSettings &Settings, TWorkspace &Workspace, TZyrnLink &Link) {
-    const auto copy = [&Settings, &Workspace, &Link] {
-        TLinkSettings &s = Link.Settings();
-        s.BreakOnSendError = Settings.Box(TSetting::BreakOnSendError);
-        s.SleepTimeGet = Settings.SleepTimeGet();
-        s.SleepTimeSend = Settings.SleepTimeSend();
-        s.DataFolder = Settings.DataFolder();
-        s.SessionFileName = Workspace.SessionFileName();
+void KeepLinkSettings(TSettings &settings, TWorkspace &workspace, TZyrnLink &link) {
+    const auto copy = [&settings, &workspace, &link] {
+        TLinkSettings &s = link.Settings();
+        s.BreakOnSendError = settings.Box(TSetting::BreakOnSendError);
+        s.SleepTimeGet = settings.SleepTimeGet();
+        s.SleepTimeSend = settings.SleepTimeSend();
+        s.DataFolder = settings.DataFolder();
+        s.SessionFileName = workspace.SessionFileName();
     };
     // The port follows only its own setting: while a newly chosen port is tried (before it is
     // saved), other settings that change must not put the saved one back.
-    Link.Settings().ComPort = Settings.ComPort();
+    link.Settings().ComPort = settings.ComPort();
     copy();
-    QObject::connect(&Settings, &TSettings::Changed, &Link,
-                     [&Settings, &Link, copy](TSetting which) {
+    QObject::connect(&settings, &TSettings::Changed, &link,
+                     [&settings, &link, copy](TSetting which) {
                          if (which == TSetting::ComPort)
-                             Link.Settings().ComPort = Settings.ComPort();
+                             link.Settings().ComPort = settings.ComPort();
                          copy();
                      });
-    QObject::connect(&Workspace, &TWorkspace::SessionFileNameChanged, &Link, copy);
+    QObject::connect(&workspace, &TWorkspace::SessionFileNameChanged, &link, copy);
 }

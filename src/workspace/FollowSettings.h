@@ -4,8 +4,8 @@ class TSettings;
 class TWorkspace;
 class TZyrnLink;
 
-// Keeps Link's settings in step with Settings and with the working session's file name (which
+// Keeps link's settings in step with settings and with the working session's file name (which
 // the error log of a store run quotes): copies them now and again after every change. This is
 // the only place that tells the link about settings. An empty port means that no port has been
 // chosen.
-void KeepLinkSettings(TSettings &Settings, TWorkspace &Workspace, TZyrnLink &Link);
+void KeepLinkSettings(TSettings &settings, TWorkspace &workspace, TZyrnLink &link);

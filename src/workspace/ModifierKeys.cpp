@@ -1,20 +1,20 @@
 #include "ModifierKeys.h"
 
-void TModifierKeys::KeyDown(Qt::KeyboardModifiers Mods) {
-    if (Mods & Qt::ShiftModifier)
+void TModifierKeys::KeyDown(Qt::KeyboardModifiers mods) {
+    if (mods & Qt::ShiftModifier)
         ShiftDown = true;
-    if (Mods & Qt::AltModifier)
+    if (mods & Qt::AltModifier)
         AltDown = true;
-    if (Mods & Qt::ControlModifier)
+    if (mods & Qt::ControlModifier)
         ControlDown = true;
 }
 
-void TModifierKeys::KeyUp(Qt::KeyboardModifiers Mods) {
-    if (!(Mods & Qt::ShiftModifier))
+void TModifierKeys::KeyUp(Qt::KeyboardModifiers mods) {
+    if (!(mods & Qt::ShiftModifier))
         ShiftDown = false;
-    if (!(Mods & Qt::AltModifier))
+    if (!(mods & Qt::AltModifier))
         AltDown = false;
-    if (!(Mods & Qt::ControlModifier))
+    if (!(mods & Qt::ControlModifier))
         ControlDown = false;
 }
 
@@ -24,8 +24,8 @@ void TModifierKeys::Clear() {
     AltDown = false;
 }
 
-QString TModifierKeys::Caption(const QString &BaseCaption) const {
-    QString caption = BaseCaption;
+QString TModifierKeys::Caption(const QString &baseCaption) const {
+    QString caption = baseCaption;
     if (ShiftDown)
         caption += QStringLiteral(" - Shift");
     if (ControlDown)

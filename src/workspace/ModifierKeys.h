@@ -15,12 +15,12 @@ public:
     bool AltDown = false;
 
     // A key press sets the flags of the modifiers present; it never clears one.
-    void KeyDown(Qt::KeyboardModifiers Mods);
+    void KeyDown(Qt::KeyboardModifiers mods);
     // A key release clears the flags of the modifiers no longer present.
-    void KeyUp(Qt::KeyboardModifiers Mods);
+    void KeyUp(Qt::KeyboardModifiers mods);
     void Clear();
 
-    QString Caption(const QString &BaseCaption) const;
+    QString Caption(const QString &baseCaption) const;
     // Captions of the preset, pattern, rhythm and chord sequence store buttons.
     std::array<QString, ELEMENT_KIND_COUNT> StoreCaptions() const;
 };

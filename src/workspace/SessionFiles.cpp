@@ -7,65 +7,65 @@
 #include <QDir>
 #include <QFileInfo>
 
-TSessionFiles::TSessionFiles(TWorkspace &Workspace, TSettings &Settings, IDialogs &Dialogs,
+TSessionFiles::TSessionFiles(TWorkspace &workspace, TSettings &settings, IDialogs &dialogs,
                              QObject *parent)
-    : QObject(parent), Workspace(Workspace), Settings(Settings), Dialogs(Dialogs) {}
+    : QObject(parent), Workspace(workspace), Settings(settings), Dialogs(dialogs) {}
 
 QString TSessionFiles::SessionDirectory() const {
     return Settings.SessionDir();
 }
 
-void TSessionFiles::TellShortLines(const TSessionFileRead &Read) {
-    if (!Read.ShortElements.isEmpty())
-        Workspace.WriteInfo(Read.ShortText());
+void TSessionFiles::TellShortLines(const TSessionFileRead &read) {
+    if (!read.ShortElements.isEmpty())
+        Workspace.WriteInfo(read.ShortText());
 }
 
-bool TSessionFiles::SilentFileLoad(const QString &FileName) {
-    TEditStep step(Workspace, QStringLiteral("Open ") + QFileInfo(FileName).fileName());
-    const TSessionFileRead read = ReadXMLToMemo(FileName, Workspace.DeviceSession());
+bool TSessionFiles::SilentFileLoad(const QString &fileName) {
+    TEditStep step(Workspace, QStringLiteral("Open ") + QFileInfo(fileName).fileName());
+    const TSessionFileRead read = ReadXMLToMemo(fileName, Workspace.DeviceSession());
     if (!read.Ok()) {
         emit Problem(read.ErrorText());
         return false;
     }
-    Workspace.SetSessionFileName(FileName);
+    Workspace.SetSessionFileName(fileName);
     // The working session now is what the file holds: no fetch is left unsaved.
     Workspace.SetFetchedUnsaved(false);
     emit FileInformationRead(read.Info);
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Loaded);
-    ZYRNFileLoaded(FileName);
+    ZYRNFileLoaded(fileName);
     Workspace.MarkSaved();
     TellShortLines(read);
     return true;
 }
 
-bool TSessionFiles::SilentResourceLoad(const QString &FileName) {
-    const TSessionFileRead read = ReadXMLToMemo(FileName, Workspace.ResourceSession());
+bool TSessionFiles::SilentResourceLoad(const QString &fileName) {
+    const TSessionFileRead read = ReadXMLToMemo(fileName, Workspace.ResourceSession());
     if (!read.Ok()) {
         emit Problem(read.ErrorText());
         return false;
     }
-    Workspace.SetResourceFileName(FileName);
+    Workspace.SetResourceFileName(fileName);
     emit FileInformationRead(read.Info);
     Workspace.SetResourceLoaded(true);
     // The configuration records the file as the one to reload at start-up.
-    if (!Settings.SetLastResourceFile(FileName))
+    if (!Settings.SetLastResourceFile(fileName))
         Settings.CreateXMLConfig();
-    ResourceFileLoaded(FileName);
+    ResourceFileLoaded(fileName);
     Workspace.ContentReplaced(TSessionRole::Resource, TContentChange::Loaded);
     TellShortLines(read);
     return true;
 }
 
-void TSessionFiles::ZYRNFileLoaded(const QString &Text) {
-    Workspace.ShowSessionFileText(Text);
+void TSessionFiles::ZYRNFileLoaded(const QString &text) {
+    Workspace.ShowSessionFileText(text);
     TSession &session = Workspace.DeviceSession();
     for (const TElementKind kind :
          {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
         session.BuildValues(kind, false);
 }
 
-void TSessionFiles::ResourceFileLoaded(const QString &Text) {
-    Workspace.ShowResourceFileText(Text);
+void TSessionFiles::ResourceFileLoaded(const QString &text) {
+    Workspace.ShowResourceFileText(text);
     Workspace.SetResourceLoaded(true);
 }
 
@@ -112,8 +112,8 @@ void TSessionFiles::bSaveZYRNSessionClick() {
     ZYRNFileLoaded(file);
 }
 
-void TSessionFiles::bEditClearZYRNSessionClick(bool Ask) {
-    if (Ask && !Dialogs.Question(QStringLiteral("Overwriting the ZYRN data"),
+void TSessionFiles::bEditClearZYRNSessionClick(bool ask) {
+    if (ask && !Dialogs.Question(QStringLiteral("Overwriting the ZYRN data"),
                                  QStringLiteral("Warning: Do you want to load the Default file?")))
         return;
     TEditStep step(Workspace, QStringLiteral("Clear Session"));

@@ -15,29 +15,29 @@ class TWorkspace;
 class TSessionFiles : public QObject {
     Q_OBJECT
 public:
-    TSessionFiles(TWorkspace &Workspace, TSettings &Settings, IDialogs &Dialogs,
+    TSessionFiles(TWorkspace &workspace, TSettings &settings, IDialogs &dialogs,
                   QObject *parent = nullptr);
 
-    // Loads FileName into DeviceSession, all or nothing: only a whole, successful read replaces
+    // Loads fileName into DeviceSession, all or nothing: only a whole, successful read replaces
     // the session, its file name, its label and the undo history's step. A file that is not
     // read changes nothing and is named, with the reason, in Problem. A line of too few values
     // is completed with the factory values, and the status line names those elements. True
     // when the file was loaded.
-    bool SilentFileLoad(const QString &FileName);
-    // Loads FileName into ResourceSession, as above, and records it as the last resource file;
+    bool SilentFileLoad(const QString &fileName);
+    // Loads fileName into ResourceSession, as above, and records it as the last resource file;
     // a file that is not read records nothing.
-    bool SilentResourceLoad(const QString &FileName);
-    // Shows Text as the working session's file name and derives the values of its patterns,
+    bool SilentResourceLoad(const QString &fileName);
+    // Shows text as the working session's file name and derives the values of its patterns,
     // rhythms and chord sequences.
-    void ZYRNFileLoaded(const QString &Text);
-    // Shows Text as the resource file's name.
-    void ResourceFileLoaded(const QString &Text);
+    void ZYRNFileLoaded(const QString &text);
+    // Shows text as the resource file's name.
+    void ResourceFileLoaded(const QString &text);
 
     void bOpenZYRNSessionClick();
     void bSaveZYRNSessionClick();
-    // "Clear Session": reloads "Default.ses"; Ask: the button's confirmation question first
+    // "Clear Session": reloads "Default.ses"; ask: the button's confirmation question first
     // (start-up asks nothing).
-    void bEditClearZYRNSessionClick(bool Ask);
+    void bEditClearZYRNSessionClick(bool ask);
     void bOpenResourceFileClick();
 
     // Whether the window may close: with unsaved changes the user is asked to save (a save that
@@ -50,15 +50,15 @@ public:
 signals:
     // A session file's information block was read: the Settings page shows it and the "Send
     // Session" buttons become usable.
-    void FileInformationRead(const TSessionFileInfo &Info);
+    void FileInformationRead(const TSessionFileInfo &info);
     // A command could not do what was asked (a file that can not be read, a missing default
-    // session); nothing has changed. The window shows Text in a message box.
-    void Problem(const QString &Text);
+    // session); nothing has changed. The window shows text in a message box.
+    void Problem(const QString &text);
 
 private:
     // What the status line says after a successful read: the elements completed with factory
     // values, if any.
-    void TellShortLines(const TSessionFileRead &Read);
+    void TellShortLines(const TSessionFileRead &read);
 
     TWorkspace &Workspace;
     TSettings &Settings;

@@ -12,23 +12,23 @@ namespace {
 
 constexpr int MERGE_ID = 1;
 
-TElementTexts StateOf(const QString &Name, const QString &DumpHeader,
-                      const std::vector<TStrLine> &Lines) {
-    TElementTexts s{Name, DumpHeader, {}};
-    s.Lines.reserve(int(Lines.size()));
-    for (const TStrLine &line : Lines)
+TElementTexts StateOf(const QString &name, const QString &dumpHeader,
+                      const std::vector<TStrLine> &lines) {
+    TElementTexts s{name, dumpHeader, {}};
+    s.Lines.reserve(int(lines.size()));
+    for (const TStrLine &line : lines)
         s.Lines.push_back(line.Text);
     return s;
 }
 
-template <class Element> TElementTexts StateOf(const Element &E) {
-    return {E.Name, E.DumpHeader, QStringList{E.Line.Text}};
+template <class Element> TElementTexts StateOf(const Element &e) {
+    return {e.Name, e.DumpHeader, QStringList{e.Line.Text}};
 }
 
-template <class Element> std::vector<TElementTexts> StatesOf(const std::vector<Element> &Elements) {
+template <class Element> std::vector<TElementTexts> StatesOf(const std::vector<Element> &elements) {
     std::vector<TElementTexts> states;
-    states.reserve(Elements.size());
-    for (const Element &e : Elements)
+    states.reserve(elements.size());
+    for (const Element &e : elements)
         states.push_back(StateOf(e));
     return states;
 }
@@ -41,64 +41,64 @@ template <class Parse> void ParseQuietly(Parse &&parse) {
     }
 }
 
-void WriteState(TPreset &P, const TElementTexts &S) {
-    P.Name = S.Name;
-    P.DumpHeader = S.DumpHeader;
-    for (std::size_t i = 0; i < P.Lines.size() && int(i) < S.Lines.size(); ++i)
-        P.Lines[i].Text = S.Lines[int(i)];
-    ParseQuietly([&] { P.BuildValList(true); });
+void WriteState(TPreset &p, const TElementTexts &s) {
+    p.Name = s.Name;
+    p.DumpHeader = s.DumpHeader;
+    for (std::size_t i = 0; i < p.Lines.size() && int(i) < s.Lines.size(); ++i)
+        p.Lines[i].Text = s.Lines[int(i)];
+    ParseQuietly([&] { p.BuildValList(true); });
 }
 
-template <class Element> void WriteState(Element &E, const TElementTexts &S) {
-    E.Name = S.Name;
-    E.DumpHeader = S.DumpHeader;
-    E.Line.Text = S.Lines.value(0);
-    ParseQuietly([&] { E.BuildValList(true); });
+template <class Element> void WriteState(Element &e, const TElementTexts &s) {
+    e.Name = s.Name;
+    e.DumpHeader = s.DumpHeader;
+    e.Line.Text = s.Lines.value(0);
+    ParseQuietly([&] { e.BuildValList(true); });
     if constexpr (!std::is_same_v<Element, TChordSeq>)
-        E.SetMid();
+        e.SetMid();
 }
 
 } // namespace
 
 std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT>
-CaptureElements(const TSession &Session) {
+CaptureElements(const TSession &session) {
     std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> all;
     auto &presets = all[int(TElementKind::Preset)];
-    presets.reserve(Session.Presets.size());
-    for (const TPreset &p : Session.Presets)
+    presets.reserve(session.Presets.size());
+    for (const TPreset &p : session.Presets)
         presets.push_back(StateOf(p.Name, p.DumpHeader, p.Lines));
-    all[int(TElementKind::Pattern)] = StatesOf(Session.Patterns);
-    all[int(TElementKind::Rhythm)] = StatesOf(Session.Rhythms);
-    all[int(TElementKind::ChordSeq)] = StatesOf(Session.ChordSeqs);
+    all[int(TElementKind::Pattern)] = StatesOf(session.Patterns);
+    all[int(TElementKind::Rhythm)] = StatesOf(session.Rhythms);
+    all[int(TElementKind::ChordSeq)] = StatesOf(session.ChordSeqs);
     return all;
 }
 
 std::vector<TElementChange>
-DiffElements(const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &Before,
-             const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &After) {
+DiffElements(const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &before,
+             const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &after) {
     std::vector<TElementChange> changes;
     for (int k = 0; k < ELEMENT_KIND_COUNT; ++k) {
-        const std::size_t n = std::min(Before[k].size(), After[k].size());
+        const std::size_t n = std::min(before[k].size(), after[k].size());
         for (std::size_t i = 0; i < n; ++i)
-            if (Before[k][i] != After[k][i])
-                changes.push_back({TElementKind(k), int(i), Before[k][i], After[k][i]});
+            if (before[k][i] != after[k][i])
+                changes.push_back({TElementKind(k), int(i), before[k][i], after[k][i]});
     }
     return changes;
 }
 
-void WriteElement(TSession &Session, TElementKind Kind, int Slot, const TElementTexts &State) {
-    Session.ForKind(Kind, [Slot, &State](auto &Elements) {
-        WriteState(Elements.at(std::size_t(Slot)), State);
+void WriteElement(TSession &session, TElementKind kind, int slot, const TElementTexts &state) {
+    session.ForKind(kind, [slot, &state](auto &elements) {
+        WriteState(elements.at(std::size_t(slot)), state);
     });
 }
 
-TSessionStep::TSessionStep(const QString &Text, const QString &MergeKey,
-                           std::vector<TElementChange> Changes, const TWorkingState &Before,
-                           const TWorkingState &After, TApply Apply)
-    : QUndoCommand(Text), Key(MergeKey), ElementChanges(std::move(Changes)),
-      FileBefore(Before.FileName), FileAfter(After.FileName), TextBefore(Before.FileText),
-      TextAfter(After.FileText), FetchedBefore(Before.FetchedUnsaved),
-      FetchedAfter(After.FetchedUnsaved), Apply(std::move(Apply)) {}
+TSessionStep::TSessionStep(const QString &text, const QString &mergeKey,
+                           std::vector<TElementChange> changes, const TWorkingState &before,
+                           const TWorkingState &after, TApply apply)
+    : QUndoCommand(text), Key(mergeKey), ElementChanges(std::move(changes)),
+      FileBefore(before.FileName), FileAfter(after.FileName), TextBefore(before.FileText),
+      TextAfter(after.FileText), FetchedBefore(before.FetchedUnsaved),
+      FetchedAfter(after.FetchedUnsaved), Apply(std::move(apply)) {}
 
 void TSessionStep::undo() {
     Apply(*this, true);
@@ -115,8 +115,8 @@ int TSessionStep::id() const {
     return Key.isEmpty() ? -1 : MERGE_ID;
 }
 
-bool TSessionStep::mergeWith(const QUndoCommand *Other) {
-    const auto *next = dynamic_cast<const TSessionStep *>(Other);
+bool TSessionStep::mergeWith(const QUndoCommand *other) {
+    const auto *next = dynamic_cast<const TSessionStep *>(other);
     if (!next || Key.isEmpty() || next->Key != Key)
         return false;
     // Each element keeps its state from before this step and takes the later step's result.

@@ -18,10 +18,10 @@ struct TElementTexts {
     QString DumpHeader;
     QStringList Lines;
 
-    bool operator==(const TElementTexts &Other) const {
-        return Lines == Other.Lines && Name == Other.Name && DumpHeader == Other.DumpHeader;
+    bool operator==(const TElementTexts &other) const {
+        return Lines == other.Lines && Name == other.Name && DumpHeader == other.DumpHeader;
     }
-    bool operator!=(const TElementTexts &Other) const { return !(*this == Other); }
+    bool operator!=(const TElementTexts &other) const { return !(*this == other); }
 };
 
 // The working session as the history sees it: every slot element, the session file's name and
@@ -41,37 +41,37 @@ struct TElementChange {
     TElementTexts After;
 };
 
-// The slot elements of Session as texts.
-std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> CaptureElements(const TSession &Session);
-// The elements that differ between Before and After, in kind and slot order.
+// The slot elements of session as texts.
+std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> CaptureElements(const TSession &session);
+// The elements that differ between before and after, in kind and slot order.
 std::vector<TElementChange>
-DiffElements(const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &Before,
-             const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &After);
-// Writes State into Session's element Slot of Kind and derives its values from the lines
+DiffElements(const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &before,
+             const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &after);
+// Writes state into session's element slot of kind and derives its values from the lines
 // (silently: the lines were read and repaired when they first came in). A line that does not
 // parse leaves the values it could not read as they were.
-void WriteElement(TSession &Session, TElementKind Kind, int Slot, const TElementTexts &State);
+void WriteElement(TSession &session, TElementKind kind, int slot, const TElementTexts &state);
 
 // One undoable step of the working session: the elements it changed, before and after, and the
 // file name, label and fetch state around it. Apply writes one side back; the first redo (when
 // the stack takes the step) is skipped, since the change has already been made.
 class TSessionStep : public QUndoCommand {
 public:
-    using TApply = std::function<void(const TSessionStep &Step, bool Undo)>;
+    using TApply = std::function<void(const TSessionStep &step, bool undo)>;
 
-    TSessionStep(const QString &Text, const QString &MergeKey, std::vector<TElementChange> Changes,
-                 const TWorkingState &Before, const TWorkingState &After, TApply Apply);
+    TSessionStep(const QString &text, const QString &mergeKey, std::vector<TElementChange> changes,
+                 const TWorkingState &before, const TWorkingState &after, TApply apply);
 
     void undo() override;
     void redo() override;
     // Steps with the same non-empty merge key (one gesture) become one.
     int id() const override;
-    bool mergeWith(const QUndoCommand *Other) override;
+    bool mergeWith(const QUndoCommand *other) override;
 
     const std::vector<TElementChange> &Changes() const { return ElementChanges; }
-    QString FileName(bool Undo) const { return Undo ? FileBefore : FileAfter; }
-    QString FileText(bool Undo) const { return Undo ? TextBefore : TextAfter; }
-    bool FetchedUnsaved(bool Undo) const { return Undo ? FetchedBefore : FetchedAfter; }
+    QString FileName(bool undo) const { return undo ? FileBefore : FileAfter; }
+    QString FileText(bool undo) const { return undo ? TextBefore : TextAfter; }
+    bool FetchedUnsaved(bool undo) const { return undo ? FetchedBefore : FetchedAfter; }
     bool ChangesFile() const { return FileBefore != FileAfter || TextBefore != TextAfter; }
 
 private:

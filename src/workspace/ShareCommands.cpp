@@ -9,54 +9,54 @@
 const QString TShareCommands::EMAIL_PLACEHOLDER = QStringLiteral("someone@example.invalid");
 const QString TShareCommands::NO_FILE = QStringLiteral("Error");
 
-QUrl MailLink(const QString &Address, const QString &FileName) {
+QUrl MailLink(const QString &address, const QString &fileName) {
     // "@" may stay as it is in the address, "/" in the path; everything else that is not
     // plainly safe is percent-encoded.
     const QByteArray link = QByteArrayLiteral("mailto:") +
-                            QUrl::toPercentEncoding(Address.trimmed(), "@") +
+                            QUrl::toPercentEncoding(address.trimmed(), "@") +
                             QByteArrayLiteral("?subject=ZYRN%20Session%20File") +
                             QByteArrayLiteral("&body=Here%20is%20the%20ZYRN%20file.") +
-                            QByteArrayLiteral("&attach=") + QUrl::toPercentEncoding(FileName, "/");
+                            QByteArrayLiteral("&attach=") + QUrl::toPercentEncoding(fileName, "/");
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }
 
-QUrl FolderUrl(const QString &FileName) {
-    QString folder = QFileInfo(FileName).absolutePath();
+QUrl FolderUrl(const QString &fileName) {
+    QString folder = QFileInfo(fileName).absolutePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return QUrl::fromLocalFile(folder);
 }
 
-bool FileClipboardText(const QString &FileName, QString &Text, QString &Error) {
-    QFile file(FileName);
+bool FileClipboardText(const QString &fileName, QString &text, QString &error) {
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        Error = file.errorString();
+        error = file.errorString();
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        Error = file.errorString();
+        error = file.errorString();
         return false;
     }
-    Text = QString::fromUtf8(bytes);
-    Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // The line end of the last line ends it; it does not start another.
-    if (Text.endsWith(QLatin1Char('\n')))
-        Text.chop(1);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     return true;
 }
 
 namespace {
 
-TFailure<TShareFailure> Failed(TShareFailure Why, const QString &Text) {
-    return {Why, Text};
+TFailure<TShareFailure> Failed(TShareFailure why, const QString &text) {
+    return {why, text};
 }
 
 } // namespace
 
-TResult<QString, TShareFailure> TShareCommands::CheckFileType(TShareFileType Type) {
-    if (Type != TShareFileType::Session) {
+TResult<QString, TShareFailure> TShareCommands::CheckFileType(TShareFileType type) {
+    if (type != TShareFileType::Session) {
         if (!Workspace.ResourceFileName().isEmpty())
             return Workspace.ResourceFileName();
         return Failed(TShareFailure::NoFile,
@@ -67,15 +67,15 @@ TResult<QString, TShareFailure> TShareCommands::CheckFileType(TShareFileType Typ
     return Failed(TShareFailure::NoFile, QStringLiteral("ERROR: There is no ZYRN file loaded."));
 }
 
-TResult<QString, TShareFailure> TShareCommands::ExistingFile(TShareFileType Type) {
-    auto file = CheckFileType(Type);
+TResult<QString, TShareFailure> TShareCommands::ExistingFile(TShareFileType type) {
+    auto file = CheckFileType(type);
     if (file.Ok() && !QFileInfo(*file).isFile())
         return Failed(TShareFailure::FileMissing,
                       QStringLiteral("ERROR: The file cannot be found:\n") + *file);
     return file;
 }
 
-TShareResult TShareCommands::bbEmailClick(TShareFileType Type) {
+TShareResult TShareCommands::bbEmailClick(TShareFileType type) {
     if (Workspace.FetchedUnsaved())
         return Failed(TShareFailure::FetchUnsaved,
                       QStringLiteral("Data has been fetched from the ZYRN but NOT saved to a "
@@ -86,7 +86,7 @@ TShareResult TShareCommands::bbEmailClick(TShareFileType Type) {
     if (address.contains(EMAIL_PLACEHOLDER))
         return Failed(TShareFailure::NoAddress,
                       QStringLiteral("You must enter a new email address or blank"));
-    const auto file = ExistingFile(Type);
+    const auto file = ExistingFile(type);
     if (!file.Ok())
         return file.Failure();
     if (!Dialogs.OpenUrl(MailLink(address, *file)))
@@ -98,21 +98,21 @@ TShareResult TShareCommands::bbEmailClick(TShareFileType Type) {
     return TShareOutcome{};
 }
 
-TShareResult TShareCommands::bbCopyFileMouseDown(TShareFileType Type, bool ControlDown,
-                                                 bool ShiftDown) {
+TShareResult TShareCommands::bbCopyFileMouseDown(TShareFileType type, bool controlDown,
+                                                 bool shiftDown) {
     struct TForgetKeys {
         TWorkspace &Workspace;
         ~TForgetKeys() { Workspace.ClearKeys(); }
     } forget{Workspace};
-    if (ControlDown && ShiftDown)
-        return ShellFileName(Type);
-    if (ControlDown)
-        return FileNameToClipboard(Type);
-    return FileTextToClipboard(Type);
+    if (controlDown && shiftDown)
+        return ShellFileName(type);
+    if (controlDown)
+        return FileNameToClipboard(type);
+    return FileTextToClipboard(type);
 }
 
-TShareResult TShareCommands::FileNameToClipboard(TShareFileType Type) {
-    const auto file = ExistingFile(Type);
+TShareResult TShareCommands::FileNameToClipboard(TShareFileType type) {
+    const auto file = ExistingFile(type);
     if (!file.Ok())
         return file.Failure();
     Dialogs.ClearClipboard();
@@ -120,9 +120,9 @@ TShareResult TShareCommands::FileNameToClipboard(TShareFileType Type) {
     return TShareOutcome{TClipboardNote::FileName, *file};
 }
 
-TShareResult TShareCommands::ShellFileName(TShareFileType Type) {
+TShareResult TShareCommands::ShellFileName(TShareFileType type) {
     Workspace.ClearKeys();
-    const auto file = ExistingFile(Type);
+    const auto file = ExistingFile(type);
     if (!file.Ok())
         return file.Failure();
     if (!Dialogs.OpenUrl(FolderUrl(*file)))
@@ -130,8 +130,8 @@ TShareResult TShareCommands::ShellFileName(TShareFileType Type) {
     return TShareOutcome{};
 }
 
-TShareResult TShareCommands::FileTextToClipboard(TShareFileType Type) {
-    const auto file = ExistingFile(Type);
+TShareResult TShareCommands::FileTextToClipboard(TShareFileType type) {
+    const auto file = ExistingFile(type);
     if (!file.Ok())
         return file.Failure();
     const auto copied = CopyFilesToClipboard(*file);
@@ -140,12 +140,12 @@ TShareResult TShareCommands::FileTextToClipboard(TShareFileType Type) {
     return TShareOutcome{TClipboardNote::FileText, *file};
 }
 
-TResult<TDone, TShareFailure> TShareCommands::CopyFilesToClipboard(const QString &FileName) {
+TResult<TDone, TShareFailure> TShareCommands::CopyFilesToClipboard(const QString &fileName) {
     QString text;
     QString error;
-    if (!FileClipboardText(FileName, text, error))
+    if (!FileClipboardText(fileName, text, error))
         return Failed(TShareFailure::Unreadable,
-                      QStringLiteral("ERROR: The file cannot be read:\n") + FileName +
+                      QStringLiteral("ERROR: The file cannot be read:\n") + fileName +
                           QStringLiteral("\n") + error);
     Dialogs.ClearClipboard();
     Dialogs.SetClipboardText(text);

@@ -38,18 +38,18 @@ enum class TShareFailure {
 
 using TShareResult = TResult<TShareOutcome, TShareFailure>;
 
-// The "mailto:" link that starts a mail to Address about FileName: the address and the path
+// The "mailto:" link that starts a mail to address about fileName: the address and the path
 // are percent-encoded, so blanks, "#", "&", "%" or "?" in either stay part of it; the subject
 // and body are fixed.
-QUrl MailLink(const QString &Address, const QString &FileName);
+QUrl MailLink(const QString &address, const QString &fileName);
 
 // The "file://" URL of the folder that holds FileName (ending with "/").
-QUrl FolderUrl(const QString &FileName);
+QUrl FolderUrl(const QString &fileName);
 
 // The file's text as the clipboard gets it: its lines (ended by LF, CR LF or CR) joined by line
 // feeds, without a line feed after the last line; an empty file gives an empty text. False,
-// with the system's reason in Error, when the file can not be read.
-bool FileClipboardText(const QString &FileName, QString &Text, QString &Error);
+// with the system's reason in error, when the file can not be read.
+bool FileClipboardText(const QString &fileName, QString &text, QString &error);
 
 // The commands of the Share page: e-mail a session file, put its text or its path on the
 // clipboard, show its folder in the file manager. They act on a file, never on the session
@@ -62,35 +62,35 @@ public:
     // The page's CheckFileType when there is no file of the chosen kind.
     static const QString NO_FILE;
 
-    TShareCommands(TWorkspace &Workspace, IDialogs &Dialogs)
-        : Workspace(Workspace), Dialogs(Dialogs) {}
+    TShareCommands(TWorkspace &workspace, IDialogs &dialogs)
+        : Workspace(workspace), Dialogs(dialogs) {}
 
     // The path of the chosen file, or NoFile when there is none.
-    TResult<QString, TShareFailure> CheckFileType(TShareFileType Type);
+    TResult<QString, TShareFailure> CheckFileType(TShareFileType type);
 
     // Starts a mail about the chosen file in the system's mail program and puts its path on the
     // clipboard for the attachment field. Refused while the working session holds a fetch that
     // has not been saved.
-    TShareResult bbEmailClick(TShareFileType Type);
+    TShareResult bbEmailClick(TShareFileType type);
 
     // The copy button, with the modifier keys held when it was pressed: Ctrl+Shift shows the
     // folder, Ctrl puts the path on the clipboard, otherwise the file's text goes there.
     // Afterwards the held keys are forgotten in every case (the other program that may have
     // opened swallows their release).
-    TShareResult bbCopyFileMouseDown(TShareFileType Type, bool ControlDown, bool ShiftDown);
+    TShareResult bbCopyFileMouseDown(TShareFileType type, bool controlDown, bool shiftDown);
 
     // Puts the chosen file's path on the clipboard (also the forum link).
-    TShareResult FileNameToClipboard(TShareFileType Type);
+    TShareResult FileNameToClipboard(TShareFileType type);
     // Shows the chosen file's folder in the file manager.
-    TShareResult ShellFileName(TShareFileType Type);
+    TShareResult ShellFileName(TShareFileType type);
     // Puts the chosen file's text on the clipboard.
-    TShareResult FileTextToClipboard(TShareFileType Type);
-    // Puts the text of FileName on the clipboard; Unreadable when it can not be read.
-    TResult<TDone, TShareFailure> CopyFilesToClipboard(const QString &FileName);
+    TShareResult FileTextToClipboard(TShareFileType type);
+    // Puts the text of fileName on the clipboard; Unreadable when it can not be read.
+    TResult<TDone, TShareFailure> CopyFilesToClipboard(const QString &fileName);
 
 private:
     // CheckFileType, then that the file is there.
-    TResult<QString, TShareFailure> ExistingFile(TShareFileType Type);
+    TResult<QString, TShareFailure> ExistingFile(TShareFileType type);
 
     TWorkspace &Workspace;
     IDialogs &Dialogs;

@@ -14,90 +14,90 @@ const QString &RunToken() {
     return token;
 }
 
-std::optional<TElementKind> KindOfKey(const QString &Key) {
+std::optional<TElementKind> KindOfKey(const QString &key) {
     for (const TElementKind kind : ALL_ELEMENT_KINDS)
-        if (Key == KindKey(kind))
+        if (key == KindKey(kind))
             return kind;
     return std::nullopt;
 }
 
-// Copies From into To[Target], To[Target + 1], ...; what finds no slot is counted in LeftOut.
+// Copies from into to[target], to[target + 1], ...; what finds no slot is counted in leftOut.
 template <class Element>
-int CopyInto(TSession &Device, const std::vector<const Element *> &From, std::vector<Element> &To,
-             int Target, int &LeftOut) {
-    int t = Target;
-    for (const Element *e : From) {
-        if (t >= int(To.size())) {
-            ++LeftOut;
+int CopyInto(TSession &device, const std::vector<const Element *> &from, std::vector<Element> &to,
+             int target, int &leftOut) {
+    int t = target;
+    for (const Element *e : from) {
+        if (t >= int(to.size())) {
+            ++leftOut;
             continue;
         }
-        Device.CopyTo(*e, To[t]);
+        device.CopyTo(*e, to[t]);
         ++t;
     }
-    return t - Target;
+    return t - target;
 }
 
-// The entries Ticked (rows in list order) of From; rows outside it are skipped.
+// The entries Ticked (rows in list order) of from; rows outside it are skipped.
 template <class Element>
-std::vector<const Element *> TickedOf(const std::vector<Element> &From,
-                                      const std::vector<int> &Ticked) {
+std::vector<const Element *> TickedOf(const std::vector<Element> &from,
+                                      const std::vector<int> &ticked) {
     std::vector<const Element *> picked;
-    for (int j : Ticked)
-        if (j >= 0 && j < int(From.size()))
-            picked.push_back(&From[j]);
+    for (int j : ticked)
+        if (j >= 0 && j < int(from.size()))
+            picked.push_back(&from[j]);
     return picked;
 }
 
-template <class Element> std::vector<const Element *> AllOf(const std::vector<Element> &From) {
+template <class Element> std::vector<const Element *> AllOf(const std::vector<Element> &from) {
     std::vector<const Element *> all;
-    for (const Element &e : From)
+    for (const Element &e : from)
         all.push_back(&e);
     return all;
 }
 
-// Copies the elements of Kind that Picked gives for their element type into Device's slots
-// from Target on.
+// Copies the elements of kind that picked gives for their element type into device's slots
+// from target on.
 template <class Pick>
-int CopyIntoSlots(TSession &Device, TElementKind Kind, Pick &&Picked, int Target, int &LeftOut) {
-    return WithElementType(Kind, [&](auto Type) {
-        using Element = typename decltype(Type)::Element;
-        return CopyInto(Device, Picked(Type), Device.ListOf<Element>(), Target, LeftOut);
+int CopyIntoSlots(TSession &device, TElementKind kind, Pick &&picked, int target, int &leftOut) {
+    return WithElementType(kind, [&](auto type) {
+        using Element = typename decltype(type)::Element;
+        return CopyInto(device, picked(type), device.ListOf<Element>(), target, leftOut);
     });
 }
 
 // The data of a carried drag: the elements themselves, for this run only.
 class TCarriedMimeData : public QMimeData {
 public:
-    explicit TCarriedMimeData(TCarriedElements Elements) : Elements(std::move(Elements)) {}
+    explicit TCarriedMimeData(TCarriedElements elements) : Elements(std::move(elements)) {}
     QStringList formats() const override { return {CarriedMimeType()}; }
-    bool hasFormat(const QString &Type) const override { return Type == CarriedMimeType(); }
+    bool hasFormat(const QString &type) const override { return type == CarriedMimeType(); }
     static QString CarriedMimeType() {
         return QStringLiteral("application/x-zyrn-librarian-elements");
     }
     const TCarriedElements Elements;
 
 protected:
-    QVariant retrieveData(const QString &Type, QMetaType) const override {
-        return Type == CarriedMimeType() ? QVariant(RunToken().toUtf8()) : QVariant();
+    QVariant retrieveData(const QString &type, QMetaType) const override {
+        return type == CarriedMimeType() ? QVariant(RunToken().toUtf8()) : QVariant();
     }
 };
 
-QString LeftOutText(TElementKind Kind, int LeftOut) {
-    const int last = DeviceNumber(Kind, SlotCount(Kind) - 1);
+QString LeftOutText(TElementKind kind, int leftOut) {
+    const int last = DeviceNumber(kind, SlotCount(kind) - 1);
     return QStringLiteral("%1 ticked %2%3 not copied: no slot after %4.")
-        .arg(LeftOut)
-        .arg(KindName(Kind), LeftOut == 1 ? QString() : QStringLiteral("s"))
+        .arg(leftOut)
+        .arg(KindName(kind), leftOut == 1 ? QString() : QStringLiteral("s"))
         .arg(last);
 }
 
-QString DropText(TElementKind Kind, int Target, const TDragSource &Source, bool Copy) {
-    const QString target = ElementLabel(Kind, Target);
-    if (Source.FromResource)
-        return QStringLiteral("Drop into ") + target;
-    const QString source = ElementLabel(Kind, Source.Slot);
-    if (Copy)
-        return QStringLiteral("Copy %1 to %2").arg(source, target);
-    return QStringLiteral("Swap %1 and %2").arg(source, target);
+QString DropText(TElementKind kind, int target, const TDragSource &source, bool copy) {
+    const QString targetLabel = ElementLabel(kind, target);
+    if (source.FromResource)
+        return QStringLiteral("Drop into ") + targetLabel;
+    const QString sourceLabel = ElementLabel(kind, source.Slot);
+    if (copy)
+        return QStringLiteral("Copy %1 to %2").arg(sourceLabel, targetLabel);
+    return QStringLiteral("Swap %1 and %2").arg(sourceLabel, targetLabel);
 }
 
 } // namespace
@@ -106,21 +106,21 @@ QString ElementMimeType() {
     return QStringLiteral("application/x-zyrn-librarian-element");
 }
 
-std::unique_ptr<QMimeData> MakeDragData(const TDragSource &Source) {
+std::unique_ptr<QMimeData> MakeDragData(const TDragSource &source) {
     auto data = std::make_unique<QMimeData>();
     const QString text =
-        QStringList{RunToken(), KindKey(Source.Kind),
-                    Source.FromResource ? QStringLiteral("list") : QStringLiteral("slot"),
-                    QString::number(Source.Slot)}
+        QStringList{RunToken(), KindKey(source.Kind),
+                    source.FromResource ? QStringLiteral("list") : QStringLiteral("slot"),
+                    QString::number(source.Slot)}
             .join(QLatin1Char(' '));
     data->setData(ElementMimeType(), text.toUtf8());
     return data;
 }
 
-std::optional<TDragSource> ReadDragData(const QMimeData *Data) {
-    if (!Data || !Data->hasFormat(ElementMimeType()))
+std::optional<TDragSource> ReadDragData(const QMimeData *data) {
+    if (!data || !data->hasFormat(ElementMimeType()))
         return std::nullopt;
-    const QStringList parts = QString::fromUtf8(Data->data(ElementMimeType())).split(' ');
+    const QStringList parts = QString::fromUtf8(data->data(ElementMimeType())).split(' ');
     if (parts.size() != 4 || parts[0] != RunToken())
         return std::nullopt;
     const std::optional<TElementKind> kind = KindOfKey(parts[1]);
@@ -138,71 +138,71 @@ std::optional<TDragSource> ReadDragData(const QMimeData *Data) {
     return source;
 }
 
-bool AcceptsDrop(TElementKind TargetKind, int TargetSlot, const TDragSource &Source) {
-    if (Source.Kind != TargetKind || TargetSlot < 0 || TargetSlot >= SlotCount(TargetKind))
+bool AcceptsDrop(TElementKind targetKind, int targetSlot, const TDragSource &source) {
+    if (source.Kind != targetKind || targetSlot < 0 || targetSlot >= SlotCount(targetKind))
         return false;
-    if (Source.FromResource)
+    if (source.FromResource)
         return true;
-    return Source.Slot >= 0 && Source.Slot < SlotCount(TargetKind) && Source.Slot != TargetSlot;
+    return source.Slot >= 0 && source.Slot < SlotCount(targetKind) && source.Slot != targetSlot;
 }
 
-TDropResult DropOnSlot(TWorkspace &Workspace, TElementKind Kind, int Target,
-                       const TDragSource &Source, const std::vector<int> &Ticked, bool Copy) {
+TDropResult DropOnSlot(TWorkspace &workspace, TElementKind kind, int target,
+                       const TDragSource &source, const std::vector<int> &ticked, bool copy) {
     TDropResult result;
-    if (!AcceptsDrop(Kind, Target, Source))
+    if (!AcceptsDrop(kind, target, source))
         return result;
     result.Done = true;
-    TEditStep step(Workspace, DropText(Kind, Target, Source, Copy));
-    TSession &device = Workspace.DeviceSession();
-    if (Source.FromResource) {
-        const TSession &resource = Workspace.ResourceSession();
-        const auto ticked = [&resource, &Ticked](auto Type) {
-            return TickedOf(resource.ListOf<typename decltype(Type)::Element>(), Ticked);
+    TEditStep step(workspace, DropText(kind, target, source, copy));
+    TSession &device = workspace.DeviceSession();
+    if (source.FromResource) {
+        const TSession &resource = workspace.ResourceSession();
+        const auto tickedOfType = [&resource, &ticked](auto type) {
+            return TickedOf(resource.ListOf<typename decltype(type)::Element>(), ticked);
         };
-        result.Copied = CopyIntoSlots(device, Kind, ticked, Target, result.LeftOut);
+        result.Copied = CopyIntoSlots(device, kind, tickedOfType, target, result.LeftOut);
         if (result.LeftOut > 0)
-            result.Status = LeftOutText(Kind, result.LeftOut);
+            result.Status = LeftOutText(kind, result.LeftOut);
         else if (result.Copied == 0)
             result.Status = QStringLiteral("Nothing ticked in the Resource list: no ") +
-                            KindName(Kind) + QStringLiteral(" copied.");
+                            KindName(kind) + QStringLiteral(" copied.");
     } else {
-        if (Copy)
-            device.CopySlot(Kind, Source.Slot, Target);
+        if (copy)
+            device.CopySlot(kind, source.Slot, target);
         else
-            device.SwapSlots(Kind, Source.Slot, Target);
+            device.SwapSlots(kind, source.Slot, target);
         result.Copied = 1;
     }
-    Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
+    workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
     return result;
 }
 
 int TCarriedElements::Count() const {
     return WithElementType(
-        Kind, [this](auto Type) { return int(ListOf<typename decltype(Type)::Element>().size()); });
+        Kind, [this](auto type) { return int(ListOf<typename decltype(type)::Element>().size()); });
 }
 
-std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements Elements) {
-    return std::make_unique<TCarriedMimeData>(std::move(Elements));
+std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements elements) {
+    return std::make_unique<TCarriedMimeData>(std::move(elements));
 }
 
-const TCarriedElements *CarriedElements(const QMimeData *Data) {
-    const auto *carried = dynamic_cast<const TCarriedMimeData *>(Data);
+const TCarriedElements *CarriedElements(const QMimeData *data) {
+    const auto *carried = dynamic_cast<const TCarriedMimeData *>(data);
     return carried ? &carried->Elements : nullptr;
 }
 
-TDropResult DropCarried(TWorkspace &Workspace, int Target, const TCarriedElements &Elements) {
+TDropResult DropCarried(TWorkspace &workspace, int target, const TCarriedElements &elements) {
     TDropResult result;
-    const TElementKind kind = Elements.Kind;
-    if (Elements.Count() == 0 || Target < 0 || Target >= SlotCount(kind))
+    const TElementKind kind = elements.Kind;
+    if (elements.Count() == 0 || target < 0 || target >= SlotCount(kind))
         return result;
     result.Done = true;
-    const TEditStep step(Workspace, DropText(kind, Target, {kind, true, -1}, false));
-    const auto all = [&Elements](auto Type) {
-        return AllOf(Elements.ListOf<typename decltype(Type)::Element>());
+    const TEditStep step(workspace, DropText(kind, target, {kind, true, -1}, false));
+    const auto all = [&elements](auto type) {
+        return AllOf(elements.ListOf<typename decltype(type)::Element>());
     };
-    result.Copied = CopyIntoSlots(Workspace.DeviceSession(), kind, all, Target, result.LeftOut);
+    result.Copied = CopyIntoSlots(workspace.DeviceSession(), kind, all, target, result.LeftOut);
     if (result.LeftOut > 0)
         result.Status = LeftOutText(kind, result.LeftOut);
-    Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
+    workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
     return result;
 }

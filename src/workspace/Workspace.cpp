@@ -10,13 +10,13 @@ namespace {
 constexpr int HISTORY_LIMIT = 200;
 } // namespace
 
-TWorkspace::TWorkspace(TSettings &Settings, const TMessageSink &RangeMessages, QObject *parent)
-    : QObject(parent), Settings(Settings) {
-    Device.SetMessageSink(RangeMessages);
-    Resource.SetMessageSink(RangeMessages);
+TWorkspace::TWorkspace(TSettings &settings, const TMessageSink &rangeMessages, QObject *parent)
+    : QObject(parent), Settings(settings) {
+    Device.SetMessageSink(rangeMessages);
+    Resource.SetMessageSink(rangeMessages);
     // Both sessions check ranges as "Allow Session range error checking" says, also while the
     // configuration is read.
-    connect(&Settings, &TSettings::Changed, this, [this](TSetting which) {
+    connect(&settings, &TSettings::Changed, this, [this](TSetting which) {
         if (which != TSetting::SessionRangeCheck)
             return;
         const bool on = this->Settings.Box(TSetting::SessionRangeCheck);
@@ -29,22 +29,22 @@ TWorkspace::TWorkspace(TSettings &Settings, const TMessageSink &RangeMessages, Q
             [this](bool clean) { emit UnsavedChanged(!clean); });
 }
 
-void TWorkspace::SetSessionFileName(const QString &FileName) {
-    if (SessionFile == FileName)
+void TWorkspace::SetSessionFileName(const QString &fileName) {
+    if (SessionFile == fileName)
         return;
-    SessionFile = FileName;
+    SessionFile = fileName;
     FollowOutsideSteps();
-    emit SessionFileNameChanged(FileName);
+    emit SessionFileNameChanged(fileName);
 }
 
-void TWorkspace::ShowSessionFileText(const QString &Text) {
-    SessionFileText = Text;
+void TWorkspace::ShowSessionFileText(const QString &text) {
+    SessionFileText = text;
     FollowOutsideSteps();
-    emit SessionFileTextShown(Text);
+    emit SessionFileTextShown(text);
 }
 
-void TWorkspace::SetFetchedUnsaved(bool On) {
-    Unsaved = On;
+void TWorkspace::SetFetchedUnsaved(bool on) {
+    Unsaved = on;
     FollowOutsideSteps();
 }
 
@@ -58,32 +58,32 @@ void TWorkspace::FollowOutsideSteps() {
     Shadow.FetchedUnsaved = Unsaved;
 }
 
-void TWorkspace::SetShownSession(TSessionRole Role) {
-    Shown = &Session(Role);
+void TWorkspace::SetShownSession(TSessionRole role) {
+    Shown = &Session(role);
 }
 
-void TWorkspace::SetCur(TElementKind Kind, int Slot) {
-    int &cur = Current[Index(Kind)];
-    if (cur == Slot)
+void TWorkspace::SetCur(TElementKind kind, int slot) {
+    int &cur = Current[Index(kind)];
+    if (cur == slot)
         return;
-    cur = Slot;
-    emit CurrentChanged(Kind, Slot);
+    cur = slot;
+    emit CurrentChanged(kind, slot);
 }
 
-void TWorkspace::AllowEditing(bool Allow) {
-    if (Locked == !Allow)
+void TWorkspace::AllowEditing(bool allow) {
+    if (Locked == !allow)
         return;
-    Locked = !Allow;
+    Locked = !allow;
     emit EditLockChanged(Locked);
 }
 
-void TWorkspace::KeyDown(Qt::KeyboardModifiers Mods) {
-    KeyState.KeyDown(Mods);
+void TWorkspace::KeyDown(Qt::KeyboardModifiers mods) {
+    KeyState.KeyDown(mods);
     emit KeysChanged();
 }
 
-void TWorkspace::KeyUp(Qt::KeyboardModifiers Mods) {
-    KeyState.KeyUp(Mods);
+void TWorkspace::KeyUp(Qt::KeyboardModifiers mods) {
+    KeyState.KeyUp(mods);
     emit KeysChanged();
 }
 
@@ -92,8 +92,8 @@ void TWorkspace::ClearKeys() {
     emit KeysChanged();
 }
 
-void TWorkspace::SetOrigPatRhy(bool Pattern) {
-    if (Pattern) {
+void TWorkspace::SetOrigPatRhy(bool pattern) {
+    if (pattern) {
         Device.CopyTo(Device.Patterns[CurPattern()], Device.OrigPattern);
         PatExpand = 0;
     } else {
@@ -102,16 +102,16 @@ void TWorkspace::SetOrigPatRhy(bool Pattern) {
     }
 }
 
-void TWorkspace::WriteInfo(const QString &Text) {
-    InfoText = Text;
-    emit InfoWritten(Text);
+void TWorkspace::WriteInfo(const QString &text) {
+    InfoText = text;
+    emit InfoWritten(text);
 }
 
-void TWorkspace::ContentReplaced(TSessionRole Role, TContentChange Change) {
-    emit SessionReplaced(Role, Change);
-    if (Role != TSessionRole::Device)
+void TWorkspace::ContentReplaced(TSessionRole role, TContentChange change) {
+    emit SessionReplaced(role, change);
+    if (role != TSessionRole::Device)
         return;
-    switch (Change) {
+    switch (change) {
     case TContentChange::Fetched:
         Changed(QStringLiteral("Fetch session"));
         break;
@@ -128,34 +128,34 @@ void TWorkspace::ContentReplaced(TSessionRole Role, TContentChange Change) {
     }
 }
 
-void TWorkspace::RenameElement(TElementKind Kind, int Slot, const QString &Name) {
-    Device.ForKind(Kind,
-                   [Slot, &Name](auto &Elements) { Elements.at(std::size_t(Slot)).Name = Name; });
-    Changed(QStringLiteral("Rename ") + ElementLabel(Kind, Slot),
-            QStringLiteral("rename %1 %2").arg(int(Kind)).arg(Slot));
+void TWorkspace::RenameElement(TElementKind kind, int slot, const QString &name) {
+    Device.ForKind(kind,
+                   [slot, &name](auto &elements) { elements.at(std::size_t(slot)).Name = name; });
+    Changed(QStringLiteral("Rename ") + ElementLabel(kind, slot),
+            QStringLiteral("rename %1 %2").arg(int(kind)).arg(slot));
 }
 
-void TWorkspace::ElementEdited(TElementKind Kind) {
-    const int slot = Cur(Kind);
-    Device.BuildElementString(Kind, slot);
-    emit ElementChanged(Kind, slot);
-    Changed(QStringLiteral("Edit ") + ElementLabel(Kind, slot));
+void TWorkspace::ElementEdited(TElementKind kind) {
+    const int slot = Cur(kind);
+    Device.BuildElementString(kind, slot);
+    emit ElementChanged(kind, slot);
+    Changed(QStringLiteral("Edit ") + ElementLabel(kind, slot));
 }
 
-void TWorkspace::SetOutNumber(TElementKind Kind, int Number) {
-    int &out = OutNumbers[Index(Kind)];
-    if (out == Number)
+void TWorkspace::SetOutNumber(TElementKind kind, int number) {
+    int &out = OutNumbers[Index(kind)];
+    if (out == number)
         return;
-    out = Number;
-    emit OutNumberChanged(Kind, Number);
+    out = number;
+    emit OutNumberChanged(kind, number);
 }
 
-void TWorkspace::SetSendPending(TElementKind Kind, bool On) {
-    bool &pending = Pending[Index(Kind)];
-    if (pending == On)
+void TWorkspace::SetSendPending(TElementKind kind, bool on) {
+    bool &pending = Pending[Index(kind)];
+    if (pending == on)
         return;
-    pending = On;
-    emit SendPendingChanged(Kind, On);
+    pending = on;
+    emit SendPendingChanged(kind, on);
 }
 
 // --- History ---
@@ -169,35 +169,35 @@ TWorkingState TWorkspace::CaptureState() const {
     return state;
 }
 
-void TWorkspace::Changed(const QString &DefaultText, const QString &MergeKey) {
+void TWorkspace::Changed(const QString &defaultText, const QString &mergeKey) {
     if (Restoring)
         return;
     if (StepDepth > 0) {
         if (StepText.isEmpty())
-            StepText = DefaultText;
+            StepText = defaultText;
         return;
     }
-    Record(DefaultText, MergeKey);
+    Record(defaultText, mergeKey);
 }
 
-void TWorkspace::Record(const QString &Text, const QString &MergeKey) {
+void TWorkspace::Record(const QString &text, const QString &mergeKey) {
     TWorkingState now = CaptureState();
     std::vector<TElementChange> changes = DiffElements(Shadow.Elements, now.Elements);
     // A file name or label that changed with no element (a file read back) is no step.
     if (!changes.empty()) {
         Steps.push(new TSessionStep(
-            Text, MergeKey, std::move(changes), Shadow, now,
+            text, mergeKey, std::move(changes), Shadow, now,
             [this](const TSessionStep &step, bool undo) { ApplyStep(step, undo); }));
     }
     Shadow = std::move(now);
 }
 
-void TWorkspace::BeginStep(const QString &Text, const QString &MergeKey, bool Quiet) {
+void TWorkspace::BeginStep(const QString &text, const QString &mergeKey, bool quiet) {
     if (StepDepth++ > 0)
         return;
-    StepText = Text;
-    StepKey = MergeKey;
-    StepQuiet = Quiet;
+    StepText = text;
+    StepKey = mergeKey;
+    StepQuiet = quiet;
     SavedAtStepEnd = false;
 }
 
@@ -241,23 +241,23 @@ void TWorkspace::Redo() {
         Steps.redo();
 }
 
-void TWorkspace::ApplyStep(const TSessionStep &Step, bool Undo) {
+void TWorkspace::ApplyStep(const TSessionStep &step, bool undo) {
     {
         QScopedValueRollback<bool> restoring(Restoring, true);
-        for (const TElementChange &c : Step.Changes())
-            WriteElement(Device, c.Kind, c.Slot, Undo ? c.Before : c.After);
-        Unsaved = Step.FetchedUnsaved(Undo);
-        if (Step.ChangesFile()) {
-            SetSessionFileName(Step.FileName(Undo));
-            ShowSessionFileText(Step.FileText(Undo));
+        for (const TElementChange &c : step.Changes())
+            WriteElement(Device, c.Kind, c.Slot, undo ? c.Before : c.After);
+        Unsaved = step.FetchedUnsaved(undo);
+        if (step.ChangesFile()) {
+            SetSessionFileName(step.FileName(undo));
+            ShowSessionFileText(step.FileText(undo));
         }
         emit SessionReplaced(TSessionRole::Device, TContentChange::Restored);
-        if (!Step.Changes().empty()) {
-            const TElementChange &first = Step.Changes().front();
+        if (!step.Changes().empty()) {
+            const TElementChange &first = step.Changes().front();
             emit StepRestored(first.Kind, first.Slot);
         }
         // The device's buffer holds what was sent before: the element under edit differs.
-        for (const TElementChange &c : Step.Changes())
+        for (const TElementChange &c : step.Changes())
             if (c.Slot == Cur(c.Kind))
                 SetSendPending(c.Kind, true);
     }

@@ -41,77 +41,77 @@ enum class TContentChange {
 class TWorkspace : public QObject {
     Q_OBJECT
 public:
-    // RangeMessages receives the range-repair messages of both sessions' elements; the window
+    // rangeMessages receives the range-repair messages of both sessions' elements; the window
     // shows each in a message box.
-    TWorkspace(TSettings &Settings, const TMessageSink &RangeMessages, QObject *parent = nullptr);
+    TWorkspace(TSettings &settings, const TMessageSink &rangeMessages, QObject *parent = nullptr);
 
     TSession &DeviceSession() { return Device; }
     TSession &ResourceSession() { return Resource; }
-    TSession &Session(TSessionRole Role) {
-        return Role == TSessionRole::Device ? Device : Resource;
+    TSession &Session(TSessionRole role) {
+        return role == TSessionRole::Device ? Device : Resource;
     }
 
     // The session whose element the editors show.
     TSession &ShownSession() { return *Shown; }
     bool ShowsDeviceSession() const { return Shown == &Device; }
-    void SetShownSession(TSessionRole Role);
+    void SetShownSession(TSessionRole role);
 
     // The slot (from 0) of each kind selected last; the editors write to these slots of
     // DeviceSession.
-    int Cur(TElementKind Kind) const { return Current[Index(Kind)]; }
+    int Cur(TElementKind kind) const { return Current[Index(kind)]; }
     int CurPreset() const { return Cur(TElementKind::Preset); }
     int CurPattern() const { return Cur(TElementKind::Pattern); }
     int CurRhythm() const { return Cur(TElementKind::Rhythm); }
     int CurChordSeq() const { return Cur(TElementKind::ChordSeq); }
-    void SetCur(TElementKind Kind, int Slot);
+    void SetCur(TElementKind kind, int slot);
 
     // True while the shown element may not be edited. Changed only by the edit page's
     // CanIEdit, through AllowEditing.
     bool EditLocked() const { return Locked; }
-    void AllowEditing(bool Allow);
+    void AllowEditing(bool allow);
 
     // The modifier keys held while the main window has the focus.
     const TModifierKeys &Keys() const { return KeyState; }
-    void KeyDown(Qt::KeyboardModifiers Mods);
-    void KeyUp(Qt::KeyboardModifiers Mods);
+    void KeyDown(Qt::KeyboardModifiers mods);
+    void KeyUp(Qt::KeyboardModifiers mods);
     void ClearKeys();
 
-    // The edit copy of the pattern (Pattern true) or rhythm under edit: DeviceSession's
+    // The edit copy of the pattern (pattern true) or rhythm under edit: DeviceSession's
     // element at CurPattern (CurRhythm) is copied into OrigPattern (OrigRhythm) and the
     // counter of expand clicks starts again from 0.
-    void SetOrigPatRhy(bool Pattern);
+    void SetOrigPatRhy(bool pattern);
     int PatExpandTotal() const { return PatExpand; }
     int RhyExpandTotal() const { return RhyExpand; }
-    void SetPatExpandTotal(int Total) { PatExpand = Total; }
-    void SetRhyExpandTotal(int Total) { RhyExpand = Total; }
+    void SetPatExpandTotal(int total) { PatExpand = total; }
+    void SetRhyExpandTotal(int total) { RhyExpand = total; }
 
     // The file last loaded into or saved from DeviceSession, and the resource file.
     QString SessionFileName() const { return SessionFile; }
-    void SetSessionFileName(const QString &FileName);
+    void SetSessionFileName(const QString &fileName);
     QString ResourceFileName() const { return ResourceFile; }
-    void SetResourceFileName(const QString &FileName) { ResourceFile = FileName; }
+    void SetResourceFileName(const QString &fileName) { ResourceFile = fileName; }
     bool ResourceLoaded() const { return IsResourceLoaded; }
-    void SetResourceLoaded(bool Loaded) { IsResourceLoaded = Loaded; }
+    void SetResourceLoaded(bool loaded) { IsResourceLoaded = loaded; }
 
     // The status line of the Backup and Edit pages.
-    void WriteInfo(const QString &Text);
+    void WriteInfo(const QString &text);
     QString Info() const { return InfoText; }
     // The texts of the working session's and the resource session's file labels.
-    void ShowSessionFileText(const QString &Text);
-    void ShowResourceFileText(const QString &Text) { emit ResourceFileTextShown(Text); }
+    void ShowSessionFileText(const QString &text);
+    void ShowResourceFileText(const QString &text) { emit ResourceFileTextShown(text); }
 
-    // Announces that Role's content was replaced or is to be shown afresh. A changed working
+    // Announces that role's content was replaced or is to be shown afresh. A changed working
     // session becomes an undoable step.
-    void ContentReplaced(TSessionRole Role, TContentChange Change);
+    void ContentReplaced(TSessionRole role, TContentChange change);
 
-    // An editor or tool changed DeviceSession's element of Kind at its selected slot: its line
+    // An editor or tool changed DeviceSession's element of kind at its selected slot: its line
     // texts are rebuilt from its values at once and observers are told (ElementChanged). The
     // change is an undoable step ("Edit Pattern 23" unless a TEditStep names it).
-    void ElementEdited(TElementKind Kind);
+    void ElementEdited(TElementKind kind);
 
-    // The user renamed DeviceSession's element Slot of Kind. Renames of one slot that follow
+    // The user renamed DeviceSession's element slot of kind. Renames of one slot that follow
     // each other (typing a name) are one step.
-    void RenameElement(TElementKind Kind, int Slot, const QString &Name);
+    void RenameElement(TElementKind kind, int slot, const QString &name);
 
     // --- History of the working session ---
     QUndoStack &History() { return Steps; }
@@ -125,10 +125,10 @@ public:
     void MarkSaved();
     // Forgets every step: the working session as it is counts as saved (end of the start-up).
     void ResetHistory();
-    // Steps opened inside each other are one; the outermost names it. Quiet: the changes
-    // inside become no step (a save that reads its file back). MergeKey: a following step
+    // Steps opened inside each other are one; the outermost names it. quiet: the changes
+    // inside become no step (a save that reads its file back). mergeKey: a following step
     // with the same key joins this one (a gesture: painting, a run of wheel steps).
-    void BeginStep(const QString &Text, const QString &MergeKey = QString(), bool Quiet = false);
+    void BeginStep(const QString &text, const QString &mergeKey = QString(), bool quiet = false);
     void EndStep();
     // A key no other gesture of this run has.
     QString NewGestureKey();
@@ -136,56 +136,56 @@ public:
     // The "Out" number of a kind: the device number under which its element is sent to the
     // buffer instead of its own slot ("Selected", 0, keeps the slot's own number). Patterns and
     // rhythms 21 to 40, chord sequences 1 to 5; presets have only one buffer and keep 0.
-    int OutNumber(TElementKind Kind) const { return OutNumbers[Index(Kind)]; }
-    void SetOutNumber(TElementKind Kind, int Number);
+    int OutNumber(TElementKind kind) const { return OutNumbers[Index(kind)]; }
+    void SetOutNumber(TElementKind kind, int number);
 
-    // True while the working element of Kind holds an edit the device's buffer has not taken
+    // True while the working element of kind holds an edit the device's buffer has not taken
     // (the "SEND" marker).
-    bool SendPending(TElementKind Kind) const { return Pending[Index(Kind)]; }
-    void SetSendPending(TElementKind Kind, bool On);
+    bool SendPending(TElementKind kind) const { return Pending[Index(kind)]; }
+    void SetSendPending(TElementKind kind, bool on);
 
     // The pattern editor's type labels changed the type of the pattern under edit (the
-    // randomiser rescales its pattern limits). OldType may lie outside 1..3 when the pattern was
+    // randomiser rescales its pattern limits). oldType may lie outside 1..3 when the pattern was
     // read with range checking off.
-    void PatternTypeEdited(int OldType, int NewType) { emit PatternTypeChanged(OldType, NewType); }
+    void PatternTypeEdited(int oldType, int newType) { emit PatternTypeChanged(oldType, newType); }
 
     // True after a fetch until the fetched session has been saved to a file (or replaced by one
     // that was loaded). A cancelled save or a declined backup leaves it set.
     bool FetchedUnsaved() const { return Unsaved; }
-    void SetFetchedUnsaved(bool On);
+    void SetFetchedUnsaved(bool on);
 
 signals:
-    void CurrentChanged(TElementKind Kind, int Slot);
-    void SessionFileNameChanged(const QString &FileName);
-    void SessionReplaced(TSessionRole Role, TContentChange Change);
-    void EditLockChanged(bool Locked);
+    void CurrentChanged(TElementKind kind, int slot);
+    void SessionFileNameChanged(const QString &fileName);
+    void SessionReplaced(TSessionRole role, TContentChange change);
+    void EditLockChanged(bool locked);
     // After every key press or release the window handles, and after ClearKeys.
     void KeysChanged();
-    void InfoWritten(const QString &Text);
-    void SessionFileTextShown(const QString &Text);
-    void ResourceFileTextShown(const QString &Text);
-    // DeviceSession's element Slot of Kind was changed by an editor or tool (ElementEdited).
-    void ElementChanged(TElementKind Kind, int Slot);
-    void OutNumberChanged(TElementKind Kind, int Number);
-    void SendPendingChanged(TElementKind Kind, bool On);
-    void PatternTypeChanged(int OldType, int NewType);
+    void InfoWritten(const QString &text);
+    void SessionFileTextShown(const QString &text);
+    void ResourceFileTextShown(const QString &text);
+    // DeviceSession's element slot of kind was changed by an editor or tool (ElementEdited).
+    void ElementChanged(TElementKind kind, int slot);
+    void OutNumberChanged(TElementKind kind, int number);
+    void SendPendingChanged(TElementKind kind, bool on);
+    void PatternTypeChanged(int oldType, int newType);
     // Whether the working session holds changes that are not saved.
-    void UnsavedChanged(bool Unsaved);
-    // An undo or redo wrote back DeviceSession's element Slot of Kind (the first, when a step
+    void UnsavedChanged(bool unsaved);
+    // An undo or redo wrote back DeviceSession's element slot of Kind (the first, when a step
     // changed several): the Edit page selects it.
-    void StepRestored(TElementKind Kind, int Slot);
+    void StepRestored(TElementKind kind, int slot);
 
 private:
     TWorkingState CaptureState() const;
     void FollowOutsideSteps();
     // The changes since the last step become one with Text (nothing when nothing changed).
-    void Record(const QString &Text, const QString &MergeKey = QString());
+    void Record(const QString &text, const QString &mergeKey = QString());
     // A record point: inside a step the step's end records; the first caller's text names a
     // step that has none.
-    void Changed(const QString &DefaultText, const QString &MergeKey = QString());
-    void ApplyStep(const TSessionStep &Step, bool Undo);
+    void Changed(const QString &defaultText, const QString &mergeKey = QString());
+    void ApplyStep(const TSessionStep &step, bool undo);
 
-    static int Index(TElementKind Kind) { return static_cast<int>(Kind); }
+    static int Index(TElementKind kind) { return static_cast<int>(kind); }
 
     TSettings &Settings;
     TSession Device;
@@ -220,19 +220,19 @@ private:
 // one undoable step, pushed when it ends.
 class TEditStep {
 public:
-    TEditStep(TWorkspace &Workspace, const QString &Text, const QString &MergeKey = QString())
-        : Ws(Workspace) {
-        Ws.BeginStep(Text, MergeKey);
+    TEditStep(TWorkspace &workspace, const QString &text, const QString &mergeKey = QString())
+        : Ws(workspace) {
+        Ws.BeginStep(text, mergeKey);
     }
     ~TEditStep() { Ws.EndStep(); }
     TEditStep(const TEditStep &) = delete;
     TEditStep &operator=(const TEditStep &) = delete;
 
     // Changes inside become no step.
-    static TEditStep Quiet(TWorkspace &Workspace) { return TEditStep(Workspace); }
+    static TEditStep Quiet(TWorkspace &workspace) { return TEditStep(workspace); }
 
 private:
-    explicit TEditStep(TWorkspace &Workspace) : Ws(Workspace) {
+    explicit TEditStep(TWorkspace &workspace) : Ws(workspace) {
         Ws.BeginStep(QString(), QString(), true);
     }
     TWorkspace &Ws;

@@ -9,9 +9,9 @@ namespace {
 
 using TState = TNoteEdit::TState;
 
-TBeats Notes(int Velocity) {
+TBeats Notes(int velocity) {
     TBeats b;
-    b.fill(Velocity);
+    b.fill(velocity);
     return b;
 }
 

@@ -8,12 +8,12 @@
 
 namespace {
 
-// A pattern of Type whose first steps are Steps and whose other steps repeat the last given.
-TPattern Make(int Type, std::initializer_list<int> Steps) {
+// A pattern of type whose first steps are steps and whose other steps repeat the last given.
+TPattern Make(int type, std::initializer_list<int> steps) {
     TPattern p(0);
-    p.PatType = Type;
+    p.PatType = type;
     int i = 0;
-    for (int s : Steps)
+    for (int s : steps)
         p.Steps[i++] = s;
     for (; i < NUM_OF_STEPS; ++i)
         p.Steps[i] = p.Steps[i - 1];

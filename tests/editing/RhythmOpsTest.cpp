@@ -10,9 +10,9 @@
 namespace {
 
 // Beats given by number (1..32); every other beat a rest.
-TBeats With(std::initializer_list<std::pair<const int, int>> Set) {
+TBeats With(std::initializer_list<std::pair<const int, int>> set) {
     TBeats b{};
-    for (const auto &[n, v] : Set)
+    for (const auto &[n, v] : set)
         b[n - 1] = v;
     return b;
 }

@@ -54,53 +54,53 @@ protected:
         };
     }
 
-    void Show(TElementKind Kind, int Slot) {
-        Workspace.SetCur(Kind, Slot);
+    void Show(TElementKind kind, int slot) {
+        Workspace.SetCur(kind, slot);
         Workspace.AllowEditing(true);
         Editor->AllowEditing(true);
-        Editor->ShowElement(Slot, Workspace.DeviceSession());
+        Editor->ShowElement(slot, Workspace.DeviceSession());
     }
     void Lock() {
         Workspace.AllowEditing(false);
         Editor->AllowEditing(false);
     }
-    void Hold(Qt::KeyboardModifiers Mods) {
+    void Hold(Qt::KeyboardModifiers mods) {
         Workspace.ClearKeys();
-        Workspace.KeyDown(Mods);
+        Workspace.KeyDown(mods);
     }
 
-    template <class T> T *Find(const QString &Name) const {
-        T *w = Editor->template findChild<T *>(Name);
-        EXPECT_NE(w, nullptr) << Name.toStdString();
+    template <class T> T *Find(const QString &name) const {
+        T *w = Editor->template findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-    TValueBar *Bar(const char *Prefix, int Number) const {
-        return Find<TValueBar>(QLatin1String(Prefix) +
-                               QStringLiteral("%1").arg(Number, 2, 10, QLatin1Char('0')));
+    TValueBar *Bar(const char *prefix, int number) const {
+        return Find<TValueBar>(QLatin1String(prefix) +
+                               QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
     }
 
     // Mouse input as the user gives it.
-    static void Press(QWidget *w, Qt::MouseButton Button, QPoint At = {4, 4}) {
-        MousePress(w, Button, Qt::NoModifier, At);
+    static void Press(QWidget *w, Qt::MouseButton button, QPoint at = {4, 4}) {
+        MousePress(w, button, Qt::NoModifier, at);
     }
-    static void Release(QWidget *w, Qt::MouseButton Button, QPoint At = {4, 4}) {
-        Mouse(w, QEvent::MouseButtonRelease, Button, Qt::NoButton, Qt::NoModifier, At);
+    static void Release(QWidget *w, Qt::MouseButton button, QPoint at = {4, 4}) {
+        Mouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton, Qt::NoModifier, at);
     }
-    static void Click(QWidget *w, Qt::MouseButton Button = Qt::LeftButton) {
-        MouseClick(w, Button, Qt::NoModifier, {4, 4});
+    static void Click(QWidget *w, Qt::MouseButton button = Qt::LeftButton) {
+        MouseClick(w, button, Qt::NoModifier, {4, 4});
     }
-    static void Wheel(QWidget *w, int Delta) { ::Wheel(w, Delta, {4, 4}); }
-    // The pointer moves over w to At (Buttons held).
-    static void MoveOver(QWidget *w, QPoint At, Qt::MouseButtons Buttons = Qt::NoButton) {
-        Mouse(w, QEvent::MouseMove, Qt::NoButton, Buttons, Qt::NoModifier, At);
+    static void Wheel(QWidget *w, int delta) { ::Wheel(w, delta, {4, 4}); }
+    // The pointer moves over w to At (buttons held).
+    static void MoveOver(QWidget *w, QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
+        Mouse(w, QEvent::MouseMove, Qt::NoButton, buttons, Qt::NoModifier, at);
     }
 
-    // The lines written to the port that begin with Prefix, once the sends asked for are over.
-    QList<QByteArray> Sent(const char *Prefix) const {
+    // The lines written to the port that begin with prefix, once the sends asked for are over.
+    QList<QByteArray> Sent(const char *prefix) const {
         WaitUntil([this] { return !Link->Busy(); });
         QList<QByteArray> lines;
         for (const QByteArray &w : Port->Written)
-            if (w.startsWith(Prefix))
+            if (w.startsWith(prefix))
                 lines << w;
         return lines;
     }

@@ -19,21 +19,21 @@ protected:
     TPattern &Pattern() { return Workspace.DeviceSession().Patterns[Slot]; }
     // Sets the pattern's type and first steps (the rest repeat the last) as an editor would
     // find them, with a fresh edit copy.
-    void SetPattern(int Type, std::initializer_list<int> Steps) {
+    void SetPattern(int type, std::initializer_list<int> steps) {
         TPattern &p = Pattern();
-        p.PatType = Type;
+        p.PatType = type;
         int i = 0;
-        for (int s : Steps)
+        for (int s : steps)
             p.Steps[i++] = s;
         for (; i < NUM_OF_STEPS; ++i)
             p.Steps[i] = p.Steps[i - 1];
         Workspace.ElementEdited(TElementKind::Pattern);
         Workspace.SetOrigPatRhy(true);
     }
-    QPushButton *Button(const char *Name) { return Find<QPushButton>(QLatin1String(Name)); }
-    QLabel *Label(const QString &Name) { return Find<QLabel>(Name); }
-    QString PitchText(int Step) {
-        return Label(QStringLiteral("lPitch%1").arg(Step, 2, 10, QLatin1Char('0')))->text();
+    QPushButton *Button(const char *name) { return Find<QPushButton>(QLatin1String(name)); }
+    QLabel *Label(const QString &name) { return Find<QLabel>(name); }
+    QString PitchText(int step) {
+        return Label(QStringLiteral("lPitch%1").arg(step, 2, 10, QLatin1Char('0')))->text();
     }
     QColor TextColour(QWidget *w) { return w->palette().color(QPalette::WindowText); }
 

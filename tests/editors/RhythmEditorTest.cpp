@@ -19,9 +19,9 @@ protected:
     }
     TRhythm &Rhythm(int slot = Slot) { return Workspace.DeviceSession().Rhythms[slot]; }
     // Beats by number (1..32), every other beat a rest, as the editor would find them.
-    void SetBeats(std::initializer_list<std::pair<const int, int>> Set, int slot = Slot) {
+    void SetBeats(std::initializer_list<std::pair<const int, int>> set, int slot = Slot) {
         TBeats b{};
-        for (const auto &[n, v] : Set)
+        for (const auto &[n, v] : set)
             b[n - 1] = v;
         Rhythm(slot).Beats = b;
         Rhythm(slot).BuildValString();
@@ -30,14 +30,14 @@ protected:
             Workspace.SetOrigPatRhy(false);
         }
     }
-    TClickLabel *Vel(int Beat) {
-        return Find<TClickLabel>(QStringLiteral("lVel%1").arg(Beat, 2, 10, QLatin1Char('0')));
+    TClickLabel *Vel(int beat) {
+        return Find<TClickLabel>(QStringLiteral("lVel%1").arg(beat, 2, 10, QLatin1Char('0')));
     }
-    QLabel *Label(const char *Name) { return Find<QLabel>(QLatin1String(Name)); }
+    QLabel *Label(const char *name) { return Find<QLabel>(QLatin1String(name)); }
     QSlider *Gate() { return Find<QSlider>(QStringLiteral("sbRhyGate")); }
-    void ControlClick(int Beat) {
+    void ControlClick(int beat) {
         Hold(Qt::ControlModifier);
-        Click(Vel(Beat));
+        Click(Vel(beat));
         Hold(Qt::NoModifier);
     }
 

@@ -46,8 +46,8 @@ protected:
         return t;
     }
     // Value Pos (from 0) of a line text, as written after its header.
-    static QString TextValue(const TStrLine &line, int Pos) {
+    static QString TextValue(const TStrLine &line, int pos) {
         const QString body = line.Text.mid(line.LineStart).chopped(1);
-        return body.split(QLatin1Char(',')).value(Pos);
+        return body.split(QLatin1Char(',')).value(pos);
     }
 };

@@ -12,11 +12,11 @@
 // disk. Unlike folder permissions this also holds when the tests run as root.
 class TFileSizeLimit {
 public:
-    explicit TFileSizeLimit(rlim_t Limit) {
+    explicit TFileSizeLimit(rlim_t limit) {
         OldHandler = std::signal(SIGXFSZ, SIG_IGN); // fail the write instead of killing us
         getrlimit(RLIMIT_FSIZE, &Saved);
         rlimit limited = Saved;
-        limited.rlim_cur = Limit;
+        limited.rlim_cur = limit;
         Active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
     }
     ~TFileSizeLimit() {
@@ -38,8 +38,8 @@ private:
 // Seen.
 class TFailingWriteStep {
 public:
-    TFailingWriteStep(std::initializer_list<std::pair<TWriteStep, int>> Failures)
-        : Failures(Failures) {
+    TFailingWriteStep(std::initializer_list<std::pair<TWriteStep, int>> failures)
+        : Failures(failures) {
         SetWriteStepHook([this](TWriteStep reached) {
             Seen.push_back(reached);
             for (const auto &[step, error] : this->Failures)
@@ -48,7 +48,8 @@ public:
             return 0;
         });
     }
-    TFailingWriteStep(TWriteStep Step, int Errno) : TFailingWriteStep({{Step, Errno}}) {}
+    TFailingWriteStep(TWriteStep step, int errorNumber)
+        : TFailingWriteStep({{step, errorNumber}}) {}
     ~TFailingWriteStep() { SetWriteStepHook({}); }
     TFailingWriteStep(const TFailingWriteStep &) = delete;
     TFailingWriteStep &operator=(const TFailingWriteStep &) = delete;

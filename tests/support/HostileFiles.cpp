@@ -28,42 +28,42 @@ QByteArray Tail(THostileRoot root) {
 
 } // namespace
 
-QByteArray DeepXml(THostileRoot Root, int Depth) {
-    return Head(Root) + QByteArray("<a>").repeated(Depth) + QByteArray("</a>").repeated(Depth) +
-           Tail(Root);
+QByteArray DeepXml(THostileRoot root, int depth) {
+    return Head(root) + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) +
+           Tail(root);
 }
 
-QByteArray ManyAttributesXml(THostileRoot Root, int Count) {
+QByteArray ManyAttributesXml(THostileRoot root, int count) {
     QByteArray tag("<a");
-    for (int i = 0; i < Count; ++i)
+    for (int i = 0; i < count; ++i)
         tag += " a" + QByteArray::number(i) + "=\"\"";
-    return Head(Root) + tag + "/>" + Tail(Root);
+    return Head(root) + tag + "/>" + Tail(root);
 }
 
-QByteArray EntityXml(THostileRoot Root, int Uses) {
-    QByteArray head = Head(Root);
+QByteArray EntityXml(THostileRoot root, int uses) {
+    QByteArray head = Head(root);
     head.insert(head.indexOf('\n'), "<!DOCTYPE x [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>");
-    return head + QByteArray("&e;").repeated(Uses) + Tail(Root);
+    return head + QByteArray("&e;").repeated(uses) + Tail(root);
 }
 
-QByteArray WideXml(THostileRoot Root, int Count) {
-    return Head(Root) + QByteArray("<a/>").repeated(Count) + Tail(Root);
+QByteArray WideXml(THostileRoot root, int count) {
+    return Head(root) + QByteArray("<a/>").repeated(count) + Tail(root);
 }
 
 bool MakeNamedPipe(const QString &path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
-bool MakeSparseFile(THostileRoot Root, const QString &path, qint64 Size) {
+bool MakeSparseFile(THostileRoot root, const QString &path, qint64 size) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Head(Root)) > 0 &&
-           f.resize(Size);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Head(root)) > 0 &&
+           f.resize(size);
 }
 
-std::function<bool(const QString &)> WriteHostile(const QByteArray &Text) {
-    return [Text](const QString &path) {
+std::function<bool(const QString &)> WriteHostile(const QByteArray &text) {
+    return [text](const QString &path) {
         QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(Text) == Text.size();
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     };
 }
 

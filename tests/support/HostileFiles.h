@@ -11,19 +11,19 @@
 // Root is "ZYRN_Session_v1.0" or "ZYRN_Config".
 enum class THostileRoot { Session, Config };
 
-// Elements nested Depth deep below the root's first child.
-QByteArray DeepXml(THostileRoot Root, int Depth);
-// One element with Count attributes below the root's first child.
-QByteArray ManyAttributesXml(THostileRoot Root, int Count);
-// An internal document type declaration whose entity is used Uses times.
-QByteArray EntityXml(THostileRoot Root, int Uses);
-// Count empty elements side by side below the root's first child.
-QByteArray WideXml(THostileRoot Root, int Count);
+// Elements nested depth deep below the root's first child.
+QByteArray DeepXml(THostileRoot root, int depth);
+// One element with count attributes below the root's first child.
+QByteArray ManyAttributesXml(THostileRoot root, int count);
+// An internal document type declaration whose entity is used uses times.
+QByteArray EntityXml(THostileRoot root, int uses);
+// count empty elements side by side below the root's first child.
+QByteArray WideXml(THostileRoot root, int count);
 
 // A named pipe at path with no writer: opening it for reading would wait for ever.
 bool MakeNamedPipe(const QString &path);
-// A file of Size bytes that starts like the root's file and takes no disk space (sparse).
-bool MakeSparseFile(THostileRoot Root, const QString &path, qint64 Size);
+// A file of size bytes that starts like the root's file and takes no disk space (sparse).
+bool MakeSparseFile(THostileRoot root, const QString &path, qint64 size);
 
 // One row of a reader's refusal table: how the file is made at a path, and the reason the reader
 // gives for it.
@@ -33,8 +33,8 @@ struct THostileCase {
     const char *Reason;
 };
 
-// A maker that writes Text to the path.
-std::function<bool(const QString &)> WriteHostile(const QByteArray &Text);
+// A maker that writes text to the path.
+std::function<bool(const QString &)> WriteHostile(const QByteArray &text);
 
 // A good session file's text (the factory session), the base of the bad ones below.
 QByteArray GoodSessionText();

@@ -10,7 +10,7 @@ class TSession;
 // allowed.
 class TRecordingEditor : public IElementEditor {
 public:
-    explicit TRecordingEditor(TElementKind Kind) : EditorKind(Kind) {}
+    explicit TRecordingEditor(TElementKind kind) : EditorKind(kind) {}
 
     struct TShown {
         int Index;
@@ -18,8 +18,8 @@ public:
     };
 
     TElementKind Kind() const override { return EditorKind; }
-    void ShowElement(int Index, TSession &Session) override { Shown.push_back({Index, &Session}); }
-    void AllowEditing(bool Allow) override { Allowed.push_back(Allow); }
+    void ShowElement(int index, TSession &session) override { Shown.push_back({index, &session}); }
+    void AllowEditing(bool allow) override { Allowed.push_back(allow); }
 
     bool EditingAllowed() const { return Allowed.empty() || Allowed.back(); }
     void Clear() {

@@ -12,8 +12,8 @@ public:
     std::deque<int> Answers;
     std::vector<int> Ranges; // K of every Uniform(K)
 
-    int Uniform(int K) override {
-        Ranges.push_back(K);
+    int Uniform(int k) override {
+        Ranges.push_back(k);
         if (Answers.empty())
             return 0;
         const int v = Answers.front();

@@ -27,20 +27,20 @@ QStringList AllTexts(const TSession &session) {
     return all;
 }
 
-std::vector<int> FactoryPatternWith(int Slot, const std::vector<int> &First) {
-    std::vector<int> values = TPattern(Slot).Line.Values;
-    for (std::size_t i = 0; i < First.size() && i < values.size(); ++i)
-        values[i] = First[i];
+std::vector<int> FactoryPatternWith(int slot, const std::vector<int> &first) {
+    std::vector<int> values = TPattern(slot).Line.Values;
+    for (std::size_t i = 0; i < first.size() && i < values.size(); ++i)
+        values[i] = first[i];
     return values;
 }
 
-TSession SessionWithPattern(int Slot, const QString &Name, int First) {
+TSession SessionWithPattern(int slot, const QString &name, int first) {
     TSession s;
-    TPattern &p = s.Patterns[static_cast<std::size_t>(Slot)];
-    p.Name = Name;
+    TPattern &p = s.Patterns[static_cast<std::size_t>(slot)];
+    p.Name = name;
     p.PatType = 3;
     for (int k = 0; k < NUM_OF_STEPS; ++k)
-        p.Steps[static_cast<std::size_t>(k)] = (First + k) % 40;
+        p.Steps[static_cast<std::size_t>(k)] = (first + k) % 40;
     s.BuildSessionStrings();
     return s;
 }

@@ -13,11 +13,11 @@ QStringList LineTexts(const TSession &session);
 // comparing a session before a change with the same session after undoing it.
 QStringList AllTexts(const TSession &session);
 
-// The values of the factory pattern in Slot with its first values replaced by First: what a
-// short line carrying First reads as.
-std::vector<int> FactoryPatternWith(int Slot, const std::vector<int> &First);
+// The values of the factory pattern in slot with its first values replaced by first: what a
+// short line carrying first reads as.
+std::vector<int> FactoryPatternWith(int slot, const std::vector<int> &first);
 
-// The factory session with pattern Slot (from 0) named Name, chromatic, its steps First,
-// First + 1, ... (each modulo 40), every line rebuilt: sessions made with the same First hold
+// The factory session with pattern Slot (from 0) named name, chromatic, its steps first,
+// first + 1, ... (each modulo 40), every line rebuilt: sessions made with the same first hold
 // the same pattern, whatever its name and slot.
-TSession SessionWithPattern(int Slot, const QString &Name, int First);
+TSession SessionWithPattern(int slot, const QString &name, int first);

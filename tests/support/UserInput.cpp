@@ -7,36 +7,36 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-void Mouse(QWidget *W, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons,
-           Qt::KeyboardModifiers Mods, QPoint At) {
-    QMouseEvent e(Type, QPointF(At), QPointF(W->mapToGlobal(At)), Button, Buttons, Mods);
-    QApplication::sendEvent(W, &e);
+void Mouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers mods, QPoint at) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
 }
 
-void MousePress(QWidget *W, Qt::MouseButton Button, Qt::KeyboardModifiers Mods, QPoint At) {
-    Mouse(W, QEvent::MouseButtonPress, Button, Button, Mods, At);
+void MousePress(QWidget *w, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at) {
+    Mouse(w, QEvent::MouseButtonPress, button, button, mods, at);
 }
 
-void MouseClick(QWidget *W, Qt::MouseButton Button, Qt::KeyboardModifiers Mods, QPoint At) {
-    MousePress(W, Button, Mods, At);
-    Mouse(W, QEvent::MouseButtonRelease, Button, Qt::NoButton, Mods, At);
+void MouseClick(QWidget *w, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at) {
+    MousePress(w, button, mods, at);
+    Mouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton, mods, at);
 }
 
-void DoubleClick(QWidget *W, QPoint At) {
-    QTest::mouseClick(W, Qt::LeftButton, Qt::NoModifier, At);
-    QTest::mouseDClick(W, Qt::LeftButton, Qt::NoModifier, At);
-    QTest::mouseRelease(W, Qt::LeftButton, Qt::NoModifier, At);
+void DoubleClick(QWidget *w, QPoint at) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-void Wheel(QWidget *W, int Delta, QPoint At) {
-    QWheelEvent e(QPointF(At), W->mapToGlobal(QPointF(At)), QPoint(), QPoint(0, Delta),
+void Wheel(QWidget *w, int delta, QPoint at) {
+    QWheelEvent e(QPointF(at), w->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(W, &e);
+    QApplication::sendEvent(w, &e);
 }
 
-bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs) {
-    QDeadlineTimer deadline(TimeoutMs);
-    while (!Condition()) {
+bool WaitFor(const std::function<bool()> &condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
         if (deadline.hasExpired())
             return false;
         QTest::qWait(10);

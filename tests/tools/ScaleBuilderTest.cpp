@@ -227,10 +227,10 @@ TEST(ScaleBuilder, EveryCellsRoleFollowsTheChosenMode) {
 namespace {
 
 // A scale as musicians write it: its degrees against the major scale, "1 b2 3 4 5 b6 7".
-std::array<int, 7> FromDegrees(const QString &Formula) {
-    const QStringList degrees = Formula.split(QLatin1Char(' '));
+std::array<int, 7> FromDegrees(const QString &formula) {
+    const QStringList degrees = formula.split(QLatin1Char(' '));
     std::array<int, 7> steps{};
-    EXPECT_EQ(degrees.size(), 7) << Formula.toStdString();
+    EXPECT_EQ(degrees.size(), 7) << formula.toStdString();
     for (int i = 0; i < 7 && i < degrees.size(); ++i) {
         QString d = degrees[i];
         int alteration = 0;
@@ -238,7 +238,7 @@ std::array<int, 7> FromDegrees(const QString &Formula) {
             alteration += d.startsWith(QLatin1Char('b')) ? -1 : 1;
             d.remove(0, 1);
         }
-        EXPECT_EQ(d.toInt(), i + 1) << Formula.toStdString() << ": one degree per step";
+        EXPECT_EQ(d.toInt(), i + 1) << formula.toStdString() << ": one degree per step";
         steps[std::size_t(i)] = LETTER_PITCH[i] + alteration;
     }
     return steps;
@@ -261,13 +261,13 @@ const TScaleDefinition SCALE_DEFINITIONS[] = {
     {"Locrian #2", "1 2 b3 4 b5 b6 b7"}};
 
 // The name of a note: its letter with the accidental that gives Pitch (0..11).
-QString NoteName(int Letter, int Pitch) {
-    int alteration = ((Pitch - LETTER_PITCH[Letter]) % 12 + 12) % 12;
+QString NoteName(int letter, int pitch) {
+    int alteration = ((pitch - LETTER_PITCH[letter]) % 12 + 12) % 12;
     if (alteration > 6)
         alteration -= 12;
     const char *accidentals[] = {"bb", "b", "", "#", "x"};
     EXPECT_LE(std::abs(alteration), 2);
-    return LETTERS.at(Letter) + QLatin1String(accidentals[std::clamp(alteration, -2, 2) + 2]);
+    return LETTERS.at(letter) + QLatin1String(accidentals[std::clamp(alteration, -2, 2) + 2]);
 }
 
 } // namespace

@@ -14,12 +14,12 @@ namespace {
 
 enum class TInk { None, Black, Green, Red, Blue };
 
-// The colour of the text drawn in Image: the most saturated dark pixel decides.
-TInk InkOf(const QImage &Image) {
+// The colour of the text drawn in image: the most saturated dark pixel decides.
+TInk InkOf(const QImage &image) {
     bool dark = false;
-    for (int y = 0; y < Image.height(); ++y)
-        for (int x = 0; x < Image.width(); ++x) {
-            const QColor c = Image.pixelColor(x, y);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
             const int r = c.red(), g = c.green(), b = c.blue();
             if (r > 150 && g < 90 && b < 90)
                 return TInk::Red;
@@ -33,12 +33,12 @@ TInk InkOf(const QImage &Image) {
     return dark ? TInk::Black : TInk::None;
 }
 
-TInk Expected(int Row, int Mode) {
-    if (Row == Mode + 2)
+TInk Expected(int row, int mode) {
+    if (row == mode + 2)
         return TInk::Green;
-    if (Row >= Mode + 3 && Row <= Mode + 5)
+    if (row >= mode + 3 && row <= mode + 5)
         return TInk::Red;
-    if (Row == Mode + 6)
+    if (row == mode + 6)
         return TInk::Blue;
     return TInk::Black;
 }

@@ -45,13 +45,13 @@ protected:
     QStringList Failures;
 
     // Keeps the text of a command's failure.
-    template <class Result> const Result &Run(const Result &Got) {
-        if (!Got.Ok())
-            Failures << Got.ErrorText();
-        return Got;
+    template <class Result> const Result &Run(const Result &got) {
+        if (!got.Ok())
+            Failures << got.ErrorText();
+        return got;
     }
-    TShareOutcome Copy(TShareFileType Type, bool Control, bool Shift) {
-        const TShareResult got = Run(Share.bbCopyFileMouseDown(Type, Control, Shift));
+    TShareOutcome Copy(TShareFileType type, bool control, bool shift) {
+        const TShareResult got = Run(Share.bbCopyFileMouseDown(type, control, shift));
         return got.Ok() ? *got : TShareOutcome{};
     }
     void Email() { Run(Share.bbEmailClick(TShareFileType::Session)); }

@@ -46,9 +46,9 @@ protected:
         Link->SetPortLister([] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; });
     }
     // Sends by click and waits until the send is over.
-    TClickSend Click(TElementKind Kind, int Slot, bool Store) {
+    TClickSend Click(TElementKind kind, int slot, bool store) {
         return AwaitResult<TClickSend>(
-            [&](auto done) { SendSlotByClick(Context(), Kind, Slot, Store, 0, done); });
+            [&](auto done) { SendSlotByClick(Context(), kind, slot, store, 0, done); });
     }
     void ConnectLink() {
         Link->Connect(MAKE_ZYRN);

@@ -17,8 +17,6 @@ public:
     TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCommands &commands,
                 IDialogs &dialogs, QWidget *parent);
 
-    // The "Send Session" button is usable once a session file has been read.
-    void AllowSessionSend(bool allow);
     void ShowIdentity(const QString &version, const QString &serial);
 
 private:
@@ -31,6 +29,4 @@ private:
     QLabel *lZYRNSerial = nullptr;
     QLabel *lBackupZYRNFileName = nullptr;
     QLabel *lInfo2 = nullptr;
-    bool SendAllowed = false;
-    bool LinkIdle = true;
 };

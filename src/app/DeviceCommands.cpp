@@ -52,6 +52,10 @@ TDeviceCommands::TDeviceCommands(QWidget &window, TWorkspace &workspace, TSettin
         LinkBusy = busy;
         UpdateBusy();
     });
+    connect(&files, &TSessionFiles::FileInformationRead, this, [this] {
+        SessionRead = true;
+        emit SessionSendAllowedChanged(SessionSendAllowed());
+    });
     connect(&workspace, &TWorkspace::InfoWritten, this, [this](const QString &text) {
         if (Progress)
             Progress->setLabelText(ProgressText(text));
@@ -68,6 +72,7 @@ void TDeviceCommands::UpdateBusy() {
         return;
     BusyShown = busy;
     emit BusyChanged(busy);
+    emit SessionSendAllowedChanged(SessionSendAllowed());
 }
 
 void TDeviceCommands::ShowNotes(const TLinkNotes &notes) {

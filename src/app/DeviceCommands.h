@@ -38,6 +38,8 @@ public:
     TZyrnLink &Link() { return *ZyrnLink; }
     // A run of the window goes on (until what follows it is done), or the link is busy.
     bool Busy() const { return Running != nullptr || LinkBusy; }
+    // "Send Session" is usable once a session file has been read, while nothing runs.
+    bool SessionSendAllowed() const { return SessionRead && !Busy(); }
 
     // The next identity check is the one at start-up: it does not announce the connection.
     void SetStartupConnect() { StartupConnect = true; }
@@ -64,6 +66,7 @@ public:
 signals:
     // A run or an exchange started or ended: device commands are refused meanwhile.
     void BusyChanged(bool busy);
+    void SessionSendAllowedChanged(bool allowed);
 
 private:
     // Runs Job; with a title, in a progress dialog with its Cancel button. Once it is over,
@@ -94,5 +97,6 @@ private:
     QString TitleBeforeLooking; // the window's title while the link looks for the port
     bool StartupConnect = false;
     bool LinkBusy = false; // as the link's BusyChanged last said
+    bool SessionRead = false;
     bool BusyShown = false;
 };

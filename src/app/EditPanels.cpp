@@ -44,14 +44,8 @@ TEditPanels::TEditPanels(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
         SetLabelLength(lEditResourceFileName, text, lEditResourceFileName->width());
         lEditResourceFileName->setVisible(true);
     });
-    connect(&files, &TSessionFiles::FileInformationRead, this, [this] {
-        SendAllowed = true;
-        ShowSendAllowed();
-    });
-    connect(&commands, &TDeviceCommands::BusyChanged, this, [this](bool busy) {
-        LinkIdle = !busy;
-        ShowSendAllowed();
-    });
+    connect(&commands, &TDeviceCommands::SessionSendAllowedChanged, bEditSendZYRN,
+            &QWidget::setEnabled);
 }
 
 QWidget *TEditPanels::BuildSessionPanel(TSessionFiles &files, TDeviceCommands &commands,
@@ -71,7 +65,7 @@ QWidget *TEditPanels::BuildSessionPanel(TSessionFiles &files, TDeviceCommands &c
     };
     bEditSendZYRN = button("bEditSendZYRN", QStringLiteral("Send Session"),
                            [&commands] { commands.bSendZYRNSessionClick(); });
-    bEditSendZYRN->setEnabled(false);
+    bEditSendZYRN->setEnabled(commands.SessionSendAllowed());
     button("bEditSaveZYRNSession", QStringLiteral("Save to File"),
            [&files] { files.bSaveZYRNSessionClick(); });
     button("bEditOpenZYRNFile", QStringLiteral("Open  File"),
@@ -102,10 +96,6 @@ QWidget *TEditPanels::BuildResourcePanel(TSessionFiles &files, IDialogs &dialogs
     stInfo2->setAutoFillBackground(true);
     grid->addWidget(stInfo2, 1, 0, 1, 2);
     return panel;
-}
-
-void TEditPanels::ShowSendAllowed() {
-    bEditSendZYRN->setEnabled(SendAllowed && LinkIdle);
 }
 
 void TEditPanels::SayClickToEdit(const QString &kind) {

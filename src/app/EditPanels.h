@@ -28,13 +28,9 @@ public:
 private:
     QWidget *BuildSessionPanel(TSessionFiles &files, TDeviceCommands &commands, IDialogs &dialogs);
     QWidget *BuildResourcePanel(TSessionFiles &files, IDialogs &dialogs);
-    // "Send Session" is usable once a session file has been read, while the link is idle.
-    void ShowSendAllowed();
 
     QLabel *lEditZYRNFileName = nullptr;
     QLabel *lEditResourceFileName = nullptr;
     QLabel *stInfo2 = nullptr;
     QPushButton *bEditSendZYRN = nullptr;
-    bool SendAllowed = false;
-    bool LinkIdle = true;
 };

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 class DeviceCommands : public SimWindowFixture {
@@ -310,15 +312,23 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     custom.BuildSessionStrings();
     const QString file = DataFolder() + "Sessions/ToSend.ses";
     WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
+    const auto sendButtonsEnabled = [this] {
+        return std::make_pair(Button("bSendZYRNSession")->isEnabled(),
+                              Button("bEditSendZYRN")->isEnabled());
+    };
+    EXPECT_EQ(sendButtonsEnabled(), std::make_pair(false, false));
     w.Files().SilentFileLoad(file);
-    ASSERT_TRUE(Button("bSendZYRNSession")->isEnabled());
+    ASSERT_EQ(sendButtonsEnabled(), std::make_pair(true, true));
     // The send alone; the snapshot and the verification have tests of their own.
     TRestoreSettings plain;
     plain.Snapshot = plain.Verify = false;
     w.Settings().SetRestore(plain);
 
     Button("bSendZYRNSession")->click();
+    // Neither page's button starts a second run while this one goes on.
+    EXPECT_EQ(sendButtonsEnabled(), std::make_pair(false, false));
     Settle();
+    EXPECT_EQ(sendButtonsEnabled(), std::make_pair(true, true));
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(), "All data sent to ZYRN");
     EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),

@@ -101,6 +101,13 @@ bool TStoreJob::Wanted(TElementKind kind, int number) const {
     return !Only || Only->contains(ElementName(kind, number));
 }
 
+bool TStoreJob::WantsAnyOf(TElementKind kind) const {
+    for (int slot = 0; slot < SlotCount(kind); ++slot)
+        if (Wanted(kind, DeviceNumber(kind, slot)))
+            return true;
+    return false;
+}
+
 bool TStoreJob::Report(const QString &element) {
     ++Reported;
     emit Progress(element, Reported, std::max(Total, Reported));

@@ -108,6 +108,8 @@ private:
     void Note(const QString &text, bool errorNote = false);
     // A session run sends this element (kind, device number).
     bool Wanted(TElementKind kind, int number) const;
+    // Some element of kind is to be sent: a kind passed over whole reports no completion.
+    bool WantsAnyOf(TElementKind kind) const;
     void Done(TStoreResult result);
 
     TSession &Session;

@@ -128,8 +128,10 @@ void TStoreJob::RunPresets(bool store, bool outer, TThen then) {
 void TStoreJob::NextPreset(int n, TStoreResult result, bool outer, TThen then) {
     if (n > PRESET_NUM) {
         // Failed presets are in the traffic log only (not in the error log).
-        Link.ShowStatus(result.Errors == 0 ? QStringLiteral("Saving to ZYRN complete for Presets")
-                                           : ErrorStatus(QStringLiteral("Presets"), result));
+        if (result.Errors > 0)
+            Link.ShowStatus(ErrorStatus(QStringLiteral("Presets"), result));
+        else if (WantsAnyOf(TElementKind::Preset))
+            Link.ShowStatus(QStringLiteral("Saving to ZYRN complete for Presets"));
         return then(result);
     }
     if (!Wanted(TElementKind::Preset, n))
@@ -261,7 +263,7 @@ void TStoreJob::NextOfKind(TElementKind kind, int slot, bool store, TStoreResult
 
 void TStoreJob::EndOfKind(TElementKind kind, TStoreResult result, bool outer, TThen then) {
     const QString name = KindName(kind);
-    if (result.Status == TRunStatus::Done && result.Errors == 0)
+    if (result.Status == TRunStatus::Done && result.Errors == 0 && WantsAnyOf(kind))
         Link.ShowStatus(QStringLiteral("Saving to ZYRN complete for ") + name + QLatin1Char('s'));
     if (result.Errors > 0) {
         const QString rule(75, QLatin1Char('='));

@@ -250,6 +250,7 @@ struct TChangedCase {
     // The lines and store commands a restore of the changed session writes.
     std::function<QStringList(const TSession &)> Written;
     const char *Summary;
+    QStringList Completed; // the kinds whose run said "Saving to ZYRN complete for ..."
 };
 
 void PrintTo(const TChangedCase &c, std::ostream *os) {
@@ -273,15 +274,23 @@ TEST_P(RestoreChangedOnly, WritesExactlyTheElementsThatDifferAndVerifiesAll) {
     EXPECT_EQ(Commands(), RestoreCommands(c.Written(sent)));
     EXPECT_EQ(result.Summary(), QString::fromLatin1(c.Summary));
     EXPECT_EQ(Host.Info, QString::fromLatin1(c.Summary));
+    const QString complete = QStringLiteral("Saving to ZYRN complete for ");
+    QStringList completed;
+    for (const QString &info : Host.InfoHistory)
+        if (info.startsWith(complete))
+            completed << info.mid(complete.size());
+    EXPECT_EQ(completed, c.Completed);
     EXPECT_EQ(Flash(), LineTexts(sent));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreChangedOnly,
     ::testing::Values(
-        TChangedCase{"NothingDiffers", [](TSession &) {},
+        TChangedCase{"NothingDiffers",
+                     [](TSession &) {},
                      [](const TSession &) { return QStringList(); },
-                     "0 of 53 sent; 53 already in the ZYRN; verified 53 of 53"},
+                     "0 of 53 sent; 53 already in the ZYRN; verified 53 of 53",
+                     {}},
         TChangedCase{"OnePattern",
                      [](TSession &s) {
                          s.Patterns[2].Steps[4] += 1;
@@ -290,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TSession &s) {
                          return QStringList{s.Patterns[2].Line.Text, "<STRPatt23>"};
                      },
-                     "1 of 53 sent; 52 already in the ZYRN; verified 53 of 53"},
+                     "1 of 53 sent; 52 already in the ZYRN; verified 53 of 53",
+                     {"Patterns"}},
         // A preset is one element: its ten lines and its store command. Only values count: a
         // name the device does not keep is no difference.
         TChangedCase{
@@ -307,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                     lines << line.Text;
                 return lines + QStringList{"<STRPre8>", s.ChordSeqs[4].Line.Text, "<STRCSeq5>"};
             },
-            "2 of 53 sent; 51 already in the ZYRN; verified 53 of 53"}),
+            "2 of 53 sent; 51 already in the ZYRN; verified 53 of 53",
+            {"Presets", "Sequences"}}),
     [](const ::testing::TestParamInfo<TChangedCase> &info) {
         return std::string(info.param.Name);
     });

@@ -6,6 +6,7 @@
 #include "LibraryDatabase.h"
 #include "LibraryRead.h"
 #include "LibraryScan.h"
+#include "MachineLoad.h"
 #include "Session.h"
 #include "SessionFile.h"
 
@@ -138,24 +139,6 @@ double CpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// The most memory the process has held (VmHWM), in MB.
-double PeakMemoryMB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-QString Load() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine().simplified().split(' ').value(0));
-}
-
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -188,7 +171,7 @@ int main(int argc, char *argv[]) {
     Print(QStringLiteral("Library benchmark: %1 session files (%2 elements), load average %3")
               .arg(files)
               .arg(files * (PRESET_NUM + PATTERN_NUM + RHYTHM_NUM + CHORDSEQ_NUM))
-              .arg(Load()));
+              .arg(LoadAverage()));
     QElapsedTimer t;
     t.start();
     TCollection collection(26);
@@ -299,8 +282,8 @@ int main(int argc, char *argv[]) {
     search(QStringLiteral("duplicates:"), query);
 
     Print(QStringLiteral("Peak memory:                 %1 MB (target 150 MB)")
-              .arg(PeakMemoryMB(), 0, 'f', 1));
-    Print(QStringLiteral("Load average at the end:     %1").arg(Load()));
+              .arg(double(PeakResidentKb()) / 1024.0, 0, 'f', 1));
+    Print(QStringLiteral("Load average at the end:     %1").arg(LoadAverage()));
     if (failed)
         Print(QStringLiteral("A search found nothing."));
     return failed ? 1 : 0;

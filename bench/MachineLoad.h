@@ -32,6 +32,17 @@ inline std::optional<TCpuTime> CpuTime() {
     return t;
 }
 
+// The process's peak resident memory in kB (VmHWM), 0 where the system does not tell.
+inline long PeakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 inline QString LoadAverage() {
     QFile file(QStringLiteral("/proc/loadavg"));
     if (!file.open(QIODevice::ReadOnly))

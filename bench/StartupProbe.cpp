@@ -4,6 +4,8 @@
 // until then run (the librarian's start-up sequence among them), prints
 //     first-paint-us <microseconds since the epoch> peak-rss-kb <peak resident memory>
 // to standard output and ends the application.
+#include "MachineLoad.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -13,17 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// The process's peak resident memory in kB (VmHWM), 0 where the system does not tell.
-long PeakResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 class TFirstPaint : public QObject {
 public:

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "AtomicWrite.h"
 #include "HelpTab.h"
 #include "LinkWait.h"
 #include "MainWindow.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
+#include "SessionFile.h"
 #include "SettingsTab.h"
 #include "SetupPage.h"
 #include "SharePage.h"
+
+#include <QDateTime>
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +46,19 @@ protected:
     static QByteArray ReadFile(const QString &path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Writes session as the session file name in the data folder's "Sessions"; its path.
+    QString WriteSessionFile(const TSession &session, const QString &name) const {
+        const QString path = DataFolder() + QStringLiteral("Sessions/") + name;
+        WriteFileAtomically(path, SessionDocument(session, {}, {}, QDateTime::currentDateTime()));
+        return path;
+    }
+    // A whole-session send alone: no snapshot before it, no verification after it.
+    static void SendWithoutSnapshotOrVerify(TfMain &w) {
+        TRestoreSettings plain;
+        plain.Snapshot = plain.Verify = false;
+        w.Settings().SetRestore(plain);
     }
 
     TfMain &MakeWindow() {

@@ -61,9 +61,7 @@ protected:
     void LoadFactorySession(TfMain &w) {
         TSession factory;
         factory.BuildSessionStrings();
-        const QString file = DataFolder() + "Sessions/Factory.ses";
-        WriteFileAtomically(file, SessionDocument(factory, {}, {}, QDateTime::currentDateTime()));
-        w.Files().SilentFileLoad(file);
+        w.Files().SilentFileLoad(WriteSessionFile(factory, "Factory.ses"));
     }
 
     // Records the next comparison window: its title, summary and text.
@@ -310,8 +308,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     custom.Rhythms[5].Beats[3] = 99;
     custom.Presets[7].Pad.Position = 33;
     custom.BuildSessionStrings();
-    const QString file = DataFolder() + "Sessions/ToSend.ses";
-    WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
+    const QString file = WriteSessionFile(custom, "ToSend.ses");
     const auto sendButtonsEnabled = [this] {
         return std::make_pair(Button("bSendZYRNSession")->isEnabled(),
                               Button("bEditSendZYRN")->isEnabled());
@@ -320,9 +317,7 @@ TEST_F(DeviceCommands, WholeSessionSendFromTheBackupPageStoresEverything) {
     w.Files().SilentFileLoad(file);
     ASSERT_EQ(sendButtonsEnabled(), std::make_pair(true, true));
     // The send alone; the snapshot and the verification have tests of their own.
-    TRestoreSettings plain;
-    plain.Snapshot = plain.Verify = false;
-    w.Settings().SetRestore(plain);
+    SendWithoutSnapshotOrVerify(w);
 
     Button("bSendZYRNSession")->click();
     // Neither page's button starts a second run while this one goes on.
@@ -473,9 +468,7 @@ TEST_F(DeviceCommands, VerificationDifferencesAreListedInAWindow) {
         c.Sections[0].Changes[0].Key = 1 + c.Index;
         c.BuildValString();
     }
-    const QString file = DataFolder() + "Sessions/Chords.ses";
-    WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
-    w.Files().SilentFileLoad(file);
+    w.Files().SilentFileLoad(WriteSessionFile(custom, "Chords.ses"));
     Dialogs.Clear();
     RecordComparison();
 
@@ -651,12 +644,8 @@ TEST_F(DeviceCommands, ABreakOnASendErrorEndsOnlyItsKindsRun) {
         p.Steps[0] = 3 + p.Index;
         p.BuildValString();
     }
-    const QString file = DataFolder() + "Sessions/Custom.ses";
-    WriteFileAtomically(file, SessionDocument(custom, {}, {}, QDateTime::currentDateTime()));
-    w.Files().SilentFileLoad(file);
-    TRestoreSettings plain;
-    plain.Snapshot = plain.Verify = false;
-    w.Settings().SetRestore(plain);
+    w.Files().SilentFileLoad(WriteSessionFile(custom, "Custom.ses"));
+    SendWithoutSnapshotOrVerify(w);
     Dialogs.Clear();
 
     Button("bSendZYRNSession")->click();
@@ -705,9 +694,7 @@ TEST_F(DeviceCommands, TheWindowPaintsWhileALongSendRuns) {
     StartSim({"--latency", "20"});
     TfMain &w = StartWith(SimPort());
     LoadFactorySession(w);
-    TRestoreSettings plain;
-    plain.Snapshot = plain.Verify = false;
-    w.Settings().SetRestore(plain);
+    SendWithoutSnapshotOrVerify(w);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 

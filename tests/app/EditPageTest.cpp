@@ -104,9 +104,7 @@ protected:
         }
         s.Presets[2].Name = QStringLiteral("Res pre 3");
         s.BuildSessionStrings();
-        const QString path = DataFolder() + "Sessions/Resource.ses";
-        WriteFileAtomically(path, SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
-        Window->Files().SilentResourceLoad(path);
+        Window->Files().SilentResourceLoad(WriteSessionFile(s, "Resource.ses"));
         ASSERT_TRUE(Ws().ResourceLoaded());
     }
 
@@ -320,8 +318,7 @@ TEST_F(EditPage, OpenWhileAResourceElementIsShownLeavesEditingLocked) {
     file.Presets[3].Name = QStringLiteral("Opened preset");
     file.Patterns[5].Name = QStringLiteral("Opened pattern");
     file.BuildSessionStrings();
-    const QString path = DataFolder() + "Sessions/Opened.ses";
-    WriteFileAtomically(path, SessionDocument(file, {}, {}, QDateTime::currentDateTime()));
+    const QString path = WriteSessionFile(file, "Opened.ses");
     for (TElementKind kind : KINDS)
         Rec(kind).Clear();
     Dialogs.AnswerText(path);

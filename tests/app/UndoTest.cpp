@@ -120,18 +120,14 @@ protected:
         other.Patterns[0].Name = QStringLiteral("Other pattern");
         other.Presets[0].Name = QStringLiteral("Other preset");
         other.BuildSessionStrings();
-        const QString file = DataFolder() + "Sessions/Other.ses";
-        WriteFileAtomically(file, SessionDocument(other, {}, {}, QDateTime::currentDateTime()));
-        return file;
+        return WriteSessionFile(other, "Other.ses");
     }
     void LoadResource() {
         TSession s;
         s.Rhythms[2].Beats[0] = 55;
         s.Rhythms[2].Name = QStringLiteral("Res rhy");
         s.BuildSessionStrings();
-        const QString path = DataFolder() + "Sessions/Resource.ses";
-        WriteFileAtomically(path, SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
-        Window->Files().SilentResourceLoad(path);
+        Window->Files().SilentResourceLoad(WriteSessionFile(s, "Resource.ses"));
     }
     int WrittenCount() const { return Port ? int(Port->Written.size()) : 0; }
 

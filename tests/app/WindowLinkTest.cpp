@@ -263,12 +263,8 @@ TEST_F(WindowLink, AWholeSessionSendWithShiftHeldStoresAllButThePresets) {
     TSession file;
     file.Presets[1].Pad.Position = 66;
     file.BuildSessionStrings();
-    const QString path = DataFolder() + "Sessions/ToSend.ses";
-    WriteFileAtomically(path, SessionDocument(file, {}, {}, QDateTime::currentDateTime()));
-    w.Files().SilentFileLoad(path);
-    TRestoreSettings plain;
-    plain.Snapshot = plain.Verify = false;
-    w.Settings().SetRestore(plain);
+    w.Files().SilentFileLoad(WriteSessionFile(file, "ToSend.ses"));
+    SendWithoutSnapshotOrVerify(w);
     w.Workspace().SetCur(TElementKind::Preset, 1);
     ConnectLink();
 

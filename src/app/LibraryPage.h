@@ -66,7 +66,6 @@ public:
     // The results shown, in their order.
     const std::vector<TLibraryElement> &Results() const;
     bool Scanning() const;
-    TLibraryDatabase *Database() { return Db.get(); }
 
 signals:
     // A scan ended (also a cancelled or failed one).

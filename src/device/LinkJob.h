@@ -21,8 +21,6 @@ public:
     // Runs as a part of parent, which holds the link.
     void StartWithin(TLinkJob &parent);
     void Cancel();
-    bool IsRunning() const { return State == TState::Running; }
-    bool IsFinished() const { return State == TState::Finished; }
     bool CancelRequested() const { return CancelFlag; }
 
 signals:

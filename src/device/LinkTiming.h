@@ -36,8 +36,6 @@ public:
     void LearnGap(qint64 ms);
     void Forget();
     bool Learned() const { return Latency >= 0; }
-    qint64 LearnedLatency() const { return Latency; }
-    qint64 LearnedGap() const { return Gap; }
 
 private:
     // Room above twice what was seen: a quarter of the reply timeout.

@@ -104,7 +104,6 @@ public:
     // --- For the runs (TLinkJob) ---
     bool Claim(TLinkJob &job);
     void Release(TLinkJob &job);
-    bool HeldBy(const TLinkJob &job) const { return Holder == &job; }
     // The status line.
     void ShowStatus(const QString &text) { emit StatusText(text); }
     // A ZYRN answered on port (TIdentifyJob).

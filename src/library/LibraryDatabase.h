@@ -170,7 +170,6 @@ private:
     std::vector<TIndexedFile> FileRows(const QString &condition);
     // The file's row, made or brought to size, modified and problem, without elements.
     qint64 FileRow(const QString &path, qint64 size, qint64 modified, const QVariant &problem);
-    QStringList TagsOf(qint64 contentKey);
     std::vector<TLibraryElement> ReadElements(QSqlQuery &query, bool withLines);
 
     QString Dir;

@@ -33,10 +33,17 @@ public:
     // The pointer at height y inside bar number.
     void pbMouseMove(int number, int y);
 
-    // Bar height in pixels: the height Shift-painting maps onto the bar's range.
+    // Bar height in pixels at the editor's design size; a larger editor has taller bars, and
+    // Shift-painting maps each bar's own height onto its range.
     static constexpr int BAR_HEIGHT = 187;
 
 protected:
+    // Lays the bars and tools out for the editor's size: at its minimum (design) size as
+    // designed; the room beyond it widens the steps and lengthens the bars.
+    virtual void Place() = 0;
+    // How much larger than its minimum size the editor is.
+    QSize Room() const { return (size() - minimumSize()).expandedTo(QSize(0, 0)); }
+    void resizeEvent(QResizeEvent *event) override;
     // Draws what ShownSession() holds at ShownIndex().
     virtual void Paint() = 0;
     // The bars' Control factor.

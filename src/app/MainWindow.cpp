@@ -65,10 +65,8 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
     Library =
         new TLibraryPage(AppSettings, FileCommands, dialogs, environment.LibraryFolder, pcMain);
     pcMain->addTab(Library, QStringLiteral("Library"));
-    for (QWidget *page : {static_cast<QWidget *>(Backup), static_cast<QWidget *>(Edit),
-                          static_cast<QWidget *>(Share), static_cast<QWidget *>(Setup),
-                          static_cast<QWidget *>(Library)})
-        ScrollContents(page);
+    for (int i = 0; i < pcMain->count(); ++i)
+        ScrollContents(pcMain->widget(i));
     // A drag of library results shows the Edit page when it rests on its tab.
     SwitchTabsOnDrag(pcMain->tabBar());
     // Undo and redo work on every page.

@@ -308,7 +308,7 @@ void TBarEditor::AddBarTools(const char *tag) {
 
 void TBarEditor::resizeEvent(QResizeEvent *event) {
     TElementEditorWidget::resizeEvent(event);
-    Place();
+    Place((size() - minimumSize()).expandedTo(QSize(0, 0)));
 }
 
 void TBarEditor::PlaceIncDec(int left, int top, int maxValWidth) {

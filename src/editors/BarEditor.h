@@ -38,11 +38,10 @@ public:
     static constexpr int BAR_HEIGHT = 187;
 
 protected:
-    // Lays the bars and tools out for the editor's size: at its minimum (design) size as
-    // designed; the room beyond it widens the steps and lengthens the bars.
-    virtual void Place() = 0;
-    // How much larger than its minimum size the editor is.
-    QSize Room() const { return (size() - minimumSize()).expandedTo(QSize(0, 0)); }
+    // Lays the bars and tools out as designed, with room: how much larger than its minimum
+    // (design) size the editor is, which widens the steps and lengthens the bars. A new editor
+    // is laid out with no room; its resizes lay it out again.
+    virtual void Place(const QSize &room) = 0;
     void resizeEvent(QResizeEvent *event) override;
     // Draws what ShownSession() holds at ShownIndex().
     virtual void Paint() = 0;

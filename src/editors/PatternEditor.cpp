@@ -108,12 +108,11 @@ TPatternEditor::TPatternEditor(const TEditorContext &context, QWidget *parent)
     OnClick(bPatInvert, context.Dialogs, [this] { bPatInvertClick(); });
 
     setMinimumSize(TOOLS_LEFT + NoteWidth, SEVENTH_ROW + 2 * ROW_HEIGHT + 8);
-    Place();
+    Place(QSize(0, 0));
     ShowExtras();
 }
 
-void TPatternEditor::Place() {
-    const QSize room = Room();
+void TPatternEditor::Place(const QSize &room) {
     const int pitch = PITCH + room.width() / NUM_OF_STEPS;
     const int barWidth = BAR_WIDTH + (pitch - PITCH);
     const int barHeight = BAR_HEIGHT + room.height();

@@ -29,7 +29,7 @@ public:
     void bPatRetrogradeClick() { ReverseValues(); }
 
 protected:
-    void Place() override;
+    void Place(const QSize &room) override;
     void Paint() override;
     int BarJump() const override;
     void StoreBar(int number, int position) override;

@@ -99,12 +99,11 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &context, QWidget *parent)
     });
 
     setMinimumSize(LEFT + NUM_OF_BEATS * PITCH + 4, TOOLS_TOP + 66);
-    Place();
+    Place(QSize(0, 0));
     ShowExtras();
 }
 
-void TRhythmEditor::Place() {
-    const QSize room = Room();
+void TRhythmEditor::Place(const QSize &room) {
     BeatPitch = PITCH + room.width() / NUM_OF_BEATS;
     LabelRow = LABEL_ROW + room.height();
     const int barWidth = BAR_WIDTH + (BeatPitch - PITCH);

@@ -37,7 +37,7 @@ public:
     const TBeats &GateBaseBeats() const { return GateBase; }
 
 protected:
-    void Place() override;
+    void Place(const QSize &room) override;
     void Paint() override;
     int BarJump() const override { return VELOCITY_JUMP; }
     void StoreBar(int number, int position) override;

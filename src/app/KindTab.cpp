@@ -56,13 +56,28 @@ constexpr int SLOT_EDIT_WIDTH = 112;
 constexpr int SLOT_ROW_HEIGHT = 20;
 constexpr int SIDE_WIDTH = 128;
 
+// How a wider tab shares its room: the slots, the editor, the room right of the editor and the
+// resource list grow in these proportions. Each part takes its share only once the share exceeds
+// the part's own width, so at the window's design size every part keeps that width and the
+// editor's leftover lies right of it.
+constexpr int SLOTS_STRETCH = 1;
+constexpr int EDITOR_STRETCH = 4;
+constexpr int GAP_STRETCH = 2;
+constexpr int SIDE_STRETCH = 1;
+
 const QColor NAVY(0, 0, 128);
 
 // A slot's name edit, which knows its slot.
 class TSlotEdit : public TNameEdit {
 public:
-    TSlotEdit(int slot, QWidget *parent)
-        : TNameEdit(QLatin1String(SLOT_HINT), parent), Slot(slot) {}
+    TSlotEdit(int slot, QWidget *parent) : TNameEdit(QLatin1String(SLOT_HINT), parent), Slot(slot) {
+        setMinimumWidth(SLOT_EDIT_WIDTH);
+        setFixedHeight(SLOT_ROW_HEIGHT);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    // Its design width, from which it grows with the tab.
+    QSize sizeHint() const override { return {SLOT_EDIT_WIDTH, SLOT_ROW_HEIGHT}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
     const int Slot;
 };
 
@@ -102,7 +117,8 @@ TKindTab::TKindTab(TElementKind kind, const TEditorContext &context,
     row->setSpacing(6);
     BuildSlots(row);
     BuildEditor(row, std::move(random));
-    row->addWidget(BuildSideColumn());
+    row->addStretch(GAP_STRETCH);
+    row->addWidget(BuildSideColumn(), SIDE_STRETCH);
 }
 
 QString TKindTab::Caption() const {
@@ -132,7 +148,6 @@ void TKindTab::BuildSlots(QBoxLayout *row) {
                 });
         auto *edit = new TSlotEdit(i, this);
         edit->setObjectName(QLatin1String(Def.EditPrefix) + suffix);
-        edit->setFixedSize(SLOT_EDIT_WIDTH, SLOT_ROW_HEIGHT);
         edit->setAcceptDrops(true);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, i](const QString &name) {
@@ -146,30 +161,35 @@ void TKindTab::BuildSlots(QBoxLayout *row) {
         Numbers.push_back(number);
     }
     grid->setRowStretch(SlotCount(ElementKind), 1);
-    row->addLayout(grid);
+    grid->setColumnStretch(1, 1);
+    row->addLayout(grid, SLOTS_STRETCH);
 }
 
 void TKindTab::BuildEditor(QBoxLayout *row, std::shared_ptr<TRandomSource> random) {
     OwnEditor = MakeElementEditor(ElementKind, Context, this);
     if (!Def.Send) {
-        row->addWidget(OwnEditor, 1);
+        row->addWidget(OwnEditor, EDITOR_STRETCH);
         return;
     }
     // The randomiser under the editor's bars and tools.
     const TRandTarget target =
         ElementKind == TElementKind::Pattern ? TRandTarget::Pattern : TRandTarget::Rhythm;
+    // The editor keeps its design height until half the column's room exceeds it; then its
+    // bars take half of what is left.
     auto *column = new QVBoxLayout;
     column->setSpacing(8);
-    column->addWidget(OwnEditor);
+    column->addWidget(OwnEditor, 1);
     column->addWidget(new TRandomiserControls(target, Context, std::move(random), this), 0,
                       Qt::AlignLeft);
     column->addStretch(1);
-    row->addLayout(column, 1);
+    row->addLayout(column, EDITOR_STRETCH);
 }
 
 QWidget *TKindTab::BuildSideColumn() {
     auto *side = new QWidget(this);
-    side->setFixedWidth(SIDE_WIDTH);
+    // Its design width whatever the list would like; it grows with the tab.
+    side->setMinimumWidth(SIDE_WIDTH);
+    side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);

@@ -6,6 +6,7 @@
 #include "EditPage.h"
 #include "ErrorGuard.h"
 #include "LibraryPage.h"
+#include "ScreenFit.h"
 #include "SetupPage.h"
 #include "SharePage.h"
 #include "WarnDialog.h"
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -27,6 +27,9 @@ namespace {
 const char *const PCMAIN_HINT = "Click text to display data\nClick the checkbox to select item for "
                                 "the drag\nHold down the left mouse button and 'Drag' to\nthe "
                                 "starting Editbox on the left.";
+// The client size the pages are laid out for; a smaller screen gets a smaller window whose pages
+// scroll, a larger window gives its lists, slots, grids and bars the room.
+constexpr QSize DESIGN_SIZE(990, 665);
 } // namespace
 
 TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *parent)
@@ -41,9 +44,6 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
                                           QString::fromLatin1(SETTINGS_APPLICATION))
             : std::make_unique<QSettings>(environment.QtSettingsFile, QSettings::IniFormat));
     setWindowTitle(MAIN_TITLE);
-    setMinimumSize(990, 650);
-    setMaximumSize(990, 665);
-    resize(990, 665);
     SetBackground(this, QColor(192, 192, 192));
 
     auto *layout = new QVBoxLayout(this);
@@ -65,6 +65,8 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
     Library =
         new TLibraryPage(AppSettings, FileCommands, dialogs, environment.LibraryFolder, pcMain);
     pcMain->addTab(Library, QStringLiteral("Library"));
+    for (int i = 0; i < pcMain->count(); ++i)
+        ScrollContents(pcMain->widget(i));
     // A drag of library results shows the Edit page when it rests on its tab.
     SwitchTabsOnDrag(pcMain->tabBar());
     // Undo and redo work on every page.
@@ -85,8 +87,7 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
             ShowHints = !AppSettings.Box(TSetting::HintsOff);
     });
     setFocusPolicy(Qt::StrongFocus);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    PlaceOnScreen(this, DESIGN_SIZE);
 }
 
 TfMain::~TfMain() = default;
@@ -100,6 +101,15 @@ QString TfMain::GetDocumentsDirectory() {
 }
 
 bool TfMain::event(QEvent *e) {
+    // The window system tells the frame's size only once the window is shown: a frame that
+    // then reaches off the screen is fitted again, at the first show and the first activation.
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && FitChecks > 0) {
+        --FitChecks;
+        QTimer::singleShot(0, this, [this] {
+            if (!WhollyOnScreen(this))
+                PlaceOnScreen(this, DESIGN_SIZE);
+        });
+    }
     // The first activation runs the start-up; a first show counts too, because without a
     // window manager the window may never be activated.
     if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && !Activated) {

@@ -81,6 +81,7 @@ private:
     TKeyDeliveries KeyDeliveries;
     QString Caption;
     bool Activated = false;
+    int FitChecks = 2;
     bool Terminating = false;
     bool ShowHints = true;
     int CurrentMainPage = 0;

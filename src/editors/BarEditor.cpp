@@ -306,6 +306,11 @@ void TBarEditor::AddBarTools(const char *tag) {
     OnClick(bReverse, dialogs, [this] { ReverseValues(); });
 }
 
+void TBarEditor::resizeEvent(QResizeEvent *event) {
+    TElementEditorWidget::resizeEvent(event);
+    Place((size() - minimumSize()).expandedTo(QSize(0, 0)));
+}
+
 void TBarEditor::PlaceIncDec(int left, int top, int maxValWidth) {
     stIncDec->setGeometry(left, top, 30, 64);
     bInc->setGeometry(left + 32, top, 32, 28);

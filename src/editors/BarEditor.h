@@ -33,10 +33,16 @@ public:
     // The pointer at height y inside bar number.
     void pbMouseMove(int number, int y);
 
-    // Bar height in pixels: the height Shift-painting maps onto the bar's range.
+    // Bar height in pixels at the editor's design size; a larger editor has taller bars, and
+    // Shift-painting maps each bar's own height onto its range.
     static constexpr int BAR_HEIGHT = 187;
 
 protected:
+    // Lays the bars and tools out as designed, with room: how much larger than its minimum
+    // (design) size the editor is, which widens the steps and lengthens the bars. A new editor
+    // is laid out with no room; its resizes lay it out again.
+    virtual void Place(const QSize &room) = 0;
+    void resizeEvent(QResizeEvent *event) override;
     // Draws what ShownSession() holds at ShownIndex().
     virtual void Paint() = 0;
     // The bars' Control factor.

@@ -44,7 +44,7 @@ TChordSeqEditor::TChordSeqEditor(const TEditorContext &context, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addStretch(1); // right of the grids
+    layout->addStretch(0); // right of the grids, until they widen
 
     // After an edit both grids show DeviceSession's selected chord sequence again.
     connect(&workspace, &TWorkspace::ElementChanged, this, [this](TElementKind kind, int slot) {
@@ -58,11 +58,14 @@ TChordSeqEditor::TChordSeqEditor(const TEditorContext &context, QWidget *parent)
 void TChordSeqEditor::BuildDeferred() {
     sgChordChange = MakeGrid(ChangesModel, this);
     sgStructure = MakeGrid(StructureModel, this);
+    // A wider editor widens both grids in proportion to their widths.
     auto *layout = static_cast<QHBoxLayout *>(this->layout());
     layout->insertLayout(
-        0, Headed(ChordGridDef(TChordGrid::Changes), "lChordChanges", sgChordChange, this));
+        0, Headed(ChordGridDef(TChordGrid::Changes), "lChordChanges", sgChordChange, this),
+        sgChordChange->sizeHint().width());
     layout->insertLayout(
-        1, Headed(ChordGridDef(TChordGrid::Structure), "lStructure", sgStructure, this));
+        1, Headed(ChordGridDef(TChordGrid::Structure), "lStructure", sgStructure, this),
+        sgStructure->sizeHint().width());
     for (TPickGridView *grid : {sgChordChange, sgStructure})
         grid->setEnabled(EditingAllowed());
     TakeTabPlace({sgChordChange, sgStructure});

@@ -5,6 +5,8 @@
 #include "PresetEditor.h"
 #include "RhythmEditor.h"
 
+#include <QLayout>
+
 TElementEditorWidget::TElementEditorWidget(TElementKind kind, const TEditorContext &context,
                                            QWidget *parent)
     : QWidget(parent), Context(context), EditorKind(kind) {}
@@ -23,6 +25,10 @@ void TElementEditorWidget::EnsureBuilt() {
         return;
     DeferredBuilt = true;
     BuildDeferred();
+    // The tab holding the editor makes room for what was built at once, before anything is
+    // painted or measured.
+    if (QWidget *holder = parentWidget(); holder && holder->layout())
+        holder->layout()->activate();
 }
 
 void TElementEditorWidget::TakeTabPlace(const std::vector<QWidget *> &widgets) {

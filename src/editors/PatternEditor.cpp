@@ -26,6 +26,7 @@ constexpr int ROW_HEIGHT = 15;
 constexpr int PITCH_ROW = BAR_TOP + TBarEditor::BAR_HEIGHT + 3;
 constexpr int SEVENTH_ROW = PITCH_ROW + ROW_HEIGHT + 1;
 constexpr int TOOLS_LEFT = LEFT + NUM_OF_STEPS * PITCH + 8;
+constexpr int TOOLS_WIDTH = 80;
 
 const char *const TYPE_NAMES[3] = {"stPatternChord", "stPatternScale", "stPatternChromatic"};
 const char *const TYPE_TEXTS[3] = {"Chords", "Scale", "Chromatic"};
@@ -44,12 +45,11 @@ void SetTextColour(QWidget *w, const QColor &colour) {
     w->setPalette(p);
 }
 
-QLabel *CentredLabel(QWidget *parent, const QString &name, const QFont &font, int x, int y) {
+QLabel *CentredLabel(QWidget *parent, const QString &name, const QFont &font) {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
     l->setFont(font);
     l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(x, y, PITCH, ROW_HEIGHT);
     return l;
 }
 
@@ -69,7 +69,6 @@ TPatternEditor::TPatternEditor(const TEditorContext &context, QWidget *parent)
         l->setFont(f);
         l->setAlignment(Qt::AlignCenter);
         SetBackground(l, QColor(150, 150, 150));
-        l->setGeometry(LEFT + t * 84, TYPE_ROW, 80, 20);
         l->setCursor(Qt::PointingHandCursor);
         connect(l, &TClickLabel::Clicked, this, [this, t](Qt::MouseButton button) {
             if (button == Qt::LeftButton)
@@ -80,49 +79,65 @@ TPatternEditor::TPatternEditor(const TEditorContext &context, QWidget *parent)
 
     lPatNoteNum = new QWidget(this);
     lPatNoteNum->setObjectName(QStringLiteral("lPatNoteNum"));
-    lPatNoteNum->setGeometry(LEFT, NUMBER_ROW, NUM_OF_STEPS * PITCH, ROW_HEIGHT);
     for (int i = 0; i < NUM_OF_STEPS; ++i) {
         auto *n = new QLabel(QString::number(i + 1), lPatNoteNum);
         n->setFont(small);
         n->setAlignment(Qt::AlignCenter);
-        n->setGeometry(i * PITCH, 0, PITCH, ROW_HEIGHT);
+        StepNumbers[i] = n;
     }
 
     for (int i = 0; i < NUM_OF_STEPS; ++i) {
-        const int x = LEFT + i * PITCH;
-        TValueBar *bar = AddBar(this, i + 1, "pbStep");
-        bar->setGeometry(x + (PITCH - BAR_WIDTH) / 2, BAR_TOP, BAR_WIDTH, BAR_HEIGHT);
-        Pitch[i] =
-            CentredLabel(this, QStringLiteral("lPitch") + TwoDigits(i + 1), small, x, PITCH_ROW);
-        Pitch7[i] =
-            CentredLabel(this, QStringLiteral("l7Pitch") + TwoDigits(i + 1), small, x, SEVENTH_ROW);
+        AddBar(this, i + 1, "pbStep");
+        Pitch[i] = CentredLabel(this, QStringLiteral("lPitch") + TwoDigits(i + 1), small);
+        Pitch7[i] = CentredLabel(this, QStringLiteral("l7Pitch") + TwoDigits(i + 1), small);
     }
 
     const QFont note = SmallFont(11);
-    const int noteWidth = QFontMetrics(note).horizontalAdvance(PatternLook(1).NoteText) + 8;
+    NoteWidth = QFontMetrics(note).horizontalAdvance(PatternLook(1).NoteText) + 8;
     stPatNote3 = MakeLabel(this, "stPatNote3", QString());
     stPatNote3->setFont(note);
-    stPatNote3->setGeometry(TOOLS_LEFT, PITCH_ROW, noteWidth, ROW_HEIGHT);
     stPatNote4 = MakeLabel(this, "stPatNote4", QStringLiteral("<- If it was C7 chord"));
     stPatNote4->setFont(note);
-    stPatNote4->setGeometry(TOOLS_LEFT, SEVENTH_ROW, noteWidth, ROW_HEIGHT);
-    QLabel *caption =
-        MakeLabel(this, "stNoEditP1", QStringLiteral("Notes at lowest Pattern Position"));
-    caption->setFont(note);
-    caption->setGeometry(LEFT, SEVENTH_ROW + ROW_HEIGHT + 4, NUM_OF_STEPS * PITCH, ROW_HEIGHT);
+    stNoEditP1 = MakeLabel(this, "stNoEditP1", QStringLiteral("Notes at lowest Pattern Position"));
+    stNoEditP1->setFont(note);
 
     // The tools, beside the bars.
     AddBarTools("Pat");
-    PlaceIncDec(TOOLS_LEFT, BAR_TOP, 80);
-    PlaceRoll(TOOLS_LEFT, BAR_TOP + 94, 80);
-    QPushButton *invert = AddToolButton(this, "bPatInvert", QStringLiteral("Invert"),
-                                        QStringLiteral("Turn the pitch contour upside down."));
-    invert->setGeometry(TOOLS_LEFT, BAR_TOP + 132, 80, 26);
-    ReverseButton()->setGeometry(TOOLS_LEFT, BAR_TOP + 161, 80, 26);
-    OnClick(invert, context.Dialogs, [this] { bPatInvertClick(); });
+    bPatInvert = AddToolButton(this, "bPatInvert", QStringLiteral("Invert"),
+                               QStringLiteral("Turn the pitch contour upside down."));
+    OnClick(bPatInvert, context.Dialogs, [this] { bPatInvertClick(); });
 
-    setMinimumSize(TOOLS_LEFT + noteWidth, SEVENTH_ROW + 2 * ROW_HEIGHT + 8);
+    setMinimumSize(TOOLS_LEFT + NoteWidth, SEVENTH_ROW + 2 * ROW_HEIGHT + 8);
+    Place(QSize(0, 0));
     ShowExtras();
+}
+
+void TPatternEditor::Place(const QSize &room) {
+    const int pitch = PITCH + room.width() / NUM_OF_STEPS;
+    const int barWidth = BAR_WIDTH + (pitch - PITCH);
+    const int barHeight = BAR_HEIGHT + room.height();
+    const int pitchRow = PITCH_ROW + room.height();
+    const int seventhRow = SEVENTH_ROW + room.height();
+    const int toolsLeft = TOOLS_LEFT + NUM_OF_STEPS * (pitch - PITCH);
+
+    for (int t = 0; t < 3; ++t)
+        TypeLabels[t]->setGeometry(LEFT + t * 84, TYPE_ROW, 80, 20);
+    lPatNoteNum->setGeometry(LEFT, NUMBER_ROW, NUM_OF_STEPS * pitch, ROW_HEIGHT);
+    for (int i = 0; i < NUM_OF_STEPS; ++i) {
+        const int x = LEFT + i * pitch;
+        StepNumbers[i]->setGeometry(i * pitch, 0, pitch, ROW_HEIGHT);
+        Bars[std::size_t(i)]->setGeometry(x + (pitch - barWidth) / 2, BAR_TOP, barWidth, barHeight);
+        Pitch[i]->setGeometry(x, pitchRow, pitch, ROW_HEIGHT);
+        Pitch7[i]->setGeometry(x, seventhRow, pitch, ROW_HEIGHT);
+    }
+    stPatNote3->setGeometry(toolsLeft, pitchRow, NoteWidth, ROW_HEIGHT);
+    stPatNote4->setGeometry(toolsLeft, seventhRow, NoteWidth, ROW_HEIGHT);
+    stNoEditP1->setGeometry(LEFT, seventhRow + ROW_HEIGHT + 4, NUM_OF_STEPS * pitch, ROW_HEIGHT);
+
+    PlaceIncDec(toolsLeft, BAR_TOP, TOOLS_WIDTH);
+    PlaceRoll(toolsLeft, BAR_TOP + 94, TOOLS_WIDTH);
+    bPatInvert->setGeometry(toolsLeft, BAR_TOP + 132, TOOLS_WIDTH, 26);
+    ReverseButton()->setGeometry(toolsLeft, BAR_TOP + 161, TOOLS_WIDTH, 26);
 }
 
 TPattern &TPatternEditor::Edited() const {

@@ -29,6 +29,7 @@ public:
     void bPatRetrogradeClick() { ReverseValues(); }
 
 protected:
+    void Place(const QSize &room) override;
     void Paint() override;
     int BarJump() const override;
     void StoreBar(int number, int position) override;
@@ -49,7 +50,11 @@ private:
     std::array<TClickLabel *, 3> TypeLabels{};
     std::array<QLabel *, NUM_OF_STEPS> Pitch{};
     std::array<QLabel *, NUM_OF_STEPS> Pitch7{};
+    std::array<QLabel *, NUM_OF_STEPS> StepNumbers{};
     QWidget *lPatNoteNum = nullptr;
     QLabel *stPatNote3 = nullptr;
     QLabel *stPatNote4 = nullptr;
+    QLabel *stNoEditP1 = nullptr;
+    QPushButton *bPatInvert = nullptr;
+    int NoteWidth = 0; // of the chord notes beside the pitch rows
 };

@@ -32,13 +32,30 @@ TPickGridView::TPickGridView(TPickGridModel *model, const std::vector<int> &widt
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setMinimumSectionSize(8);
+    DesignWidths = widths;
     int width = 0;
     for (int c = 0; c < int(widths.size()); ++c) {
         setColumnWidth(c, widths[std::size_t(c)]);
         width += widths[std::size_t(c)];
     }
     const int frame = 2 * frameWidth();
-    setFixedSize(width + frame, model->rowCount() * RowHeight + frame);
+    Design = QSize(width + frame, model->rowCount() * RowHeight + frame);
+    setMinimumSize(Design);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TPickGridView::resizeEvent(QResizeEvent *e) {
+    QTableView::resizeEvent(e);
+    // Each column keeps its share of the width; the rounding is carried to the next one.
+    const int designInner = Design.width() - 2 * frameWidth();
+    const int inner = std::max(designInner, width() - 2 * frameWidth());
+    int used = 0, designUsed = 0;
+    for (std::size_t c = 0; c < DesignWidths.size(); ++c) {
+        designUsed += DesignWidths[c];
+        const int edge = designInner > 0 ? int(qint64(inner) * designUsed / designInner) : 0;
+        setColumnWidth(int(c), edge - used);
+        used = edge;
+    }
 }
 
 void TPickGridView::wheelEvent(QWheelEvent *e) {

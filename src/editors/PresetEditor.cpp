@@ -5,6 +5,7 @@
 #include "Workspace.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -58,7 +59,18 @@ void TPresetEditor::BuildDeferred() {
             new TPickGridView(Models[g], ColumnWidths(grid, fontMetrics()),
                               QLatin1String(PRESET_GRID_HINT), PresetGridDef(grid).Name, this);
         Views[g]->setEnabled(EditingAllowed());
-        layout->insertWidget(int(g), Views[g], 0, Qt::AlignLeft);
+    }
+    // Each grid's width and the room right of it are in the proportion of the widest grid, so
+    // a wider editor widens every grid alike.
+    int widest = 0;
+    for (const TPickGridView *view : Views)
+        widest = std::max(widest, view->sizeHint().width());
+    for (std::size_t g = 0; g < Views.size(); ++g) {
+        auto *row = new QHBoxLayout;
+        const int width = Views[g]->sizeHint().width();
+        row->addWidget(Views[g], width);
+        row->addStretch(widest - width);
+        layout->insertLayout(int(g), row);
         Views[g]->show();
     }
     TakeTabPlace(std::vector<QWidget *>(Views.begin(), Views.end()));

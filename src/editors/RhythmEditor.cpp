@@ -49,16 +49,13 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &context, QWidget *parent)
     const QFont small = SmallFont(10);
 
     for (int i = 0; i < NUM_OF_BEATS; ++i) {
-        const int x = LEFT + i * PITCH;
         TValueBar *bar = AddBar(this, i + 1, "pbBeat");
-        bar->setGeometry(x + (PITCH - BAR_WIDTH) / 2, BAR_TOP, BAR_WIDTH, BAR_HEIGHT);
         bar->SetRange(0, 127);
         auto *l = new TClickLabel(QString(), this);
         l->setObjectName(QStringLiteral("lVel%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         l->setToolTip(QStringLiteral("Click to change to Rest=0\r\nClick again to Tie=128"));
         l->setFont(small);
         l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(x, LABEL_ROW, PITCH, ROW_HEIGHT);
         const int beat = i + 1;
         connect(l, &TClickLabel::Pressed, this, [this, beat](Qt::MouseButton button) {
             Guard([&] { lVelMouseDown(beat, button); });
@@ -68,20 +65,17 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &context, QWidget *parent)
         });
         Labels[i] = l;
     }
-    QLabel *velocity =
+    stVelocity =
         MakeLabel(this, "stVelocity", QStringLiteral("<- Velocity value - Rest = 0 and Tie = 128"));
-    velocity->setFont(small);
-    velocity->setGeometry(LEFT, CAPTION_ROW, NUM_OF_BEATS * PITCH, ROW_HEIGHT);
+    stVelocity->setFont(small);
     lNoteInfo = MakeLabel(this, "lNoteInfo", QString());
-    lNoteInfo->setGeometry(LEFT, PROMPT_ROW, NUM_OF_BEATS * PITCH, ROW_HEIGHT + 2);
     QPalette prompt = lNoteInfo->palette();
     prompt.setColor(QPalette::WindowText, QColor(0, 0, 128));
     lNoteInfo->setPalette(prompt);
     lNoteInfo->hide();
 
     // The gate and the tools, under the labels.
-    QLabel *gate = AddExtraLabel(this, "stRhyGate", QStringLiteral("Gate"));
-    gate->setGeometry(LEFT, TOOLS_TOP + 4, 36, 18);
+    stRhyGate = AddExtraLabel(this, "stRhyGate", QStringLiteral("Gate"));
     sbRhyGate = new QSlider(Qt::Horizontal, this);
     sbRhyGate->setObjectName(QStringLiteral("sbRhyGate"));
     sbRhyGate->setToolTip(
@@ -90,7 +84,6 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &context, QWidget *parent)
     sbRhyGate->setSingleStep(1);
     sbRhyGate->setPageStep(1);
     sbRhyGate->setValue(GATE_START);
-    sbRhyGate->setGeometry(LEFT + 40, TOOLS_TOP, 150, 26);
     sbRhyGate->installEventFilter(this);
     AddExtra(sbRhyGate);
     connect(sbRhyGate, &QSlider::valueChanged, this,
@@ -98,12 +91,7 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &context, QWidget *parent)
     // A drag of the gate slider is one step; the next drag another.
     connect(sbRhyGate, &QSlider::sliderPressed, this, [this] { GateKey.clear(); });
 
-    const int toolsLeft = LEFT + 210;
     AddBarTools("Rhy");
-    PlaceIncDec(toolsLeft, TOOLS_TOP, 76);
-    const int rollLeft = toolsLeft + 150;
-    PlaceRoll(rollLeft, TOOLS_TOP + 18, 68);
-    ReverseButton()->setGeometry(rollLeft + 76, TOOLS_TOP + 18, 80, 28);
 
     connect(&context.Workspace, &TWorkspace::CurrentChanged, this, [this](TElementKind kind, int) {
         if (kind == TElementKind::Rhythm)
@@ -111,7 +99,45 @@ TRhythmEditor::TRhythmEditor(const TEditorContext &context, QWidget *parent)
     });
 
     setMinimumSize(LEFT + NUM_OF_BEATS * PITCH + 4, TOOLS_TOP + 66);
+    Place(QSize(0, 0));
     ShowExtras();
+}
+
+void TRhythmEditor::Place(const QSize &room) {
+    BeatPitch = PITCH + room.width() / NUM_OF_BEATS;
+    LabelRow = LABEL_ROW + room.height();
+    const int barWidth = BAR_WIDTH + (BeatPitch - PITCH);
+    for (int i = 0; i < NUM_OF_BEATS; ++i) {
+        const int x = LEFT + i * BeatPitch;
+        Bars[std::size_t(i)]->setGeometry(x + (BeatPitch - barWidth) / 2, BAR_TOP, barWidth,
+                                          BAR_HEIGHT + room.height());
+        Labels[i]->setGeometry(x, LabelRow, BeatPitch, ROW_HEIGHT);
+    }
+    PlaceFirstLabel();
+    const int width = NUM_OF_BEATS * BeatPitch;
+    stVelocity->setGeometry(LEFT, CAPTION_ROW + room.height(), width, ROW_HEIGHT);
+    lNoteInfo->setGeometry(LEFT, PROMPT_ROW + room.height(), width, ROW_HEIGHT + 2);
+
+    const int toolsTop = TOOLS_TOP + room.height();
+    stRhyGate->setGeometry(LEFT, toolsTop + 4, 36, 18);
+    sbRhyGate->setGeometry(LEFT + 40, toolsTop, 150, 26);
+    const int toolsLeft = LEFT + 210;
+    PlaceIncDec(toolsLeft, toolsTop, 76);
+    const int rollLeft = toolsLeft + 150;
+    PlaceRoll(rollLeft, toolsTop + 18, 68);
+    ReverseButton()->setGeometry(rollLeft + 76, toolsTop + 18, 80, 28);
+}
+
+// A tie on beat 1 carries on the last note of the bar before: its longer label starts at the left
+// edge.
+void TRhythmEditor::PlaceFirstLabel() {
+    if (FirstLabelWide) {
+        Labels[0]->setGeometry(1, LabelRow, LEFT + BeatPitch - 1, ROW_HEIGHT);
+        Labels[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        Labels[0]->setGeometry(LEFT, LabelRow, BeatPitch, ROW_HEIGHT);
+        Labels[0]->setAlignment(Qt::AlignCenter);
+    }
 }
 
 TRhythm &TRhythmEditor::Edited() const {
@@ -134,15 +160,8 @@ void TRhythmEditor::Paint() {
         Bars[i]->SetValue(b.Position);
         Labels[i]->setText(b.Label);
     }
-    // A tie on beat 1 carries on the last note of the bar before: its longer label starts at the
-    // left edge.
-    if (look.CarriedTie) {
-        Labels[0]->setGeometry(1, LABEL_ROW, LEFT + PITCH - 1, ROW_HEIGHT);
-        Labels[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    } else {
-        Labels[0]->setGeometry(LEFT, LABEL_ROW, PITCH, ROW_HEIGHT);
-        Labels[0]->setAlignment(Qt::AlignCenter);
-    }
+    FirstLabelWide = look.CarriedTie;
+    PlaceFirstLabel();
 }
 
 void TRhythmEditor::StoreBar(int number, int position) {

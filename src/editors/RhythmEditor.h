@@ -37,6 +37,7 @@ public:
     const TBeats &GateBaseBeats() const { return GateBase; }
 
 protected:
+    void Place(const QSize &room) override;
     void Paint() override;
     int BarJump() const override { return VELOCITY_JUMP; }
     void StoreBar(int number, int position) override;
@@ -56,9 +57,15 @@ private:
     // The tools that read beats as notes, rests and ties refuse beats outside 0..128.
     bool RefusedForRange();
     void ShowPrompt(bool shown, const QString &text);
+    void PlaceFirstLabel();
 
     std::array<TClickLabel *, NUM_OF_BEATS> Labels{};
+    QLabel *stVelocity = nullptr;
     QLabel *lNoteInfo = nullptr;
+    QLabel *stRhyGate = nullptr;
+    int BeatPitch = 0; // from one beat to the next, as placed
+    int LabelRow = 0;
+    bool FirstLabelWide = false; // the first label shows a tie carried from the bar before
     QSlider *sbRhyGate = nullptr;
     TNoteEdit Note;
     TBeats GateBase{};

@@ -197,6 +197,7 @@ TTheoryPage::TTheoryPage(QWidget *parent) : QWidget(parent) {
 
     // The page opens showing the first scale on C.
     cbScaleSelectChange();
+    KeepRoomForChildren();
 }
 
 // The grid and its legends: the page's costliest part, of no use before the page is seen.
@@ -239,6 +240,18 @@ void TTheoryPage::BuildTable() {
     accidentals->adjustSize();
     for (QWidget *w : std::initializer_list<QWidget *>{sgScales, steps, chordLegend, accidentals})
         w->show();
+    KeepRoomForChildren();
+}
+
+// The page never gets less room than its controls and texts take: a smaller window scrolls it
+// instead of cutting them. A label needs only the room of its text, not of its box.
+void TTheoryPage::KeepRoomForChildren() {
+    QRect all;
+    for (const QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        all |= qobject_cast<const QLabel *>(w)
+                   ? QRect(w->pos(), w->minimumSizeHint().boundedTo(w->size()))
+                   : w->geometry();
+    setMinimumSize(all.right() + 1, all.bottom() + 1);
 }
 
 QTableView *TTheoryPage::View() {

@@ -55,6 +55,7 @@ protected:
 
 private:
     void BuildTable();
+    void KeepRoomForChildren();
 
     QComboBox *cbScaleSelect = nullptr;
     TRadioGroup *rgKey = nullptr;

@@ -42,21 +42,6 @@ TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QSt
     return run;
 }
 
-TCapture::TCapture() {
-    File = open_memstream(&Buffer, &Size);
-}
-
-TCapture::~TCapture() {
-    if (File)
-        std::fclose(File);
-    std::free(Buffer);
-}
-
-QString TCapture::Text() {
-    std::fflush(File);
-    return QString::fromLocal8Bit(Buffer, static_cast<qsizetype>(Size));
-}
-
 TSession FactorySession() {
     TSession s;
     s.BuildSessionStrings();

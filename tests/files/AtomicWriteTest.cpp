@@ -16,6 +16,13 @@
 
 namespace {
 
+// A quota exceeded shows first at close on network file systems; Windows has no such errno.
+#ifdef EDQUOT
+constexpr int QUOTA_EXCEEDED = EDQUOT;
+#else
+constexpr int QUOTA_EXCEEDED = ENOSPC;
+#endif
+
 class AtomicWrite : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
@@ -91,7 +98,7 @@ TEST_F(AtomicWrite, AFailureAtAnyStepKeepsThePreviousFile) {
         {TWriteStep::CreateTemporary, EACCES, "older backup"},
         {TWriteStep::WriteData, ENOSPC, "older backup"},
         {TWriteStep::SyncData, EIO, "older backup"},
-        {TWriteStep::CloseTemporary, EDQUOT, "older backup"},
+        {TWriteStep::CloseTemporary, QUOTA_EXCEEDED, "older backup"},
         {TWriteStep::LinkBackup, ENOSPC, "older backup"},
         {TWriteStep::PlaceBackup, EISDIR, "older backup"},
         // The backup was made; the file itself was not replaced.

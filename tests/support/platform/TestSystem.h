@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -68,3 +70,22 @@ struct TUserIds {
     unsigned Group;
 };
 std::optional<TUserIds> UserIdsOf(const char *name);
+
+// A stdio stream whose text is read back while it stays open: in memory (open_memstream) on
+// POSIX systems, a temporary file on Windows.
+class TCapturedStream {
+public:
+    TCapturedStream();
+    ~TCapturedStream();
+    TCapturedStream(const TCapturedStream &) = delete;
+    TCapturedStream &operator=(const TCapturedStream &) = delete;
+
+    FILE *File() const { return Stream; }
+    // Everything written so far.
+    QByteArray Contents();
+
+private:
+    FILE *Stream = nullptr;
+    char *Buffer = nullptr;
+    std::size_t Size = 0;
+};

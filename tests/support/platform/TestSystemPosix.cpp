@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <cstdlib>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -153,4 +154,17 @@ QString OwnUserName() {
     if (const struct passwd *entry = getpwuid(getuid()))
         return QString::fromLocal8Bit(entry->pw_name);
     return {};
+}
+
+TCapturedStream::TCapturedStream() : Stream(open_memstream(&Buffer, &Size)) {}
+
+TCapturedStream::~TCapturedStream() {
+    if (Stream)
+        std::fclose(Stream);
+    std::free(Buffer);
+}
+
+QByteArray TCapturedStream::Contents() {
+    std::fflush(Stream);
+    return QByteArray(Buffer, static_cast<qsizetype>(Size));
 }

@@ -63,3 +63,22 @@ QString OwnGroupName() {
 QString OwnUserName() {
     return qEnvironmentVariable("USERNAME");
 }
+
+TCapturedStream::TCapturedStream() : Stream(std::tmpfile()) {}
+
+TCapturedStream::~TCapturedStream() {
+    if (Stream)
+        std::fclose(Stream);
+}
+
+QByteArray TCapturedStream::Contents() {
+    // Read from the start, then left at the end for the writes that follow.
+    QByteArray text;
+    std::fflush(Stream);
+    std::rewind(Stream);
+    char piece[4096];
+    for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, Stream)) > 0;)
+        text.append(piece, static_cast<qsizetype>(got));
+    std::fseek(Stream, 0, SEEK_END);
+    return text;
+}

@@ -1,10 +1,14 @@
 // zyrn-package-files: draws the files the package installs besides the programs, at build time.
 //   zyrn-package-files icon SIZE FILE   the program's icon as a SIZE x SIZE PNG
+//   zyrn-package-files icons FILE.ico   the icon in every size Windows shows, for the installer
+//   zyrn-package-files icons FILE.icns  the same for the macOS application bundle
 //   zyrn-package-files manual FILE      the user manual as a PDF
 
 #include "Manual.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -15,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 
 namespace {
 
@@ -78,8 +83,78 @@ QImage DrawIcon(int size) {
     return image;
 }
 
+QByteArray Png(int size) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    DrawIcon(size).save(&buffer, "PNG");
+    return png;
+}
+
+void PutLittle(QByteArray &out, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+void PutBig(QByteArray &out, quint32 value) {
+    for (int i = 3; i >= 0; --i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A Windows icon file: a directory of images, each a whole PNG (Windows Vista and later read
+// them in every size).
+QByteArray IcoFile() {
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+    const int count = static_cast<int>(std::size(sizes));
+    QByteArray head, images;
+    PutLittle(head, 0, 2); // reserved
+    PutLittle(head, 1, 2); // an icon, not a cursor
+    PutLittle(head, static_cast<quint32>(count), 2);
+    quint32 offset = 6 + 16 * count;
+    for (const int size : sizes) {
+        const QByteArray png = Png(size);
+        head.append(static_cast<char>(size >= 256 ? 0 : size)); // 0 stands for 256
+        head.append(static_cast<char>(size >= 256 ? 0 : size));
+        PutLittle(head, 0, 2);  // no palette, reserved
+        PutLittle(head, 1, 2);  // colour planes
+        PutLittle(head, 32, 2); // bits per pixel
+        PutLittle(head, static_cast<quint32>(png.size()), 4);
+        PutLittle(head, offset, 4);
+        offset += static_cast<quint32>(png.size());
+        images += png;
+    }
+    return head + images;
+}
+
+// A macOS icon file: typed PNG images, lengths big-endian and counting their 8-byte headers.
+QByteArray IcnsFile() {
+    const struct {
+        const char *Type;
+        int Size;
+    } images[] = {{"ic07", 128}, {"ic08", 256}, {"ic09", 512}, {"ic10", 1024},
+                  {"ic11", 32},  {"ic12", 64},  {"ic13", 256}, {"ic14", 512}};
+    QByteArray body;
+    for (const auto &image : images) {
+        const QByteArray png = Png(image.Size);
+        body.append(image.Type, 4);
+        PutBig(body, static_cast<quint32>(png.size() + 8));
+        body += png;
+    }
+    QByteArray file("icns");
+    PutBig(file, static_cast<quint32>(body.size() + 8));
+    return file + body;
+}
+
+bool WriteIcons(const QString &fileName) {
+    QFile file(fileName);
+    const QByteArray data = fileName.endsWith(QLatin1String(".ico")) ? IcoFile() : IcnsFile();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
 int Usage() {
-    std::fputs("Usage: zyrn-package-files icon SIZE FILE | manual FILE\n", stderr);
+    std::fputs(
+        "Usage: zyrn-package-files icon SIZE FILE | icons FILE.ico|FILE.icns | manual FILE\n",
+        stderr);
     return 2;
 }
 
@@ -97,6 +172,16 @@ int main(int argc, char *argv[]) {
                 return Usage();
             if (!DrawIcon(size).save(args[3], "PNG")) {
                 std::fprintf(stderr, "zyrn-package-files: can not write %s\n", qPrintable(args[3]));
+                return 1;
+            }
+            return 0;
+        }
+        if (args.size() == 3 && args[1] == QLatin1String("icons")) {
+            if (!args[2].endsWith(QLatin1String(".ico")) &&
+                !args[2].endsWith(QLatin1String(".icns")))
+                return Usage();
+            if (!WriteIcons(args[2])) {
+                std::fprintf(stderr, "zyrn-package-files: can not write %s\n", qPrintable(args[2]));
                 return 1;
             }
             return 0;

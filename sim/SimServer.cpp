@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 namespace {
@@ -111,9 +112,10 @@ bool TSimServer::WriteDue(double now) {
     return true;
 }
 
-void TSimServer::ReadCommands() {
+bool TSimServer::ReadCommands() {
     char buffer[4096];
     const ssize_t got = read(Fd, buffer, sizeof buffer);
+    const int error = errno;
     if (got > 0) {
         const double now = NowMs();
         LastInput = now;
@@ -123,9 +125,10 @@ void TSimServer::ReadCommands() {
             arrived = InputFreeAt;
         }
         Schedule(Device.Feed(QByteArray(buffer, static_cast<int>(got))), arrived);
-    } else if (got < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
+    } else if (got < 0 && error != EAGAIN && error != EINTR && error != EIO) {
         SimFail("read");
     }
+    return got > 0 || (got < 0 && error != EIO);
 }
 
 bool TSimServer::Run(const std::function<void()> &save) {
@@ -147,6 +150,25 @@ bool TSimServer::Run(const std::function<void()> &save) {
             wait = std::min(wait, std::max(0.0, DueOf(Output.front()) - now));
         if (Device.HasPendingText())
             wait = std::min(wait, std::max(0.0, LastInput + IDLE_END_MS - now));
+#if defined(Q_OS_MACOS)
+        // poll() serves no terminals on macOS; select() does, and a hang-up reads as EIO there.
+        const int ms = static_cast<int>(std::ceil(wait));
+        fd_set in, out;
+        FD_ZERO(&in);
+        FD_ZERO(&out);
+        FD_SET(Fd, &in);
+        if (blocked)
+            FD_SET(Fd, &out);
+        timeval timeout{ms / 1000, (ms % 1000) * 1000};
+        const int ready = select(Fd + 1, &in, &out, nullptr, &timeout);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            SimFail("select");
+        }
+        if (ready > 0 && FD_ISSET(Fd, &in) && !ReadCommands())
+            usleep(10000); // nobody on the serial end; wait for the next open
+#else
         pollfd pfd{Fd, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
         const int ready = poll(&pfd, 1, static_cast<int>(std::ceil(wait)));
         if (ready < 0) {
@@ -158,6 +180,7 @@ bool TSimServer::Run(const std::function<void()> &save) {
             ReadCommands();
         else if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)))
             usleep(10000); // nobody on the serial end; wait for the next open
+#endif
     }
     return false;
 }

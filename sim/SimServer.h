@@ -37,7 +37,8 @@ private:
     double DueOf(const TOutput &output) const;
     // Writes what is due; false when the terminal takes no more for now.
     bool WriteDue(double now);
-    void ReadCommands();
+    // Takes what the serial end sent; false once nobody is on it.
+    bool ReadCommands();
 
     TSimDevice &Device;
     TSimTiming Timing;

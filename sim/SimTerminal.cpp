@@ -51,7 +51,7 @@ void TSimTerminal::WaitUntilRead(int ms) const {
     // seen there (or the reader was quicker), then until the reader has taken it all.
     const auto waiting = [this] {
         int bytes = 0;
-        return ioctl(Slave, TIOCINQ, &bytes) == 0 ? bytes : 0;
+        return ioctl(Slave, FIONREAD, &bytes) == 0 ? bytes : 0;
     };
     int waited = 0;
     while (waiting() == 0 && waited < 300) {

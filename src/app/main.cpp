@@ -2,12 +2,12 @@
 #include "GuardedApplication.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
+#include "ProcessSetup.h"
 #include "QtDialogs.h"
 #include "Version.h"
 
 #include <QIcon>
 #include <QSettings>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -40,9 +40,7 @@ bool AnsweredWithoutWindow(int argc, char *argv[]) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    // Beyond a file-size limit a write then fails with EFBIG, which the writers report (and the
-    // file being replaced stays as it was), instead of the process being killed without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ReportFileSizeLimitAsWriteError();
     if (AnsweredWithoutWindow(argc, argv))
         return 0;
     TGuardedApplication app(argc, argv);

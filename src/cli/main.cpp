@@ -1,15 +1,13 @@
 #include "CliRun.h"
+#include "ProcessSetup.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[]) {
-    // Beyond a file-size limit a write then fails with EFBIG, which the writers report (and the
-    // file being replaced stays as it was), instead of the process being killed without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ReportFileSizeLimitAsWriteError();
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -22,7 +22,7 @@ void AddEntries(QStringList &out, const QString &folder, const QStringList &patt
 }
 
 void AddPortDirs(QStringList &out, const QString &portDirs) {
-    const QStringList items = portDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList items = portDirs.split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString &item : items) {
         const QFileInfo info(item);
         const bool wildcard = info.fileName().contains(QLatin1Char('*')) ||
@@ -54,7 +54,11 @@ QStringList ListSerialPorts(const QString &portDirs) {
     QStringList reported;
     const auto infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : infos) {
+#if defined(Q_OS_WIN)
+        const QString path = info.portName(); // "COM3", as Windows users know their ports
+#else
         const QString path = info.systemLocation();
+#endif
         if (!path.isEmpty() && !ports.contains(path) && !reported.contains(path))
             reported << path;
     }

@@ -1,6 +1,7 @@
 #include "Snapshots.h"
 
 #include "AtomicWrite.h"
+#include "FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -36,8 +36,7 @@ void MakeFolder(const QString &folder) {
         made += part.isEmpty() && made.isEmpty() ? QStringLiteral("/") : part + QLatin1Char('/');
         if (part.isEmpty())
             continue;
-        const QByteArray name = QFile::encodeName(made);
-        if (::mkdir(name.constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(made).isDir()))
+        if (MakeOneFolder(made) || (errno == EEXIST && QFileInfo(made).isDir()))
             continue;
         const int error = errno == EEXIST ? ENOTDIR : errno;
         Fail(QStringLiteral("Can not create the folder %1: %2")

@@ -1,13 +1,12 @@
 #include "XmlFileRead.h"
 
+#include "FileSystem.h"
+
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -17,16 +16,19 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
+QString KindOf(TFileType type) {
+    switch (type) {
+    case TFileType::Folder:
         return QStringLiteral("it is a folder, not a file");
-    if (S_ISFIFO(mode))
+    case TFileType::Pipe:
         return QStringLiteral("it is a named pipe, not a regular file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case TFileType::Device:
         return QStringLiteral("it is a device, not a regular file");
-    if (S_ISSOCK(mode))
+    case TFileType::Socket:
         return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
+    default:
+        return QStringLiteral("it is not a regular file");
+    }
 }
 
 QString TooLarge(qint64 maxBytes) {
@@ -121,23 +123,18 @@ bool OpenRegularFile(const QString &fileName, qint64 maxBytes, QFile &file, QStr
     };
     if (errorNumber)
         *errorNumber = 0;
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat st {};
-    // Looked at before opening: opening a named pipe waits for a writer.
-    if (::stat(path.constData(), &st) != 0)
-        return fail(errno, Reason(errno));
-    if (!S_ISREG(st.st_mode))
-        return fail(0, KindOf(st.st_mode));
-    // Without blocking all the same, should the name have changed in between; checked again.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno, Reason(errno));
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
-        return fail(0, S_ISREG(st.st_mode) ? TooLarge(maxBytes) : KindOf(st.st_mode));
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    int code = 0;
+    TFileType type = TFileType::Regular;
+    switch (OpenRegularFileForReading(fileName, maxBytes, file, code, type)) {
+    case TReadOpen::Opened:
+        break;
+    case TReadOpen::Failed:
+        return fail(code, Reason(code));
+    case TReadOpen::NotRegular:
+        return fail(0, KindOf(type));
+    case TReadOpen::TooLarge:
+        return fail(0, TooLarge(maxBytes));
+    case TReadOpen::NotAdopted:
         return fail(0, file.errorString());
     }
     error.clear();

@@ -16,6 +16,7 @@ protected:
     QString FlashFile() const { return Documents.path() + "/flash.ses"; }
 
     void SetUp() override {
+        SKIP_WITHOUT_SIMULATOR();
         QDir().mkpath(PortDir());
         qputenv("ZYRN_PORT_DIRS", PortDir().toLocal8Bit());
         MakeDataFolder();

@@ -269,6 +269,8 @@ TEST_F(AppFixture, DonationAndForumLinks) {
 }
 
 TEST_F(AppFixture, FailedConfigWriteIsShownAndKeepsTheOldFile) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     MakeDataFolder();
     TfMain &w = StartWindow();
     const QByteArray before = ReadFile(ConfigPath());

@@ -5,6 +5,7 @@
 #include "ConfigFile.h"
 #include "GroupOwnedFile.h"
 #include "SimProcess.h"
+#include "TestSystem.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,17 +15,14 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/resource.h>
-#include <sys/types.h>
 
 namespace {
 
 class CliWithSim : public CliFixture {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT_SIMULATOR();
         CliFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -122,11 +120,9 @@ TEST_F(CliWithSim, FetchUnderAFileSizeLimitReportsItAndKeepsTheFile) {
     ASSERT_GT(ReadAll(file).size(), 8192);
     const QStringList before = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
 
-    const TCliRun fetch = RunCliProcess(
-        {QStringLiteral("fetch"), file, QStringLiteral("-p"), sim->Path()}, Dir.path(), {}, [] {
-            const rlimit limit{8192, 8192};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
+    const TCliRun fetch =
+        RunCliProcess({QStringLiteral("fetch"), file, QStringLiteral("-p"), sim->Path()},
+                      Dir.path(), {}, [] { LimitFileSizeInChild(8192); });
 
     EXPECT_EQ(fetch.Exit, CliExit::WriteFile) << qPrintable(fetch.Err);
     EXPECT_TRUE(fetch.Err.contains(QStringLiteral("File too large"))) << qPrintable(fetch.Err);
@@ -366,7 +362,7 @@ TEST_F(CliWithSim, AnInterruptedFetchLeavesTheFileAsItWas) {
            waited.elapsed() < 60000)
         QThread::msleep(20);
     ASSERT_TRUE(ReadAll(log).contains("<b>")) << ReadAll(log).constData();
-    ASSERT_EQ(::kill(static_cast<pid_t>(cli.processId()), SIGINT), 0);
+    ASSERT_TRUE(SendSignal(cli.processId(), TProcessSignal::Interrupt));
     ASSERT_TRUE(cli.waitForFinished(60000));
 
     EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "ended by the interrupt";
@@ -468,7 +464,7 @@ TEST_F(CliWithSim, PortThatCanNotBeOpenedGivesTheSystemsReason) {
 TEST_F(CliFixture, APortDeniedForLackOfGroupMembershipNamesTheGroupToJoin) {
     const QString device = File(QStringLiteral("ttyACM0"));
     const QString group = MakeForeignGroupFile(device, 0660);
-    const struct passwd *nobody = getpwnam("nobody");
+    const std::optional<TUserIds> nobody = UserIdsOf("nobody");
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (group.isEmpty() || !nobody || setpriv.isEmpty())
         GTEST_SKIP() << "needs root, the user nobody and setpriv";
@@ -483,8 +479,8 @@ TEST_F(CliFixture, APortDeniedForLackOfGroupMembershipNamesTheGroupToJoin) {
 
     QProcess process;
     process.setWorkingDirectory(Dir.path());
-    process.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                            QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+    process.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->User),
+                            QStringLiteral("--regid=%1").arg(nobody->Group),
                             QStringLiteral("--clear-groups"), QStringLiteral("--"), cli,
                             QStringLiteral("identify"), QStringLiteral("-p"), device});
     ASSERT_TRUE(process.waitForFinished(60000));

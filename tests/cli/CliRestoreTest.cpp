@@ -18,6 +18,7 @@ namespace {
 class CliRestore : public CliFixture {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT_SIMULATOR();
         CliFixture::SetUp();
         if (HasFatalFailure())
             return;

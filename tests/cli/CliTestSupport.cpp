@@ -3,6 +3,7 @@
 #include "AtomicWrite.h"
 #include "ScriptedDialogs.h"
 #include "SessionFile.h"
+#include "TestSystem.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -12,8 +13,10 @@ TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QSt
                       const std::function<void()> &inChild) {
     TCliRun run;
     QProcess process;
-    if (inChild)
-        process.setChildProcessModifier(inChild);
+    if (inChild && !SetInChild(process, inChild)) {
+        run.Err = QStringLiteral("this system can not set up a child process");
+        return run;
+    }
     process.setWorkingDirectory(workDir);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZYRN_DOCUMENTS"), workDir + QStringLiteral("/Documents"));
@@ -37,21 +40,6 @@ TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QSt
     run.Err = QString::fromLocal8Bit(process.readAllStandardError());
     run.Exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return run;
-}
-
-TCapture::TCapture() {
-    File = open_memstream(&Buffer, &Size);
-}
-
-TCapture::~TCapture() {
-    if (File)
-        std::fclose(File);
-    std::free(Buffer);
-}
-
-QString TCapture::Text() {
-    std::fflush(File);
-    return QString::fromLocal8Bit(Buffer, static_cast<qsizetype>(Size));
 }
 
 TSession FactorySession() {

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "Session.h"
 #include "SessionLines.h"
+#include "TestSystem.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,18 +44,13 @@ protected:
 // Everything a stream written with FILE* received, for calling the commands in-process.
 class TCapture {
 public:
-    TCapture();
-    ~TCapture();
-    TCapture(const TCapture &) = delete;
-    TCapture &operator=(const TCapture &) = delete;
+    TCapture() = default;
 
-    FILE *Stream() { return File; }
-    QString Text();
+    FILE *Stream() { return Captured.File(); }
+    QString Text() { return QString::fromLocal8Bit(Captured.Contents()); }
 
 private:
-    char *Buffer = nullptr;
-    std::size_t Size = 0;
-    FILE *File = nullptr;
+    TCapturedStream Captured;
 };
 
 // The factory session with every line rebuilt, as the session file writer's callers write it.

@@ -1,12 +1,12 @@
 #include "PortAccess.h"
 #include "GroupOwnedFile.h"
 #include "QtPrinters.h"
+#include "TestSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
     // A device file of a group this process lacks; *group stays empty where that needs root.
-    QString ForeignDevice(mode_t mode, QString *group) {
+    QString ForeignDevice(int mode, QString *group) {
         const QString path = Dir.filePath(QStringLiteral("ttyACM0"));
         *group = MakeForeignGroupFile(path, mode);
         return path;
@@ -54,7 +54,7 @@ TEST_F(PortAccessTest, NoRemedyWhereJoiningTheGroupWouldNotHelp) {
 
     // Members of the group could not write it either.
     EXPECT_EQ(PortAccessRemedy(device, DENIED), QString());
-    ASSERT_EQ(chmod(QFile::encodeName(device).constData(), 0660), 0);
+    ASSERT_TRUE(SetFileMode(device, 0660));
     EXPECT_FALSE(PortAccessRemedy(device, DENIED).isEmpty());
     // Another reason: the port is in use, locked by another program, or no serial port.
     for (const QString &reason :
@@ -64,13 +64,15 @@ TEST_F(PortAccessTest, NoRemedyWhereJoiningTheGroupWouldNotHelp) {
 }
 
 TEST_F(PortAccessTest, NoRemedyForAGroupTheProcessHasOrAMissingDevice) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     // A file of our own group, readable and writable by the group: the group is no news.
     const QString own = Dir.filePath(QStringLiteral("own"));
     {
         QFile file(own);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    ASSERT_EQ(chmod(QFile::encodeName(own).constData(), 0060), 0);
+    ASSERT_TRUE(SetFileMode(own, 0060));
     EXPECT_EQ(PortAccessRemedy(own, DENIED), QString()) << qPrintable(OwnGroupName());
 
     EXPECT_EQ(PortAccessRemedy(Dir.filePath(QStringLiteral("missing")), DENIED), QString());

@@ -55,6 +55,7 @@ TSession FactorySession() {
 class RestoreSimTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT_SIMULATOR();
         EnsureQtApp();
         ASSERT_TRUE(Dir.isValid());
         PortLink = Dir.filePath(QStringLiteral("zyrn-sim-port"));

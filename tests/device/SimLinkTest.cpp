@@ -57,6 +57,7 @@ TSession CustomSession() {
 class SimLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SKIP_WITHOUT_SIMULATOR();
         EnsureQtApp();
         ASSERT_TRUE(Dir.isValid());
         PortLink = Dir.filePath(QStringLiteral("zyrn-sim-port"));

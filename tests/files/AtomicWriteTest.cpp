@@ -1,6 +1,7 @@
 #include "AtomicWrite.h"
 #include "FailingWrite.h"
 #include "FileContent.h"
+#include "FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +11,17 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
+
+// A quota exceeded shows first at close on network file systems; Windows has no such errno.
+#ifdef EDQUOT
+constexpr int QUOTA_EXCEEDED = EDQUOT;
+#else
+constexpr int QUOTA_EXCEEDED = ENOSPC;
+#endif
 
 class AtomicWrite : public testing::Test {
 protected:
@@ -33,12 +39,12 @@ TEST_F(AtomicWrite, CreatesAndReplacesTheFile) {
     const QString path = Path("a.xml");
     WriteFileAtomically(path, "first, and longer");
     EXPECT_EQ(ReadAll(path), QByteArray("first, and longer"));
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_EQ(SetFileMode(path, 0640), HasPosixFiles());
     WriteFileAtomically(path, "second");
     EXPECT_EQ(ReadAll(path), QByteArray("second"));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u); // a replaced file keeps its permissions
+    if (HasPosixFiles()) {
+        EXPECT_EQ(FileMode(path), 0640); // a replaced file keeps its permissions
+    }
     EXPECT_EQ(Names(), QStringList{QStringLiteral("a.xml")});
 }
 
@@ -60,9 +66,7 @@ TEST_F(AtomicWrite, KeepsThePreviousFileAsBackupAndReplacesAnOldBackup) {
 TEST_F(AtomicWrite, ABackupThatIsAlreadyALinkToTheFileLeavesNothingBehind) {
     const QString path = Path("a.ses");
     WriteAll(path, "previous");
-    ASSERT_EQ(
-        ::link(QFile::encodeName(path).constData(), QFile::encodeName(Path("a.bak")).constData()),
-        0);
+    ASSERT_TRUE(MakeHardLink(path, Path("a.bak")));
     ReplaceFileKeepingBackup(path, "new", Path("a.bak"));
     EXPECT_EQ(ReadAll(path), QByteArray("new"));
     EXPECT_EQ(ReadAll(Path("a.bak")), QByteArray("previous"));
@@ -70,6 +74,8 @@ TEST_F(AtomicWrite, ABackupThatIsAlreadyALinkToTheFileLeavesNothingBehind) {
 }
 
 TEST_F(AtomicWrite, ALinkedTargetStaysALink) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     const QString real = Path("real.ses");
     const QString link = Path("link.ses");
     WriteAll(real, "previous");
@@ -92,7 +98,7 @@ TEST_F(AtomicWrite, AFailureAtAnyStepKeepsThePreviousFile) {
         {TWriteStep::CreateTemporary, EACCES, "older backup"},
         {TWriteStep::WriteData, ENOSPC, "older backup"},
         {TWriteStep::SyncData, EIO, "older backup"},
-        {TWriteStep::CloseTemporary, EDQUOT, "older backup"},
+        {TWriteStep::CloseTemporary, QUOTA_EXCEEDED, "older backup"},
         {TWriteStep::LinkBackup, ENOSPC, "older backup"},
         {TWriteStep::PlaceBackup, EISDIR, "older backup"},
         // The backup was made; the file itself was not replaced.
@@ -145,6 +151,8 @@ TEST_F(AtomicWrite, WithoutHardLinksTheBackupIsACopy) {
 }
 
 TEST_F(AtomicWrite, AFileSizeLimitIsAReportedErrorAndKeepsThePreviousFile) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     const QString path = Path("a.xml");
     WriteFileAtomically(path, "previous");
     {
@@ -192,6 +200,8 @@ struct TStaleAtOnce {
 };
 
 TEST_F(AtomicWrite, AWriteRemovesWhatKilledWritesLeftInItsFolderButNothingElse) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     WriteAll(Path("a.ses"), "old");
     // Left by killed writes: the data of a save, a backup's second name, another file's.
     for (const char *name : {".a.ses.tmp-1x9k2", ".a.bak.tmp-zz0", ".Config.xml.tmp-q"})
@@ -199,18 +209,18 @@ TEST_F(AtomicWrite, AWriteRemovesWhatKilledWritesLeftInItsFolderButNothingElse) 
     // Not ours: other hidden files, names that only look alike, a link in the pattern.
     for (const char *name : {".hidden", "a.ses.tmp-abc", ".a.ses.tmp-ABC", ".a.ses.tmp-"})
         WriteAll(Path(name), "someone else's");
-    ASSERT_EQ(::symlink("a.ses", QFile::encodeName(Path(".link.tmp-abc")).constData()), 0);
+    ASSERT_TRUE(MakeSymbolicLink(QStringLiteral("a.ses"), Path(".link.tmp-abc")));
     // A writer still at work holds its temporary locked.
     WriteAll(Path(".b.ses.tmp-live"), "being written");
-    const int held = ::open(QFile::encodeName(Path(".b.ses.tmp-live")).constData(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    auto held = std::make_unique<TOpenFile>();
+    ASSERT_TRUE(held->OpenNoFollow(Path(".b.ses.tmp-live")));
+    ASSERT_TRUE(held->TryLock());
 
     {
         TStaleAtOnce stale;
         WriteFileAtomically(Path("a.ses"), "new");
     }
-    ::close(held);
+    held.reset();
     EXPECT_EQ(ReadAll(Path("a.ses")), QByteArray("new"));
     EXPECT_EQ(QDir(Dir.path())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

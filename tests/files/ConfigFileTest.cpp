@@ -10,7 +10,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -293,6 +292,8 @@ TEST_F(ConfigFileTest, ReaderRefusesWhatNoConfigurationFileHolds) {
 }
 
 TEST_F(ConfigFileTest, FailedWriteKeepsThePreviousFile) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     TConfigSettings s;
     s.HintsOff = true;
     WriteConfigFile(Path(), s, SAVED);
@@ -310,7 +311,7 @@ TEST_F(ConfigFileTest, FailedWriteKeepsThePreviousFile) {
 }
 
 TEST_F(ConfigFileTest, ReadOnlyFolderKeepsThePreviousFile) {
-    if (geteuid() == 0)
+    if (RunningAsRoot())
         GTEST_SKIP() << "root writes into read-only folders; the file size limit test covers it";
     TConfigSettings s;
     s.Extras = true;

@@ -16,7 +16,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -246,8 +245,10 @@ TEST_F(SessionFileTest, CheckCodes) {
 // A file that exists but can not be read passes the quick check, silently; the reader then
 // gives the system's reason and takes nothing.
 TEST_F(SessionFileTest, UnreadableFilePassesTheCheckAndTheReaderSaysWhy) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     QString path;
-    if (geteuid() != 0) {
+    if (!RunningAsRoot()) {
         path = Path();
         WriteAll(path, "anything");
         QFile::setPermissions(path, QFileDevice::Permissions());
@@ -407,6 +408,8 @@ TEST_F(SessionFileTest, AFailureAtAnyStepKeepsThePreviousFile) {
 }
 
 TEST_F(SessionFileTest, AFileSizeLimitKeepsThePreviousFileAndItsBackup) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     ASSERT_EQ(CreateXML(Path(), Source, Dialogs, VERSION, SERIAL, SAVED), TSaveResult::Written);
     const QByteArray original = ReadAll(Path());
     WriteAll(BackupFileName(Path()), "older backup");

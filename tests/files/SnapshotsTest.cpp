@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -80,18 +79,17 @@ TEST_F(SnapshotFolder, SnapshotsInTheSameSecondNeverReplaceOneAnother) {
 }
 
 TEST_F(SnapshotFolder, ASnapshotGetsThePermissionsOfASavedSession) {
-    const mode_t before = ::umask(022);
-    const QString snapshot = Take(0);
-    const QString saved = Dir.filePath(QStringLiteral("saved.ses"));
-    WriteFileAtomically(saved, "x");
-    ::umask(before);
-    const auto mode = [](const QString &path) {
-        struct stat st {};
-        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
-        return st.st_mode & 07777;
-    };
-    EXPECT_EQ(mode(snapshot), 0644u);
-    EXPECT_EQ(mode(snapshot), mode(saved));
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
+    QString snapshot, saved;
+    {
+        TCreationMask mask(022);
+        snapshot = Take(0);
+        saved = Dir.filePath(QStringLiteral("saved.ses"));
+        WriteFileAtomically(saved, "x");
+    }
+    EXPECT_EQ(FileMode(snapshot), 0644);
+    EXPECT_EQ(FileMode(snapshot), FileMode(saved));
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(snapshot).fileName()});
@@ -155,6 +153,8 @@ TEST_F(SnapshotFolder, AFolderThatCanNotBeMadeIsAnError) {
 
 // A full disk is named as the system names it, as a saved session's write does.
 TEST_F(SnapshotFolder, AFailedWriteGivesTheSystemsReason) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     TFileSizeLimit full(16);
     ASSERT_TRUE(full.Active);
     try {

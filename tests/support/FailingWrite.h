@@ -1,37 +1,11 @@
 #pragma once
 
 #include "AtomicWrite.h"
+#include "TestSystem.h" // TFileSizeLimit
 
-#include <csignal>
 #include <initializer_list>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
-
-// While alive, no file of this process can grow beyond Limit bytes: writes fail as on a full
-// disk. Unlike folder permissions this also holds when the tests run as root.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t limit) {
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN); // fail the write instead of killing us
-        getrlimit(RLIMIT_FSIZE, &Saved);
-        rlimit limited = Saved;
-        limited.rlim_cur = limit;
-        Active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    TFileSizeLimit(const TFileSizeLimit &) = delete;
-    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
-
-    bool Active = false;
-
-private:
-    rlimit Saved{};
-    void (*OldHandler)(int) = nullptr;
-};
 
 // While alive, the file replacement (AtomicWrite.h) fails at the given steps with the given
 // errno, as if the system call of that step had failed; every step it reaches is recorded in

@@ -2,13 +2,12 @@
 
 #include "Session.h"
 #include "SessionFile.h"
+#include "TestSystem.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,10 +47,6 @@ QByteArray EntityXml(THostileRoot root, int uses) {
 
 QByteArray WideXml(THostileRoot root, int count) {
     return Head(root) + QByteArray("<a/>").repeated(count) + Tail(root);
-}
-
-bool MakeNamedPipe(const QString &path) {
-    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
 bool MakeSparseFile(THostileRoot root, const QString &path, qint64 size) {
@@ -115,11 +110,7 @@ std::vector<THostileCase> BadSessionFiles() {
         {"missing", [](const QString &) { return true; }, "the file does not exist"},
         {"folder", [](const QString &path) { return QDir().mkdir(path); },
          "it is a folder, not a file"},
-        {"symbolic link loop",
-         [](const QString &path) {
-             const QByteArray name = QFile::encodeName(path);
-             return ::symlink(name.constData(), name.constData()) == 0;
-         },
+        {"symbolic link loop", [](const QString &path) { return MakeSymbolicLink(path, path); },
          "its symbolic links lead round in a loop"},
         {"no session file", write("just some text\nwith lines\n"),
          "line 1 lacks the XML declaration"},

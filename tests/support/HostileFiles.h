@@ -21,7 +21,7 @@ QByteArray EntityXml(THostileRoot root, int uses);
 QByteArray WideXml(THostileRoot root, int count);
 
 // A named pipe at path with no writer: opening it for reading would wait for ever.
-bool MakeNamedPipe(const QString &path);
+bool MakeNamedPipe(const QString &path); // (platform/TestSystem*.cpp)
 // A file of size bytes that starts like the root's file and takes no disk space (sparse).
 bool MakeSparseFile(THostileRoot root, const QString &path, qint64 size);
 

@@ -1,7 +1,16 @@
 #include "SimProcess.h"
 
+#include "TestSystem.h"
+
 #include <QElapsedTimer>
-#include <csignal>
+
+bool TSimProcess::Built() {
+#ifdef ZYRN_WITH_SIMULATOR
+    return true;
+#else
+    return false;
+#endif
+}
 
 QString TSimProcess::Binary() {
     return qEnvironmentVariable("ZYRN_SIM");
@@ -41,7 +50,7 @@ TSimProcess::~TSimProcess() {
 bool TSimProcess::SaveFlash() {
     if (Process->state() != QProcess::Running)
         return false;
-    ::kill(static_cast<pid_t>(Process->processId()), SIGUSR1);
+    SendSignal(Process->processId(), TProcessSignal::User1);
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 5000) {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 // A zyrn-sim child process (the binary named by ZYRN_SIM). It is ended when this object goes.
@@ -15,6 +16,8 @@ public:
     TSimProcess &operator=(const TSimProcess &) = delete;
 
     static QString Binary();
+    // The build has the simulator: it serves a pseudo-terminal, which not every system has.
+    static bool Built();
     bool Started() const { return !SerialPath.isEmpty(); }
     QString Path() const { return SerialPath; }
     QString Error() const { return Problem; }
@@ -28,3 +31,8 @@ private:
     QString SerialPath;
     QString Problem;
 };
+
+// In a fixture's SetUp: the test is skipped where the build has no simulator.
+#define SKIP_WITHOUT_SIMULATOR()                                                                   \
+    if (!TSimProcess::Built())                                                                     \
+    GTEST_SKIP() << "no simulator in this build: it needs a pseudo-terminal"

@@ -1,0 +1,7 @@
+#include "ProcessSetup.h"
+
+#include <csignal>
+
+void ReportFileSizeLimitAsWriteError() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}

@@ -1,0 +1,3 @@
+#include "ProcessSetup.h"
+
+void ReportFileSizeLimitAsWriteError() {}

@@ -143,6 +143,62 @@ TEST_F(GridEditorsWindow, APresetCellChangedWithTheKeyboardAlone) {
     EXPECT_EQ(shown("sgPrePad").size(), 1);
 }
 
+// Home goes to the first cell with a list in the current row, Ctrl+Home to the first one of the
+// grid, from anywhere in every preset and chord sequence grid: the row labels and the title row
+// are no stops.
+TEST_F(GridEditorsWindow, HomeAndCtrlHomeStopAtTheFirstCellWithAList) {
+    TfMain &w = ShowEditTab(QString(), 0);
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
+    struct TCase {
+        const char *Grid;
+        int Tab; // of the Edit page
+    };
+    const TCase cases[] = {{"sgPreDrone", 0}, {"sgPrePad", 0}, {"sgPreMotif", 0},
+                           {"sgPreLFO", 0},   {"sgPreMod", 0}, {"sgChordChange", 3},
+                           {"sgStructure", 3}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Grid);
+        Control<QTabWidget>("pcEdit")->setCurrentIndex(c.Tab);
+        TPickGridView *grid = Grid(c.Grid);
+        ASSERT_NE(grid, nullptr);
+        const QAbstractItemModel *model = grid->model();
+        const auto isPick = [model](int row, int col) {
+            return model->flags(model->index(row, col)).testFlag(Qt::ItemIsSelectable);
+        };
+        // The first cell with a list, in the grid and in each row.
+        QModelIndex first;
+        std::vector<int> firstInRow(std::size_t(model->rowCount()), -1);
+        for (int row = model->rowCount() - 1; row >= 0; --row)
+            for (int col = model->columnCount() - 1; col >= 0; --col)
+                if (isPick(row, col)) {
+                    firstInRow[std::size_t(row)] = col;
+                    first = model->index(row, col);
+                }
+        ASSERT_TRUE(first.isValid());
+        grid->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        int tried = 0;
+        for (int row = first.row(); row < model->rowCount(); ++row)
+            for (int col = 0; col < model->columnCount(); ++col) {
+                if (!isPick(row, col) || col == firstInRow[std::size_t(row)])
+                    continue;
+                ++tried;
+                const QModelIndex start = model->index(row, col);
+                grid->setCurrentIndex(start);
+                QTest::keyClick(grid, Qt::Key_Home);
+                EXPECT_EQ(grid->currentIndex(), model->index(row, firstInRow[std::size_t(row)]))
+                    << "Home from row " << row << ", column " << col;
+                grid->setCurrentIndex(start);
+                QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+                EXPECT_EQ(grid->currentIndex(), first)
+                    << "Ctrl+Home from row " << row << ", column " << col;
+            }
+        EXPECT_GT(tried, 0) << "a cell away from the first one in its row";
+        EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    }
+}
+
 TEST_F(GridEditorsWindow, GridsFitTheirTabsWithoutScrolling) {
     TfMain &w = ShowEditTab(QString(), 0);
     EXPECT_EQ(w.size(), QSize(990, 665));

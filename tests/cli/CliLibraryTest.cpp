@@ -90,6 +90,32 @@ TEST_F(CliLibrary, ScanSearchAndDuplicatesAsJson) {
     EXPECT_EQ(run.Out, "Pattern 21\tGig opener\t" + File("Gigs/C.ses") + "\n");
 }
 
+// An element renamed letter for letter leaves its file's size as it was: the new time alone
+// makes the next scan read it again.
+TEST_F(CliLibrary, ARescanFindsANameChangedWithoutAChangeOfSize) {
+    const QString a = Sessions() + "/A.ses";
+    QFile::remove(Sessions() + "/Notes.ses");
+    ASSERT_EQ(Cli({"library", "scan"}).Exit, 0);
+    const QByteArray before = ReadAll(a);
+    const QByteArray after = QByteArray(before).replace("// live set", "// live sat");
+    ASSERT_NE(after, before);
+    WriteAll(a, after);
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        f.setFileTime(QFileInfo(a).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+
+    TCliRun run = Cli({"library", "scan"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith("Library: 2 files, 106 elements; 1 read, 0 removed"))
+        << run.Out.toStdString();
+    run = Cli({"library", "search", "live sat"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "Pattern 23\tWalking Bass // live sat\t" + a + "\n");
+    EXPECT_EQ(Cli({"library", "search", "live set"}).Exit, 1);
+}
+
 TEST_F(CliLibrary, TextOutputAndExitStatuses) {
     TCliRun run = Cli({"library", "scan"});
     EXPECT_EQ(run.Exit, 5);

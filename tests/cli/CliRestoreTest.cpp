@@ -260,6 +260,105 @@ TEST_F(CliRestore, ARefusalEndsAsAWholeSendDoes) {
         << qPrintable(only.Err);
 }
 
+// What the ZYRN holds after a send decides the exit status, whatever went wrong on the way: a
+// send broken at a refusal is still read back and verified, a refusal that left the ZYRN holding
+// every element as sent is no failure, and elements the ZYRN does not send back are not
+// verified.
+struct TVerdictCase {
+    const char *Name;
+    bool DeviceHoldsTheFile; // else it holds the factory session and the distinct one is sent
+    QStringList SimArgs;
+    QStringList SendArgs;
+    int Exit;
+    QString Out;          // a line of standard output
+    QStringList Err;      // lines of standard error
+    QStringList ErrNever; // texts standard error never holds
+};
+
+void PrintTo(const TVerdictCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class CliSendVerdict : public CliRestore, public ::testing::WithParamInterface<TVerdictCase> {};
+
+QStringList HoldSomethingElse(const QString &kind, int first, int last) {
+    QStringList lines;
+    for (int n = first; n <= last; ++n)
+        lines << QStringLiteral("%1 %2: the ZYRN holds something else").arg(kind).arg(n);
+    return lines;
+}
+
+TEST_P(CliSendVerdict, FollowsWhatTheZyrnHolds) {
+    const TVerdictCase &c = GetParam();
+    auto sim = StartSim(c.DeviceHoldsTheFile ? Distinct : FactoryFile, c.SimArgs);
+
+    const TCliRun send =
+        Run(QStringList{QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()} +
+            c.SendArgs);
+
+    EXPECT_EQ(send.Exit, c.Exit) << qPrintable(send.Err);
+    EXPECT_TRUE(send.Out.split(QLatin1Char('\n')).contains(c.Out)) << qPrintable(send.Out);
+    const QStringList err = send.Err.split(QLatin1Char('\n'));
+    for (const QString &line : c.Err)
+        EXPECT_TRUE(err.contains(line)) << qPrintable(line) << "\n" << qPrintable(send.Err);
+    for (const QString &text : c.ErrNever)
+        EXPECT_FALSE(send.Err.contains(text)) << qPrintable(text) << "\n" << qPrintable(send.Err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSendVerdict,
+    ::testing::Values(
+        // The break ends the patterns' run at 23; the rhythms and sequences are stored.
+        TVerdictCase{"BrokenAtARefusal",
+                     false,
+                     {"--refuse", "<STRPatt23"},
+                     {"--all", "--break-on-error"},
+                     CliExit::Unverified,
+                     "Verified: 35 of 53",
+                     QStringList{"Refused by the ZYRN: Pattern 23"} +
+                         HoldSomethingElse("Pattern", 23, 40),
+                     {"Not verified", "Pattern 22:", "Rhythm 21:", "Sequence 1:"}},
+        TVerdictCase{
+            "RefusedPresetStoreChangedNothing",
+            true,
+            {"--refuse", "<STRPre3>"},
+            {"--all"},
+            CliExit::Ok,
+            "Verified: 53 of 53",
+            {"Refused by the ZYRN: Preset 3", "Read back, the ZYRN holds every element as sent."},
+            {"Not verified"}},
+        TVerdictCase{
+            "RefusedPatternStoreChangedNothing",
+            true,
+            {"--refuse", "<STRPatt23"},
+            {"--all"},
+            CliExit::Ok,
+            "Verified: 53 of 53",
+            {"Refused by the ZYRN: Pattern 23", "Read back, the ZYRN holds every element as sent."},
+            {"Not verified"}},
+        TVerdictCase{
+            "RefusedSequenceLineChangedNothing",
+            true,
+            {"--refuse", "<CSeq2-"},
+            {"--all", "--break-on-error"},
+            CliExit::Ok,
+            "Verified: 53 of 53",
+            {"Refused by the ZYRN: Sequence 2", "Read back, the ZYRN holds every element as sent."},
+            {"Not verified"}},
+        TVerdictCase{"NotSentBack",
+                     false,
+                     {"--omit", "rhythms:2"},
+                     {"--no-snapshot"}, // the snapshot would not be whole either
+                     CliExit::Unverified,
+                     "Verified: 51 of 53",
+                     {"The ZYRN's session could not be read back whole: the ZYRN did not "
+                      "send Rhythm 39, Rhythm 40.",
+                      "Not sent back by the ZYRN: Rhythm 39-40"},
+                     {"Rhythm 38:", "Refused"}}),
+    [](const ::testing::TestParamInfo<TVerdictCase> &info) {
+        return std::string(info.param.Name);
+    });
+
 TEST_F(CliRestore, SnapshotsNeverReplaceOneAnotherAndStayWithinTheLimit) {
     SetKeepCount(2);
     auto sim = StartSim(FactoryFile);

@@ -73,6 +73,7 @@ TEST(LinkTimingTest, LearnsFromTheDeviceBetweenTheSettingsAndACeiling) {
     timing.LearnLatency(300); // the longest seen counts
     EXPECT_EQ(timing.FirstByteMs(settings.SleepTimeSend), 3250);
     timing.LearnGap(1200);
+    timing.LearnGap(30); // the longest seen counts
     EXPECT_EQ(timing.GapMs(settings.SleepTimeGet), 6500);
     EXPECT_EQ(timing.QuietMs(), TLinkTiming::QUIET_CEILING_MS);
 

@@ -271,6 +271,67 @@ TEST_F(FakeLinkTest, BreakingAtARefusalShowsTheEntryWrappedAndSaysWhereItStopped
     EXPECT_FALSE(QFile::exists(Link->ErrorLogPath())) << "the error log is not touched";
 }
 
+namespace {
+
+struct TBreakCase {
+    const char *Name;
+    const char *Refused; // what the device answers "ERR" to
+    TElementKind Kind;
+    int Number; // the refused element's device number
+};
+
+void PrintTo(const TBreakCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class BreakAcrossKinds : public FakeLinkTest, public ::testing::WithParamInterface<TBreakCase> {};
+
+} // namespace
+
+// With "Break on send error" a refusal ends the run of its own kind; a whole-session send goes
+// on with the kinds after it. Presets have no break: a refused one is passed over.
+TEST_P(BreakAcrossKinds, ARefusalEndsOnlyTheRunOfItsKind) {
+    const TBreakCase &c = GetParam();
+    Open();
+    ShowErrors = false;
+    Link->Settings().BreakOnSendError = true;
+    const QString refused = QString::fromLatin1(c.Refused);
+    Fake->Responder = [refused](const QByteArray &w) { return Accepting(w, {refused}); };
+    TSession session;
+
+    const TStoreResult result = SendSession(session);
+
+    const QString failed = ElementName(c.Kind, c.Number);
+    QStringList stored;
+    QStringList notReached;
+    for (TElementKind kind : ALL_ELEMENT_KINDS)
+        for (int slot = 0; slot < SlotCount(kind); ++slot) {
+            const int number = DeviceNumber(kind, slot);
+            const bool broken = kind == c.Kind && kind != TElementKind::Preset && number > c.Number;
+            if (broken)
+                notReached << LineHeader(kind, slot); // nothing of it was sent
+            else if (!(kind == c.Kind && number == c.Number))
+                stored << ElementName(kind, number);
+        }
+    EXPECT_EQ(result.Failed, QStringList{failed});
+    EXPECT_EQ(result.Stored, stored);
+    const QStringList written = Written();
+    for (const QString &header : std::as_const(notReached))
+        EXPECT_TRUE(written.filter(header).isEmpty()) << qPrintable(header);
+    // The last store command of the send went out, whichever kind broke.
+    EXPECT_EQ(written.contains(StoreCommand(TElementKind::ChordSeq, CHORDSEQ_NUM)),
+              c.Kind != TElementKind::ChordSeq);
+    EXPECT_FALSE(Host.InfoHistory.contains(QStringLiteral("All data sent to ZYRN")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BreakAcrossKinds,
+    ::testing::Values(TBreakCase{"PresetStore", "<STRPre3>", TElementKind::Preset, 3},
+                      TBreakCase{"PatternStore", "<STRPatt23>", TElementKind::Pattern, 23},
+                      TBreakCase{"RhythmLine", "<Rhym25-", TElementKind::Rhythm, 25},
+                      TBreakCase{"SequenceStore", "<STRCSeq2>", TElementKind::ChordSeq, 2}),
+    [](const ::testing::TestParamInfo<TBreakCase> &info) { return std::string(info.param.Name); });
+
 TEST_F(FakeLinkTest, AnErrorLogThatCanNotBeWrittenDoesNotHideTheRunsOutcome) {
     Open();
     ShowErrors = false;

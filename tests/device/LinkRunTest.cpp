@@ -32,6 +32,48 @@ TEST_F(FakeLinkTest, VersionWithoutVersionLineKeepsTheOldOneAndReadsTheSerial) {
     EXPECT_EQ(Link->TrafficLog().Lines(), (QStringList{"ZYRN booting", "ready"}));
 }
 
+namespace {
+
+// The identity replies of a ZYRN that ends a reply without "\r" or "\n" after its last text.
+struct TOpenTailCase {
+    const char *Name;
+    QByteArray VersionReply; // to "a"
+    QByteArray SerialReply;  // to "<n>"
+};
+
+void PrintTo(const TOpenTailCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class OpenTailTest : public FakeLinkTest, public ::testing::WithParamInterface<TOpenTailCase> {};
+
+} // namespace
+
+TEST_P(OpenTailTest, TheLastTextOfAReplyCountsWithoutItsLineEnd) {
+    const TOpenTailCase &c = GetParam();
+    Fake->QueueReply(c.VersionReply);
+    Fake->QueueReply(c.SerialReply);
+
+    EXPECT_TRUE(Identify()) << Dialogs.Messages.join('|').toStdString();
+
+    EXPECT_TRUE(Link->Connected());
+    EXPECT_EQ(Link->DeviceVersion(), QStringLiteral("ZYRN ver 1.0.3b"));
+    EXPECT_EQ(Link->DeviceSerial(), QStringLiteral("The ZYRN serial# = ZYRN-00012345"));
+    EXPECT_EQ(Written(), (QStringList{"a", "<n>"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, OpenTailTest,
+    ::testing::Values(TOpenTailCase{"VersionAlone", "ZYRN ver 1.0.3b",
+                                    "<SN Number: ZYRN-00012345>\r\n"},
+                      TOpenTailCase{"VersionAfterAClosedLine", "ZYRN booting\r\nZYRN ver 1.0.3b",
+                                    "<SN Number: ZYRN-00012345>\r\n"},
+                      TOpenTailCase{"Serial", "ZYRN ver 1.0.3b\r\n", "<SN Number: ZYRN-00012345>"},
+                      TOpenTailCase{"Both", "ZYRN ver 1.0.3b", "<SN Number: ZYRN-00012345>"}),
+    [](const ::testing::TestParamInfo<TOpenTailCase> &info) {
+        return std::string(info.param.Name);
+    });
+
 TEST_F(FakeLinkTest, HxrtWinsOverZyrnAndLeavesTheLogAlone) {
     Open();
     Link->TrafficLog().Append(QStringLiteral("before"));

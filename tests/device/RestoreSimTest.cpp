@@ -230,6 +230,53 @@ TEST_F(RestoreSimTest, ElementsTheDeviceDoesNotSendBackAreNotVerified) {
         verified.Details().contains(QStringLiteral("Not sent back by the ZYRN: Pattern 38-40")));
 }
 
+struct TOmitCase {
+    const char *Name;
+    QString Omit; // the simulator's --omit
+    TElementKind Kind;
+    int First; // the device numbers the dump leaves out
+    int Last;
+    QString Compact; // how the details name them
+};
+
+void PrintTo(const TOmitCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class RestoreNotSentBack : public RestoreSimTest,
+                           public ::testing::WithParamInterface<TOmitCase> {};
+
+// What the ZYRN leaves out of its read-back is neither verified nor called different, in every
+// kind, also right after a send that changed it: it is named as not sent back.
+TEST_P(RestoreNotSentBack, IsNamedAndNotVerified) {
+    const TOmitCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {QStringLiteral("--omit"), c.Omit}));
+    TSession sent = OtherSession();
+
+    const TRestoreResult result = Restore(sent, Steps(false, true, true));
+
+    ASSERT_TRUE(result.Send.Ok());
+    ASSERT_TRUE(result.Verify);
+    const TVerifyResult &verified = *result.Verify;
+    const int omitted = c.Last - c.First + 1;
+    EXPECT_EQ(verified.Summary(), QStringLiteral("Verified: %1 of 53").arg(53 - omitted));
+    QStringList problems;
+    for (int n = c.First; n <= c.Last; ++n)
+        problems << ElementName(c.Kind, n) + QStringLiteral(": the ZYRN did not send it back");
+    EXPECT_EQ(verified.Problems(), problems);
+    EXPECT_EQ(verified.Details(),
+              QStringList{QStringLiteral("Not sent back by the ZYRN: ") + c.Compact});
+    EXPECT_FALSE(verified.Ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RestoreNotSentBack,
+    ::testing::Values(TOmitCase{"Presets", "presets:2", TElementKind::Preset, 7, 8, "Preset 7-8"},
+                      TOmitCase{"Rhythm", "rhythms:1", TElementKind::Rhythm, 40, 40, "Rhythm 40"},
+                      TOmitCase{"Sequences", "chords:5", TElementKind::ChordSeq, 1, 5,
+                                "Sequence 1-5"}),
+    [](const ::testing::TestParamInfo<TOmitCase> &info) { return std::string(info.param.Name); });
+
 // --- Sending only what differs ---
 
 TRestoreRequest ChangedOnly() {

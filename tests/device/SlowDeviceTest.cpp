@@ -281,6 +281,30 @@ TEST_F(FakeLinkTest, TheLateTailOfADumpIsNotTakenForTheNextReply) {
     EXPECT_FALSE(log.join('\n').contains(QStringLiteral("<PreL")));
 }
 
+// The longest pause seen inside a reply is what later replies are given: a reply in quick pieces
+// after it does not shorten the wait, so a device that pauses long inside its dumps still has
+// them taken whole.
+TEST_F(FakeLinkTest, AShortPauseSeenLaterKeepsTheLongWaitInsideADump) {
+    Open();
+    Link->Timing().LearnLatency(0); // waits: 500 ms for a first byte, at least 1 s inside a reply
+    const QByteArray dump = PatternDump();
+    const qsizetype half = dump.size() / 2;
+    const auto pausing = [&](int pauseMs) {
+        return TFakeTransport::TReply{{0, dump.left(half)}, {pauseMs, dump.mid(half)}};
+    };
+    TSession session;
+    // Within the least wait: taken, and the pause learned (the wait grows to 1725 ms).
+    Fake->QueueReply(pausing(800));
+    ASSERT_EQ(FetchPatterns(session), 20);
+    Fake->QueueReply(TFakeTransport::Pieces(dump, 40, 2));
+    ASSERT_EQ(FetchPatterns(session), 20);
+    // Beyond the least wait, within what was learned.
+    Fake->QueueReply(pausing(1400));
+    EXPECT_EQ(FetchPatterns(session), 20);
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join('|').toStdString();
+    EXPECT_EQ(Written(), (QStringList{"<b>", "<b>", "<b>"}));
+}
+
 // A device whose final line feeds come late: the "\r" ends each reply, and no lone "\n" is ever
 // a reply or shifts the next command's.
 TEST_F(FakeLinkTest, LateLineFeedsShiftNoReply) {

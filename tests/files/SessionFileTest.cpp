@@ -2,6 +2,7 @@
 #include "FailingWrite.h"
 #include "FileContent.h"
 #include "HostileFiles.h"
+#include "PresetParam.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "SessionLines.h"
@@ -618,6 +619,53 @@ TEST_F(SessionFileTest, RangeRepairsFollowTheTargetsCheckingAndAreReportedWhenAs
         << told.Repairs[0].toStdString();
     EXPECT_TRUE(sunk.isEmpty()) << "the target's sink hears nothing of the read";
     EXPECT_TRUE(Target.Patterns[0].ErrChk);
+}
+
+// A read, refused or not, leaves the session's range checking as it was: a value out of range
+// that reaches the session afterwards (here in the next file) is repaired and told while
+// checking is on, and kept while it is off.
+TEST_F(SessionFileTest, AReadLeavesTheSessionsRangeCheckingAsItWas) {
+    const QByteArray factory = SessionDocument(TSession(), VERSION, SERIAL, SAVED);
+    TSession high;
+    QString &line = high.Presets[0].Lines[0].Text;
+    line = QStringLiteral("<PreL01-999") + line.mid(line.indexOf(QLatin1Char(',')));
+    WriteAll(Path("high.ses"), SessionDocument(high, VERSION, SERIAL, SAVED));
+    const int max = LAYERPARAM[0][0].Max;
+    ASSERT_LT(max, 999);
+
+    struct TCase {
+        const char *Name;
+        QByteArray Data; // the file read first; null: it does not exist
+    };
+    const TCase cases[] = {
+        {"a whole file", factory},
+        {"a file without its rhythms", CutSection(factory, "Rhythms", -1)},
+        {"a file with a bad value line",
+         QByteArray(factory).replace("&lt;Patt21-", "&lt;Patt21-x")},
+        {"not a session file", "some text\n"},
+        {"no file", QByteArray()},
+    };
+    for (const bool checking : {true, false})
+        for (const TCase &c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (checking ? ", checking on" : ", checking off"));
+            TSession live;
+            live.SetErrChk(checking);
+            QFile::remove(Path("first.ses"));
+            if (!c.Data.isNull())
+                WriteAll(Path("first.ses"), c.Data);
+            const TSessionFileRead first = ReadXMLToMemo(Path("first.ses"), live);
+            EXPECT_EQ(first.Ok(), c.Data == factory) << first.ErrorText().toStdString();
+
+            const TSessionFileRead read = ReadXMLToMemo(Path("high.ses"), live, false);
+            ASSERT_TRUE(read.Ok()) << read.ErrorText().toStdString();
+            EXPECT_EQ(live.Presets[0].Lines[0].GetVal(0), checking ? max : 999);
+            EXPECT_EQ(read.Repairs.size(), checking ? 1 : 0)
+                << read.Repairs.join('|').toStdString();
+            live.ForEachKind([checking](TElementKind kind, const auto &elements) {
+                for (const auto &e : elements)
+                    EXPECT_EQ(e.ErrChk, checking) << KindName(kind).toStdString();
+            });
+        }
 }
 
 TEST_F(SessionFileTest, DamagedDocumentChangesNothing) {

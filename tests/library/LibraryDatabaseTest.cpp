@@ -72,6 +72,41 @@ TEST_F(Library, IndexesChangesRemovesAndReindexesFiles) {
     EXPECT_EQ(Find("walking").Total, 1);
 }
 
+// A file rewritten with the same size (an element renamed letter for letter) is read again when
+// its time changed, later or earlier (a copy kept with its old time), and the new name is found.
+TEST_F(Library, AFileChangedWithoutAChangeOfSizeIsReadAgainByItsTime) {
+    const QString a = Sessions + "/A.ses";
+    const QDateTime saved(QDate(2024, 5, 1), QTime(10, 0, 0)); // a date text of one length
+    WriteAll(a, SessionDocument(WithPattern(4, "Acid Line", 9), {}, {}, saved));
+    Write(Sessions + "/B.ses", WithPattern(0, "Gig opener", 17));
+    ASSERT_EQ(Scan().Read, 2);
+    const qint64 size = QFileInfo(a).size();
+    const QDateTime time = QFileInfo(a).lastModified();
+
+    struct TCase {
+        const char *Name;
+        int Seconds; // the new time, from the old one
+        const char *Before, *After;
+    };
+    const TCase cases[] = {{"later", 60, "Acid Line", "Acid Lime"},
+                           {"earlier", -3600, "Acid Lime", "Acid Mile"}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteAll(a, SessionDocument(WithPattern(4, c.After, 9), {}, {}, saved));
+        ASSERT_EQ(QFileInfo(a).size(), size);
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time.addSecs(c.Seconds), QFileDevice::FileModificationTime));
+        f.close();
+
+        const TScanReport r = Scan();
+        EXPECT_EQ(r.Read, 1);
+        EXPECT_EQ(r.Unchanged, 1);
+        EXPECT_EQ(Files(Find(c.After)), QStringList{"A.ses:4"});
+        EXPECT_EQ(Find(c.Before).Total, 0);
+    }
+}
+
 TEST_F(Library, SearchFiltersByKindAndLimitsWhatItReturns) {
     for (int i = 0; i < 3; ++i) {
         TSession s = WithPattern(i, QStringLiteral("Groove %1").arg(i), i);

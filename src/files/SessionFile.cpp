@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -66,46 +67,101 @@ QString SectionProblem(const QString &section, const char *what) {
     return QStringLiteral("the section \"%1\" is %2").arg(section, QLatin1String(what));
 }
 
+// Why the sections could not be read: the reason, and for a missing section the reader's own
+// message for it, which leads the refusal.
+struct TSectionProblem {
+    QString Reason;
+    QString Heading;
+};
+
+TSectionProblem MissingSection(const QString &section, const QString &heading) {
+    return {SectionProblem(section, "missing"), heading};
+}
+
+TSectionProblem IncompleteSection(const QString &section) {
+    return {SectionProblem(section, "incomplete"), QString()};
+}
+
+// A section holding one kind of element after their shared dump header.
+struct TListSection {
+    const char *Tag;
+    const char *Heading; // when it is missing
+};
+constexpr TListSection PATTERNS_SECTION{"Patterns", "Error in getting Pattern"};
+constexpr TListSection RHYTHMS_SECTION{"Rhythms", "Error in getting Rhythms"};
+constexpr TListSection CHORDS_SECTION{"ChordSeq", "Error in getting Chord Sequences"};
+
+QString PresetSection(std::size_t n) {
+    return QStringLiteral("Preset_") + QString::number(n);
+}
+
+// Every section a session file holds once.
+QStringList SectionNames(const TSession &session) {
+    QStringList names{QStringLiteral("ZYRN_Info")};
+    for (std::size_t n = 1; n <= session.Presets.size(); ++n)
+        names << PresetSection(n);
+    for (const TListSection &section : {PATTERNS_SECTION, RHYTHMS_SECTION, CHORDS_SECTION})
+        names << QLatin1String(section.Tag);
+    return names;
+}
+
+// The first section the root holds more than once; empty when there is none. Reading one of
+// them would leave the other unread without a word.
+QString RepeatedSection(const QDomElement &root, const QStringList &sections) {
+    QStringList seen;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString tag = e.tagName();
+        if (!sections.contains(tag))
+            continue;
+        if (seen.contains(tag))
+            return tag;
+        seen << tag;
+    }
+    return {};
+}
+
 // Fills the names, dump headers and line texts of the staged session from the document's
-// sections. A missing or incomplete section is the reason returned; empty when all were read.
+// sections. A missing or incomplete section is the problem returned; nothing when all were read.
 template <class Element>
-QString ReadListSection(const QDomElement &root, const QString &tag,
-                        std::vector<Element> &elements) {
+std::optional<TSectionProblem> ReadListSection(const QDomElement &root, const TListSection &list,
+                                               std::vector<Element> &elements) {
+    const QString tag = QLatin1String(list.Tag);
     const QDomElement section = root.firstChildElement(tag);
     if (section.isNull())
-        return SectionProblem(tag, "missing");
+        return MissingSection(tag, QLatin1String(list.Heading));
     const std::vector<QDomElement> children = ChildElements(section);
     if (children.size() < 1 + 2 * elements.size())
-        return SectionProblem(tag, "incomplete");
+        return IncompleteSection(tag);
     const QString dumpHeader = children[0].text();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         elements[i].DumpHeader = dumpHeader;
         elements[i].Name = children[1 + 2 * i].text();
         elements[i].Line.Text = children[2 + 2 * i].text();
     }
-    return {};
+    return std::nullopt;
 }
 
-QString ReadSections(const QDomElement &root, TSession &session) {
+std::optional<TSectionProblem> ReadSections(const QDomElement &root, TSession &session) {
     for (std::size_t n = 0; n < session.Presets.size(); ++n) {
-        const QString tag = QStringLiteral("Preset_") + QString::number(n + 1);
+        const QString tag = PresetSection(n + 1);
         const QDomElement section = root.firstChildElement(tag);
         if (section.isNull())
-            return SectionProblem(tag, "missing");
+            return MissingSection(tag, QStringLiteral("Error in getting ") + tag);
         TPreset &preset = session.Presets[n];
         const std::vector<QDomElement> children = ChildElements(section);
         if (children.size() < 2 + preset.Lines.size())
-            return SectionProblem(tag, "incomplete");
+            return IncompleteSection(tag);
         preset.Name = children[0].text();
         preset.DumpHeader = children[1].text();
         for (std::size_t k = 0; k < preset.Lines.size(); ++k)
             preset.Lines[k].Text = children[2 + k].text();
     }
-    QString problem = ReadListSection(root, QStringLiteral("Patterns"), session.Patterns);
-    if (problem.isEmpty())
-        problem = ReadListSection(root, QStringLiteral("Rhythms"), session.Rhythms);
-    if (problem.isEmpty())
-        problem = ReadListSection(root, QStringLiteral("ChordSeq"), session.ChordSeqs);
+    std::optional<TSectionProblem> problem =
+        ReadListSection(root, PATTERNS_SECTION, session.Patterns);
+    if (!problem)
+        problem = ReadListSection(root, RHYTHMS_SECTION, session.Rhythms);
+    if (!problem)
+        problem = ReadListSection(root, CHORDS_SECTION, session.ChordSeqs);
     return problem;
 }
 
@@ -163,8 +219,9 @@ void CheckLike(std::vector<Element> &staged, const std::vector<Element> &live) {
 QString TSessionFileRead::ErrorText() const {
     if (Ok())
         return {};
-    return QStringLiteral("Error in reading the session file \"") + QFileInfo(File).fileName() +
-           QStringLiteral("\": ") + Reason;
+    const QString text = QStringLiteral("Error in reading the session file \"") +
+                         QFileInfo(File).fileName() + QStringLiteral("\": ") + Reason;
+    return Heading.isEmpty() ? text : Heading + QLatin1Char('\n') + text;
 }
 
 QString TSessionFileRead::ShortText() const {
@@ -262,6 +319,10 @@ TSessionFileRead ReadSessionXml(const QByteArray &data, const QString &fileName,
         return fail(TReadFailure::Malformed, error);
 
     const QDomElement root = doc.documentElement();
+    const QString repeated = RepeatedSection(root, SectionNames(session));
+    if (!repeated.isEmpty())
+        return fail(TReadFailure::Malformed,
+                    QStringLiteral("the section \"%1\" appears more than once").arg(repeated));
     const QDomElement infoSection = root.firstChildElement();
     const std::vector<QDomElement> about = ChildElements(infoSection);
     if (about.size() < 3)
@@ -276,9 +337,10 @@ TSessionFileRead ReadSessionXml(const QByteArray &data, const QString &fileName,
     CheckLike(staged.ChordSeqs, session.ChordSeqs);
     if (!silent)
         staged.SetMessageSink([&read](const QString &text) { read.Repairs << text; });
-    const QString problem = ReadSections(root, staged);
-    if (!problem.isEmpty())
-        return fail(TReadFailure::Incomplete, problem);
+    if (const std::optional<TSectionProblem> problem = ReadSections(root, staged)) {
+        read.Heading = problem->Heading;
+        return fail(TReadFailure::Incomplete, problem->Reason);
+    }
     if (!BuildKind(staged.Presets, TElementKind::Preset, silent, read) ||
         !BuildKind(staged.Patterns, TElementKind::Pattern, silent, read) ||
         !BuildKind(staged.Rhythms, TElementKind::Rhythm, silent, read) ||

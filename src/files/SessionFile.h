@@ -45,7 +45,8 @@ enum class TReadFailure {
     Unreadable,     // the name can not be read as a file: a folder, a named pipe, a device, a
                     // loop of symbolic links, no permission, over 16 MiB, a read error
     NotSessionFile, // it fails the three-line check
-    Malformed,      // not well-formed XML, or more than a session file ever holds
+    Malformed,      // not well-formed XML, a section more than once, or more than a session
+                    // file ever holds
     Incomplete,     // a section is missing or has fewer parts than it needs
     BadValue        // a value line does not parse
 };
@@ -60,8 +61,13 @@ struct TSessionFileRead {
     // name (-2); 0 otherwise.
     int CheckCode = 0;
     // Why the file was not read: "the file does not exist", "it is a folder, not a file",
-    // "the section \"Rhythms\" is missing", "Pattern 25, line 1: \"\" is not a valid integer".
+    // "the section \"Rhythms\" is missing", "the section \"Patterns\" appears more than once",
+    // "Pattern 25, line 1: \"\" is not a valid integer".
     QString Reason;
+    // For a missing section, the reader's own message for it, the first line of the refusal:
+    // "Error in getting Preset_5", "Error in getting Pattern", "Error in getting Rhythms",
+    // "Error in getting Chord Sequences". Empty otherwise.
+    QString Heading;
     // Elements with a value line of too few values ("Pattern 21"): their missing values are the
     // factory ones, and their line texts are rebuilt whole.
     QStringList ShortElements;
@@ -70,7 +76,8 @@ struct TSessionFileRead {
     QStringList Repairs;
 
     bool Ok() const { return Failure == TReadFailure::None; }
-    // "Error in reading the session file \"D.ses\": " + Reason; empty after a successful read.
+    // "Error in reading the session file \"D.ses\": " + Reason, after Heading and a line break
+    // when there is one; empty after a successful read.
     QString ErrorText() const;
     // "Too few values in Pattern 21, Rhythm 23 of \"D.ses\": the missing values are the
     // factory ones." Empty when no line was short.
@@ -83,13 +90,12 @@ struct TSessionFileRead {
 // session file's three levels, more than 10000 elements, a document type declaration), and its
 // names, dump headers and line texts go into a session of its own that starts as the factory
 // session and checks ranges as session does. Sections are found by name, their children taken
-// by position; a section that is missing or incomplete refuses the file. The values of every
-// element are built there (BuildValList, range repairs silent unless silent is false); a line
-// that does not parse refuses the file, naming the element and the line. A line with fewer
-// values than its element has keeps the factory values for the rest (ShortElements).
-// Only a whole, successful read replaces session's content (TSession::TakeContent): after a
-// failure session is as it was. Never throws for a bad file. Time and memory grow linearly
-// with the size.
+// by position; a section that is missing, incomplete or there more than once refuses the file. The
+// values of every element are built there (BuildValList, range repairs silent unless silent is
+// false); a line that does not parse refuses the file, naming the element and the line. A line with
+// fewer values than its element has keeps the factory values for the rest (ShortElements). Only a
+// whole, successful read replaces session's content (TSession::TakeContent): after a failure
+// session is as it was. Never throws for a bad file. Time and memory grow linearly with the size.
 TSessionFileRead ReadXMLToMemo(const QString &fileName, TSession &session, bool silent = true);
 // The same for a file's contents already in memory; fileName is only named in the texts.
 TSessionFileRead ReadSessionXml(const QByteArray &data, const QString &fileName, TSession &session,

@@ -61,8 +61,7 @@ TEST_F(BadFiles, EveryPathRefusesEachWithTheSameReasonAndChangesNothing) {
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString bad = folder + QStringLiteral("/Bad.ses");
         ASSERT_TRUE(c.Make(bad));
-        const QString text = QStringLiteral("Error in reading the session file \"Bad.ses\": ") +
-                             QString::fromUtf8(c.Reason);
+        const QString text = RefusalText(c, QStringLiteral("Bad.ses"));
 
         Problems.clear();
         Dialogs.AnswerText(bad);

@@ -103,11 +103,51 @@ INSTANTIATE_TEST_SUITE_P(
                  "a valid integer"},
         TBadFile{"MissingSection",
                  [](const QByteArray &t) { return Replace(t, "<Rhythms>.*</Rhythms>", ""); },
-                 "Error in reading the session file \"bad.ses\": the section \"Rhythms\" is "
-                 "missing"},
+                 "Error in getting Rhythms\nError in reading the session file \"bad.ses\": the "
+                 "section \"Rhythms\" is missing"},
         TBadFile{"NotXml", [](const QByteArray &t) { return t.left(t.indexOf("<Preset_3>")); },
                  "Error in reading the session file \"bad.ses\": Premature end of document."}),
     [](const ::testing::TestParamInfo<TBadFile> &info) { return std::string(info.param.Name); });
+
+// A file holding its Patterns section twice, the second with 20 other names and values: check
+// refuses it, also without --strict, and diff never calls it equal to the file it came from.
+TEST_F(CheckCommand, ASectionTwiceIsRefusedByCheckAndDiff) {
+    TSession other = FactorySession();
+    for (std::size_t i = 0; i < other.Patterns.size(); ++i) {
+        other.Patterns[i].Name = QStringLiteral("Other %1").arg(i + 21);
+        ASSERT_NE(other.Patterns[i].Line.Text, Good.Patterns[i].Line.Text);
+    }
+    const QByteArray otherText = SessionText(other);
+    const QByteArray end = "  </Patterns>\n";
+    const qsizetype from = otherText.indexOf("  <Patterns>");
+    const QByteArray second = otherText.mid(from, otherText.indexOf(end) + end.size() - from);
+    QByteArray twice = GoodText;
+    twice.insert(twice.indexOf(end) + end.size(), second);
+    const QString good = File(QStringLiteral("good.ses"));
+    const QString file = File(QStringLiteral("twice.ses"));
+    WriteAll(good, GoodText);
+    WriteAll(file, twice);
+    const QString refusal = QStringLiteral("Error in reading the session file \"twice.ses\": the "
+                                           "section \"Patterns\" appears more than once\n");
+
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "--strict" : "plain");
+        TCapture out;
+        TCapture err;
+        TCliCommands commands(Dialogs, out.Stream(), err.Stream());
+        EXPECT_EQ(commands.Check(file, strict), CliExit::BadFile);
+        EXPECT_TRUE(err.Text().endsWith(refusal)) << qPrintable(err.Text());
+        EXPECT_FALSE(out.Text().contains(QStringLiteral("OK"))) << qPrintable(out.Text());
+    }
+    for (const auto &[a, b] : {std::pair{good, file}, std::pair{file, good}}) {
+        TCapture out;
+        TCapture err;
+        TCliCommands commands(Dialogs, out.Stream(), err.Stream());
+        EXPECT_EQ(commands.Diff(TPortOptions(), a, b), CliExit::BadFile);
+        EXPECT_EQ(err.Text(), refusal);
+        EXPECT_FALSE(out.Text().contains(QStringLiteral("equal"))) << qPrintable(out.Text());
+    }
+}
 
 TEST_F(CheckCommand, OutOfRangeValueIsReportedAndFailsOnlyWhenStrict) {
     // Pattern 21 is a chords pattern (steps 0 to 20); its first step becomes 99.

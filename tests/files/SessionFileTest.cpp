@@ -479,8 +479,8 @@ TEST_F(SessionFileTest, ReaderRefusesWhatNoSessionFileHolds) {
         ASSERT_TRUE(c.Make(path));
         const TSessionFileRead read = ReadXMLToMemo(path, Target);
         EXPECT_FALSE(read.Ok());
-        EXPECT_EQ(read.ErrorText().toStdString(),
-                  "Error in reading the session file \"Test.ses\": " + std::string(c.Reason));
+        EXPECT_EQ(read.ErrorText(), RefusalText(c, QStringLiteral("Test.ses")));
+        EXPECT_EQ(read.Reason, QString::fromUtf8(c.Reason));
         ExpectRead(Target, Before, Before, {}, c.Name);
     }
 }
@@ -499,15 +499,72 @@ TEST_F(SessionFileTest, LongTextsStayReadable) {
 }
 
 // A file without one of its sections is refused whole: nothing of it is taken, nothing of the
-// session it would have replaced is mixed with it.
+// session it would have replaced is mixed with it. The refusal begins with the reader's own
+// message for the missing section.
 TEST_F(SessionFileTest, MissingSectionRefusesTheFile) {
-    for (const char *section : {"Preset_1", "Preset_5", "Patterns", "Rhythms", "ChordSeq"}) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"Preset_1", "Error in getting Preset_1"},
+        {"Preset_5", "Error in getting Preset_5"},
+        {"Patterns", "Error in getting Pattern"},
+        {"Rhythms", "Error in getting Rhythms"},
+        {"ChordSeq", "Error in getting Chord Sequences"}};
+    for (const auto &[section, heading] : cases) {
         SCOPED_TRACE(section);
         WriteAll(Path(), CutSection(SessionDocument(Source, VERSION, SERIAL, SAVED), section, -1));
         const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
         EXPECT_EQ(read.Failure, TReadFailure::Incomplete);
         EXPECT_EQ(read.Reason, QStringLiteral("the section \"%1\" is missing").arg(section));
+        EXPECT_EQ(read.Heading, QLatin1String(heading));
+        EXPECT_EQ(read.ErrorText(),
+                  QStringLiteral("%1\nError in reading the session file \"Test.ses\": %2")
+                      .arg(QLatin1String(heading), read.Reason));
         ExpectRead(Target, Before, Before, {0, false, false, false}, section);
+    }
+}
+
+// A file that holds a section twice is refused whole and names it: taking either one would drop
+// the other without a word. Where the second one stands does not matter.
+TEST_F(SessionFileTest, ASectionTwiceRefusesTheFile) {
+    TSession other;
+    FillDistinct(other, 3);
+    const QList<QByteArray> otherLines = SessionDocument(other, VERSION, SERIAL, SAVED).split('\n');
+    // The lines of section tag in the other session's file.
+    const auto sectionOf = [&otherLines](const QByteArray &tag) {
+        const auto start = otherLines.indexOf("  <" + tag + ">");
+        const auto end = otherLines.indexOf("  </" + tag + ">");
+        return otherLines.mid(start, end - start + 1);
+    };
+    struct TCase {
+        const char *Name;
+        const char *Section;
+        const char *After; // the line the second one follows
+    };
+    const TCase cases[] = {
+        {"patterns right after the first", "Patterns", "  </Patterns>"},
+        {"patterns at the end", "Patterns", "  </ChordSeq>"},
+        {"patterns before the first", "Patterns", "  </Preset_8>"},
+        {"a preset", "Preset_3", "  </Preset_8>"},
+        {"the information", "ZYRN_Info", "  </ChordSeq>"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QList<QByteArray> lines = SessionDocument(Source, VERSION, SERIAL, SAVED).split('\n');
+        const QList<QByteArray> second = sectionOf(c.Section);
+        ASSERT_FALSE(second.isEmpty());
+        const auto at = lines.indexOf(c.After) + 1;
+        ASSERT_GT(at, 0);
+        for (qsizetype i = 0; i < second.size(); ++i)
+            lines.insert(at + i, second[i]);
+        WriteAll(Path(), lines.join('\n'));
+        ASSERT_EQ(CheckXMLFile(Path()), 0);
+
+        const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
+        EXPECT_EQ(read.Failure, TReadFailure::Malformed);
+        EXPECT_EQ(read.ErrorText(),
+                  QStringLiteral("Error in reading the session file \"Test.ses\": the section "
+                                 "\"%1\" appears more than once")
+                      .arg(QLatin1String(c.Section)));
+        ExpectRead(Target, Before, Before, {0, false, false, false}, c.Name);
     }
 }
 
@@ -528,6 +585,7 @@ TEST_F(SessionFileTest, IncompleteSectionRefusesTheFile) {
         const TSessionFileRead read = ReadXMLToMemo(Path(), Target);
         EXPECT_EQ(read.Failure, TReadFailure::Incomplete);
         EXPECT_EQ(read.Reason, QStringLiteral("the section \"%1\" is incomplete").arg(c.Section));
+        EXPECT_TRUE(read.Heading.isEmpty()) << read.Heading.toStdString();
         ExpectRead(Target, Before, Before, {0, false, false, false}, c.Section);
     }
 }

@@ -71,6 +71,22 @@ QByteArray GoodSessionText() {
 
 namespace {
 
+// The good text with a second "Patterns" section after the first, of 20 other names and values.
+QByteArray PatternsTwice() {
+    TSession other;
+    for (TPattern &p : other.Patterns) {
+        p.Name = QStringLiteral("Second %1").arg(p.Index + 21);
+        p.Steps[0] = p.Index;
+        p.BuildValString();
+    }
+    const QByteArray otherText = SessionDocument(other, {}, {}, QDateTime());
+    const QByteArray end = "  </Patterns>\n";
+    const qsizetype from = otherText.indexOf("  <Patterns>");
+    const QByteArray second = otherText.mid(from, otherText.indexOf(end) + end.size() - from);
+    QByteArray text = GoodSessionText();
+    return text.insert(text.indexOf(end) + end.size(), second);
+}
+
 // The good text with every match of Pattern replaced.
 std::function<bool(const QString &)> WriteEdited(const char *pattern, const char *with) {
     QString text = QString::fromUtf8(GoodSessionText());
@@ -121,9 +137,15 @@ std::vector<THostileCase> BadSessionFiles() {
         {"information incomplete", WriteEdited("\\s*<Date_Saved>[^<]*</Date_Saved>", ""),
          "the section \"ZYRN_Info\" is incomplete"},
         {"preset missing", WriteEdited("\\s*<Preset_5>.*</Preset_5>", ""),
-         "the section \"Preset_5\" is missing"},
+         "the section \"Preset_5\" is missing", "Error in getting Preset_5"},
+        {"patterns missing", WriteEdited("\\s*<Patterns>.*</Patterns>", ""),
+         "the section \"Patterns\" is missing", "Error in getting Pattern"},
         {"rhythms missing", WriteEdited("\\s*<Rhythms>.*</Rhythms>", ""),
-         "the section \"Rhythms\" is missing"},
+         "the section \"Rhythms\" is missing", "Error in getting Rhythms"},
+        {"chord sequences missing", WriteEdited("\\s*<ChordSeq>.*</ChordSeq>", ""),
+         "the section \"ChordSeq\" is missing", "Error in getting Chord Sequences"},
+        {"patterns twice", write(PatternsTwice()),
+         "the section \"Patterns\" appears more than once"},
         {"chord sequences incomplete", WriteEdited("\\s*<CSeq_5>[^<]*</CSeq_5>", ""),
          "the section \"ChordSeq\" is incomplete"},
         {"empty value line", WriteEdited("<Patn_5>[^<]*</Patn_5>", "<Patn_5/>"),
@@ -132,4 +154,10 @@ std::vector<THostileCase> BadSessionFiles() {
          WriteEdited("(<Preset_3>(?:(?!</Preset_3>).)*?&lt;PreL02-)\\d+", "\\1x7"),
          "Preset 3, line 2: \"x7\" is not a valid integer"},
     };
+}
+
+QString RefusalText(const THostileCase &c, const QString &fileName) {
+    const QString text = QStringLiteral("Error in reading the session file \"%1\": %2")
+                             .arg(fileName, QString::fromUtf8(c.Reason));
+    return c.Heading ? QString::fromUtf8(c.Heading) + QLatin1Char('\n') + text : text;
 }

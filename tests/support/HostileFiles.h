@@ -31,7 +31,12 @@ struct THostileCase {
     const char *Name;
     std::function<bool(const QString &)> Make;
     const char *Reason;
+    const char *Heading = nullptr; // the refusal's first line, for a missing section
 };
+
+// The whole refusal of a session file named fileName (without its folder) for c, as every reader
+// shows it: the heading line, if any, then "Error in reading the session file ...: " + reason.
+QString RefusalText(const THostileCase &c, const QString &fileName);
 
 // A maker that writes text to the path.
 std::function<bool(const QString &)> WriteHostile(const QByteArray &text);
@@ -41,8 +46,8 @@ QByteArray GoodSessionText();
 
 // Every kind of session file the reader refuses, each with the reader's reason: the hostile
 // files that pass the three-line check, a name nothing has, a folder, a loop of symbolic links,
-// files that are no session files, one cut short, files that lack a section or part of one, and
-// well-formed files with a value line that does not parse. Each is made at a path of its own
-// (the caller gives a fresh one per row); the window, the resource list and every command of
-// zyrn-cli must refuse each with the same reason.
+// files that are no session files, one cut short, files that lack a section or part of one or
+// hold one twice, and well-formed files with a value line that does not parse. Each is made at
+// a path of its own (the caller gives a fresh one per row); the window, the resource list and
+// every command of zyrn-cli must refuse each with the same reason.
 std::vector<THostileCase> BadSessionFiles();

@@ -276,8 +276,8 @@ TEST_F(SessionFilesTest, AFileWithoutASectionIsRefused) {
     WriteAll(noRhythms, text);
 
     EXPECT_FALSE(Files.SilentFileLoad(noRhythms));
-    EXPECT_EQ(Problems, QStringList{"Error in reading the session file \"NoRhythms.ses\": the "
-                                    "section \"Rhythms\" is missing"});
+    EXPECT_EQ(Problems, QStringList{"Error in getting Rhythms\nError in reading the session file "
+                                    "\"NoRhythms.ses\": the section \"Rhythms\" is missing"});
     EXPECT_EQ(AllTexts(Workspace.DeviceSession()), device);
     EXPECT_EQ(Workspace.SessionFileName(), a);
 }

@@ -291,6 +291,49 @@ TEST_F(Undo, UndoShowsTheRestoredElementAndMarksItUnsent) {
     EXPECT_EQ(Device().Patterns[1].Line.Text, inverted);
 }
 
+// A long name dropped into the slot the user is at shows its start, as does the long name an
+// undo brings back; the edit keeps the whole name.
+TEST_F(Undo, ADroppedLongNameShowsItsStartAlsoAfterUndo) {
+    Start();
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 10000));
+    const QString names[] = {QStringLiteral("Emu Rhythm 1 //seed 11 with a long description"),
+                             QStringLiteral("Another rhythm with a name far too long to fit")};
+    TSession resource;
+    resource.Rhythms[0].Name = names[0];
+    resource.Rhythms[1].Name = names[1];
+    resource.BuildSessionStrings();
+    Window->Files().SilentResourceLoad(WriteSessionFile(resource, "Long.ses"));
+    ShowTab(TElementKind::Rhythm);
+    QLineEdit *slot = Slot("leRhy05");
+    for (const QString &name : names)
+        ASSERT_LT(slot->width(), slot->fontMetrics().horizontalAdvance(name)) << "a long name";
+    // Where the first character is drawn: at the left edge unless the text is scrolled.
+    const auto startShown = [slot] {
+        slot->grab(); // lays out the text as a paint does
+        return slot->cursorPosition() == 0 &&
+               slot->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10;
+    };
+    const auto drop = [&](int row) {
+        Select("leRhy05");
+        slot->setFocus(Qt::MouseFocusReason);
+        Control<QListWidget>("lbResRhythms")->item(row)->setCheckState(Qt::Checked);
+        const auto data = MakeDragData({TElementKind::Rhythm, true, -1});
+        ASSERT_TRUE(Drop(slot, data.get()));
+    };
+
+    drop(0);
+    ASSERT_EQ(slot->text(), names[0]);
+    ASSERT_TRUE(slot->hasFocus()) << "the slot the user is at";
+    EXPECT_TRUE(startShown());
+    drop(1);
+    ASSERT_EQ(slot->text(), names[1]);
+    EXPECT_TRUE(startShown());
+    Button("bUndo")->click();
+    EXPECT_EQ(slot->text(), names[0]);
+    EXPECT_TRUE(startShown());
+}
+
 // Sending by a click leaves Undo and Redo as the history says, on the buttons, in their
 // tooltips and on the keys: a Shift-click on a number label, a "SEND" click and a
 // Shift-right-click that stores, each right after an edit.

@@ -129,6 +129,11 @@ protected:
         s.BuildSessionStrings();
         Window->Files().SilentResourceLoad(WriteSessionFile(s, "Resource.ses"));
     }
+    // " (Ctrl+Z)": the key of the window's action, as its buttons' tooltips show it.
+    QString KeyHint(const char *action) {
+        const auto *a = Window->findChild<QAction *>(QLatin1String(action));
+        return " (" + a->shortcut().toString(QKeySequence::NativeText) + ")";
+    }
     int WrittenCount() const { return Port ? int(Port->Written.size()) : 0; }
 
     TSimDevice Sim;
@@ -232,12 +237,12 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
             EXPECT_EQ(Steps().undoText(), c.Step);
         }
         EXPECT_FALSE(Steps().undoText().isEmpty());
-        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText());
+        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText() + KeyHint("aUndo"));
 
         const int written = WrittenCount();
         Button("bUndo")->click();
         EXPECT_TRUE(AllTexts(Device()) == before) << "undo";
-        EXPECT_EQ(Button("bRedo")->toolTip(), "Redo " + Steps().redoText());
+        EXPECT_EQ(Button("bRedo")->toolTip(), "Redo " + Steps().redoText() + KeyHint("aRedo"));
         Button("bRedo")->click();
         EXPECT_TRUE(AllTexts(Device()) == after) << "redo";
         EXPECT_EQ(WrittenCount(), written) << "undo and redo send nothing";
@@ -251,7 +256,7 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
         Button("bUndo")->click();
     EXPECT_TRUE(AllTexts(Device()) == start);
     EXPECT_FALSE(Button("bUndo")->isEnabled());
-    EXPECT_EQ(Button("bUndo")->toolTip(), "Nothing to undo");
+    EXPECT_EQ(Button("bUndo")->toolTip(), "Nothing to undo" + KeyHint("aUndo"));
     while (Steps().canRedo())
         Button("bRedo")->click();
     EXPECT_EQ(Device().Rhythms[7].Beats[3], 64);
@@ -393,7 +398,7 @@ TEST_F(Undo, UndoWorksRightAfterEverySendByClick) {
 
         EXPECT_TRUE(Button("bUndo")->isEnabled());
         EXPECT_TRUE(undoKey->isEnabled());
-        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText());
+        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText() + KeyHint("aUndo"));
         QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(AllTexts(Device()) == before) << "Ctrl+Z took the edit back";
         EXPECT_TRUE(Button("bRedo")->isEnabled());
@@ -585,7 +590,7 @@ TEST_F(Undo, ClosingWithUnsavedChangesAsks) {
 }
 
 // A fetch that is saved at once (auto-save) is one step, and the session is saved after it;
-// undoing it brings back the session and file before it, unsaved.
+// undoing it brings back the session and file before it, which that file still holds.
 TEST_F(Undo, AFetchWithItsSaveIsOneStepAndLeavesTheSessionSaved) {
     Start("  <AutoSave>Yes</AutoSave>\n");
     ConnectLink();
@@ -607,5 +612,7 @@ TEST_F(Undo, AFetchWithItsSaveIsOneStepAndLeavesTheSessionSaved) {
     Ws().Undo();
     EXPECT_EQ(Ws().SessionFileName(), before);
     EXPECT_EQ(Device().Patterns[3].Steps[0], TPattern(3).Steps[0]);
-    EXPECT_TRUE(Ws().HasUnsavedChanges());
+    EXPECT_FALSE(Ws().HasUnsavedChanges()) << "the default session is what its file holds";
+    Ws().Redo();
+    EXPECT_FALSE(Ws().HasUnsavedChanges()) << "the fetched session is what its file holds";
 }

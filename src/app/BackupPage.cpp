@@ -1,7 +1,7 @@
 #include "BackupPage.h"
 
+#include "CommandActions.h"
 #include "DeviceCommands.h"
-#include "SessionFiles.h"
 #include "TextFit.h"
 #include "Widgets.h"
 #include "Workspace.h"
@@ -12,9 +12,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCommands &commands,
-                         IDialogs &dialogs, QWidget *parent)
-    : QWidget(parent) {
+namespace {
+const char *const NOT_LOADED = " ZYRN File : Not Loaded ";
+} // namespace
+
+TBackupPage::TBackupPage(TWorkspace &workspace, const TCommandActions &actions,
+                         TDeviceCommands &commands, QWidget *parent)
+    : QWidget(parent), Workspace(workspace) {
     setObjectName(QStringLiteral("tsBUSession"));
     auto *layout = new QVBoxLayout(this);
     auto *image = MakeLabel(this, "Image1", QString());
@@ -31,21 +35,20 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
     auto *open =
         BigButton(this, "bOpenZYRNSession", QStringLiteral("Open\nFile"), QColor(0, 90, 160),
                   QStringLiteral("Open a file and load it into the ZYRN  Session"));
-    bSendZYRNSession = BigButton(
+    auto *send = BigButton(
         this, "bSendZYRNSession", QStringLiteral("Send\nto ZYRN"), QColor(170, 0, 0),
         QStringLiteral(
             "Send a complete Session and \r\nOVER WRITE all the data currently in the ZYRN "));
-    bSendZYRNSession->setEnabled(commands.SessionSendAllowed());
-    bFetchSession =
+    auto *fetch =
         BigButton(this, "bFetchSession", QStringLiteral("Fetch\nfrom ZYRN"), QColor(128, 0, 128),
                   QStringLiteral("Get all the data (a complete Session) \r\nfrom the ZYRN and put "
                                  "it in the ZYRN Session"));
-    bCompareZYRN =
+    auto *compare =
         BigButton(this, "bCompareZYRN", QStringLiteral("Compare with ZYRN"), QColor(90, 90, 90),
                   QStringLiteral("Compare the ZYRN Session with the session in the "
                                  "ZYRN, element by element"));
-    bCompareZYRN->setText(QStringLiteral("Compare with ZYRN"));
-    for (QToolButton *b : {save, open, bSendZYRNSession, bFetchSession, bCompareZYRN})
+    compare->setText(QStringLiteral("Compare with ZYRN"));
+    for (QToolButton *b : {save, open, send, fetch, compare})
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -60,8 +63,7 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
 
     auto *filePanel = Named(new QGroupBox(this), "pBackupFile");
     auto *fileLayout = new QVBoxLayout(filePanel);
-    lBackupZYRNFileName =
-        MakeLabel(filePanel, "lBackupZYRNFileName", QStringLiteral(" ZYRN File : Not Loaded "));
+    lBackupZYRNFileName = MakeLabel(filePanel, "lBackupZYRNFileName", QLatin1String(NOT_LOADED));
     lBackupZYRNFileName->setFixedWidth(900);
     fileLayout->addWidget(lBackupZYRNFileName);
     lInfo2 = MakeLabel(filePanel, "lInfo2", QString());
@@ -69,33 +71,29 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
     layout->addWidget(filePanel);
     layout->addStretch();
 
-    OnClick(save, dialogs, [&files] { files.bSaveZYRNSessionClick(); });
-    OnClick(open, dialogs, [&files] { files.bOpenZYRNSessionClick(); });
-    OnClick(bSendZYRNSession, dialogs, [&commands] { commands.bSendZYRNSessionClick(); });
-    OnClick(bFetchSession, dialogs, [&commands] { commands.bFetchSessionClick(); });
-    OnClick(bCompareZYRN, dialogs, [&commands] { commands.bCompareZYRNClick(); });
+    // "Save to File" asks for a name every time.
+    actions.DriveButton(save, TCommand::SaveAs);
+    actions.DriveButton(open, TCommand::Open);
+    actions.DriveButton(send, TCommand::Send);
+    actions.DriveButton(fetch, TCommand::Fetch);
+    actions.DriveButton(compare, TCommand::Compare);
 
-    connect(&workspace, &TWorkspace::InfoWritten, lInfo2, &QLabel::setText);
-    connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
-        SetLabelLength(lBackupZYRNFileName, text, lBackupZYRNFileName->width());
-    });
-    connect(&commands, &TDeviceCommands::SessionSendAllowedChanged, bSendZYRNSession,
-            &QWidget::setEnabled);
+    connect(&workspace, &TWorkspace::StatusChanged, this, &TBackupPage::ShowStatus);
     connect(&commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);
     // No device on the link: the labels show no device's identity.
     connect(&commands.Link(), &TZyrnLink::IdentityCleared, this, [this] {
         ShowIdentity(QStringLiteral("ZYRN Version"), QStringLiteral("ZYRN Serial"));
     });
-    connect(&commands, &TDeviceCommands::BusyChanged, this,
-            [this](bool busy) { SetLinkIdle(!busy); });
+}
+
+void TBackupPage::ShowStatus() {
+    const QString file = Workspace.SessionFileText();
+    SetLabelLength(lBackupZYRNFileName, file.isEmpty() ? QLatin1String(NOT_LOADED) : file,
+                   lBackupZYRNFileName->width());
+    lInfo2->setText(Workspace.Info());
 }
 
 void TBackupPage::ShowIdentity(const QString &version, const QString &serial) {
     lZYRNver->setText(version);
     lZYRNSerial->setText(serial);
-}
-
-void TBackupPage::SetLinkIdle(bool idle) {
-    bFetchSession->setEnabled(idle);
-    bCompareZYRN->setEnabled(idle);
 }

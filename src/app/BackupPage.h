@@ -2,11 +2,9 @@
 
 #include <QWidget>
 
-class IDialogs;
 class QLabel;
-class QToolButton;
+class TCommandActions;
 class TDeviceCommands;
-class TSessionFiles;
 class TWorkspace;
 
 // "Backup Session": save, open, send and fetch the whole session; the device's identity, the
@@ -14,17 +12,17 @@ class TWorkspace;
 class TBackupPage : public QWidget {
     Q_OBJECT
 public:
-    TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCommands &commands,
-                IDialogs &dialogs, QWidget *parent);
+    // The buttons run the window's commands (actions).
+    TBackupPage(TWorkspace &workspace, const TCommandActions &actions, TDeviceCommands &commands,
+                QWidget *parent);
 
     void ShowIdentity(const QString &version, const QString &serial);
 
 private:
-    void SetLinkIdle(bool idle);
+    // The file label and the status line show the workspace's status.
+    void ShowStatus();
 
-    QToolButton *bSendZYRNSession = nullptr;
-    QToolButton *bFetchSession = nullptr;
-    QToolButton *bCompareZYRN = nullptr;
+    TWorkspace &Workspace;
     QLabel *lZYRNver = nullptr;
     QLabel *lZYRNSerial = nullptr;
     QLabel *lBackupZYRNFileName = nullptr;

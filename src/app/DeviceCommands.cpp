@@ -91,6 +91,9 @@ void TDeviceCommands::Run(std::unique_ptr<TLinkJob> owned, const QString &title,
                           std::function<void()> after) {
     TLinkJob *job = owned.release();
     Running = job;
+    // What the run says belongs to the working session as the run leaves it (a fetch's result
+    // to the fetched session).
+    Workspace.HoldStatus();
     if (!title.isEmpty()) {
         // Inside the window and modal to it: nothing else starts while the run goes on, and the
         // window keeps painting.
@@ -135,6 +138,7 @@ void TDeviceCommands::Run(std::unique_ptr<TLinkJob> owned, const QString &title,
         job->deleteLater();
         if (After)
             Guarded(Dialogs, After);
+        Workspace.ReleaseStatus();
         UpdateBusy();
     });
     UpdateBusy();

@@ -74,7 +74,7 @@ bool HasEditCopy(TElementKind kind) {
 } // namespace
 
 TEditPage::TEditPage(const TEditorContext &context, TSessionFiles &files, TDeviceCommands &commands,
-                     QWidget *parent)
+                     const TCommandActions &actions, QWidget *parent)
     : QWidget(parent), Context(context) {
     setObjectName(QStringLiteral("tsECSession"));
     auto *layout = new QVBoxLayout(this);
@@ -82,7 +82,7 @@ TEditPage::TEditPage(const TEditorContext &context, TSessionFiles &files, TDevic
     layout->setSpacing(2);
     layout->addLayout(BuildStatusRow());
 
-    Panels = new TEditPanels(context.Workspace, files, commands, context.Dialogs, this);
+    Panels = new TEditPanels(context.Workspace, files, actions, context.Dialogs, this);
     layout->addWidget(Panels);
     BuildKindTabs();
     layout->addWidget(pcEdit, 1);
@@ -204,7 +204,8 @@ void TEditPage::ConnectButtons(TDeviceCommands &commands) {
 
 void TEditPage::FollowWorkspace(TDeviceCommands &commands) {
     TWorkspace &workspace = Context.Workspace;
-    connect(&workspace, &TWorkspace::InfoWritten, stInfo, &QLabel::setText);
+    connect(&workspace, &TWorkspace::StatusChanged, stInfo,
+            [this] { stInfo->setText(Context.Workspace.Info()); });
     connect(&workspace, &TWorkspace::SessionReplaced, this,
             [this](TSessionRole role, TContentChange change) {
                 Guard([&] { FollowSessionReplaced(role, change); });
@@ -425,7 +426,8 @@ void TEditPage::ShowRestored(TElementKind kind, int slot) {
     if (!Tab(kind).SlotEdit(slot))
         return;
     pcEdit->setCurrentWidget(&Tab(kind));
-    SelectSlot(kind, slot, true);
+    // The status line tells about the content undone or redone to, not about the selection.
+    SelectSlot(kind, slot, false);
 }
 
 void TEditPage::ShowStoreCaptions() {

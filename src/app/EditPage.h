@@ -16,6 +16,7 @@ class QLayout;
 class QLineEdit;
 class QMimeData;
 class QTabWidget;
+class TCommandActions;
 class TDeviceCommands;
 class TEditPanels;
 class THistoryControls;
@@ -35,8 +36,9 @@ public:
     // that keeps the data, since on the offscreen platform a drag ends at once.
     using TDragStarter = std::function<void(QWidget *source, std::unique_ptr<QMimeData> data)>;
 
+    // The working session's buttons run the window's commands (actions).
     TEditPage(const TEditorContext &context, TSessionFiles &files, TDeviceCommands &commands,
-              QWidget *parent);
+              const TCommandActions &actions, QWidget *parent);
 
     // Editing on or off for the element shown (also re-applied after a settings change).
     void CanIEdit(bool allow);

@@ -1,6 +1,6 @@
 #include "EditPanels.h"
 
-#include "DeviceCommands.h"
+#include "CommandActions.h"
 #include "SessionFiles.h"
 #include "TextFit.h"
 #include "Widgets.h"
@@ -15,6 +15,7 @@
 namespace {
 
 const QColor GREEN_PANEL(170, 230, 170);
+const char *const NO_FILE_TEXT = "File";
 
 void SetHintLook(QLabel *label, bool bold, const QColor &text, const QColor &background) {
     QFont f = label->font();
@@ -28,51 +29,49 @@ void SetHintLook(QLabel *label, bool bold, const QColor &text, const QColor &bac
 
 } // namespace
 
-TEditPanels::TEditPanels(TWorkspace &workspace, TSessionFiles &files, TDeviceCommands &commands,
-                         IDialogs &dialogs, QWidget *parent)
-    : QWidget(parent) {
+TEditPanels::TEditPanels(TWorkspace &workspace, TSessionFiles &files,
+                         const TCommandActions &actions, IDialogs &dialogs, QWidget *parent)
+    : QWidget(parent), Workspace(workspace) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    row->addWidget(BuildSessionPanel(files, commands, dialogs), 1);
+    row->addWidget(BuildSessionPanel(actions), 1);
     row->addWidget(BuildResourcePanel(files, dialogs), 1);
 
-    connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
-        SetLabelLength(lEditZYRNFileName, text, lEditZYRNFileName->width());
-    });
-    connect(&workspace, &TWorkspace::ResourceFileTextShown, this, [this](const QString &text) {
-        SetLabelLength(lEditResourceFileName, text, lEditResourceFileName->width());
-        lEditResourceFileName->setVisible(true);
-    });
-    connect(&commands, &TDeviceCommands::SessionSendAllowedChanged, bEditSendZYRN,
-            &QWidget::setEnabled);
+    connect(&workspace, &TWorkspace::StatusChanged, this, &TEditPanels::ShowStatus);
 }
 
-QWidget *TEditPanels::BuildSessionPanel(TSessionFiles &files, TDeviceCommands &commands,
-                                        IDialogs &dialogs) {
+void TEditPanels::ShowStatus() {
+    const QString file = Workspace.SessionFileText();
+    SetLabelLength(lEditZYRNFileName, file.isEmpty() ? QLatin1String(NO_FILE_TEXT) : file,
+                   lEditZYRNFileName->width());
+    // The resource file's name shows from its first load on.
+    if (Workspace.ResourceLoaded()) {
+        SetLabelLength(lEditResourceFileName, Workspace.ResourceFileName(),
+                       lEditResourceFileName->width());
+        lEditResourceFileName->setVisible(true);
+    }
+}
+
+QWidget *TEditPanels::BuildSessionPanel(const TCommandActions &actions) {
     auto *panel = Named(new QGroupBox(QStringLiteral("ZYRN"), this), "pZYRNPanel");
     SetBackground(panel, QColor(170, 200, 255));
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setVerticalSpacing(2);
     int column = 0;
-    const auto button = [panel, grid, &dialogs, &column](const char *name, const QString &caption,
-                                                         std::function<void()> handler) {
+    const auto button = [panel, grid, &actions, &column](const char *name, const QString &caption,
+                                                         TCommand command) {
         auto *b = Named(new QPushButton(caption, panel), name);
         grid->addWidget(b, 0, column++);
-        OnClick(b, dialogs, std::move(handler));
-        return b;
+        actions.DriveButton(b, command);
     };
-    bEditSendZYRN = button("bEditSendZYRN", QStringLiteral("Send Session"),
-                           [&commands] { commands.bSendZYRNSessionClick(); });
-    bEditSendZYRN->setEnabled(commands.SessionSendAllowed());
-    button("bEditSaveZYRNSession", QStringLiteral("Save to File"),
-           [&files] { files.bSaveZYRNSessionClick(); });
-    button("bEditOpenZYRNFile", QStringLiteral("Open  File"),
-           [&files] { files.bOpenZYRNSessionClick(); });
-    button("bEditClearZYRNSession", QStringLiteral("Clear Session"),
-           [&files] { files.bEditClearZYRNSessionClick(true); });
-    lEditZYRNFileName = MakeLabel(panel, "lEditZYRNFileName", QStringLiteral("File"));
+    button("bEditSendZYRN", QStringLiteral("Send Session"), TCommand::Send);
+    // "Save to File" asks for a name every time.
+    button("bEditSaveZYRNSession", QStringLiteral("Save to File"), TCommand::SaveAs);
+    button("bEditOpenZYRNFile", QStringLiteral("Open  File"), TCommand::Open);
+    button("bEditClearZYRNSession", QStringLiteral("Clear Session"), TCommand::Clear);
+    lEditZYRNFileName = MakeLabel(panel, "lEditZYRNFileName", QLatin1String(NO_FILE_TEXT));
     lEditZYRNFileName->setFixedWidth(440);
     grid->addWidget(lEditZYRNFileName, 1, 0, 1, column);
     return panel;

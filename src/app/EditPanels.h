@@ -4,8 +4,7 @@
 
 class IDialogs;
 class QLabel;
-class QPushButton;
-class TDeviceCommands;
+class TCommandActions;
 class TSessionFiles;
 class TWorkspace;
 
@@ -15,7 +14,8 @@ class TWorkspace;
 class TEditPanels : public QWidget {
     Q_OBJECT
 public:
-    TEditPanels(TWorkspace &workspace, TSessionFiles &files, TDeviceCommands &commands,
+    // The working session's buttons run the window's commands (actions).
+    TEditPanels(TWorkspace &workspace, TSessionFiles &files, const TCommandActions &actions,
                 IDialogs &dialogs, QWidget *parent);
 
     // The hint line: what a click on a slot of kind's tab does; that the shown kind may not be
@@ -26,11 +26,13 @@ public:
     void ClearHint();
 
 private:
-    QWidget *BuildSessionPanel(TSessionFiles &files, TDeviceCommands &commands, IDialogs &dialogs);
+    QWidget *BuildSessionPanel(const TCommandActions &actions);
     QWidget *BuildResourcePanel(TSessionFiles &files, IDialogs &dialogs);
+    // The file labels show the workspace's status.
+    void ShowStatus();
 
+    TWorkspace &Workspace;
     QLabel *lEditZYRNFileName = nullptr;
     QLabel *lEditResourceFileName = nullptr;
     QLabel *stInfo2 = nullptr;
-    QPushButton *bEditSendZYRN = nullptr;
 };

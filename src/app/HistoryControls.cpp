@@ -1,5 +1,7 @@
 #include "HistoryControls.h"
 
+#include "CommandActions.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -80,10 +82,19 @@ void THistoryControls::Show() {
     aUndo->setEnabled(undo);
     bRedo->setEnabled(redo);
     aRedo->setEnabled(redo);
-    bUndo->setToolTip(History.canUndo() ? QStringLiteral("Undo ") + History.undoText()
-                                        : QStringLiteral("Nothing to undo"));
-    bRedo->setToolTip(History.canRedo() ? QStringLiteral("Redo ") + History.redoText()
-                                        : QStringLiteral("Nothing to redo"));
+    // The tooltips name the step and the key.
+    const QString undoTip =
+        WithKeyHint(History.canUndo() ? QStringLiteral("Undo ") + History.undoText()
+                                      : QStringLiteral("Nothing to undo"),
+                    aUndo);
+    const QString redoTip =
+        WithKeyHint(History.canRedo() ? QStringLiteral("Redo ") + History.redoText()
+                                      : QStringLiteral("Nothing to redo"),
+                    aRedo);
+    bUndo->setToolTip(undoTip);
+    aUndo->setToolTip(undoTip);
+    bRedo->setToolTip(redoTip);
+    aRedo->setToolTip(redoTip);
 }
 
 THistoryControls::TExchange::TExchange(THistoryControls &controls) : Controls(controls) {

@@ -274,7 +274,9 @@ QLineEdit *TKindTab::SlotEdit(int slot) const {
 
 void TKindTab::ShowName(int slot, const QString &name) {
     const QScopedValueRollback<bool> filling(FillingSlots, true);
-    Edits.at(std::size_t(slot))->setText(name);
+    // Every slot edit is a name edit: a name put in shows its start, also in the focused slot
+    // after a drop or an undo.
+    static_cast<TNameEdit *>(Edits.at(std::size_t(slot)))->ShowText(name);
 }
 
 void TKindTab::Mark(int slot) {

@@ -2,6 +2,7 @@
 
 #include "AppConstants.h"
 #include "BackupPage.h"
+#include "CommandActions.h"
 #include "Dialogs.h"
 #include "EditPage.h"
 #include "ErrorGuard.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -52,12 +54,14 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
     pcMain->setToolTip(QLatin1String(PCMAIN_HINT));
     layout->addWidget(pcMain);
 
+    CommandActions = new TCommandActions(FileCommands, DeviceCommands, AppSettings, AppWorkspace,
+                                         dialogs, *this);
     const TEditorContext context{AppWorkspace, AppSettings, Link(), dialogs};
-    Backup = new TBackupPage(AppWorkspace, FileCommands, DeviceCommands, dialogs, pcMain);
-    Edit = new TEditPage(context, FileCommands, DeviceCommands, pcMain);
-    Share = new TSharePage(AppWorkspace, FileCommands, dialogs, environment.ForumUrl, pcMain);
-    Setup = new TSetupPage(AppSettings, AppWorkspace, FileCommands, DeviceCommands, dialogs,
-                           environment, pcMain);
+    Backup = new TBackupPage(AppWorkspace, *CommandActions, DeviceCommands, pcMain);
+    Edit = new TEditPage(context, FileCommands, DeviceCommands, *CommandActions, pcMain);
+    Share = new TSharePage(AppWorkspace, FileCommands, *CommandActions, dialogs,
+                           environment.ForumUrl, pcMain);
+    Setup = new TSetupPage(AppSettings, AppWorkspace, DeviceCommands, dialogs, environment, pcMain);
     pcMain->addTab(Backup, QStringLiteral("Backup Session"));
     pcMain->addTab(Edit, QStringLiteral("Edit / Create Session"));
     pcMain->addTab(Share, QStringLiteral("Share Session"));
@@ -69,8 +73,19 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
         ScrollContents(pcMain->widget(i));
     // A drag of library results shows the Edit page when it rests on its tab.
     SwitchTabsOnDrag(pcMain->tabBar());
-    // Undo and redo work on every page.
+    // The commands' keys, undo and redo work on every page.
+    layout->setMenuBar(BuildMenuBar());
+    addActions(CommandActions->All());
     addActions(Edit->HistoryActions());
+    connect(CommandActions, &TCommandActions::HelpWanted, this, [this] {
+        pcMain->setCurrentWidget(Setup);
+        Setup->ShowHelpTab();
+    });
+    // Connecting wants a port: the Settings tab lists them.
+    connect(CommandActions, &TCommandActions::PortWanted, this, [this] {
+        pcMain->setCurrentWidget(Setup);
+        Setup->ShowFirstTab();
+    });
 
     connect(pcMain, &QTabWidget::currentChanged, this, [this](int index) {
         Guard([&] {
@@ -91,6 +106,26 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
 }
 
 TfMain::~TfMain() = default;
+
+QMenuBar *TfMain::BuildMenuBar() {
+    auto *bar = Named(new QMenuBar(this), "mbMain");
+    const auto action = [this](TCommand command) { return CommandActions->Action(command); };
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->addActions({action(TCommand::Open), action(TCommand::Save), action(TCommand::SaveAs)});
+    file->addSeparator();
+    file->addAction(action(TCommand::Clear));
+    file->addSeparator();
+    file->addAction(action(TCommand::Quit));
+    bar->addMenu(QStringLiteral("&Edit"))->addActions(Edit->HistoryActions());
+    QMenu *zyrn = bar->addMenu(QStringLiteral("&ZYRN"));
+    zyrn->addActions({action(TCommand::Fetch), action(TCommand::Send), action(TCommand::Compare)});
+    zyrn->addSeparator();
+    zyrn->addAction(action(TCommand::Connect));
+    bar->addMenu(QStringLiteral("&Help"))->addAction(action(TCommand::Help));
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        menu->setToolTipsVisible(true);
+    return bar;
+}
 
 void TfMain::Guard(const std::function<void()> &action) {
     Guarded(Dialogs, action);

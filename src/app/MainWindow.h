@@ -10,8 +10,10 @@
 #include <QWidget>
 
 class IDialogs;
+class QMenuBar;
 class QTabWidget;
 class TBackupPage;
+class TCommandActions;
 class TEditPage;
 class TLibraryPage;
 class TSharePage;
@@ -19,7 +21,7 @@ class TSetupPage;
 
 // The main window: owns the settings, the workspace, the file and device commands for the whole
 // run, assembles the pages and handles what belongs to the window as a whole: the
-// start-up, the keys and the title, page changes and the hints.
+// start-up, the menu bar and the keys, the title, page changes and the hints.
 class TfMain : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     TSharePage &SharePage() { return *Share; }
     TSetupPage &SetupPage() { return *Setup; }
     TLibraryPage &LibraryPage() { return *Library; }
+    TCommandActions &Actions() { return *CommandActions; }
 
     // The start-up sequence; runs once, at the first activation.
     void FormActivate();
@@ -65,6 +68,8 @@ protected:
 private:
     void Guard(const std::function<void()> &action);
     void RequestTermination();
+    // File, Edit, ZYRN and Help, over the commands' actions and the history's.
+    QMenuBar *BuildMenuBar();
 
     IDialogs &Dialogs;
     TAppEnvironment Environment;
@@ -72,6 +77,7 @@ private:
     TWorkspace AppWorkspace;
     TSessionFiles FileCommands;
     TDeviceCommands DeviceCommands;
+    TCommandActions *CommandActions = nullptr;
     QTabWidget *pcMain = nullptr;
     TBackupPage *Backup = nullptr;
     TEditPage *Edit = nullptr;

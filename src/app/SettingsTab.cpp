@@ -5,7 +5,7 @@
 #include "Dialogs.h"
 #include "EditSerial.h"
 #include "ErrorGuard.h"
-#include "SessionFiles.h"
+#include "SessionFile.h"
 #include "UpDown.h"
 #include "Widgets.h"
 #include "Workspace.h"
@@ -24,9 +24,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TSessionFiles &files,
-                           TDeviceCommands &commands, IDialogs &dialogs, const QString &donationUrl,
-                           QWidget *parent)
+TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TDeviceCommands &commands,
+                           IDialogs &dialogs, const QString &donationUrl, QWidget *parent)
     : QWidget(parent), Settings(settings), Workspace(workspace), Commands(commands),
       Dialogs(dialogs), DonationUrl(donationUrl) {
     setObjectName(QStringLiteral("tsSettings"));
@@ -127,7 +126,7 @@ TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TSessionF
         connect(spin, &QSpinBox::valueChanged, this,
                 [this] { Guarded(this->Dialogs, [this] { RestoreChange(); }); });
     connect(&settings, &TSettings::Changed, this, &TSettingsTab::ShowSetting);
-    connect(&files, &TSessionFiles::FileInformationRead, this, &TSettingsTab::ShowFileInformation);
+    connect(&workspace, &TWorkspace::StatusChanged, this, &TSettingsTab::ShowFileInformation);
     connect(&commands.Link(), &TZyrnLink::PortListRefreshed, this, &TSettingsTab::ShowPorts);
     // Choosing a port is a device command.
     connect(&commands, &TDeviceCommands::BusyChanged, lbListSerialPort,
@@ -295,9 +294,12 @@ void TSettingsTab::ShowPorts(const QStringList &ports) {
     lbListSerialPort->setCurrentRow(-1);
 }
 
-void TSettingsTab::ShowFileInformation(const TSessionFileInfo &info) {
+void TSettingsTab::ShowFileInformation() {
+    const std::optional<TSessionFileInfo> info = Workspace.LastLoadedFile();
+    if (!info)
+        return; // hidden until a file has been read
     const QString texts[] = {
-        FileInfoLabels[0]->text(), info.Name, info.Type, info.Date, info.Serial, info.Version};
+        FileInfoLabels[0]->text(), info->Name, info->Type, info->Date, info->Serial, info->Version};
     for (size_t i = 0; i < FileInfoLabels.size(); ++i) {
         FileInfoLabels[i]->setText(texts[i]);
         FileInfoLabels[i]->setVisible(true);

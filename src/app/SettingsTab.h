@@ -12,10 +12,8 @@ class QLabel;
 class QListWidget;
 class QSpinBox;
 class TDeviceCommands;
-class TSessionFiles;
 class TUpDown;
 class TWorkspace;
-struct TSessionFileInfo;
 
 // The "   Settings   " tab of the Setup page: the setting boxes, the mouse-wheel divisor, the
 // session directory, the donation link, the information of the last file read and the serial
@@ -24,9 +22,8 @@ struct TSessionFileInfo;
 class TSettingsTab : public QWidget {
     Q_OBJECT
 public:
-    TSettingsTab(TSettings &settings, TWorkspace &workspace, TSessionFiles &files,
-                 TDeviceCommands &commands, IDialogs &dialogs, const QString &donationUrl,
-                 QWidget *parent);
+    TSettingsTab(TSettings &settings, TWorkspace &workspace, TDeviceCommands &commands,
+                 IDialogs &dialogs, const QString &donationUrl, QWidget *parent);
 
     // The handler of every box: the box's state becomes the setting.
     void cbAutoChange(QCheckBox *changed);
@@ -40,7 +37,8 @@ public:
     void RestoreChange();
     // "Open snapshots folder".
     void bOpenSnapshotsClick();
-    void ShowFileInformation(const TSessionFileInfo &info);
+    // "Last Loaded File:" and the information of the file last read that is still in use.
+    void ShowFileInformation();
 
 private:
     // Shows the setting Which in its control.

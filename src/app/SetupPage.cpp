@@ -12,9 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TSetupPage::TSetupPage(TSettings &settings, TWorkspace &workspace, TSessionFiles &files,
-                       TDeviceCommands &commands, IDialogs &dialogs,
-                       const TAppEnvironment &environment, QWidget *parent)
+TSetupPage::TSetupPage(TSettings &settings, TWorkspace &workspace, TDeviceCommands &commands,
+                       IDialogs &dialogs, const TAppEnvironment &environment, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("tsSetup"));
     auto *layout = new QVBoxLayout(this);
@@ -22,7 +21,7 @@ TSetupPage::TSetupPage(TSettings &settings, TWorkspace &workspace, TSessionFiles
     pgSetupPlus->setTabPosition(QTabWidget::West);
     layout->addWidget(pgSetupPlus);
 
-    this->Settings = new TSettingsTab(settings, workspace, files, commands, dialogs,
+    this->Settings = new TSettingsTab(settings, workspace, commands, dialogs,
                                       environment.DonationUrl, pgSetupPlus);
     pgSetupPlus->addTab(this->Settings, QStringLiteral("   Settings   "));
     Monitor = new TSerialMonitorTab(commands.Link(), dialogs, pgSetupPlus);
@@ -45,6 +44,10 @@ TSetupPage::TSetupPage(TSettings &settings, TWorkspace &workspace, TSessionFiles
 
 void TSetupPage::ShowFirstTab() {
     pgSetupPlus->setCurrentIndex(0);
+}
+
+void TSetupPage::ShowHelpTab() {
+    pgSetupPlus->setCurrentWidget(Help);
 }
 
 void TSetupPage::ShowExtraTabs(bool show) {

@@ -5,7 +5,6 @@
 class IDialogs;
 class QTabWidget;
 class TDeviceCommands;
-class TSessionFiles;
 class TSettings;
 class TSettingsTab;
 class TSerialMonitorTab;
@@ -19,14 +18,15 @@ struct TAppEnvironment;
 class TSetupPage : public QWidget {
     Q_OBJECT
 public:
-    TSetupPage(TSettings &settings, TWorkspace &workspace, TSessionFiles &files,
-               TDeviceCommands &commands, IDialogs &dialogs, const TAppEnvironment &environment,
-               QWidget *parent);
+    TSetupPage(TSettings &settings, TWorkspace &workspace, TDeviceCommands &commands,
+               IDialogs &dialogs, const TAppEnvironment &environment, QWidget *parent);
 
     TSettingsTab &SettingsTab() { return *Settings; }
     THelpTab &HelpTab() { return *Help; }
     // Start-up: the "   Settings   " tab shown.
     void ShowFirstTab();
+    // The "Help" tab shown: the mouse and key actions and the manual.
+    void ShowHelpTab();
 
 private:
     void ShowExtraTabs(bool show);

@@ -1,5 +1,6 @@
 #include "SharePage.h"
 
+#include "CommandActions.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "SessionFiles.h"
@@ -48,8 +49,8 @@ QHBoxLayout *CommandRow(QToolButton *button, QLabel *caption, const QList<QLabel
 }
 } // namespace
 
-TSharePage::TSharePage(TWorkspace &workspace, TSessionFiles &files, IDialogs &dialogs,
-                       const QString &forumUrl, QWidget *parent)
+TSharePage::TSharePage(TWorkspace &workspace, TSessionFiles &files, const TCommandActions &actions,
+                       IDialogs &dialogs, const QString &forumUrl, QWidget *parent)
     : QWidget(parent), Workspace(workspace), Dialogs(dialogs), Commands(workspace, dialogs),
       ForumUrl(forumUrl) {
     setObjectName(QStringLiteral("tsShareSession"));
@@ -118,7 +119,7 @@ TSharePage::TSharePage(TWorkspace &workspace, TSessionFiles &files, IDialogs &di
     bl->addWidget(lFileInClip);
     layout->addWidget(bottom);
 
-    OnClick(openSession, dialogs, [&files] { files.bOpenZYRNSessionClick(); });
+    actions.DriveButton(openSession, TCommand::Open);
     OnClick(openResource, dialogs, [&files] { files.bOpenResourceFileClick(); });
     OnClick(bbEmail, dialogs, [this] { bbEmailClick(); });
     OnClick(bbZYRNForum, dialogs, [this] { bbZYRNForumClick(); });
@@ -126,13 +127,19 @@ TSharePage::TSharePage(TWorkspace &workspace, TSessionFiles &files, IDialogs &di
     bbCopyFile->installEventFilter(this);
     OnClick(bbCopyFile, dialogs,
             [this] { bbCopyFileMouseDown(QGuiApplication::queryKeyboardModifiers()); });
-    connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
-        SetLabelLength(lShareZYRNFileName, text, lShareZYRNFileName->width());
-    });
-    connect(&workspace, &TWorkspace::ResourceFileTextShown, this, [this](const QString &text) {
-        SetLabelLength(lShareResourceFileName, text, lShareResourceFileName->width());
+    connect(&workspace, &TWorkspace::StatusChanged, this, &TSharePage::ShowFileNames);
+}
+
+void TSharePage::ShowFileNames() {
+    // The field names the file the commands use, never a message about the session.
+    if (!Workspace.SessionFileName().isEmpty())
+        SetLabelLength(lShareZYRNFileName, Workspace.SessionFileName(),
+                       lShareZYRNFileName->width());
+    if (Workspace.ResourceLoaded()) {
+        SetLabelLength(lShareResourceFileName, Workspace.ResourceFileName(),
+                       lShareResourceFileName->width());
         lShareResourceFileName->setVisible(true);
-    });
+    }
 }
 
 bool TSharePage::eventFilter(QObject *watched, QEvent *event) {

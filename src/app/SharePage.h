@@ -9,6 +9,7 @@ class IDialogs;
 class QLabel;
 class QRadioButton;
 class QToolButton;
+class TCommandActions;
 class TSessionFiles;
 class TWorkspace;
 
@@ -18,8 +19,9 @@ class TWorkspace;
 class TSharePage : public QWidget {
     Q_OBJECT
 public:
-    TSharePage(TWorkspace &workspace, TSessionFiles &files, IDialogs &dialogs,
-               const QString &forumUrl, QWidget *parent);
+    // "Open File - ZYRN Session" runs the window's open command (actions).
+    TSharePage(TWorkspace &workspace, TSessionFiles &files, const TCommandActions &actions,
+               IDialogs &dialogs, const QString &forumUrl, QWidget *parent);
 
     // The file the radio group "Use..." chooses.
     TShareFileType FileType() const;
@@ -39,6 +41,8 @@ protected:
 private:
     // A failure in a message box; what went onto the clipboard in lFileInClip.
     void Show(const TShareResult &result);
+    // The two file names as the workspace has them.
+    void ShowFileNames();
 
     TWorkspace &Workspace;
     IDialogs &Dialogs;

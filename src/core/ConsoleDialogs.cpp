@@ -29,11 +29,12 @@ QString TConsoleDialogs::InputBox(const QString &, const QString &, const QStrin
     return defaultText;
 }
 
-QString TConsoleDialogs::OpenFile(const QString &) {
+QString TConsoleDialogs::OpenFile(const QString &, const QStringList &) {
     return QString();
 }
 
-QString TConsoleDialogs::SaveFile(const QString &, const QString &, const QString &) {
+QString TConsoleDialogs::SaveFile(const QString &, const QString &, const QString &,
+                                  const QStringList &) {
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -26,9 +27,10 @@ public:
     virtual QString InputBox(const QString &title, const QString &prompt,
                              const QString &defaultText) = 0;
     // File and folder dialogs; each returns the chosen path, or an empty text when cancelled.
-    virtual QString OpenFile(const QString &startDir) = 0;
+    // filters: the file-type filters offered, the first chosen ("ZYRN sessions (*.ses)").
+    virtual QString OpenFile(const QString &startDir, const QStringList &filters) = 0;
     virtual QString SaveFile(const QString &startDir, const QString &initialName,
-                             const QString &defaultSuffix) = 0;
+                             const QString &defaultSuffix, const QStringList &filters) = 0;
     virtual QString SelectFolder(const QString &startDir) = 0;
     // Opens a document, folder, web page or mailto: URL with the system; false on failure.
     virtual bool OpenUrl(const QUrl &url) = 0;

@@ -9,6 +9,13 @@ TNameEdit::TNameEdit(const QString &hint, QWidget *parent) : QLineEdit(parent), 
     connect(this, &QLineEdit::textChanged, this, &TNameEdit::FollowText);
 }
 
+void TNameEdit::ShowText(const QString &name) {
+    if (name == text())
+        return;
+    setText(name);
+    setCursorPosition(0);
+}
+
 void TNameEdit::FollowText() {
     setToolTip(text().isEmpty() ? Hint : text() + QLatin1Char('\n') + Hint);
     // A text the program puts in shows its start; what the user types stays where it is typed.

@@ -11,6 +11,10 @@ class TNameEdit : public QLineEdit {
 public:
     TNameEdit(const QString &hint, QWidget *parent);
 
+    // A name the program puts in (a refill, a drop, an undo): its start shows, also while the
+    // edit has the focus. The text it already holds is left as it is, cursor and all.
+    void ShowText(const QString &name);
+
 protected:
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;

@@ -39,14 +39,21 @@ QString TQtDialogs::InputBox(const QString &title, const QString &prompt,
     return ok ? text : defaultText;
 }
 
-QString TQtDialogs::OpenFile(const QString &startDir) {
-    return QFileDialog::getOpenFileName(Parent, QString(), startDir);
+QString TQtDialogs::OpenFile(const QString &startDir, const QStringList &filters) {
+    QFileDialog dialog(Parent, QString(), startDir);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString TQtDialogs::SaveFile(const QString &startDir, const QString &initialName,
-                             const QString &defaultSuffix) {
+                             const QString &defaultSuffix, const QStringList &filters) {
     QFileDialog dialog(Parent, QString(), startDir);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
     // Replacing a file is the session writer's question (it keeps a backup): the dialog asks none.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(defaultSuffix.startsWith(QLatin1Char('.')) ? defaultSuffix.mid(1)

@@ -20,9 +20,9 @@ public:
     TSaveChoice AskSave(const QString &title, const QString &text) override;
     QString InputBox(const QString &title, const QString &prompt,
                      const QString &defaultText) override;
-    QString OpenFile(const QString &startDir) override;
+    QString OpenFile(const QString &startDir, const QStringList &filters) override;
     QString SaveFile(const QString &startDir, const QString &initialName,
-                     const QString &defaultSuffix) override;
+                     const QString &defaultSuffix, const QStringList &filters) override;
     QString SelectFolder(const QString &startDir) override;
     bool OpenUrl(const QUrl &url) override;
     void SetClipboardText(const QString &text) override;

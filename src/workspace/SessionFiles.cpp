@@ -15,6 +15,14 @@ QString TSessionFiles::SessionDirectory() const {
     return Settings.SessionDir();
 }
 
+QString TSessionFiles::DefaultSession() const {
+    return Settings.DataFolder() + QStringLiteral("Sessions/Default.ses");
+}
+
+QStringList TSessionFiles::FileFilters() {
+    return {QStringLiteral("ZYRN sessions (*.ses)"), QStringLiteral("All files (*)")};
+}
+
 void TSessionFiles::TellShortLines(const TSessionFileRead &read) {
     if (!read.ShortElements.isEmpty())
         Workspace.WriteInfo(read.ShortText());
@@ -30,6 +38,7 @@ bool TSessionFiles::SilentFileLoad(const QString &fileName) {
     Workspace.SetSessionFileName(fileName);
     // The working session now is what the file holds: no fetch is left unsaved.
     Workspace.SetFetchedUnsaved(false);
+    Workspace.FileRead(TSessionRole::Device, read.Info);
     emit FileInformationRead(read.Info);
     Workspace.ContentReplaced(TSessionRole::Device, TContentChange::Loaded);
     ZYRNFileLoaded(fileName);
@@ -45,6 +54,7 @@ bool TSessionFiles::SilentResourceLoad(const QString &fileName) {
         return false;
     }
     Workspace.SetResourceFileName(fileName);
+    Workspace.FileRead(TSessionRole::Resource, read.Info);
     emit FileInformationRead(read.Info);
     Workspace.SetResourceLoaded(true);
     // The configuration records the file as the one to reload at start-up.
@@ -57,7 +67,8 @@ bool TSessionFiles::SilentResourceLoad(const QString &fileName) {
 }
 
 void TSessionFiles::ZYRNFileLoaded(const QString &text) {
-    Workspace.ShowSessionFileText(text);
+    // The session's own file name is what the labels show without a note.
+    Workspace.ShowSessionFileText(text == Workspace.SessionFileName() ? QString() : text);
     TSession &session = Workspace.DeviceSession();
     for (const TElementKind kind :
          {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
@@ -65,29 +76,46 @@ void TSessionFiles::ZYRNFileLoaded(const QString &text) {
 }
 
 void TSessionFiles::ResourceFileLoaded(const QString &text) {
-    Workspace.ShowResourceFileText(text);
+    Workspace.SetResourceFileName(text);
     Workspace.SetResourceLoaded(true);
 }
 
 void TSessionFiles::bOpenZYRNSessionClick() {
-    const QString file = Dialogs.OpenFile(SessionDirectory());
+    const QString file = Dialogs.OpenFile(SessionDirectory(), FileFilters());
     if (!file.isEmpty())
         SilentFileLoad(file);
 }
 
 void TSessionFiles::bOpenResourceFileClick() {
-    const QString file = Dialogs.OpenFile(SessionDirectory());
+    const QString file = Dialogs.OpenFile(SessionDirectory(), FileFilters());
     if (!file.isEmpty())
         SilentResourceLoad(file);
 }
 
+bool TSessionFiles::SessionNamed() const {
+    const QString file = Workspace.SessionFileName();
+    return !file.isEmpty() && !Workspace.FetchedUnsaved() &&
+           QFileInfo(file).absoluteFilePath() != QFileInfo(DefaultSession()).absoluteFilePath();
+}
+
+void TSessionFiles::SaveSession() {
+    if (SessionNamed())
+        SaveTo(Workspace.SessionFileName());
+    else
+        bSaveZYRNSessionClick();
+}
+
 void TSessionFiles::bSaveZYRNSessionClick() {
-    const QString file =
-        Dialogs.SaveFile(SessionDirectory(), QStringLiteral("Session"), QStringLiteral(".ses"));
+    const QString file = Dialogs.SaveFile(SessionDirectory(), QStringLiteral("Session"),
+                                          QStringLiteral(".ses"), FileFilters());
     if (file.isEmpty()) {
         ZYRNFileLoaded(QStringLiteral(" ZYRN Session fetched, file not saved. Auto Save is ON. "));
         return;
     }
+    SaveTo(file);
+}
+
+void TSessionFiles::SaveTo(const QString &file) {
     // Writing and reading the file back is no step of its own (inside a fetch it belongs to
     // the fetch).
     const TEditStep quiet = TEditStep::Quiet(Workspace);
@@ -122,7 +150,7 @@ void TSessionFiles::bEditClearZYRNSessionClick(bool ask) {
         QDir().mkpath(dataFolder);
         QDir().mkpath(dataFolder + QStringLiteral("Sessions"));
     }
-    const QString defaultSession = dataFolder + QStringLiteral("Sessions/Default.ses");
+    const QString defaultSession = DefaultSession();
     if (QFileInfo::exists(defaultSession)) {
         SilentFileLoad(defaultSession);
     } else {

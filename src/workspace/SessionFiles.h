@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class IDialogs;
 class TSettings;
@@ -27,14 +28,20 @@ public:
     // Loads fileName into ResourceSession, as above, and records it as the last resource file;
     // a file that is not read records nothing.
     bool SilentResourceLoad(const QString &fileName);
-    // Shows text as the working session's file name and derives the values of its patterns,
-    // rhythms and chord sequences.
+    // Shows text in the working session's file labels (the session's file name: the name
+    // itself) and derives the values of its patterns, rhythms and chord sequences.
     void ZYRNFileLoaded(const QString &text);
-    // Shows text as the resource file's name.
+    // Names text as the resource file: its labels show it.
     void ResourceFileLoaded(const QString &text);
 
     void bOpenZYRNSessionClick();
+    // Save As: asks for a name, then saves (the writer may ask about keeping a backup).
     void bSaveZYRNSessionClick();
+    // Save: a session named by its file is saved there, with the writer's backup question;
+    // one that no file names (the default session, a fetch not saved) asks for a name.
+    void SaveSession();
+    // The filters of the open and save dialogs: session files first.
+    static QStringList FileFilters();
     // "Clear Session": reloads "Default.ses"; ask: the button's confirmation question first
     // (start-up asks nothing).
     void bEditClearZYRNSessionClick(bool ask);
@@ -59,6 +66,10 @@ private:
     // What the status line says after a successful read: the elements completed with factory
     // values, if any.
     void TellShortLines(const TSessionFileRead &read);
+    void SaveTo(const QString &file);
+    // Whether the working session has a file of its own to be saved into.
+    bool SessionNamed() const;
+    QString DefaultSession() const;
 
     TWorkspace &Workspace;
     TSettings &Settings;

@@ -96,9 +96,9 @@ TSessionStep::TSessionStep(const QString &text, const QString &mergeKey,
                            std::vector<TElementChange> changes, const TWorkingState &before,
                            const TWorkingState &after, TApply apply)
     : QUndoCommand(text), Key(mergeKey), ElementChanges(std::move(changes)),
-      FileBefore(before.FileName), FileAfter(after.FileName), TextBefore(before.FileText),
-      TextAfter(after.FileText), FetchedBefore(before.FetchedUnsaved),
-      FetchedAfter(after.FetchedUnsaved), Apply(std::move(apply)) {}
+      FileBefore(before.FileName), FileAfter(after.FileName), FetchedBefore(before.FetchedUnsaved),
+      FetchedAfter(after.FetchedUnsaved), PositionBefore(before.Position),
+      PositionAfter(after.Position), Apply(std::move(apply)) {}
 
 void TSessionStep::undo() {
     Apply(*this, true);
@@ -135,8 +135,8 @@ bool TSessionStep::mergeWith(const QUndoCommand *other) {
         if (change.Before != change.After)
             ElementChanges.push_back(std::move(change));
     FileAfter = next->FileAfter;
-    TextAfter = next->TextAfter;
     FetchedAfter = next->FetchedAfter;
+    PositionAfter = next->PositionAfter;
     // A gesture that ends where it began leaves nothing to undo.
     setObsolete(ElementChanges.empty() && !ChangesFile() && FetchedBefore == FetchedAfter);
     return true;

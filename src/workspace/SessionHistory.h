@@ -24,14 +24,14 @@ struct TElementTexts {
     bool operator!=(const TElementTexts &other) const { return !(*this == other); }
 };
 
-// The working session as the history sees it: every slot element, the session file's name and
-// label text, and whether a fetch is still unsaved.
+// The working session as the history sees it: every slot element, the session file's name,
+// whether a fetch is still unsaved, and the position in the history this content is.
 struct TWorkingState {
     std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT>
         Elements; // by TElementKind, slot order
     QString FileName;
-    QString FileText;
     bool FetchedUnsaved = false;
+    quint64 Position = 0;
 };
 
 struct TElementChange {
@@ -52,9 +52,10 @@ DiffElements(const std::array<std::vector<TElementTexts>, ELEMENT_KIND_COUNT> &b
 // parse leaves the values it could not read as they were.
 void WriteElement(TSession &session, TElementKind kind, int slot, const TElementTexts &state);
 
-// One undoable step of the working session: the elements it changed, before and after, and the
-// file name, label and fetch state around it. Apply writes one side back; the first redo (when
-// the stack takes the step) is skipped, since the change has already been made.
+// One undoable step of the working session: the elements it changed, before and after, the
+// file name and fetch state around it, and the history positions it leads from and to. Apply writes
+// one side back; the first redo (when the stack takes the step) is skipped, since the change has
+// already been made.
 class TSessionStep : public QUndoCommand {
 public:
     using TApply = std::function<void(const TSessionStep &step, bool undo)>;
@@ -70,15 +71,18 @@ public:
 
     const std::vector<TElementChange> &Changes() const { return ElementChanges; }
     QString FileName(bool undo) const { return undo ? FileBefore : FileAfter; }
-    QString FileText(bool undo) const { return undo ? TextBefore : TextAfter; }
     bool FetchedUnsaved(bool undo) const { return undo ? FetchedBefore : FetchedAfter; }
-    bool ChangesFile() const { return FileBefore != FileAfter || TextBefore != TextAfter; }
+    bool ChangesFile() const { return FileBefore != FileAfter; }
+    // The position the step leads from (undone) or to (done); a step that a later one joined
+    // leads to that one's position.
+    quint64 Position(bool undo) const { return undo ? PositionBefore : PositionAfter; }
 
 private:
     QString Key;
     std::vector<TElementChange> ElementChanges;
-    QString FileBefore, FileAfter, TextBefore, TextAfter;
+    QString FileBefore, FileAfter;
     bool FetchedBefore = false, FetchedAfter = false;
+    quint64 PositionBefore = 0, PositionAfter = 0;
     TApply Apply;
     bool Done = true;
 };

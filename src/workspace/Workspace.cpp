@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QSet>
+#include <utility>
 
 namespace {
 // Steps kept; the oldest go first.
@@ -25,8 +27,11 @@ TWorkspace::TWorkspace(TSettings &settings, const TMessageSink &rangeMessages, Q
     });
     Steps.setUndoLimit(HISTORY_LIMIT);
     Shadow = CaptureState();
+    // The session as it starts counts as saved, as the history's clean state says.
+    Status.MarkSaved(SessionFile, HistoryPosition());
     connect(&Steps, &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit UnsavedChanged(!clean); });
+    connect(&Steps, &QUndoStack::indexChanged, this, &TWorkspace::FollowPosition);
 }
 
 void TWorkspace::SetSessionFileName(const QString &fileName) {
@@ -35,12 +40,43 @@ void TWorkspace::SetSessionFileName(const QString &fileName) {
     SessionFile = fileName;
     FollowOutsideSteps();
     emit SessionFileNameChanged(fileName);
+    emit StatusChanged();
+}
+
+void TWorkspace::SetResourceFileName(const QString &fileName) {
+    ResourceFile = fileName;
+    emit StatusChanged();
+}
+
+void TWorkspace::SetResourceLoaded(bool loaded) {
+    IsResourceLoaded = loaded;
+    emit StatusChanged();
 }
 
 void TWorkspace::ShowSessionFileText(const QString &text) {
-    SessionFileText = text;
-    FollowOutsideSteps();
-    emit SessionFileTextShown(text);
+    Status.WriteFileNote(text);
+    emit StatusChanged();
+}
+
+QString TWorkspace::SessionFileText() const {
+    return Status.SessionFileText(SessionFile);
+}
+
+void TWorkspace::FileRead(TSessionRole role, const TSessionFileInfo &info) {
+    if (role == TSessionRole::Device)
+        Status.FileRead(info);
+    else
+        Status.ResourceRead(info);
+    emit StatusChanged();
+}
+
+void TWorkspace::HoldStatus() {
+    Status.Hold();
+}
+
+void TWorkspace::ReleaseStatus() {
+    Status.Release();
+    emit StatusChanged();
 }
 
 void TWorkspace::SetFetchedUnsaved(bool on) {
@@ -49,12 +85,11 @@ void TWorkspace::SetFetchedUnsaved(bool on) {
 }
 
 void TWorkspace::FollowOutsideSteps() {
-    // Outside a step the file's name, its label and the fetch state are no change to undo;
-    // a step that follows starts from them.
+    // Outside a step the file's name and the fetch state are no change to undo; a step that
+    // follows starts from them.
     if (StepDepth > 0 || Restoring)
         return;
     Shadow.FileName = SessionFile;
-    Shadow.FileText = SessionFileText;
     Shadow.FetchedUnsaved = Unsaved;
 }
 
@@ -103,14 +138,22 @@ void TWorkspace::SetOrigPatRhy(bool pattern) {
 }
 
 void TWorkspace::WriteInfo(const QString &text) {
-    InfoText = text;
+    Status.WriteInfo(text);
     emit InfoWritten(text);
+    emit StatusChanged();
+}
+
+QString TWorkspace::Info() const {
+    return Status.StatusLine();
 }
 
 void TWorkspace::ContentReplaced(TSessionRole role, TContentChange change) {
     emit SessionReplaced(role, change);
     if (role != TSessionRole::Device)
         return;
+    // A session read or fetched afresh is a new content even when it equals the one before.
+    if (change == TContentChange::Loaded || change == TContentChange::Fetched)
+        Renewing = true;
     switch (change) {
     case TContentChange::Fetched:
         Changed(QStringLiteral("Fetch session"));
@@ -164,9 +207,46 @@ TWorkingState TWorkspace::CaptureState() const {
     TWorkingState state;
     state.Elements = CaptureElements(Device);
     state.FileName = SessionFile;
-    state.FileText = SessionFileText;
     state.FetchedUnsaved = Unsaved;
+    state.Position = HistoryPosition();
     return state;
+}
+
+const TSessionStep &TWorkspace::StepAt(int index) const {
+    return *static_cast<const TSessionStep *>(Steps.command(index));
+}
+
+THistoryPosition TWorkspace::HistoryPosition() const {
+    const int index = Steps.index();
+    if (index > 0)
+        return StepAt(index - 1).Position(false);
+    if (Steps.count() > 0)
+        return StepAt(0).Position(true);
+    return BasePosition;
+}
+
+void TWorkspace::FollowPosition() {
+    Status.Reach(HistoryPosition(), KeepFileNote);
+    // "Unsaved changes" says whether the session's file holds the content reached: after an
+    // undo back to what a file was opened with, it does again.
+    const bool saved = Status.IsSaved(SessionFile, Status.Position());
+    if (saved && !Steps.isClean())
+        Steps.setClean();
+    else if (!saved && Steps.isClean())
+        Steps.resetClean();
+    // Notes of positions that no undo or redo reaches any more go.
+    if (Status.NoteCount() > 2 * (HISTORY_LIMIT + 1)) {
+        QSet<THistoryPosition> reachable{BasePosition};
+        for (int i = 0; i < Steps.count(); ++i)
+            reachable << StepAt(i).Position(true) << StepAt(i).Position(false);
+        Status.KeepOnly(reachable);
+    }
+    emit StatusChanged();
+}
+
+void TWorkspace::SetSaved() {
+    Status.MarkSaved(SessionFile, HistoryPosition());
+    Steps.setClean();
 }
 
 void TWorkspace::Changed(const QString &defaultText, const QString &mergeKey) {
@@ -183,11 +263,22 @@ void TWorkspace::Changed(const QString &defaultText, const QString &mergeKey) {
 void TWorkspace::Record(const QString &text, const QString &mergeKey) {
     TWorkingState now = CaptureState();
     std::vector<TElementChange> changes = DiffElements(Shadow.Elements, now.Elements);
-    // A file name or label that changed with no element (a file read back) is no step.
+    const bool renewed = std::exchange(Renewing, false);
+    // A file name that changed with no element (a file read back) is no step.
     if (!changes.empty()) {
+        Shadow.Position = now.Position;
+        now.Position = ++Positions;
+        // An edit of a fetched session not yet saved keeps the labels' note about it.
+        const QScopedValueRollback<bool> keep(KeepFileNote,
+                                              Shadow.FetchedUnsaved && now.FetchedUnsaved);
         Steps.push(new TSessionStep(
             text, mergeKey, std::move(changes), Shadow, now,
             [this](const TSessionStep &step, bool undo) { ApplyStep(step, undo); }));
+        // A step that joined the one before leaves the index where it was.
+        FollowPosition();
+    } else if (renewed) {
+        Status.Forget();
+        emit StatusChanged();
     }
     Shadow = std::move(now);
 }
@@ -195,6 +286,8 @@ void TWorkspace::Record(const QString &text, const QString &mergeKey) {
 void TWorkspace::BeginStep(const QString &text, const QString &mergeKey, bool quiet) {
     if (StepDepth++ > 0)
         return;
+    // What is said inside the step belongs to the content it ends with.
+    Status.Hold();
     StepText = text;
     StepKey = mergeKey;
     StepQuiet = quiet;
@@ -204,27 +297,32 @@ void TWorkspace::BeginStep(const QString &text, const QString &mergeKey, bool qu
 void TWorkspace::EndStep() {
     if (StepDepth == 0 || --StepDepth > 0)
         return;
-    if (StepQuiet)
+    if (StepQuiet) {
         Shadow = CaptureState();
-    else if (!Restoring)
+        Renewing = false;
+    } else if (!Restoring) {
         Record(StepText, StepKey);
+    }
     if (SavedAtStepEnd) {
         SavedAtStepEnd = false;
-        Steps.setClean();
+        SetSaved();
     }
+    ReleaseStatus();
 }
 
 void TWorkspace::MarkSaved() {
     if (StepDepth > 0)
         SavedAtStepEnd = true;
     else
-        Steps.setClean();
+        SetSaved();
 }
 
 void TWorkspace::ResetHistory() {
+    // The content keeps its position, and with it what was said about it.
+    BasePosition = HistoryPosition();
     Steps.clear();
-    Steps.setClean();
     Shadow = CaptureState();
+    SetSaved();
 }
 
 QString TWorkspace::NewGestureKey() {
@@ -247,10 +345,8 @@ void TWorkspace::ApplyStep(const TSessionStep &step, bool undo) {
         for (const TElementChange &c : step.Changes())
             WriteElement(Device, c.Kind, c.Slot, undo ? c.Before : c.After);
         Unsaved = step.FetchedUnsaved(undo);
-        if (step.ChangesFile()) {
+        if (step.ChangesFile())
             SetSessionFileName(step.FileName(undo));
-            ShowSessionFileText(step.FileText(undo));
-        }
         emit SessionReplaced(TSessionRole::Device, TContentChange::Restored);
         if (!step.Changes().empty()) {
             const TElementChange &first = step.Changes().front();

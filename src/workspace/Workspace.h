@@ -4,6 +4,7 @@
 #include "ModifierKeys.h"
 #include "Session.h"
 #include "SessionHistory.h"
+#include "WorkspaceStatus.h"
 
 #include <QObject>
 #include <QString>
@@ -30,9 +31,9 @@ enum class TContentChange {
 
 // The state of the session workspace that the pages, editors and tools share: the two
 // sessions, which one the editors show, the selected slot of each kind, whether the shown
-// element may be edited, the modifier keys, the edit copies, the session file names, and the
-// texts of the status line and the file labels. Widget-free; it tells its observers through
-// signals and follows the range-check setting.
+// element may be edited, the modifier keys, the edit copies, the session file names, and what
+// the status texts are computed from (TWorkspaceStatus). Widget-free; it tells its observers
+// through signals and follows the range-check setting.
 //
 // It also keeps the working session's history: every change of DeviceSession that reaches it
 // (ElementEdited, RenameElement, ContentReplaced) becomes one undoable step, found by comparing
@@ -89,16 +90,28 @@ public:
     QString SessionFileName() const { return SessionFile; }
     void SetSessionFileName(const QString &fileName);
     QString ResourceFileName() const { return ResourceFile; }
-    void SetResourceFileName(const QString &fileName) { ResourceFile = fileName; }
+    void SetResourceFileName(const QString &fileName);
     bool ResourceLoaded() const { return IsResourceLoaded; }
-    void SetResourceLoaded(bool loaded) { IsResourceLoaded = loaded; }
+    void SetResourceLoaded(bool loaded);
 
-    // The status line of the Backup and Edit pages.
+    // --- Status texts, computed from the state (StatusChanged tells when to show them again) ---
+    // The status line of the Backup and Edit pages: what was said last about the working
+    // session as it is now (a device result, a repair, an editor's message).
     void WriteInfo(const QString &text);
-    QString Info() const { return InfoText; }
-    // The texts of the working session's and the resource session's file labels.
+    QString Info() const;
+    // A text for the working session's file labels in place of its file name (a fetch that was
+    // not saved, a send); empty: the name.
     void ShowSessionFileText(const QString &text);
-    void ShowResourceFileText(const QString &text) { emit ResourceFileTextShown(text); }
+    // The working session's file labels: the text shown for the content as it is now, else
+    // the file's name; empty when no file names the session.
+    QString SessionFileText() const;
+    // A session file's information block was read into role's session.
+    void FileRead(TSessionRole role, const TSessionFileInfo &info);
+    // The file last loaded and still in use ("Last Loaded File").
+    std::optional<TSessionFileInfo> LastLoadedFile() const { return Status.LastLoadedFile(); }
+    // What is said while held (a device run) belongs to the content the run ends with.
+    void HoldStatus();
+    void ReleaseStatus();
 
     // Announces that role's content was replaced or is to be shown afresh. A changed working
     // session becomes an undoable step.
@@ -119,7 +132,9 @@ public:
     // The elements written back are marked unsent when they are the ones under edit.
     void Undo();
     void Redo();
-    // Changes since the last open, save or fetch-and-save.
+    // The working session differs from what its file holds (the history's clean state, kept at
+    // every position the file holds: after an undo back to an opened file's content it is
+    // clean again).
     bool HasUnsavedChanges() const { return !Steps.isClean(); }
     // The working session now is what a file holds (open, save). Inside a step: when it ends.
     void MarkSaved();
@@ -161,9 +176,11 @@ signals:
     void EditLockChanged(bool locked);
     // After every key press or release the window handles, and after ClearKeys.
     void KeysChanged();
+    // A status text was written (also shown in a running command's progress).
     void InfoWritten(const QString &text);
-    void SessionFileTextShown(const QString &text);
-    void ResourceFileTextShown(const QString &text);
+    // A status text may read otherwise: the history moved, a note was written, a file was read
+    // or named.
+    void StatusChanged();
     // DeviceSession's element slot of kind was changed by an editor or tool (ElementEdited).
     void ElementChanged(TElementKind kind, int slot);
     void OutNumberChanged(TElementKind kind, int number);
@@ -178,6 +195,13 @@ signals:
 private:
     TWorkingState CaptureState() const;
     void FollowOutsideSteps();
+    const TSessionStep &StepAt(int index) const;
+    // Where the history is: the position the last done step leads to.
+    THistoryPosition HistoryPosition() const;
+    // The status and the clean state follow the history's position.
+    void FollowPosition();
+    // The session's file holds the content as it is now.
+    void SetSaved();
     // The changes since the last step become one with Text (nothing when nothing changed).
     void Record(const QString &text, const QString &mergeKey = QString());
     // A record point: inside a step the step's end records; the first caller's text names a
@@ -199,11 +223,10 @@ private:
     QString SessionFile;
     QString ResourceFile;
     bool IsResourceLoaded = false;
-    QString InfoText;
+    TWorkspaceStatus Status;
     std::array<int, ELEMENT_KIND_COUNT> OutNumbers{};
     std::array<bool, ELEMENT_KIND_COUNT> Pending{};
     bool Unsaved = false;
-    QString SessionFileText;
 
     QUndoStack Steps;
     TWorkingState Shadow; // the working session as the last step left it
@@ -213,7 +236,11 @@ private:
     bool StepQuiet = false;
     bool SavedAtStepEnd = false;
     bool Restoring = false;
+    bool Renewing = false;     // a file or fetch replaced the content inside the step
+    bool KeepFileNote = false; // the step being recorded keeps the labels' note
     quint64 Gestures = 0;
+    THistoryPosition Positions = 0;    // the last position given out
+    THistoryPosition BasePosition = 0; // where the history starts
 };
 
 // A named step around changes of the working session: everything recorded while it lives is

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "AtomicWrite.h"
 #include "SessionFile.h"
+#include "SessionFiles.h"
 
 #include "QtDialogs.h"
 
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 namespace {
 const char *const WORKING_LABELS[] = {"lEditZYRNFileName", "lShareZYRNFileName",
@@ -235,11 +237,53 @@ TEST(QtSaveDialog, LeavesTheQuestionAboutAnExistingFileToTheWriter) {
     });
     driver.start();
     TQtDialogs dialogs(QStringLiteral("Test"));
-    const QString chosen = dialogs.SaveFile(dir.path(), QStringLiteral("Session"), ".ses");
+    const QString chosen = dialogs.SaveFile(dir.path(), QStringLiteral("Session"), ".ses",
+                                            TSessionFiles::FileFilters());
     driver.stop();
     EXPECT_TRUE(option);
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(chosen, existing);
+}
+
+// The open and the save dialog offer the session files first, then every file; the save
+// dialog still adds ".ses" to a name typed without one.
+TEST(QtFileDialogs, OfferSessionFilesFirst) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TQtDialogs dialogs(QStringLiteral("Test"));
+    const QStringList sessionFirst{"ZYRN sessions (*.ses)", "All files (*)"};
+    const std::pair<const char *, std::function<QString()>> cases[] = {
+        {"open", [&] { return dialogs.OpenFile(dir.path(), TSessionFiles::FileFilters()); }},
+        {"save",
+         [&] {
+             return dialogs.SaveFile(dir.path(), QStringLiteral("Session"), ".ses",
+                                     TSessionFiles::FileFilters());
+         }},
+    };
+    for (const auto &[name, run] : cases) {
+        SCOPED_TRACE(name);
+        QStringList filters;
+        QString selected;
+        QString suffix;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                filters = dialog->nameFilters();
+                selected = dialog->selectedNameFilter();
+                suffix = dialog->defaultSuffix();
+                dialog->reject();
+            }
+        });
+        driver.start();
+        EXPECT_TRUE(run().isEmpty()) << "cancelled";
+        driver.stop();
+        EXPECT_EQ(filters, sessionFirst);
+        EXPECT_EQ(selected, sessionFirst[0]);
+        if (QLatin1String(name) == QLatin1String("save")) {
+            EXPECT_EQ(suffix, "ses");
+        }
+    }
 }
 
 } // namespace

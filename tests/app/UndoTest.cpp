@@ -129,6 +129,11 @@ protected:
         s.BuildSessionStrings();
         Window->Files().SilentResourceLoad(WriteSessionFile(s, "Resource.ses"));
     }
+    // " (Ctrl+Z)": the key of the window's action, as its buttons' tooltips show it.
+    QString KeyHint(const char *action) {
+        const auto *a = Window->findChild<QAction *>(QLatin1String(action));
+        return " (" + a->shortcut().toString(QKeySequence::NativeText) + ")";
+    }
     int WrittenCount() const { return Port ? int(Port->Written.size()) : 0; }
 
     TSimDevice Sim;
@@ -232,12 +237,12 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
             EXPECT_EQ(Steps().undoText(), c.Step);
         }
         EXPECT_FALSE(Steps().undoText().isEmpty());
-        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText());
+        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText() + KeyHint("aUndo"));
 
         const int written = WrittenCount();
         Button("bUndo")->click();
         EXPECT_TRUE(AllTexts(Device()) == before) << "undo";
-        EXPECT_EQ(Button("bRedo")->toolTip(), "Redo " + Steps().redoText());
+        EXPECT_EQ(Button("bRedo")->toolTip(), "Redo " + Steps().redoText() + KeyHint("aRedo"));
         Button("bRedo")->click();
         EXPECT_TRUE(AllTexts(Device()) == after) << "redo";
         EXPECT_EQ(WrittenCount(), written) << "undo and redo send nothing";
@@ -251,7 +256,7 @@ TEST_F(Undo, EveryKindOfEditIsOneStepThatUndoAndRedoTakeBackWhole) {
         Button("bUndo")->click();
     EXPECT_TRUE(AllTexts(Device()) == start);
     EXPECT_FALSE(Button("bUndo")->isEnabled());
-    EXPECT_EQ(Button("bUndo")->toolTip(), "Nothing to undo");
+    EXPECT_EQ(Button("bUndo")->toolTip(), "Nothing to undo" + KeyHint("aUndo"));
     while (Steps().canRedo())
         Button("bRedo")->click();
     EXPECT_EQ(Device().Rhythms[7].Beats[3], 64);
@@ -289,6 +294,49 @@ TEST_F(Undo, UndoShowsTheRestoredElementAndMarksItUnsent) {
     EXPECT_EQ(WrittenCount(), written);
     Button("bRedo")->click();
     EXPECT_EQ(Device().Patterns[1].Line.Text, inverted);
+}
+
+// A long name dropped into the slot the user is at shows its start, as does the long name an
+// undo brings back; the edit keeps the whole name.
+TEST_F(Undo, ADroppedLongNameShowsItsStartAlsoAfterUndo) {
+    Start();
+    QApplication::setActiveWindow(Window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 10000));
+    const QString names[] = {QStringLiteral("Emu Rhythm 1 //seed 11 with a long description"),
+                             QStringLiteral("Another rhythm with a name far too long to fit")};
+    TSession resource;
+    resource.Rhythms[0].Name = names[0];
+    resource.Rhythms[1].Name = names[1];
+    resource.BuildSessionStrings();
+    Window->Files().SilentResourceLoad(WriteSessionFile(resource, "Long.ses"));
+    ShowTab(TElementKind::Rhythm);
+    QLineEdit *slot = Slot("leRhy05");
+    for (const QString &name : names)
+        ASSERT_LT(slot->width(), slot->fontMetrics().horizontalAdvance(name)) << "a long name";
+    // Where the first character is drawn: at the left edge unless the text is scrolled.
+    const auto startShown = [slot] {
+        slot->grab(); // lays out the text as a paint does
+        return slot->cursorPosition() == 0 &&
+               slot->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10;
+    };
+    const auto drop = [&](int row) {
+        Select("leRhy05");
+        slot->setFocus(Qt::MouseFocusReason);
+        Control<QListWidget>("lbResRhythms")->item(row)->setCheckState(Qt::Checked);
+        const auto data = MakeDragData({TElementKind::Rhythm, true, -1});
+        ASSERT_TRUE(Drop(slot, data.get()));
+    };
+
+    drop(0);
+    ASSERT_EQ(slot->text(), names[0]);
+    ASSERT_TRUE(slot->hasFocus()) << "the slot the user is at";
+    EXPECT_TRUE(startShown());
+    drop(1);
+    ASSERT_EQ(slot->text(), names[1]);
+    EXPECT_TRUE(startShown());
+    Button("bUndo")->click();
+    EXPECT_EQ(slot->text(), names[0]);
+    EXPECT_TRUE(startShown());
 }
 
 // Sending by a click leaves Undo and Redo as the history says, on the buttons, in their
@@ -350,7 +398,7 @@ TEST_F(Undo, UndoWorksRightAfterEverySendByClick) {
 
         EXPECT_TRUE(Button("bUndo")->isEnabled());
         EXPECT_TRUE(undoKey->isEnabled());
-        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText());
+        EXPECT_EQ(Button("bUndo")->toolTip(), "Undo " + Steps().undoText() + KeyHint("aUndo"));
         QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(AllTexts(Device()) == before) << "Ctrl+Z took the edit back";
         EXPECT_TRUE(Button("bRedo")->isEnabled());
@@ -542,7 +590,7 @@ TEST_F(Undo, ClosingWithUnsavedChangesAsks) {
 }
 
 // A fetch that is saved at once (auto-save) is one step, and the session is saved after it;
-// undoing it brings back the session and file before it, unsaved.
+// undoing it brings back the session and file before it, which that file still holds.
 TEST_F(Undo, AFetchWithItsSaveIsOneStepAndLeavesTheSessionSaved) {
     Start("  <AutoSave>Yes</AutoSave>\n");
     ConnectLink();
@@ -564,5 +612,7 @@ TEST_F(Undo, AFetchWithItsSaveIsOneStepAndLeavesTheSessionSaved) {
     Ws().Undo();
     EXPECT_EQ(Ws().SessionFileName(), before);
     EXPECT_EQ(Device().Patterns[3].Steps[0], TPattern(3).Steps[0]);
-    EXPECT_TRUE(Ws().HasUnsavedChanges());
+    EXPECT_FALSE(Ws().HasUnsavedChanges()) << "the default session is what its file holds";
+    Ws().Redo();
+    EXPECT_FALSE(Ws().HasUnsavedChanges()) << "the fetched session is what its file holds";
 }

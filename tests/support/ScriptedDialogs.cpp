@@ -42,14 +42,16 @@ QString TScriptedDialogs::InputBox(const QString &title, const QString &prompt,
     return a.isNull() ? defaultText : a;
 }
 
-QString TScriptedDialogs::OpenFile(const QString &startDir) {
+QString TScriptedDialogs::OpenFile(const QString &startDir, const QStringList &filters) {
+    Filters = filters;
     const QString a = NextAnswer(QString());
     Log << QStringLiteral("OpenFile: ") + startDir + QStringLiteral(" -> ") + a;
     return a;
 }
 
 QString TScriptedDialogs::SaveFile(const QString &startDir, const QString &initialName,
-                                   const QString &defaultSuffix) {
+                                   const QString &defaultSuffix, const QStringList &filters) {
+    Filters = filters;
     const QString a = NextAnswer(QString());
     Log << QStringLiteral("SaveFile: ") + startDir + QLatin1Char('|') + initialName +
                QLatin1Char('|') + defaultSuffix + QStringLiteral(" -> ") + a;
@@ -86,6 +88,7 @@ void TScriptedDialogs::Clear() {
     Messages.clear();
     Questions.clear();
     Log.clear();
+    Filters.clear();
     OpenedUrls.clear();
     Answers.clear();
     DialogScripts.clear();

@@ -17,9 +17,9 @@ public:
     TSaveChoice AskSave(const QString &title, const QString &text) override;
     QString InputBox(const QString &title, const QString &prompt,
                      const QString &defaultText) override;
-    QString OpenFile(const QString &startDir) override;
+    QString OpenFile(const QString &startDir, const QStringList &filters) override;
     QString SaveFile(const QString &startDir, const QString &initialName,
-                     const QString &defaultSuffix) override;
+                     const QString &defaultSuffix, const QStringList &filters) override;
     QString SelectFolder(const QString &startDir) override;
     bool OpenUrl(const QUrl &url) override;
     void SetClipboardText(const QString &text) override;
@@ -47,6 +47,7 @@ public:
     QStringList Messages;  // texts of message boxes
     QStringList Questions; // "title|text" of question boxes
     QStringList Log;       // every interaction, "Kind: details"
+    QStringList Filters;   // the file-type filters of the last file dialog
     std::vector<QUrl> OpenedUrls;
     QString Clipboard;
     std::deque<QString> Answers;

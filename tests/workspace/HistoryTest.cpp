@@ -209,7 +209,7 @@ TEST_F(History, StepsOfOneGestureJoin) {
 }
 
 // Opening, saving, clearing and fetching decide what counts as saved; undoing past the save
-// makes the session unsaved again.
+// makes the session unsaved again, undoing back to what a file holds saved.
 TEST_F(History, SavedStateFollowsOpenSaveAndUndo) {
     QSignalSpy unsaved(&Ws, &TWorkspace::UnsavedChanged);
     EXPECT_FALSE(Ws.HasUnsavedChanges());
@@ -234,7 +234,7 @@ TEST_F(History, SavedStateFollowsOpenSaveAndUndo) {
     EXPECT_FALSE(Ws.HasUnsavedChanges());
     EXPECT_EQ(Ws.SessionFileName(), other);
     Ws.Undo();
-    EXPECT_TRUE(Ws.HasUnsavedChanges());
+    EXPECT_FALSE(Ws.HasUnsavedChanges()) << "the file of before the open holds what is undone to";
     EXPECT_EQ(Ws.SessionFileName(), saved) << "the file name of before the open";
     EXPECT_EQ(Device().Patterns[0].Steps[0], 9);
 
@@ -284,4 +284,62 @@ TEST_F(History, ClosingAsksOnlyWithUnsavedChanges) {
     Dialogs.AnswerSave(TSaveChoice::Discard);
     EXPECT_TRUE(Files.MayClose());
     EXPECT_TRUE(Ws.HasUnsavedChanges()) << "discarding changes nothing";
+}
+
+// The status texts follow the history: what a run or a command said belongs to the content it
+// left, comes back with it on undo and redo, and no other content shows it; "Last Loaded File"
+// names the file of the content shown, or the resource file read after it.
+TEST_F(History, StatusTextsBelongToTheContentTheyWereSaidOf) {
+    const QString a = WriteSession("A.ses", [](TSession &s) { s.Patterns[0].Steps[0] = 3; });
+    const QString same = WriteSession("Same.ses", [](TSession &s) { s.Patterns[0].Steps[0] = 3; });
+    const QString res = WriteSession("Res.ses", [](TSession &) {});
+    ASSERT_TRUE(Files.SilentFileLoad(a));
+    Ws.ResetHistory();
+    Ws.WriteInfo(QStringLiteral("You are connected to /dev/ttyACM0"));
+
+    const QString fetchedNote = QStringLiteral(" ZYRN Session fetched, but file not saved. ");
+    const auto fetch = [&] {
+        // A run says its result while it goes on; its step comes at its end.
+        Ws.HoldStatus();
+        Ws.WriteInfo(QStringLiteral("Session Received."));
+        {
+            TEditStep step(Ws, QStringLiteral("Fetch session"));
+            Device().Patterns[1].Steps[0] = 8;
+            Device().Patterns[1].BuildValString();
+            Ws.SetFetchedUnsaved(true);
+            Ws.ContentReplaced(TSessionRole::Device, TContentChange::Fetched);
+            Files.ZYRNFileLoaded(fetchedNote);
+        }
+        Ws.ReleaseStatus();
+    };
+    const QString last = "Name: " + a;
+    const struct {
+        const char *Step;
+        std::function<void()> Act;
+        QString Info, Label, LastLoaded;
+    } steps[] = {
+        {"fetch", fetch, "Session Received.", fetchedNote, last},
+        {"undo", [&] { Ws.Undo(); }, "You are connected to /dev/ttyACM0", a, last},
+        {"redo", [&] { Ws.Redo(); }, "Session Received.", fetchedNote, last},
+        {"edit", [&] { EditPattern(2, 0, 9); }, "", fetchedNote, last},
+        {"undo the edit", [&] { Ws.Undo(); }, "Session Received.", fetchedNote, last},
+        {"resource", [&] { Files.SilentResourceLoad(res); }, "Session Received.", fetchedNote,
+         "Name: " + res},
+        {"open", [&] { Files.SilentFileLoad(a); }, "", a, last},
+        {"open an equal file",
+         [&] {
+             Ws.WriteInfo(QStringLiteral("Compare: the ZYRN holds the working session"));
+             Files.SilentFileLoad(same);
+         },
+         "", same, "Name: " + same},
+        {"undo the open", [&] { Ws.Undo(); }, "Session Received.", fetchedNote, "Name: " + res},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.Step);
+        step.Act();
+        EXPECT_EQ(Ws.Info(), step.Info);
+        EXPECT_EQ(Ws.SessionFileText(), step.Label);
+        ASSERT_TRUE(Ws.LastLoadedFile());
+        EXPECT_EQ(Ws.LastLoadedFile()->Name, step.LastLoaded);
+    }
 }

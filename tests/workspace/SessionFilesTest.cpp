@@ -31,6 +31,12 @@ protected:
     QString SessionPath(const char *name) const {
         return Dir.path() + QStringLiteral("/Sessions/") + QLatin1String(name);
     }
+    // Every status text the pages show about the files.
+    QStringList StatusTexts() const {
+        const std::optional<TSessionFileInfo> last = Workspace.LastLoadedFile();
+        return {Workspace.SessionFileText(), Workspace.Info(), Workspace.ResourceFileName(),
+                last ? last->Name : QStringLiteral("none")};
+    }
     void WriteSession(const QString &path, const QString &firstPresetName) {
         TSession s;
         s.Presets[0].Name = firstPresetName;
@@ -52,13 +58,13 @@ TEST_F(SessionFilesTest, LoadingAnnouncesTheNewContentTheFileAndItsInformation) 
     const QString file = SessionPath("Mine.ses");
     WriteSession(file, "Mine");
     QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
-    QSignalSpy shown(&Workspace, &TWorkspace::SessionFileTextShown);
     QSignalSpy info(&Files, &TSessionFiles::FileInformationRead);
 
     WriteAll(SessionPath("notes.txt"), "not a session\n");
     Files.SilentFileLoad(SessionPath("notes.txt"));
-    EXPECT_TRUE(replaced.isEmpty() && shown.isEmpty() && info.isEmpty());
+    EXPECT_TRUE(replaced.isEmpty() && info.isEmpty());
     EXPECT_TRUE(Workspace.SessionFileName().isEmpty());
+    EXPECT_EQ(StatusTexts(), (QStringList{"", "", "", "none"}));
 
     Files.SilentFileLoad(file);
     EXPECT_EQ(Workspace.SessionFileName(), file);
@@ -66,8 +72,8 @@ TEST_F(SessionFilesTest, LoadingAnnouncesTheNewContentTheFileAndItsInformation) 
     ASSERT_EQ(replaced.size(), 1);
     EXPECT_EQ(replaced[0][0].value<TSessionRole>(), TSessionRole::Device);
     EXPECT_EQ(replaced[0][1].value<TContentChange>(), TContentChange::Loaded);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0][0].toString(), file);
+    EXPECT_EQ(Workspace.SessionFileText(), file);
+    EXPECT_EQ(Workspace.LastLoadedFile().value().Name, "Name: " + file);
     ASSERT_EQ(info.size(), 1);
     EXPECT_EQ(info[0][0].value<TSessionFileInfo>().Type, "Type: ZYRN_Session_v1.0");
     EXPECT_EQ(Settings.Writes(), 1) << "only the session directory set up above";
@@ -174,9 +180,8 @@ TEST_F(SessionFilesTest, AFileThatFailsToOpenLeavesTheSessionsAndTheirNamesAlone
     for (const QString &bad : {pipe, deep, cut}) {
         SCOPED_TRACE(bad.toStdString());
         QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
-        QSignalSpy shown(&Workspace, &TWorkspace::SessionFileTextShown);
-        QSignalSpy resourceShown(&Workspace, &TWorkspace::ResourceFileTextShown);
         QSignalSpy info(&Files, &TSessionFiles::FileInformationRead);
+        const QStringList shown = StatusTexts();
         Problems.clear();
         Dialogs.AnswerText(bad);
         Files.bOpenZYRNSessionClick();
@@ -192,8 +197,8 @@ TEST_F(SessionFilesTest, AFileThatFailsToOpenLeavesTheSessionsAndTheirNamesAlone
         EXPECT_EQ(Settings.LastResourceFile(), lastResource);
         EXPECT_EQ(Workspace.DeviceSession().Presets[0].Name, "Good");
         EXPECT_EQ(Workspace.ResourceSession().Presets[0].Name, "Good");
-        EXPECT_TRUE(replaced.isEmpty() && shown.isEmpty() && resourceShown.isEmpty() &&
-                    info.isEmpty());
+        EXPECT_TRUE(replaced.isEmpty() && info.isEmpty());
+        EXPECT_EQ(StatusTexts(), shown);
     }
 }
 
@@ -239,8 +244,7 @@ TEST_F(SessionFilesTest, AFileWithABadValueLineChangesNothing) {
     const int steps = Workspace.History().count();
     const int writes = Settings.Writes();
     QSignalSpy replaced(&Workspace, &TWorkspace::SessionReplaced);
-    QSignalSpy shown(&Workspace, &TWorkspace::SessionFileTextShown);
-    QSignalSpy resourceShown(&Workspace, &TWorkspace::ResourceFileTextShown);
+    const QStringList shown = StatusTexts();
 
     EXPECT_FALSE(Files.SilentFileLoad(d));
     EXPECT_FALSE(Files.SilentResourceLoad(d));
@@ -258,7 +262,8 @@ TEST_F(SessionFilesTest, AFileWithABadValueLineChangesNothing) {
     EXPECT_FALSE(Workspace.HasUnsavedChanges());
     EXPECT_EQ(Settings.LastResourceFile(), a);
     EXPECT_EQ(Settings.Writes(), writes) << "nothing recorded in the configuration";
-    EXPECT_TRUE(replaced.isEmpty() && shown.isEmpty() && resourceShown.isEmpty());
+    EXPECT_TRUE(replaced.isEmpty());
+    EXPECT_EQ(StatusTexts(), shown);
 }
 
 // A file without its rhythms, opened over A: refused with the reason, never half of each.

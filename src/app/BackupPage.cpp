@@ -45,7 +45,13 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
                   QStringLiteral("Compare the ZYRN Session with the session in the "
                                  "ZYRN, element by element"));
     bCompareZYRN->setText(QStringLiteral("Compare with ZYRN"));
-    for (QToolButton *b : {save, open, bSendZYRNSession, bFetchSession, bCompareZYRN})
+    auto *compareFile =
+        BigButton(this, "bCompareFile", QStringLiteral("Compare with File"), QColor(90, 90, 90),
+                  QStringLiteral("Compare the ZYRN Session with a session file (a backup, a "
+                                 "snapshot), element by element"));
+    compareFile->setText(QStringLiteral("Compare with File"));
+    for (QToolButton *b :
+         {save, open, bSendZYRNSession, bFetchSession, bCompareZYRN, compareFile})
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -74,6 +80,7 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
     OnClick(bSendZYRNSession, dialogs, [&commands] { commands.bSendZYRNSessionClick(); });
     OnClick(bFetchSession, dialogs, [&commands] { commands.bFetchSessionClick(); });
     OnClick(bCompareZYRN, dialogs, [&commands] { commands.bCompareZYRNClick(); });
+    OnClick(compareFile, dialogs, [&commands] { commands.bCompareFileClick(); });
 
     connect(&workspace, &TWorkspace::InfoWritten, lInfo2, &QLabel::setText);
     connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {

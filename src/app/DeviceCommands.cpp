@@ -360,12 +360,23 @@ void TDeviceCommands::bCompareZYRNClick() {
         if (lines.isEmpty())
             lines << QStringLiteral("Every element of the working session is in the ZYRN as it "
                                     "is here.");
-        ShowComparison(QStringLiteral("Compare with ZYRN"),
-                       ComparisonSummary(comparison) +
-                           QStringLiteral(" (the working session against the ZYRN; names not "
-                                          "compared: the ZYRN keeps none)"),
-                       lines);
+        TCompareSide working{Workspace.DeviceSession(), QStringLiteral("the working session"),
+                             TVersionOrigin::WorkingSession};
+        TCompareSide device{read->Session(), QStringLiteral("the ZYRN"), TVersionOrigin::Device};
+        ShowSessionComparison(Window, EditorContext(), QStringLiteral("Compare with ZYRN"),
+                              ComparisonSummary(comparison) +
+                                  QStringLiteral(" (the working session against the ZYRN; names "
+                                                 "not compared: the ZYRN keeps none)"),
+                              lines, std::move(working), std::move(device));
     });
+}
+
+void TDeviceCommands::bCompareFileClick() {
+    CompareWithFile(Window, EditorContext(), Files.SessionDirectory());
+}
+
+TEditorContext TDeviceCommands::EditorContext() const {
+    return {Workspace, Settings, *ZyrnLink, Dialogs};
 }
 
 void TDeviceCommands::bStorePresetsClick() {

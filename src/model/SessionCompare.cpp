@@ -1,10 +1,12 @@
 #include "SessionCompare.h"
 
 #include "ConvertError.h"
+#include "ElementVersion.h"
 #include "Session.h"
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -206,6 +208,27 @@ TElementComparison CompareElement(TElementKind kind, int slot, const TSide &a, c
     return c;
 }
 
+// The lines of a version in line objects laid out as its kind's (a factory element's), so that
+// they parse as the model parses them.
+template <class Element> std::vector<TStrLine> VersionLines(const TElementVersion &version) {
+    const Element e(version.Slot);
+    std::vector<TStrLine> lines;
+    if constexpr (std::is_same_v<Element, TPreset>)
+        lines = e.Lines;
+    else
+        lines.push_back(e.Line);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].Text = version.Lines.value(static_cast<qsizetype>(i));
+    return lines;
+}
+
+TSide SideOf(const QString &name, const std::vector<TStrLine> &lines) {
+    TSide side{name, {}};
+    for (const TStrLine &line : lines)
+        side.Lines.push_back(&line);
+    return side;
+}
+
 QString StateText(TElementState state) {
     switch (state) {
     case TElementState::Equal:
@@ -315,6 +338,16 @@ TSessionComparison CompareSessions(const TSession &a, const TSession &b, bool co
     return result;
 }
 
+TElementComparison CompareVersions(const TElementVersion &a, const TElementVersion &b) {
+    return WithElementType(a.Kind, [&](auto type) {
+        using Element = typename decltype(type)::Element;
+        const std::vector<TStrLine> linesA = VersionLines<Element>(a);
+        const std::vector<TStrLine> linesB = VersionLines<Element>(b);
+        return CompareElement(a.Kind, a.Slot, SideOf(a.Name, linesA), SideOf(b.Name, linesB),
+                              a.NameKnown() && b.NameKnown());
+    });
+}
+
 QString DifferenceText(TElementKind kind, const TValueDifference &difference,
                        const TComparisonLabels &labels) {
     QString where = ValueName(kind, difference.Line, difference.Position);
@@ -352,7 +385,7 @@ QStringList DetailText(const TElementComparison &element, const TComparisonLabel
 }
 
 QStringList ComparisonText(const TSessionComparison &comparison, const TComparisonLabels &labels,
-                           bool listEqual) {
+                           bool listEqual, const TColumnNames &columns) {
     QStringList lines;
     for (const TElementComparison &e : comparison.Elements) {
         if (e.State == TElementState::Equal && !listEqual)
@@ -364,8 +397,11 @@ QStringList ComparisonText(const TSessionComparison &comparison, const TComparis
                                               : e.MissingA ? labels.A
                                                            : labels.B);
         lines << head;
-        if (e.State != TElementState::Missing)
-            lines << DetailText(e, labels);
+        if (e.State == TElementState::Missing)
+            continue;
+        if (columns && !e.Values.empty())
+            lines << QStringLiteral("  columns: ") + columns(e).join(QStringLiteral(", "));
+        lines << DetailText(e, labels);
     }
     return lines;
 }

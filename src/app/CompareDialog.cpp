@@ -30,7 +30,7 @@ TfCompare::TfCompare(const QString &title, const QString &summary, const QString
     BuildButtons();
 }
 
-TfCompare::TfCompare(const QString &title, const QString &summary, const QStringList &lines,
+TfCompare::TfCompare(const QString &title, const TCompareTexts &texts,
                      const TEditorContext &context, TCompareSide a, TCompareSide b,
                      QWidget *parent)
     : QDialog(parent) {
@@ -38,18 +38,31 @@ TfCompare::TfCompare(const QString &title, const QString &summary, const QString
     setWindowTitle(title);
     setModal(false);
     auto *layout = new QVBoxLayout(this);
-    BuildSummary(summary);
+    BuildSummary(QString());
     pcCompare = Named(new QTabWidget(this), "pcCompare");
     CompareView = new TSessionCompareView(context, pcCompare);
     pcCompare->addTab(CompareView, QStringLiteral("Side by side"));
-    BuildText(lines);
+    BuildText({});
     pcCompare->addTab(mCompareText, QStringLiteral("As text"));
     layout->addWidget(pcCompare, 1);
     BuildButtons();
+    connect(CompareView, &TSessionCompareView::ComparisonChanged, this,
+            [this, texts] { ShowTexts(texts); });
     CompareView->SetSides(std::move(a), std::move(b));
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
     resize(std::min(1280, room.width() - 40), std::min(860, room.height() - 60));
     setFocusProxy(&CompareView->Map());
+}
+
+void TfCompare::ShowTexts(const TCompareTexts &texts) {
+    const TSessionComparison &comparison = CompareView->Comparison();
+    lCompareSummary->setText(ComparisonSummary(comparison) + texts.Note);
+    QStringList lines = ComparisonText(comparison, texts.Labels, false,
+                                       texts.Columns ? TColumnNames(DifferingColumns)
+                                                     : TColumnNames());
+    if (lines.isEmpty())
+        lines << texts.AllEqual;
+    mCompareText->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void TfCompare::BuildSummary(const QString &summary) {
@@ -76,19 +89,34 @@ void TfCompare::BuildButtons() {
 }
 
 TfCompare *ShowSessionComparison(QWidget &window, const TEditorContext &context,
-                                 const QString &title, const QString &summary,
-                                 const QStringList &lines, TCompareSide a, TCompareSide b) {
+                                 const QString &title, const TCompareTexts &texts,
+                                 TCompareSide a, TCompareSide b) {
     for (TfCompare *open : window.findChildren<TfCompare *>(QString(), Qt::FindDirectChildrenOnly))
         if (open->CompareView)
             open->close();
-    auto *dialog =
-        new TfCompare(title, summary, lines, context, std::move(a), std::move(b), &window);
+    auto *dialog = new TfCompare(title, texts, context, std::move(a), std::move(b), &window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
     dialog->CompareView->Map().setFocus(Qt::OtherFocusReason);
     return dialog;
+}
+
+TCompareSide WorkingSide(TWorkspace &workspace) {
+    return {workspace.DeviceSession(), QStringLiteral("the working session"),
+            TVersionOrigin::WorkingSession};
+}
+
+QString CompareInfo(const TSessionComparison &comparison, const QString &other) {
+    const int differ =
+        static_cast<int>(comparison.Elements.size()) - comparison.Count(TElementState::Equal);
+    if (differ == 0)
+        return QStringLiteral("Compare: %1 holds the working session").arg(other);
+    return QStringLiteral("Compare: %1 holds something else in %2 of %3 elements")
+        .arg(other)
+        .arg(differ)
+        .arg(comparison.Elements.size());
 }
 
 void CompareWithFile(QWidget &window, const TEditorContext &context, const QString &startDir) {
@@ -104,27 +132,15 @@ void CompareWithFile(QWidget &window, const TEditorContext &context, const QStri
     const QString name = QFileInfo(file).fileName();
     other.Source = QStringLiteral("\"%1\"").arg(name);
     other.Origin = TVersionOrigin::File;
-    TCompareSide working;
-    working.Session.TakeContent(context.Workspace.DeviceSession());
-    working.Source = QStringLiteral("the working session");
-    working.Origin = TVersionOrigin::WorkingSession;
-
-    const TSessionComparison comparison = CompareSessions(working.Session, other.Session);
-    const int differ =
-        static_cast<int>(comparison.Elements.size()) - comparison.Count(TElementState::Equal);
-    context.Workspace.WriteInfo(
-        differ == 0 ? QStringLiteral("Compare: \"%1\" holds the working session").arg(name)
-                    : QStringLiteral("Compare: \"%1\" holds something else in %2 of %3 elements")
-                          .arg(name)
-                          .arg(differ)
-                          .arg(comparison.Elements.size()));
-    QStringList lines = ComparisonText(comparison, {QStringLiteral("session"), QStringLiteral("file")},
-                                       false, DifferingColumns);
-    if (lines.isEmpty())
-        lines << QStringLiteral("Every element of the working session is in the file as it is "
-                                "here.");
-    ShowSessionComparison(window, context, QStringLiteral("Compare with File"),
-                          ComparisonSummary(comparison) +
-                              QStringLiteral(" (the working session against \"%1\")").arg(file),
-                          lines, std::move(working), std::move(other));
+    const TSessionComparison comparison =
+        CompareSessions(context.Workspace.DeviceSession(), other.Session);
+    context.Workspace.WriteInfo(CompareInfo(comparison, QStringLiteral("\"%1\"").arg(name)));
+    TCompareTexts texts;
+    texts.Note = QStringLiteral(" (the working session against \"%1\")").arg(file);
+    texts.Labels = {QStringLiteral("session"), QStringLiteral("file")};
+    texts.Columns = true;
+    texts.AllEqual =
+        QStringLiteral("Every element of the working session is in the file as it is here.");
+    ShowSessionComparison(window, context, QStringLiteral("Compare with File"), texts,
+                          WorkingSide(context.Workspace), std::move(other));
 }

@@ -6,7 +6,18 @@
 #include <QDialog>
 #include <QStringList>
 
+// How a whole-session comparison is told: the note after its summary, what the two sides are
+// called in the text, whether the text names the columns that differ, and the text when
+// nothing differs.
+struct TCompareTexts {
+    QString Note;
+    TComparisonLabels Labels;
+    bool Columns = false;
+    QString AllEqual;
+};
+
 class QLabel;
+class TWorkspace;
 class QPlainTextEdit;
 class QTabWidget;
 
@@ -20,8 +31,9 @@ class TfCompare : public QDialog {
 public:
     TfCompare(const QString &title, const QString &summary, const QStringList &lines,
               QWidget *parent);
-    TfCompare(const QString &title, const QString &summary, const QStringList &lines,
-              const TEditorContext &context, TCompareSide a, TCompareSide b, QWidget *parent);
+    // The summary and the text follow the comparison as it changes with the working session.
+    TfCompare(const QString &title, const TCompareTexts &texts, const TEditorContext &context,
+              TCompareSide a, TCompareSide b, QWidget *parent);
 
     QLabel *lCompareSummary = nullptr;
     QPlainTextEdit *mCompareText = nullptr;
@@ -33,13 +45,21 @@ private:
     void BuildSummary(const QString &summary);
     void BuildText(const QStringList &lines);
     void BuildButtons();
+    void ShowTexts(const TCompareTexts &texts);
 };
 
 // Shows a whole-session comparison in its window, beside the main window (a comparison already
 // open there is closed first); the map has the focus. The window deletes itself when closed.
 TfCompare *ShowSessionComparison(QWidget &window, const TEditorContext &context,
-                                 const QString &title, const QString &summary,
-                                 const QStringList &lines, TCompareSide a, TCompareSide b);
+                                 const QString &title, const TCompareTexts &texts,
+                                 TCompareSide a, TCompareSide b);
+
+// The working session as a side of a comparison: it follows the working session.
+TCompareSide WorkingSide(TWorkspace &workspace);
+
+// The status line after a whole-session comparison with other ("the ZYRN"): "Compare: the ZYRN
+// holds the working session", "Compare: the ZYRN holds something else in 3 of 53 elements".
+QString CompareInfo(const TSessionComparison &comparison, const QString &other);
 
 // "Compare with File": the working session against a session file the user chooses (a backup,
 // a snapshot, any session file). A file that can not be read is named with its reason.

@@ -103,6 +103,7 @@ void TElementCompareView::BuildSide(int side) {
     row->addStretch(1);
     column->addLayout(row);
     SidesLayout->addWidget(box);
+    box->hide(); // until a pair is shown
     OnClick(bringBack, Context.Dialogs, [this, side] { BringBack(side); });
     OnClick(send, Context.Dialogs, [this, side] { SendToDevice(side); });
     Boxes[std::size_t(side)] = box;
@@ -142,8 +143,10 @@ void TElementCompareView::ShowPair(const TElementVersion &a, const TElementVersi
     Compared = CompareVersions(a, b);
     Shown = true;
     MakeEditors(a.Kind);
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
         ShowSide(side);
+        Boxes[std::size_t(side)]->show();
+    }
     QString title = ElementLabel(a.Kind, TargetSlot);
     if (a.Slot != TargetSlot || b.Slot != TargetSlot)
         title += QStringLiteral(" (A from %1, B from %2)").arg(a.Label(), b.Label());

@@ -73,6 +73,7 @@ void TSessionCompareView::Recompare() {
     MapView->SetComparison(Compared);
     if (Open)
         OpenPair(Open->first, Open->second);
+    emit ComparisonChanged();
 }
 
 void TSessionCompareView::FollowWorkingSession() {

@@ -39,6 +39,8 @@ public:
 signals:
     // A pair was opened from the map.
     void PairOpened(TElementKind kind, int slot);
+    // The sides were compared afresh (set, or the working session changed).
+    void ComparisonChanged();
 
 private:
     // The working side taken afresh, the comparison and what shows it renewed.

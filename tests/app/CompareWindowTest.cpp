@@ -154,6 +154,8 @@ TEST_F(CompareWindow, CompareWithZyrnBringsTheZyrnsVersionBack) {
     EXPECT_EQ(w.Workspace().DeviceSession().Patterns[2].Name, "Mine");
     EXPECT_EQ(Control<QLineEdit>("lePat03")->text(), "Mine");
     EXPECT_TRUE(view.Comparison().Equal());
+    EXPECT_TRUE(Open()->lCompareSummary->text().startsWith("53 elements: 53 equal ("))
+        << "the summary follows too";
     w.Workspace().Undo();
     EXPECT_EQ(w.Workspace().DeviceSession().Patterns[2].Steps[0], 1);
     EXPECT_EQ(view.Comparison().Count(TElementState::Different), 1);

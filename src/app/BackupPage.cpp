@@ -50,8 +50,7 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
                   QStringLiteral("Compare the ZYRN Session with a session file (a backup, a "
                                  "snapshot), element by element"));
     compareFile->setText(QStringLiteral("Compare with File"));
-    for (QToolButton *b :
-         {save, open, bSendZYRNSession, bFetchSession, bCompareZYRN, compareFile})
+    for (QToolButton *b : {save, open, bSendZYRNSession, bFetchSession, bCompareZYRN, compareFile})
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);

@@ -31,8 +31,7 @@ TfCompare::TfCompare(const QString &title, const QString &summary, const QString
 }
 
 TfCompare::TfCompare(const QString &title, const TCompareTexts &texts,
-                     const TEditorContext &context, TCompareSide a, TCompareSide b,
-                     QWidget *parent)
+                     const TEditorContext &context, TCompareSide a, TCompareSide b, QWidget *parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("fCompare"));
     setWindowTitle(title);
@@ -57,9 +56,9 @@ TfCompare::TfCompare(const QString &title, const TCompareTexts &texts,
 void TfCompare::ShowTexts(const TCompareTexts &texts) {
     const TSessionComparison &comparison = CompareView->Comparison();
     lCompareSummary->setText(ComparisonSummary(comparison) + texts.Note);
-    QStringList lines = ComparisonText(comparison, texts.Labels, false,
-                                       texts.Columns ? TColumnNames(DifferingColumns)
-                                                     : TColumnNames());
+    QStringList lines =
+        ComparisonText(comparison, texts.Labels, false,
+                       texts.Columns ? TColumnNames(DifferingColumns) : TColumnNames());
     if (lines.isEmpty())
         lines << texts.AllEqual;
     mCompareText->setPlainText(lines.join(QLatin1Char('\n')));
@@ -89,8 +88,8 @@ void TfCompare::BuildButtons() {
 }
 
 TfCompare *ShowSessionComparison(QWidget &window, const TEditorContext &context,
-                                 const QString &title, const TCompareTexts &texts,
-                                 TCompareSide a, TCompareSide b) {
+                                 const QString &title, const TCompareTexts &texts, TCompareSide a,
+                                 TCompareSide b) {
     for (TfCompare *open : window.findChildren<TfCompare *>(QString(), Qt::FindDirectChildrenOnly))
         if (open->CompareView)
             open->close();

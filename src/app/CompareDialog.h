@@ -51,8 +51,8 @@ private:
 // Shows a whole-session comparison in its window, beside the main window (a comparison already
 // open there is closed first); the map has the focus. The window deletes itself when closed.
 TfCompare *ShowSessionComparison(QWidget &window, const TEditorContext &context,
-                                 const QString &title, const TCompareTexts &texts,
-                                 TCompareSide a, TCompareSide b);
+                                 const QString &title, const TCompareTexts &texts, TCompareSide a,
+                                 TCompareSide b);
 
 // The working session as a side of a comparison: it follows the working session.
 TCompareSide WorkingSide(TWorkspace &workspace);

@@ -354,9 +354,10 @@ void TDeviceCommands::bCompareZYRNClick() {
         texts.Labels = {QStringLiteral("session"), QStringLiteral("ZYRN")};
         texts.AllEqual = QStringLiteral("Every element of the working session is in the ZYRN "
                                         "as it is here.");
-        ShowSessionComparison(Window, EditorContext(), QStringLiteral("Compare with ZYRN"), texts,
-                              WorkingSide(Workspace),
-                              {read->Session(), QStringLiteral("the ZYRN"), TVersionOrigin::Device});
+        ShowSessionComparison(
+            Window, EditorContext(), QStringLiteral("Compare with ZYRN"), texts,
+            WorkingSide(Workspace),
+            {read->Session(), QStringLiteral("the ZYRN"), TVersionOrigin::Device});
     });
 }
 

@@ -58,8 +58,7 @@ TElementCompareView::TElementCompareView(const TEditorContext &context, QWidget 
     layout->addWidget(lPairTitle);
     lDiffColumns = MakeLabel(this, "lDiffColumns", QString());
     lDiffColumns->setWordWrap(true);
-    lDiffColumns->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                          Qt::TextSelectableByKeyboard);
+    lDiffColumns->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lDiffColumns->setAccessibleName(QStringLiteral("Differences"));
     layout->addWidget(lDiffColumns);
     SidesLayout = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -128,13 +127,28 @@ void TElementCompareView::MakeEditors(TElementKind kind) {
         editor->show();
         Editors[std::size_t(side)] = editor;
     }
-    // Side by side where the screen has room for both, else one above the other.
+}
+
+void TElementCompareView::ArrangeSides() {
+    // Side by side where the window has room for both, else one above the other.
     const QWidget *editor = Editors[0];
     const int width = std::max(editor->sizeHint().width(), editor->minimumWidth());
-    const QScreen *screen = this->screen() ? this->screen() : QApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().width() - 120 : 0;
-    SidesLayout->setDirection(2 * (width + 40) <= room ? QBoxLayout::LeftToRight
-                                                       : QBoxLayout::TopToBottom);
+    int room = window()->isVisible() ? window()->width() : 0;
+    if (room == 0) {
+        const QScreen *screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+        room = screen ? screen->availableGeometry().width() : 0;
+    }
+    constexpr int BoxMargins = 30;    // of a side's box
+    constexpr int WindowMargins = 50; // of the window and the scroll bar around the view
+    SidesLayout->setDirection(2 * (width + BoxMargins) <= room - WindowMargins
+                                  ? QBoxLayout::LeftToRight
+                                  : QBoxLayout::TopToBottom);
+}
+
+void TElementCompareView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (Shown)
+        ArrangeSides();
 }
 
 void TElementCompareView::ShowPair(const TElementVersion &a, const TElementVersion &b, int slot) {
@@ -143,6 +157,7 @@ void TElementCompareView::ShowPair(const TElementVersion &a, const TElementVersi
     Compared = CompareVersions(a, b);
     Shown = true;
     MakeEditors(a.Kind);
+    ArrangeSides();
     for (int side = 0; side < 2; ++side) {
         ShowSide(side);
         Boxes[std::size_t(side)]->show();

@@ -5,9 +5,9 @@
 #include "Session.h"
 #include "SessionCompare.h"
 
+#include <QPoint>
 #include <QWidget>
 #include <array>
-#include <QPoint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +60,8 @@ public:
 protected:
     // The version handles start drags.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The sides go side by side again, or one above the other, as the window's width allows.
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     // A version went into the working session (its step is on the undo stack).
@@ -68,6 +70,7 @@ signals:
 private:
     void BuildSide(int side);
     void MakeEditors(TElementKind kind);
+    void ArrangeSides();
     void ShowSide(int side);
     void UpdateActions();
     void ShowInfo(const QString &text);

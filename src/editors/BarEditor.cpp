@@ -140,9 +140,8 @@ void TBarEditor::AllowEditing(bool allow) {
 
 void TBarEditor::MarkPlaces(const std::vector<TViewPlace> &places) {
     for (std::size_t i = 0; i < Bars.size(); ++i) {
-        const bool marked = std::any_of(places.begin(), places.end(), [i](const TViewPlace &p) {
-            return p.Col == int(i) + 1;
-        });
+        const bool marked = std::any_of(places.begin(), places.end(),
+                                        [i](const TViewPlace &p) { return p.Col == int(i) + 1; });
         Bars[i]->SetMark(marked ? TPickGridModel::MarkColour : QColor());
     }
 }

@@ -131,8 +131,8 @@ TPatternEditor::TPatternEditor(const TEditorContext &context, QWidget *parent)
 
 void TPatternEditor::MarkPlaces(const std::vector<TViewPlace> &places) {
     TBarEditor::MarkPlaces(places);
-    const bool type = std::any_of(places.begin(), places.end(),
-                                  [](const TViewPlace &p) { return p.Col == 0; });
+    const bool type =
+        std::any_of(places.begin(), places.end(), [](const TViewPlace &p) { return p.Col == 0; });
     for (TClickLabel *l : TypeLabels)
         SetBackground(l, type ? TPickGridModel::MarkColour : TYPE_BACKGROUND);
 }

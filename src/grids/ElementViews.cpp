@@ -126,7 +126,8 @@ TValueView ValueView(TElementKind kind, int line, int position) {
         view.Name = PlaceName(kind, view.Places.front());
     } else if (kind == TElementKind::Preset && line >= 1 && line <= PRESET_LINE_COUNT &&
                position >= 1 && position <= LINEELEMENTCOUNT[line - 1]) {
-        view.Name = QString::fromUtf8(LAYERPARAM[line - 1][position - 1].Name).trimmed();
+        view.Name = QString::fromUtf8(LAYERPARAM[line - 1][position - 1].Name).trimmed() +
+                    QStringLiteral(" (not in the grids)");
     } else {
         view.Name = ValueName(kind, line, position);
     }

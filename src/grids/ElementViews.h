@@ -27,8 +27,8 @@ struct TViewPlace {
 // One value of an element as its editor shows it: where, and by what name: "Type", "Step 5",
 // "Beat 12", "DRONE Octave", "MOTIF 1 Vel-Hi", "MOD 3 Dest Val", "A 3 Key", "Structure 4
 // Repeat". A preset value that no grid shows (the device's own settings) has no place and the
-// name of its parameter ("Global Load"); a position beyond its line's layout neither place nor
-// more than the comparison's name for it.
+// name of its parameter ("Global Load (not in the grids)"); a position beyond its line's layout
+// no place and the comparison's name for it.
 struct TValueView {
     std::vector<TViewPlace> Places;
     QString Name;

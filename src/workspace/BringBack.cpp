@@ -10,8 +10,7 @@ TCarriedElements CarriedVersion(const TElementVersion &version) {
     PutVersion(holder, version.Slot, version);
     WithElementType(version.Kind, [&](auto type) {
         using Element = typename decltype(type)::Element;
-        carried.ListOf<Element>().push_back(
-            holder.ListOf<Element>().at(std::size_t(version.Slot)));
+        carried.ListOf<Element>().push_back(holder.ListOf<Element>().at(std::size_t(version.Slot)));
     });
     return carried;
 }

@@ -50,8 +50,8 @@ namespace {
 // Sends the element in slot of kind of session to the device's buffer under Out number out, and
 // with store then into its flash. holder keeps session alive until the run is over; working says
 // that session is the working session, whose "SEND" marker the send may clear.
-void SendByClick(const TEditorContext &context, std::shared_ptr<TSession> holder,
-                 TElementKind kind, int slot, int out, bool store, bool working, int storePauseMs,
+void SendByClick(const TEditorContext &context, std::shared_ptr<TSession> holder, TElementKind kind,
+                 int slot, int out, bool store, bool working, int storePauseMs,
                  std::function<void(const TClickSend &)> done) {
     TWorkspace &ws = context.Workspace;
     TZyrnLink &link = context.Link;
@@ -125,6 +125,5 @@ void SendVersionByClick(const TEditorContext &context, const TElementVersion &ve
                         int storePauseMs, std::function<void(const TClickSend &)> done) {
     auto holder = std::make_shared<TSession>();
     PutVersion(*holder, slot, version);
-    SendByClick(context, holder, version.Kind, slot, 0, true, false, storePauseMs,
-                std::move(done));
+    SendByClick(context, holder, version.Kind, slot, 0, true, false, storePauseMs, std::move(done));
 }

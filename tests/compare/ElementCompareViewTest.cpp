@@ -1,15 +1,15 @@
 // Two versions of one element side by side: what is marked, what is listed, what each version
 // can be used for, and bringing one back.
 
+#include "ElementCompareView.h"
 #include "ChordGridModel.h"
 #include "ChordSeqEditor.h"
 #include "CompareFixture.h"
-#include "ElementCompareView.h"
 #include "PickGridModel.h"
 #include "PresetEditor.h"
 #include "PresetGridModel.h"
-#include "UserInput.h"
 #include "SlotDrop.h"
+#include "UserInput.h"
 #include "ValueBar.h"
 
 #include <QApplication>
@@ -151,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{int(TChordGrid::Changes), 9, TABLE_KEY}, {int(TChordGrid::Structure), 4, 2}},
                   QStringLiteral("Differs in 2 columns: B 3 Key, Structure 4 Repeat.")},
-        TMarkCase{"Equal", TElementKind::Pattern, 0, [](TSession &) {}, {}, {},
+        TMarkCase{"Equal",
+                  TElementKind::Pattern,
+                  0,
+                  [](TSession &) {},
+                  {},
+                  {},
                   QStringLiteral("The two versions are equal.")}),
     [](const ::testing::TestParamInfo<TMarkCase> &info) { return std::string(info.param.Name); });
 

@@ -1,10 +1,10 @@
 // The map of a whole-session comparison: every element's state at a glance, each pair opened
 // from it by mouse or keyboard, and a working side that follows the working session.
 
+#include "SessionCompareView.h"
 #include "CompareFixture.h"
 #include "CompareMap.h"
 #include "ElementCompareView.h"
-#include "SessionCompareView.h"
 #include "UserInput.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // that differ between two versions: what the side-by-side view marks and lists and zyrn-cli diff
 // prints.
 
-#include "ChordGrids.h"
 #include "ElementViews.h"
+#include "ChordGrids.h"
 #include "PresetGrids.h"
 #include "QtPrinters.h"
 #include "Session.h"
@@ -36,10 +36,9 @@ TEST_P(DifferingColumnsOf, NamesTheEditorsColumnsOnce) {
     TSession b = a;
     c.Change(b);
     const TSessionComparison comparison = CompareSessions(a, b);
-    const auto e = std::find_if(comparison.Elements.begin(), comparison.Elements.end(),
-                                [&c](const TElementComparison &x) {
-                                    return x.Kind == c.Kind && x.Slot == c.Slot;
-                                });
+    const auto e = std::find_if(
+        comparison.Elements.begin(), comparison.Elements.end(),
+        [&c](const TElementComparison &x) { return x.Kind == c.Kind && x.Slot == c.Slot; });
     ASSERT_NE(e, comparison.Elements.end());
     EXPECT_EQ(DifferingColumns(*e), c.Columns);
 }
@@ -50,61 +49,72 @@ template <class Element> void Rebuild(Element &e) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DifferingColumnsOf,
-    ::testing::Values(
-        TColumnsCase{"PresetLayers", TElementKind::Preset, 2,
-                     [](TSession &s) {
-                         TPreset &p = s.Presets[2];
-                         p.Drone.Position += 1;
-                         p.Pad.Position += 1;
-                         p.Motif[2].Velocity += 1;
-                         p.Motif[1].RhyLength += 1;
-                         p.LFO[2].Rate += 1;
-                         p.Mods[3].Dest += 1;
-                         Rebuild(p);
-                     },
-                     // In the order of the lines.
-                     {"PAD Position", "LFO 2 Rate", "DRONE Octave", "MOD 3 Destination",
-                      "MOTIF 2 Vel-Hi", "MOTIF 1 Rhym Len"}},
-        // One value shared by both motifs is one column, shown on the first motif's row; a
-        // value no grid shows is named by its parameter.
-        TColumnsCase{"PresetSharedAndUnshown", TElementKind::Preset, 0,
-                     [](TSession &s) {
-                         TPreset &p = s.Presets[0];
-                         p.Motif[1].MinVelocity = p.Motif[2].MinVelocity = 70;
-                         Rebuild(p);
-                         p.Lines[0].Values[10] = 3;
-                         p.Lines[0].BuildValString(QStringLiteral("<PreL01-"));
-                     },
-                     {"Global Load", "MOTIF 1 Vel-Low"}},
-        TColumnsCase{"PatternTypeAndSteps", TElementKind::Pattern, 6,
-                     [](TSession &s) {
-                         TPattern &p = s.Patterns[6];
-                         p.PatType = 2;
-                         p.Steps[4] = 30;
-                         p.Steps[15] = 31;
-                         Rebuild(p);
-                     },
-                     {"Type", "Step 5", "Step 16"}},
-        TColumnsCase{"RhythmBeats", TElementKind::Rhythm, 19,
-                     [](TSession &s) {
-                         s.Rhythms[19].Beats[0] = 128;
-                         s.Rhythms[19].Beats[11] = 0;
-                         Rebuild(s.Rhythms[19]);
-                     },
-                     {"Beat 1", "Beat 12"}},
-        TColumnsCase{"ChordChangesAndStructure", TElementKind::ChordSeq, 2,
-                     [](TSession &s) {
-                         TChordSeq &c = s.ChordSeqs[2];
-                         c.Sections[0].Changes[0].Beat += 1;
-                         c.Sections[1].Changes[2].Key += 1;
-                         c.Sections[2].Changes[5].Mode += 1;
-                         c.Repeats[3].Repeat += 1;
-                         c.Repeats[7].Section += 1;
-                         Rebuild(c);
-                     },
-                     {"A 1 1/4 Notes", "B 3 Key", "C 6 Mode", "Structure 4 Repeat",
-                      "Structure 8 Sect."}}),
-    [](const ::testing::TestParamInfo<TColumnsCase> &info) { return std::string(info.param.Name); });
+    ::testing::Values(TColumnsCase{"PresetLayers",
+                                   TElementKind::Preset,
+                                   2,
+                                   [](TSession &s) {
+                                       TPreset &p = s.Presets[2];
+                                       p.Drone.Position += 1;
+                                       p.Pad.Position += 1;
+                                       p.Motif[2].Velocity += 1;
+                                       p.Motif[1].RhyLength += 1;
+                                       p.LFO[2].Rate += 1;
+                                       p.Mods[3].Dest += 1;
+                                       Rebuild(p);
+                                   },
+                                   // In the order of the lines.
+                                   {"PAD Position", "LFO 2 Rate", "DRONE Octave",
+                                    "MOD 3 Destination", "MOTIF 2 Vel-Hi", "MOTIF 1 Rhym Len"}},
+                      // One value shared by both motifs is one column, shown on the first motif's
+                      // row; a value no grid shows is named by its parameter.
+                      TColumnsCase{"PresetSharedAndUnshown",
+                                   TElementKind::Preset,
+                                   0,
+                                   [](TSession &s) {
+                                       TPreset &p = s.Presets[0];
+                                       p.Motif[1].MinVelocity = p.Motif[2].MinVelocity = 70;
+                                       Rebuild(p);
+                                       p.Lines[0].Values[10] = 3;
+                                       p.Lines[0].BuildValString(QStringLiteral("<PreL01-"));
+                                   },
+                                   {"Global Load (not in the grids)", "MOTIF 1 Vel-Low"}},
+                      TColumnsCase{"PatternTypeAndSteps",
+                                   TElementKind::Pattern,
+                                   6,
+                                   [](TSession &s) {
+                                       TPattern &p = s.Patterns[6];
+                                       p.PatType = 2;
+                                       p.Steps[4] = 30;
+                                       p.Steps[15] = 31;
+                                       Rebuild(p);
+                                   },
+                                   {"Type", "Step 5", "Step 16"}},
+                      TColumnsCase{"RhythmBeats",
+                                   TElementKind::Rhythm,
+                                   19,
+                                   [](TSession &s) {
+                                       s.Rhythms[19].Beats[0] = 128;
+                                       s.Rhythms[19].Beats[11] = 0;
+                                       Rebuild(s.Rhythms[19]);
+                                   },
+                                   {"Beat 1", "Beat 12"}},
+                      TColumnsCase{"ChordChangesAndStructure",
+                                   TElementKind::ChordSeq,
+                                   2,
+                                   [](TSession &s) {
+                                       TChordSeq &c = s.ChordSeqs[2];
+                                       c.Sections[0].Changes[0].Beat += 1;
+                                       c.Sections[1].Changes[2].Key += 1;
+                                       c.Sections[2].Changes[5].Mode += 1;
+                                       c.Repeats[3].Repeat += 1;
+                                       c.Repeats[7].Section += 1;
+                                       Rebuild(c);
+                                   },
+                                   {"A 1 1/4 Notes", "B 3 Key", "C 6 Mode", "Structure 4 Repeat",
+                                    "Structure 8 Sect."}}),
+    [](const ::testing::TestParamInfo<TColumnsCase> &info) {
+        return std::string(info.param.Name);
+    });
 
 // Every cell the user can change shows exactly one value of the lines, so a difference in any
 // of them is marked where it is seen. Not shown: the second motif's cells of the two values both
@@ -124,8 +134,7 @@ TEST(ElementViews, EveryEditablePresetCellShowsOneValue) {
                 const bool hidden = (c.Rule == TPresetRule::SharedMotif && row == 2) ||
                                     (c.Rule == TPresetRule::LfoProb && row == 3);
                 const int times = shown[{int(def.Grid), row, col}];
-                EXPECT_EQ(times, hidden ? 0 : 1)
-                    << def.Name << " row " << row << " column " << col;
+                EXPECT_EQ(times, hidden ? 0 : 1) << def.Name << " row " << row << " column " << col;
                 cells += hidden ? 0 : 1;
             }
     EXPECT_EQ(int(showing), cells) << "no value shows outside the grids' data cells";

@@ -248,8 +248,8 @@ TEST(ElementVersions, PutIntoAnotherSlotTheyCompareAsTheirSlotsWould) {
     from.Patterns[4].Name = QStringLiteral("Walking bass");
     from.Patterns[4].Steps[2] = 30;
     from.Patterns[4].BuildValString();
-    const TElementVersion v = VersionOf(from, TElementKind::Pattern, 4, QStringLiteral("file"),
-                                        TVersionOrigin::File);
+    const TElementVersion v =
+        VersionOf(from, TElementKind::Pattern, 4, QStringLiteral("file"), TVersionOrigin::File);
     EXPECT_EQ(v.Label(), QStringLiteral("Pattern 25"));
     EXPECT_EQ(v.Lines, QStringList{from.Patterns[4].Line.Text});
 
@@ -305,28 +305,43 @@ TEST_P(ElementVersionCompare, AgreesWithTheSessionComparison) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ElementVersionCompare,
     ::testing::Values(
-        TVersionCase{"PresetValue", TElementKind::Preset, 2,
+        TVersionCase{"PresetValue",
+                     TElementKind::Preset,
+                     2,
                      [](TSession &s) {
                          s.Presets[2].Pad.Position = 60;
                          s.Presets[2].BuildValString();
                      },
-                     TVersionOrigin::File, TElementState::Different,
+                     TVersionOrigin::File,
+                     TElementState::Different,
                      {QStringLiteral("  line 1, value 1, \"Pad Pos\" (Pad.Position): A 50, B 60")}},
-        TVersionCase{"RenamedRhythm", TElementKind::Rhythm, 3,
+        TVersionCase{"RenamedRhythm",
+                     TElementKind::Rhythm,
+                     3,
                      [](TSession &s) { s.Rhythms[3].Name = QStringLiteral("Swing"); },
-                     TVersionOrigin::File, TElementState::Renamed,
+                     TVersionOrigin::File,
+                     TElementState::Renamed,
                      {QStringLiteral("  name: A \"Rhythm 24\", B \"Swing\"")}},
-        TVersionCase{"DeviceKeepsNoNames", TElementKind::Rhythm, 3,
+        TVersionCase{"DeviceKeepsNoNames",
+                     TElementKind::Rhythm,
+                     3,
                      [](TSession &s) { s.Rhythms[3].Name = QStringLiteral("Swing"); },
-                     TVersionOrigin::Device, TElementState::Equal, {}},
-        TVersionCase{"ChordStructure", TElementKind::ChordSeq, 2,
+                     TVersionOrigin::Device,
+                     TElementState::Equal,
+                     {}},
+        TVersionCase{"ChordStructure",
+                     TElementKind::ChordSeq,
+                     2,
                      [](TSession &s) {
                          s.ChordSeqs[2].Repeats[3].Repeat = 7;
                          s.ChordSeqs[2].BuildValString();
                      },
-                     TVersionOrigin::Device, TElementState::Different,
+                     TVersionOrigin::Device,
+                     TElementState::Different,
                      {QStringLiteral("  structure entry 4, repeat: A 5, B 7")}}),
-    [](const ::testing::TestParamInfo<TVersionCase> &info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TVersionCase> &info) {
+        return std::string(info.param.Name);
+    });
 
 TEST(SessionCompare, TextNamesTheColumnsOfADifferentElementWhenAsked) {
     const TSession a = Factory();

@@ -91,22 +91,8 @@ QColor TCompareMapModel::StateColour(TElementState state) {
     return QColor(170, 170, 170);
 }
 
-QString TCompareMapModel::StateName(TElementState state) {
-    switch (state) {
-    case TElementState::Equal:
-        return QStringLiteral("equal");
-    case TElementState::Renamed:
-        return QStringLiteral("renamed");
-    case TElementState::Different:
-        return QStringLiteral("different");
-    case TElementState::Missing:
-        break;
-    }
-    return QStringLiteral("missing");
-}
-
 QString TCompareMapModel::CellText(const TElementComparison &element) {
-    QString text = element.Label + QStringLiteral(": ") + StateName(element.State);
+    QString text = element.Label + QStringLiteral(": ") + StateText(element.State);
     const QStringList columns = DifferingColumns(element);
     if (!columns.isEmpty())
         text += QStringLiteral(": ") + columns.join(QStringLiteral(", "));

@@ -30,8 +30,6 @@ public:
 
     // The colour of each state, shared with the legend.
     static QColor StateColour(TElementState state);
-    // "equal", "renamed", "different", "missing".
-    static QString StateName(TElementState state);
     // "Pattern 27: different: Step 5, Step 9".
     static QString CellText(const TElementComparison &element);
 

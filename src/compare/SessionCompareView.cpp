@@ -20,7 +20,7 @@ QWidget *Legend(QWidget *parent) {
     row->setContentsMargins(0, 0, 0, 0);
     for (const TElementState state : {TElementState::Equal, TElementState::Renamed,
                                       TElementState::Different, TElementState::Missing}) {
-        auto *swatch = new QLabel(TCompareMapModel::StateName(state), legend);
+        auto *swatch = new QLabel(StateText(state), legend);
         swatch->setAlignment(Qt::AlignCenter);
         swatch->setMinimumWidth(70);
         swatch->setAutoFillBackground(true);

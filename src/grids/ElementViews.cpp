@@ -31,11 +31,7 @@ TPresetTable BuildPresetTable() {
     TPresetTable table;
     for (int line = 0; line < PRESET_LINE_COUNT; ++line) {
         for (int pos = 0; pos < LINEELEMENTCOUNT[line]; ++pos) {
-            TPreset probe(0);
-            for (TStrLine &l : probe.Lines)
-                std::fill(l.Values.begin(), l.Values.end(), 0);
-            probe.Lines[std::size_t(line)].Values[std::size_t(pos)] = PROBE;
-            probe.GetPreVar();
+            TPreset probe = ProbePreset(line, pos, PROBE);
             TPlaces &places = table[std::size_t(line)][std::size_t(pos)];
             for (const TPresetGridDef &def : PresetGridDefs())
                 for (int row = 1; row <= def.Rows; ++row)

@@ -93,12 +93,7 @@ TLayerTable BuildLayerTable() {
     TLayerTable table;
     for (int line = 0; line < PRESET_LINE_COUNT; ++line) {
         for (int pos = 0; pos < LINEELEMENTCOUNT[line]; ++pos) {
-            TPreset probe(0);
-            for (TStrLine &l : probe.Lines)
-                std::fill(l.Values.begin(), l.Values.end(), 0);
-            probe.Lines[static_cast<std::size_t>(line)].Values[static_cast<std::size_t>(pos)] =
-                PROBE;
-            probe.GetPreVar();
+            const TPreset probe = ProbePreset(line, pos, PROBE);
             QStringList found;
             CollectFields(probe.Drone, QStringLiteral("Drone"), DRONE_FIELDS, found);
             CollectFields(probe.Pad, QStringLiteral("Pad"), PAD_FIELDS, found);
@@ -229,6 +224,20 @@ TSide SideOf(const QString &name, const std::vector<TStrLine> &lines) {
     return side;
 }
 
+QString ValueText(TElementKind kind, const TValueDifference &d, const std::optional<int> &v) {
+    if (!v)
+        return QStringLiteral("none");
+    QString text = QString::number(*v);
+    if (kind == TElementKind::Pattern && d.Position == 1) {
+        static const char *const TYPES[] = {"chords", "scale", "chromatic"};
+        if (*v == 20 || *v == 40 || *v == 60)
+            text += QStringLiteral(" (%1)").arg(QLatin1String(TYPES[*v / 20 - 1]));
+    }
+    return text;
+}
+
+} // namespace
+
 QString StateText(TElementState state) {
     switch (state) {
     case TElementState::Equal:
@@ -243,19 +252,14 @@ QString StateText(TElementState state) {
     return {};
 }
 
-QString ValueText(TElementKind kind, const TValueDifference &d, const std::optional<int> &v) {
-    if (!v)
-        return QStringLiteral("none");
-    QString text = QString::number(*v);
-    if (kind == TElementKind::Pattern && d.Position == 1) {
-        static const char *const TYPES[] = {"chords", "scale", "chromatic"};
-        if (*v == 20 || *v == 40 || *v == 60)
-            text += QStringLiteral(" (%1)").arg(QLatin1String(TYPES[*v / 20 - 1]));
-    }
-    return text;
+TPreset ProbePreset(int line, int pos, int value) {
+    TPreset probe(0);
+    for (TStrLine &l : probe.Lines)
+        std::fill(l.Values.begin(), l.Values.end(), 0);
+    probe.Lines.at(static_cast<std::size_t>(line)).Values.at(static_cast<std::size_t>(pos)) = value;
+    probe.GetPreVar();
+    return probe;
 }
-
-} // namespace
 
 int TSessionComparison::Count(TElementState state) const {
     return static_cast<int>(std::count_if(Elements.begin(), Elements.end(),

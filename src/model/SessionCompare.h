@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class TPreset;
 class TSession;
 struct TElementVersion;
 
@@ -62,6 +63,14 @@ struct TSessionComparison {
     // The elements in state, by label.
     QStringList Labels(TElementState state) const;
 };
+
+// "equal", "renamed", "different", "missing".
+QString StateText(TElementState state);
+
+// A preset whose values are all 0 but value pos of line line (both from 0), which is value, read
+// into its layer objects: the fields that then hold value mirror that value. How the comparison
+// and the editors' views learn which fields and cells show a value from the model itself.
+TPreset ProbePreset(int line, int pos, int value);
 
 // Compares every slot element of a with the same slot of b. With compareNames false names are
 // ignored (a device keeps none) and no element is Renamed.

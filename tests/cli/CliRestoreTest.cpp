@@ -331,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 CliExit::Failed,
                                 {QStringLiteral("Pattern 27: different"),
+                                 QStringLiteral("  columns: Step 5"),
                                  QStringLiteral("  step 5: A %1, B %2")
                                      .arg(DistinctSession().Patterns[6].Steps[4])
                                      .arg(DistinctSession().Patterns[6].Steps[4] + 1),

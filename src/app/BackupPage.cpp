@@ -48,7 +48,12 @@ TBackupPage::TBackupPage(TWorkspace &workspace, const TCommandActions &actions,
                   QStringLiteral("Compare the ZYRN Session with the session in the "
                                  "ZYRN, element by element"));
     compare->setText(QStringLiteral("Compare with ZYRN"));
-    for (QToolButton *b : {save, open, send, fetch, compare})
+    auto *compareFile =
+        BigButton(this, "bCompareFile", QStringLiteral("Compare with File"), QColor(90, 90, 90),
+                  QStringLiteral("Compare the ZYRN Session with a session file (a backup, a "
+                                 "snapshot), element by element"));
+    compareFile->setText(QStringLiteral("Compare with File"));
+    for (QToolButton *b : {save, open, send, fetch, compare, compareFile})
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -77,6 +82,7 @@ TBackupPage::TBackupPage(TWorkspace &workspace, const TCommandActions &actions,
     actions.DriveButton(send, TCommand::Send);
     actions.DriveButton(fetch, TCommand::Fetch);
     actions.DriveButton(compare, TCommand::Compare);
+    actions.DriveButton(compareFile, TCommand::CompareFile);
 
     connect(&workspace, &TWorkspace::StatusChanged, this, &TBackupPage::ShowStatus);
     connect(&commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);

@@ -34,6 +34,7 @@ const TCommandDef COMMANDS[] = {
      QKeyCombination(Qt::Key_F5)},
     {TCommand::Send, "aSend", "&Send to ZYRN...", QKeySequence::UnknownKey, {}},
     {TCommand::Compare, "aCompare", "Co&mpare with ZYRN", QKeySequence::UnknownKey, {}},
+    {TCommand::CompareFile, "aCompareFile", "Compare with &File...", QKeySequence::UnknownKey, {}},
     {TCommand::Connect, "aConnect", "C&onnect", QKeySequence::UnknownKey, {}},
     {TCommand::Help, "aHelp", "&Help", QKeySequence::UnknownKey, {}},
 };
@@ -131,6 +132,9 @@ void TCommandActions::Run(TCommand command) {
             break;
         case TCommand::Compare:
             Commands.bCompareZYRNClick();
+            break;
+        case TCommand::CompareFile:
+            Commands.bCompareFileClick();
             break;
         case TCommand::Connect:
             if (Settings.ComPort().isEmpty())

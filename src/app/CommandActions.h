@@ -14,7 +14,19 @@ class TSettings;
 class TWorkspace;
 
 // The window's commands that a menu, a key and page buttons share.
-enum class TCommand { Open, Save, SaveAs, Clear, Quit, Fetch, Send, Compare, Connect, Help };
+enum class TCommand {
+    Open,
+    Save,
+    SaveAs,
+    Clear,
+    Quit,
+    Fetch,
+    Send,
+    Compare,
+    CompareFile,
+    Connect,
+    Help
+};
 constexpr int COMMAND_COUNT = static_cast<int>(TCommand::Help) + 1;
 
 // One QAction per command, with the platform's standard key where it has one (Ctrl+O, Ctrl+S;

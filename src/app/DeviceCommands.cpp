@@ -351,25 +351,26 @@ void TDeviceCommands::bCompareZYRNClick() {
         // The device keeps no names: only the values count.
         const TSessionComparison comparison =
             CompareSessions(Workspace.DeviceSession(), read->Session(), false);
-        const int differ =
-            static_cast<int>(comparison.Elements.size()) - comparison.Count(TElementState::Equal);
-        Workspace.WriteInfo(differ == 0
-                                ? QStringLiteral("Compare: the ZYRN holds the working session")
-                                : QStringLiteral("Compare: the ZYRN holds something else in %1 "
-                                                 "of %2 elements")
-                                      .arg(differ)
-                                      .arg(comparison.Elements.size()));
-        QStringList lines =
-            ComparisonText(comparison, {QStringLiteral("session"), QStringLiteral("ZYRN")}, false);
-        if (lines.isEmpty())
-            lines << QStringLiteral("Every element of the working session is in the ZYRN as it "
-                                    "is here.");
-        ShowComparison(QStringLiteral("Compare with ZYRN"),
-                       ComparisonSummary(comparison) +
-                           QStringLiteral(" (the working session against the ZYRN; names not "
-                                          "compared: the ZYRN keeps none)"),
-                       lines);
+        Workspace.WriteInfo(CompareInfo(comparison, QStringLiteral("the ZYRN")));
+        TCompareTexts texts;
+        texts.Note = QStringLiteral(" (the working session against the ZYRN; names not "
+                                    "compared: the ZYRN keeps none)");
+        texts.Labels = {QStringLiteral("session"), QStringLiteral("ZYRN")};
+        texts.AllEqual = QStringLiteral("Every element of the working session is in the ZYRN "
+                                        "as it is here.");
+        ShowSessionComparison(
+            Window, EditorContext(), QStringLiteral("Compare with ZYRN"), texts,
+            WorkingSide(Workspace),
+            {read->Session(), QStringLiteral("the ZYRN"), TVersionOrigin::Device});
     });
+}
+
+void TDeviceCommands::bCompareFileClick() {
+    CompareWithFile(Window, EditorContext(), Files.SessionDirectory());
+}
+
+TEditorContext TDeviceCommands::EditorContext() const {
+    return {Workspace, Settings, *ZyrnLink, Dialogs};
 }
 
 void TDeviceCommands::bStorePresetsClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "EditorContext.h"
 #include "LinkResults.h"
 #include "ZyrnLink.h"
 
@@ -55,8 +56,11 @@ public:
     // session (a failed one asks whether to send without), after it a verification (differences
     // are shown in a window).
     void bSendZYRNSessionClick();
-    // "Compare with ZYRN": the working session against the device's, shown in a window.
+    // "Compare with ZYRN": the working session against the device's, shown in a window beside
+    // the main window.
     void bCompareZYRNClick();
+    // "Compare with File": the working session against a session file the user chooses.
+    void bCompareFileClick();
     void bStorePresetsClick();
     void bStoreClick(TElementKind kind);
 
@@ -83,6 +87,8 @@ private:
     bool EnsureConnected();
     QString ProgressText(const QString &status) const;
     void UpdateBusy();
+    // What the comparison windows work with.
+    TEditorContext EditorContext() const;
     // A comparison's outcome in its window.
     void ShowComparison(const QString &title, const QString &summary, const QStringList &lines);
 

@@ -118,7 +118,8 @@ QMenuBar *TfMain::BuildMenuBar() {
     file->addAction(action(TCommand::Quit));
     bar->addMenu(QStringLiteral("&Edit"))->addActions(Edit->HistoryActions());
     QMenu *zyrn = bar->addMenu(QStringLiteral("&ZYRN"));
-    zyrn->addActions({action(TCommand::Fetch), action(TCommand::Send), action(TCommand::Compare)});
+    zyrn->addActions({action(TCommand::Fetch), action(TCommand::Send), action(TCommand::Compare),
+                      action(TCommand::CompareFile)});
     zyrn->addSeparator();
     zyrn->addAction(action(TCommand::Connect));
     bar->addMenu(QStringLiteral("&Help"))->addAction(action(TCommand::Help));

@@ -3,6 +3,7 @@
 #include "CliOutput.h"
 #include "ConfigFile.h"
 #include "ConvertError.h"
+#include "ElementViews.h"
 #include "ErrorGuard.h"
 #include "FetchJob.h"
 #include "Identity.h"
@@ -413,7 +414,7 @@ int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QStr
     const TSessionComparison comparison = CompareSessions(sessions[0], sessions[1], deviceSide < 0);
     Print(QStringLiteral("A: %1").arg(names[0]));
     Print(QStringLiteral("B: %1").arg(names[1]));
-    for (const QString &line : ComparisonText(comparison, {}))
+    for (const QString &line : ComparisonText(comparison, {}, true, DifferingColumns))
         Print(line);
     QString summary = ComparisonSummary(comparison);
     if (!comparison.NamesCompared)

@@ -152,9 +152,10 @@ Commands:
   diff A B              Compare two sessions element by element: each is a session file or
                         "device:", the session of the ZYRN on the port. Prints per element
                         "equal", "renamed" or "different", and for a different element the
-                        values that differ, by name ("line 1, value 1, "Pad Pos" (Pad.Position):
-                        A 50, B 60", "step 5: A 7, B 9"). Against the ZYRN names are not
-                        compared: the ZYRN keeps none.
+                        columns that differ as the editors name them ("columns: PAD Position,
+                        Step 5") and the values that differ, by name ("line 1, value 1, "Pad
+                        Pos" (Pad.Position): A 50, B 60", "step 5: A 7, B 9"). Against the ZYRN
+                        names are not compared: the ZYRN keeps none.
   check FILE            Check FILE (the first three lines, with the check's code), parse it
                         with range checking on, print range repairs, its information, and the
                         names and line texts of its elements. Value lines with too few values

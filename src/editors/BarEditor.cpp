@@ -3,6 +3,7 @@
 #include "ConvertError.h"
 #include "ElementSend.h"
 #include "ErrorGuard.h"
+#include "PickGridModel.h"
 #include "Settings.h"
 #include "ValueBar.h"
 #include "Widgets.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +87,11 @@ bool TBarEditor::ShowsDevice() const {
     return ShownSession() == &Context.Workspace.DeviceSession();
 }
 
+bool TBarEditor::ShowsEmptyResource() const {
+    return ShownSession() == &Context.Workspace.ResourceSession() &&
+           !Context.Workspace.ResourceLoaded();
+}
+
 bool TBarEditor::CanEdit() const {
     return !Context.Workspace.EditLocked() && ShowsDevice();
 }
@@ -129,6 +136,14 @@ void TBarEditor::AllowEditing(bool allow) {
         EndGestures();
     }
     ShowExtras();
+}
+
+void TBarEditor::MarkPlaces(const std::vector<TViewPlace> &places) {
+    for (std::size_t i = 0; i < Bars.size(); ++i) {
+        const bool marked = std::any_of(places.begin(), places.end(),
+                                        [i](const TViewPlace &p) { return p.Col == int(i) + 1; });
+        Bars[i]->SetMark(marked ? TPickGridModel::MarkColour : QColor());
+    }
 }
 
 void TBarEditor::ShowExtras() {

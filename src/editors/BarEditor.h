@@ -26,6 +26,8 @@ public:
 
     void ShowElement(int index, TSession &session) override;
     void AllowEditing(bool allow) override;
+    // The bars at the places' columns (from 1) are marked.
+    void MarkPlaces(const std::vector<TViewPlace> &places) override;
 
     // The bar handlers (number counts from 1).
     void pbMouseDown(int number, Qt::MouseButton button);
@@ -63,6 +65,8 @@ protected:
     // True while the working session is shown and editing is allowed.
     bool CanEdit() const;
     bool ShowsDevice() const;
+    // The resource session is shown while no resource file is loaded: nothing to draw.
+    bool ShowsEmptyResource() const;
     TWorkspace &Workspace() const { return Context.Workspace; }
     TSession &Device() const;
     int Cur() const;

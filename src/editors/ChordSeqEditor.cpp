@@ -85,6 +85,11 @@ void TChordSeqEditor::AllowEditing(bool allow) {
     sgStructure->setEnabled(allow);
 }
 
+void TChordSeqEditor::MarkPlaces(const std::vector<TViewPlace> &places) {
+    for (TChordGridModel *model : {ChangesModel, StructureModel})
+        model->SetMarked(CellsOf(places, int(model->Grid())));
+}
+
 void TChordSeqEditor::Refresh() {
     ChangesModel->Refresh();
     StructureModel->Refresh();

@@ -19,6 +19,7 @@ public:
     // ChdSeqPaint.
     void ShowElement(int index, TSession &session) override;
     void AllowEditing(bool allow) override;
+    void MarkPlaces(const std::vector<TViewPlace> &places) override;
 
     TChordGridModel &Model(TChordGrid grid) const {
         return grid == TChordGrid::Changes ? *ChangesModel : *StructureModel;

@@ -2,6 +2,7 @@
 
 #include "EditorContext.h"
 #include "ElementEditor.h"
+#include "ElementViews.h"
 
 #include <QWidget>
 #include <vector>
@@ -17,6 +18,11 @@ public:
     TElementKind Kind() const override { return EditorKind; }
     void ShowElement(int index, TSession &session) override;
     void AllowEditing(bool allow) override;
+
+    // Marks where the shown element's values differ from another version's (the places
+    // DifferingPlaces gives); no places take every mark away. The side-by-side view of two
+    // versions calls it; the Edit page never does.
+    virtual void MarkPlaces(const std::vector<TViewPlace> &places) = 0;
 
     int ShownIndex() const { return Index; }
     const TSession *ShownSession() const { return Shown; }

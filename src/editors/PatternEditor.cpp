@@ -3,6 +3,7 @@
 #include "Digits.h"
 
 #include "ClickLabel.h"
+#include "PickGridModel.h"
 #include "Settings.h"
 #include "ValueBar.h"
 #include "Widgets.h"
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +29,8 @@ constexpr int PITCH_ROW = BAR_TOP + TBarEditor::BAR_HEIGHT + 3;
 constexpr int SEVENTH_ROW = PITCH_ROW + ROW_HEIGHT + 1;
 constexpr int TOOLS_LEFT = LEFT + NUM_OF_STEPS * PITCH + 8;
 constexpr int TOOLS_WIDTH = 80;
+
+const QColor TYPE_BACKGROUND(150, 150, 150);
 
 const char *const TYPE_NAMES[3] = {"stPatternChord", "stPatternScale", "stPatternChromatic"};
 const char *const TYPE_TEXTS[3] = {"Chords", "Scale", "Chromatic"};
@@ -68,7 +72,7 @@ TPatternEditor::TPatternEditor(const TEditorContext &context, QWidget *parent)
         f.setBold(true);
         l->setFont(f);
         l->setAlignment(Qt::AlignCenter);
-        SetBackground(l, QColor(150, 150, 150));
+        SetBackground(l, TYPE_BACKGROUND);
         l->setCursor(Qt::PointingHandCursor);
         connect(l, &TClickLabel::Clicked, this, [this, t](Qt::MouseButton button) {
             if (button == Qt::LeftButton)
@@ -140,13 +144,21 @@ void TPatternEditor::Place(const QSize &room) {
     ReverseButton()->setGeometry(toolsLeft, BAR_TOP + 161, TOOLS_WIDTH, 26);
 }
 
+void TPatternEditor::MarkPlaces(const std::vector<TViewPlace> &places) {
+    TBarEditor::MarkPlaces(places);
+    const bool type =
+        std::any_of(places.begin(), places.end(), [](const TViewPlace &p) { return p.Col == 0; });
+    for (TClickLabel *l : TypeLabels)
+        SetBackground(l, type ? TPickGridModel::MarkColour : TYPE_BACKGROUND);
+}
+
 TPattern &TPatternEditor::Edited() const {
     return Device().Patterns.at(Cur());
 }
 
 void TPatternEditor::Paint() {
     const TSession *session = ShownSession();
-    if (!session || (!ShowsDevice() && !Workspace().ResourceLoaded()))
+    if (!session || ShowsEmptyResource())
         return;
     const TPattern &p = session->Patterns.at(ShownIndex());
     const TPatternLook look = PatternLook(p.PatType);

@@ -27,6 +27,8 @@ public:
     void udPatRollClick(bool left) { RollValues(left); }
     void bPatInvertClick();
     void bPatRetrogradeClick() { ReverseValues(); }
+    // Also the type labels, at place 0.
+    void MarkPlaces(const std::vector<TViewPlace> &places) override;
 
 protected:
     void Place(const QSize &room) override;

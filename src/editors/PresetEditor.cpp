@@ -91,6 +91,11 @@ void TPresetEditor::AllowEditing(bool allow) {
         view->setEnabled(allow);
 }
 
+void TPresetEditor::MarkPlaces(const std::vector<TViewPlace> &places) {
+    for (TPresetGridModel *model : Models)
+        model->SetMarked(CellsOf(places, int(model->Grid())));
+}
+
 void TPresetEditor::Refresh() {
     for (TPresetGridModel *model : Models)
         model->Refresh();

@@ -22,6 +22,7 @@ public:
     void ShowElement(int index, TSession &session) override;
     // PresEditActivate: the grids are enabled only while editing is allowed.
     void AllowEditing(bool allow) override;
+    void MarkPlaces(const std::vector<TViewPlace> &places) override;
 
     TPresetGridModel &Model(TPresetGrid grid) const { return *Models[std::size_t(grid)]; }
     TPickGridView &Grid(TPresetGrid grid) {

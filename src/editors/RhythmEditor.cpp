@@ -146,7 +146,7 @@ TRhythm &TRhythmEditor::Edited() const {
 
 void TRhythmEditor::Paint() {
     const TSession *session = ShownSession();
-    if (!session || (!ShowsDevice() && !Workspace().ResourceLoaded()))
+    if (!session || ShowsEmptyResource())
         return;
     const TBeats &beats = session->Rhythms.at(ShownIndex()).Beats;
     // What the user sees is what the next gate move is measured against; the gate's own change

@@ -4,8 +4,10 @@
 
 #include <QBrush>
 #include <QTimer>
+#include <algorithm>
 
 const QColor TPickGridModel::CellColour(255, 251, 240);
+const QColor TPickGridModel::MarkColour(255, 178, 102);
 
 TPickGridModel::TPickGridModel(TWorkspace &workspace, IDialogs &dialogs, int rows, int cols,
                                int fixedCols, QColor fixedColour, QObject *parent)
@@ -35,7 +37,11 @@ QVariant TPickGridModel::data(const QModelIndex &index, int role) const {
     case Qt::ForegroundRole:
         return QBrush(HasElement() || !dataCell ? CellTextColour(row, col) : QColor(Qt::black));
     case Qt::BackgroundRole:
+        if (dataCell && Marked(row, col))
+            return QBrush(MarkColour);
         return QBrush(dataCell ? CellColour : FixedColour);
+    case Qt::AccessibleDescriptionRole:
+        return dataCell && Marked(row, col) ? QStringLiteral("differs") : QVariant();
     case PickListRole:
         return dataCell && HasElement() ? CellPick(row, col) : QStringList();
     case DropDownRowsRole:
@@ -79,6 +85,16 @@ void TPickGridModel::Show(int index, TSession &session) {
     ShownSession = &session;
     ShownIndex = index;
     endResetModel();
+}
+
+void TPickGridModel::SetMarked(std::vector<std::pair<int, int>> cells) {
+    MarkedCells = std::move(cells);
+    Refresh();
+}
+
+bool TPickGridModel::Marked(int row, int col) const {
+    return std::find(MarkedCells.begin(), MarkedCells.end(), std::make_pair(row, col)) !=
+           MarkedCells.end();
 }
 
 void TPickGridModel::Refresh() {

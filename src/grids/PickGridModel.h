@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class IDialogs;
 class TSession;
@@ -42,8 +44,13 @@ public:
     void Refresh();
     // What the last commit through setData gave.
     TCellCommit LastCommit() const { return Last; }
+    // Data cells (row, column) to be marked, as those whose values differ from another version's:
+    // drawn on MarkColour, and described as differing to screen readers.
+    void SetMarked(std::vector<std::pair<int, int>> cells);
+    bool Marked(int row, int col) const;
 
     static const QColor CellColour; // the cream of the data cells
+    static const QColor MarkColour; // the background of a marked cell
 
 protected:
     bool IsDataCell(int row, int col) const { return row >= 1 && col >= FixedCols; }
@@ -67,4 +74,5 @@ private:
     TSession *ShownSession = nullptr;
     int ShownIndex = 0;
     TCellCommit Last;
+    std::vector<std::pair<int, int>> MarkedCells;
 };

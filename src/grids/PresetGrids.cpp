@@ -93,21 +93,23 @@ std::array<TPresetGridDef, PRESET_GRID_COUNT> BuildDefs() {
             {QStringLiteral(" Low"),
              [](TPreset &p, int r) -> int & { return p.Motif.at(r).MinVelocity; }, 0,
              NumberTexts(0, 99), TPresetRule::SharedMotif,
-             QStringLiteral("Velocity-Low has a single value for both Motifs..")},
+             QStringLiteral("Velocity-Low has a single value for both Motifs.."),
+             QStringLiteral("Vel-Low")},
             {QStringLiteral("Patt"),
              [](TPreset &p, int r) -> int & { return p.Motif.at(r).PatNum; }, 1,
              NumberTexts(1, 40)},
             {QStringLiteral("Len"),
              [](TPreset &p, int r) -> int & { return p.Motif.at(r).PatLength; }, 1,
-             NumberTexts(1, 16)},
+             NumberTexts(1, 16), TPresetRule::Plain, QString(), QStringLiteral("Patt Len")},
             {QStringLiteral("Vari"),
-             [](TPreset &p, int r) -> int & { return p.Motif.at(r).Variation; }, 1, MOT_PAT_VARI},
+             [](TPreset &p, int r) -> int & { return p.Motif.at(r).Variation; }, 1, MOT_PAT_VARI,
+             TPresetRule::Plain, QString(), QStringLiteral("Patt Vari")},
             {QStringLiteral("Rhym"),
              [](TPreset &p, int r) -> int & { return p.Motif.at(r).RhyNum; }, 1,
              NumberTexts(1, 40)},
             {QStringLiteral("Len"),
              [](TPreset &p, int r) -> int & { return p.Motif.at(r).RhyLength; }, 4,
-             NumberTexts(4, 32)},
+             NumberTexts(4, 32), TPresetRule::Plain, QString(), QStringLiteral("Rhym Len")},
             {QStringLiteral("Clk Div"),
              [](TPreset &p, int r) -> int & { return p.Motif.at(r).ClockDiv; }, 1, MOT_CLOCK_DIV},
             {QStringLiteral("Accent"),
@@ -115,7 +117,8 @@ std::array<TPresetGridDef, PRESET_GRID_COUNT> BuildDefs() {
             {QStringLiteral("Vari"),
              [](TPreset &p, int r) -> int & { return p.Motif.at(r).Humanise; }, 0,
              PercentTexts(10, 11), TPresetRule::SharedMotif,
-             QStringLiteral("Accent Humanize has a single value for both Motifs..")},
+             QStringLiteral("Accent Humanize has a single value for both Motifs.."),
+             QStringLiteral("Accent Humanize")},
             {QStringLiteral("Offset"),
              [](TPreset &p, int r) -> int & { return p.Motif.at(r).Offset; }, 0,
              MOT_PAT_OFFSET.mid(0, 4)},
@@ -186,6 +189,14 @@ int FieldValue(const TPresetColumn &c, const TPreset &p, int row) {
 const std::array<TPresetGridDef, PRESET_GRID_COUNT> &PresetGridDefs() {
     static const std::array<TPresetGridDef, PRESET_GRID_COUNT> defs = BuildDefs();
     return defs;
+}
+
+QString PresetColumnName(TPresetGrid grid, int col) {
+    const TPresetGridDef &def = PresetGridDef(grid);
+    if (col < 1 || col > int(def.Columns.size()))
+        return QString();
+    const TPresetColumn &c = def.Columns[std::size_t(col - 1)];
+    return c.Name.isEmpty() ? c.Title.trimmed() : c.Name;
 }
 
 void PresetTableLookupFill() {

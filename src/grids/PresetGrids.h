@@ -38,6 +38,7 @@ struct TPresetColumn {
     QStringList Pick; // the drop-down entries (ModDestVal: by destination)
     TPresetRule Rule = TPresetRule::Plain;
     QString Refusal = {}; // message of a refused row
+    QString Name = {};    // what the column is called where its title is not enough
 };
 
 struct TPresetGridDef {
@@ -62,6 +63,10 @@ const TPresetGridDef &PresetGridDef(TPresetGrid grid);
 // outside 0..158 left by unchecked data) the 112 port and channel names from 0.
 QStringList ModDestValPick(int dest);
 int ModDestValFirst(int dest);
+
+// What column col (from 1) is called out of its grid: its title without blanks, or its name where
+// the title is padded or shared ("Vel-Low", "Patt Len", "Rhym Len").
+QString PresetColumnName(TPresetGrid grid, int col);
 
 // Every text a column can show, its title first: the widest one sets the column's width.
 QStringList PresetColumnTexts(TPresetGrid grid, int col);

@@ -36,10 +36,17 @@ void TValueBar::SetColor(const QColor &newColour) {
     update();
 }
 
+void TValueBar::SetMark(const QColor &colour) {
+    if (Mark == colour)
+        return;
+    Mark = colour;
+    update();
+}
+
 void TValueBar::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const QRect all = rect();
-    p.fillRect(all, QColor(236, 236, 236));
+    p.fillRect(all, Marked() ? Mark : QColor(236, 236, 236));
     const int span = Max - Min;
     const int height = span > 0 ? int(qint64(all.height()) * (Val - Min) / span) : 0;
     if (height > 0)
@@ -48,8 +55,13 @@ void TValueBar::paintEvent(QPaintEvent *) {
     p.setPen(QColor(60, 60, 60));
     const int top = all.bottom() - height;
     p.drawLine(all.left(), top, all.right(), top);
-    p.setPen(QColor(150, 150, 150));
-    p.drawRect(all.adjusted(0, 0, -1, -1));
+    if (Marked()) {
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        p.drawRect(all.adjusted(1, 1, -1, -1));
+    } else {
+        p.setPen(QColor(150, 150, 150));
+        p.drawRect(all.adjusted(0, 0, -1, -1));
+    }
 }
 
 void TValueBar::mousePressEvent(QMouseEvent *event) {

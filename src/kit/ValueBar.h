@@ -20,6 +20,10 @@ public:
     int Value() const { return Val; }
     void SetColor(const QColor &colour);
     QColor Color() const { return Colour; }
+    // Marks the bar (a value that differs from another version's) with colour behind its
+    // column and a dark frame; an invalid colour takes the mark away.
+    void SetMark(const QColor &colour);
+    bool Marked() const { return Mark.isValid(); }
 
     QSize sizeHint() const override { return {16, 187}; }
 
@@ -41,4 +45,5 @@ private:
     int Max = 100;
     int Val = 0;
     QColor Colour = Qt::gray;
+    QColor Mark;
 };

@@ -1,10 +1,12 @@
 #include "SessionCompare.h"
 
 #include "ConvertError.h"
+#include "ElementVersion.h"
 #include "Session.h"
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -91,12 +93,7 @@ TLayerTable BuildLayerTable() {
     TLayerTable table;
     for (int line = 0; line < PRESET_LINE_COUNT; ++line) {
         for (int pos = 0; pos < LINEELEMENTCOUNT[line]; ++pos) {
-            TPreset probe(0);
-            for (TStrLine &l : probe.Lines)
-                std::fill(l.Values.begin(), l.Values.end(), 0);
-            probe.Lines[static_cast<std::size_t>(line)].Values[static_cast<std::size_t>(pos)] =
-                PROBE;
-            probe.GetPreVar();
+            const TPreset probe = ProbePreset(line, pos, PROBE);
             QStringList found;
             CollectFields(probe.Drone, QStringLiteral("Drone"), DRONE_FIELDS, found);
             CollectFields(probe.Pad, QStringLiteral("Pad"), PAD_FIELDS, found);
@@ -206,18 +203,25 @@ TElementComparison CompareElement(TElementKind kind, int slot, const TSide &a, c
     return c;
 }
 
-QString StateText(TElementState state) {
-    switch (state) {
-    case TElementState::Equal:
-        return QStringLiteral("equal");
-    case TElementState::Renamed:
-        return QStringLiteral("renamed");
-    case TElementState::Different:
-        return QStringLiteral("different");
-    case TElementState::Missing:
-        return QStringLiteral("missing");
-    }
-    return {};
+// The lines of a version in line objects laid out as its kind's (a factory element's), so that
+// they parse as the model parses them.
+template <class Element> std::vector<TStrLine> VersionLines(const TElementVersion &version) {
+    const Element e(version.Slot);
+    std::vector<TStrLine> lines;
+    if constexpr (std::is_same_v<Element, TPreset>)
+        lines = e.Lines;
+    else
+        lines.push_back(e.Line);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].Text = version.Lines.value(static_cast<qsizetype>(i));
+    return lines;
+}
+
+TSide SideOf(const QString &name, const std::vector<TStrLine> &lines) {
+    TSide side{name, {}};
+    for (const TStrLine &line : lines)
+        side.Lines.push_back(&line);
+    return side;
 }
 
 QString ValueText(TElementKind kind, const TValueDifference &d, const std::optional<int> &v) {
@@ -233,6 +237,29 @@ QString ValueText(TElementKind kind, const TValueDifference &d, const std::optio
 }
 
 } // namespace
+
+QString StateText(TElementState state) {
+    switch (state) {
+    case TElementState::Equal:
+        return QStringLiteral("equal");
+    case TElementState::Renamed:
+        return QStringLiteral("renamed");
+    case TElementState::Different:
+        return QStringLiteral("different");
+    case TElementState::Missing:
+        return QStringLiteral("missing");
+    }
+    return {};
+}
+
+TPreset ProbePreset(int line, int pos, int value) {
+    TPreset probe(0);
+    for (TStrLine &l : probe.Lines)
+        std::fill(l.Values.begin(), l.Values.end(), 0);
+    probe.Lines.at(static_cast<std::size_t>(line)).Values.at(static_cast<std::size_t>(pos)) = value;
+    probe.GetPreVar();
+    return probe;
+}
 
 int TSessionComparison::Count(TElementState state) const {
     return static_cast<int>(std::count_if(Elements.begin(), Elements.end(),
@@ -315,6 +342,16 @@ TSessionComparison CompareSessions(const TSession &a, const TSession &b, bool co
     return result;
 }
 
+TElementComparison CompareVersions(const TElementVersion &a, const TElementVersion &b) {
+    return WithElementType(a.Kind, [&](auto type) {
+        using Element = typename decltype(type)::Element;
+        const std::vector<TStrLine> linesA = VersionLines<Element>(a);
+        const std::vector<TStrLine> linesB = VersionLines<Element>(b);
+        return CompareElement(a.Kind, a.Slot, SideOf(a.Name, linesA), SideOf(b.Name, linesB),
+                              a.NameKnown() && b.NameKnown());
+    });
+}
+
 QString DifferenceText(TElementKind kind, const TValueDifference &difference,
                        const TComparisonLabels &labels) {
     QString where = ValueName(kind, difference.Line, difference.Position);
@@ -352,7 +389,7 @@ QStringList DetailText(const TElementComparison &element, const TComparisonLabel
 }
 
 QStringList ComparisonText(const TSessionComparison &comparison, const TComparisonLabels &labels,
-                           bool listEqual) {
+                           bool listEqual, const TColumnNames &columns) {
     QStringList lines;
     for (const TElementComparison &e : comparison.Elements) {
         if (e.State == TElementState::Equal && !listEqual)
@@ -364,8 +401,11 @@ QStringList ComparisonText(const TSessionComparison &comparison, const TComparis
                                               : e.MissingA ? labels.A
                                                            : labels.B);
         lines << head;
-        if (e.State != TElementState::Missing)
-            lines << DetailText(e, labels);
+        if (e.State == TElementState::Missing)
+            continue;
+        if (columns && !e.Values.empty())
+            lines << QStringLiteral("  columns: ") + columns(e).join(QStringLiteral(", "));
+        lines << DetailText(e, labels);
     }
     return lines;
 }

@@ -4,10 +4,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
+class TPreset;
 class TSession;
+struct TElementVersion;
 
 // Comparing two sessions element by element, by the values their line texts carry. Line
 // headers and dump headers are not compared: they are rewritten before anything is saved or
@@ -61,9 +64,22 @@ struct TSessionComparison {
     QStringList Labels(TElementState state) const;
 };
 
+// "equal", "renamed", "different", "missing".
+QString StateText(TElementState state);
+
+// A preset whose values are all 0 but value pos of line line (both from 0), which is value, read
+// into its layer objects: the fields that then hold value mirror that value. How the comparison
+// and the editors' views learn which fields and cells show a value from the model itself.
+TPreset ProbePreset(int line, int pos, int value);
+
 // Compares every slot element of a with the same slot of b. With compareNames false names are
 // ignored (a device keeps none) and no element is Renamed.
 TSessionComparison CompareSessions(const TSession &a, const TSession &b, bool compareNames = true);
+
+// Compares two versions of one element, as CompareSessions compares a slot: the label is a's
+// slot's, and names count only when both versions know theirs (the ZYRN keeps none). The two
+// may come from different slots: line headers are not compared.
+TElementComparison CompareVersions(const TElementVersion &a, const TElementVersion &b);
 
 // labels in send order with runs of one kind joined: "Pattern 24-40, Sequence 2".
 QString CompactLabels(const QStringList &labels);
@@ -86,10 +102,15 @@ struct TComparisonLabels {
 QString DifferenceText(TElementKind kind, const TValueDifference &difference,
                        const TComparisonLabels &labels);
 
+// What an element's differing values are called where they are shown (the editors' column
+// names): "Step 5", "PAD Position".
+using TColumnNames = std::function<QStringList(const TElementComparison &)>;
+
 // The comparison as lines: per element "Pattern 27: different" (equal ones only when listEqual)
-// followed by its differences, indented by two blanks.
+// followed by its differences, indented by two blanks; with columns, a different element's
+// differences start with "  columns: Step 5, Step 9".
 QStringList ComparisonText(const TSessionComparison &comparison, const TComparisonLabels &labels,
-                           bool listEqual = true);
+                           bool listEqual = true, const TColumnNames &columns = {});
 // The details of one element, indented by two blanks.
 QStringList DetailText(const TElementComparison &element, const TComparisonLabels &labels);
 // "53 elements: 50 equal, 1 renamed, 2 different" (the states that occur besides equal).

@@ -200,7 +200,19 @@ TDropResult DropCarried(TWorkspace &workspace, int target, const TCarriedElement
     const auto all = [&elements](auto type) {
         return AllOf(elements.ListOf<typename decltype(type)::Element>());
     };
-    result.Copied = CopyIntoSlots(workspace.DeviceSession(), kind, all, target, result.LeftOut);
+    TSession &device = workspace.DeviceSession();
+    QStringList names; // of the slots from target on, for elements without names of their own
+    if (elements.KeepNames)
+        device.ForKind(kind, [&](const auto &list) {
+            for (std::size_t i = std::size_t(target); i < list.size(); ++i)
+                names << list[i].Name;
+        });
+    result.Copied = CopyIntoSlots(device, kind, all, target, result.LeftOut);
+    if (elements.KeepNames)
+        device.ForKind(kind, [&](auto &list) {
+            for (int i = 0; i < result.Copied; ++i)
+                list[std::size_t(target + i)].Name = names.value(i);
+        });
     if (result.LeftOut > 0)
         result.Status = LeftOutText(kind, result.LeftOut);
     workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);

@@ -58,6 +58,8 @@ TDropResult DropOnSlot(TWorkspace &workspace, TElementKind kind, int target,
 // search results), in the order in which they are to land in the slots.
 struct TCarriedElements : TElementLists {
     TElementKind Kind = TElementKind::Preset;
+    // The elements carry no names of their own (the ZYRN keeps none): each slot keeps its name.
+    bool KeepNames = false;
 
     int Count() const;
 };

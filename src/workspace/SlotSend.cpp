@@ -5,6 +5,8 @@
 #include "Workspace.h"
 #include "ZyrnLink.h"
 
+#include <memory>
+
 namespace {
 
 // The status texts quote at most this much of a line.
@@ -43,11 +45,16 @@ QString ClickStoreCommand(TElementKind kind, int slot, int outNumber) {
     return StoreCommand(kind, outNumber > 0 ? outNumber : DeviceNumber(kind, slot));
 }
 
-void SendSlotByClick(const TEditorContext &context, TElementKind kind, int slot, bool store,
-                     int storePauseMs, std::function<void(const TClickSend &)> done) {
+namespace {
+
+// Sends the element in slot of kind of session to the device's buffer under Out number out, and
+// with store then into its flash. holder keeps session alive until the run is over; working says
+// that session is the working session, whose "SEND" marker the send may clear.
+void SendByClick(const TEditorContext &context, std::shared_ptr<TSession> holder, TElementKind kind,
+                 int slot, int out, bool store, bool working, int storePauseMs,
+                 std::function<void(const TClickSend &)> done) {
     TWorkspace &ws = context.Workspace;
     TZyrnLink &link = context.Link;
-    const int out = kind == TElementKind::Preset ? 0 : ws.OutNumber(kind);
     const QString storeCommand = ClickStoreCommand(kind, slot, out);
     if (link.Busy() || !link.Connected()) {
         TClickSend result;
@@ -58,22 +65,24 @@ void SendSlotByClick(const TEditorContext &context, TElementKind kind, int slot,
             done(result);
         return;
     }
+    TSession &session = *holder;
     // The element as the status line names it.
-    const QString data = ClickLine(ws.DeviceSession(), kind, slot, out);
+    const QString data = ClickLine(session, kind, slot, out);
     const QString what =
         kind == TElementKind::Preset ? QStringLiteral("Preset ") + QString::number(slot + 1) : data;
-    TStoreJob *job = TStoreJob::SendElement(link, ws.DeviceSession(), kind, slot, data,
+    TStoreJob *job = TStoreJob::SendElement(link, session, kind, slot, data,
                                             store ? storeCommand : QString(), storePauseMs)
                          .release();
     job->setParent(&link);
     QObject::connect(
-        job, &TLinkJob::Finished, &link, [job, &ws, kind, slot, store, storeCommand, what, done] {
+        job, &TLinkJob::Finished, &link,
+        [job, holder, &ws, kind, slot, store, working, storeCommand, what, done] {
             TClickSend result;
             result.Loaded = job->Loaded();
             result.StoreSent = job->StoreSent();
             result.Stored = job->Stored();
             // The buffer now holds the working element under edit: its "SEND" marker goes.
-            if (result.Loaded == TSendResult::Accepted && slot == ws.Cur(kind))
+            if (working && result.Loaded == TSendResult::Accepted && slot == ws.Cur(kind))
                 ws.SetSendPending(kind, false);
             if (result.Loaded == TSendResult::GaveUp) {
                 // A half-loaded buffer is never stored.
@@ -99,4 +108,22 @@ void SendSlotByClick(const TEditorContext &context, TElementKind kind, int slot,
             job->deleteLater();
         });
     job->Start();
+}
+
+} // namespace
+
+void SendSlotByClick(const TEditorContext &context, TElementKind kind, int slot, bool store,
+                     int storePauseMs, std::function<void(const TClickSend &)> done) {
+    TWorkspace &ws = context.Workspace;
+    // The working session lives as long as the window: the holder does not own it.
+    const std::shared_ptr<TSession> working(&ws.DeviceSession(), [](TSession *) {});
+    const int out = kind == TElementKind::Preset ? 0 : ws.OutNumber(kind);
+    SendByClick(context, working, kind, slot, out, store, true, storePauseMs, std::move(done));
+}
+
+void SendVersionByClick(const TEditorContext &context, const TElementVersion &version, int slot,
+                        int storePauseMs, std::function<void(const TClickSend &)> done) {
+    auto holder = std::make_shared<TSession>();
+    PutVersion(*holder, slot, version);
+    SendByClick(context, holder, version.Kind, slot, 0, true, false, storePauseMs, std::move(done));
 }

@@ -2,6 +2,7 @@
 
 #include "EditorContext.h"
 #include "ElementKind.h"
+#include "ElementVersion.h"
 #include "LinkResults.h"
 
 #include <QString>
@@ -34,3 +35,9 @@ struct TClickSend {
 // it at once).
 void SendSlotByClick(const TEditorContext &context, TElementKind kind, int slot, bool store,
                      int storePauseMs = 500, std::function<void(const TClickSend &)> done = {});
+
+// Sends version to the device's buffer as the element in slot (of the version's kind, under that
+// slot's own number) and stores it there, as a Shift-right-click on that slot's number label
+// does with the working session's element; the working session is not touched.
+void SendVersionByClick(const TEditorContext &context, const TElementVersion &version, int slot,
+                        int storePauseMs = 500, std::function<void(const TClickSend &)> done = {});

@@ -77,6 +77,18 @@ protected:
         });
     }
 
+    // Records the whole-session comparison open beside the window; false when there is none.
+    bool ReadOpenComparison() {
+        for (TfCompare *compare : Window->findChildren<TfCompare *>())
+            if (compare->isVisible() && compare->CompareView) {
+                ComparisonTitle = compare->windowTitle();
+                ComparisonSummary = compare->lCompareSummary->text();
+                ComparisonLines = compare->mCompareText->toPlainText().split('\n');
+                return true;
+            }
+        return false;
+    }
+
     QStringList Commands() const {
         return QString::fromUtf8(ReadFile(CommandLog())).split('\n', Qt::SkipEmptyParts);
     }
@@ -539,12 +551,12 @@ TEST_F(DeviceCommands, CompareWithZyrnShowsTheWorkingSessionAgainstTheDevice) {
     StartSim({"--session", CustomSessionFile()});
     TfMain &w = StartWith(SimPort());
     w.Workspace().DeviceSession().Presets[0].Name = "Renamed, not counted";
-    RecordComparison();
 
     Button("bCompareZYRN")->click();
     Settle();
 
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
+    ASSERT_TRUE(ReadOpenComparison()) << "in a window beside the main window";
     EXPECT_EQ(ComparisonTitle, "Compare with ZYRN");
     EXPECT_EQ(ComparisonSummary, "53 elements: 52 equal, 1 different (the working session against "
                                  "the ZYRN; names not compared: the ZYRN keeps none)");

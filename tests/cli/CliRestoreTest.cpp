@@ -437,6 +437,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("53 elements: 52 equal, 1 different")}}),
     [](const ::testing::TestParamInfo<TDiffCase> &info) { return std::string(info.param.Name); });
 
+// A different element's lines start with the columns that differ, named as the editors name them.
+TEST_F(CliRestore, DiffNamesTheColumnsThatDifferAsTheEditorsDo) {
+    TSession b = DistinctSession();
+    b.Presets[2].Pad.Position += 1;
+    b.Presets[2].BuildValString();
+    b.Patterns[6].Steps[4] += 1;
+    b.Patterns[6].Steps[15] += 1;
+    b.Patterns[6].BuildValString();
+    const QString fileB = File(QStringLiteral("b.ses"));
+    WriteSession(fileB, b);
+
+    const TCliRun run = Run({QStringLiteral("diff"), Distinct, fileB});
+
+    const QStringList lines = run.Out.split(QLatin1Char('\n'));
+    const auto after = [&lines](const QString &head) {
+        return lines.value(lines.indexOf(head) + 1);
+    };
+    EXPECT_EQ(after(QStringLiteral("Preset 3: different")),
+              QStringLiteral("  columns: PAD Position"))
+        << qPrintable(run.Out);
+    EXPECT_EQ(after(QStringLiteral("Pattern 27: different")),
+              QStringLiteral("  columns: Step 5, Step 16"));
+}
+
 TEST_F(CliRestore, DiffOfATruncatedFileIsAClearError) {
     const QByteArray whole = ReadAll(Distinct);
     // Cut inside the patterns, and cut after a pattern with the document closed properly.

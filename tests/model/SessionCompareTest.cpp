@@ -1,4 +1,5 @@
 #include "SessionCompare.h"
+#include "ElementVersion.h"
 #include "ModelTestUtil.h"
 #include "Session.h"
 
@@ -236,6 +237,128 @@ TEST(SessionCompare, ValueNamesFollowEachKindsLayout) {
               QStringLiteral("structure entry 1, section"));
     EXPECT_EQ(ValueName(TElementKind::ChordSeq, 1, 106),
               QStringLiteral("structure entry 8, repeat"));
+}
+
+// --- Versions of one element ---
+
+// A version taken from one session and put into another slot of another session is the same
+// element there, and compares as the sessions' slots would.
+TEST(ElementVersions, PutIntoAnotherSlotTheyCompareAsTheirSlotsWould) {
+    TSession from = Factory();
+    from.Patterns[4].Name = QStringLiteral("Walking bass");
+    from.Patterns[4].Steps[2] = 30;
+    from.Patterns[4].BuildValString();
+    const TElementVersion v =
+        VersionOf(from, TElementKind::Pattern, 4, QStringLiteral("file"), TVersionOrigin::File);
+    EXPECT_EQ(v.Label(), QStringLiteral("Pattern 25"));
+    EXPECT_EQ(v.Lines, QStringList{from.Patterns[4].Line.Text});
+
+    TSession to = Factory();
+    ASSERT_TRUE(PutVersion(to, 9, v));
+    EXPECT_EQ(to.Patterns[9].Name, QStringLiteral("Walking bass"));
+    EXPECT_EQ(to.Patterns[9].Steps[2], 30) << "values are read from the lines";
+    EXPECT_TRUE(to.Patterns[9].Line.Text.startsWith(QStringLiteral("<Patt30-")))
+        << "the line is headed for its new slot";
+
+    const TElementComparison same = CompareVersions(
+        v, VersionOf(to, TElementKind::Pattern, 9, QStringLiteral("to"), TVersionOrigin::File));
+    EXPECT_EQ(same.State, TElementState::Equal);
+    EXPECT_EQ(same.Label, QStringLiteral("Pattern 25")) << "named after A's slot";
+}
+
+struct TVersionCase {
+    const char *Name;
+    TElementKind Kind;
+    int Slot;
+    std::function<void(TSession &)> Change;
+    TVersionOrigin OriginB;
+    TElementState State;
+    QStringList Details;
+};
+
+void PrintTo(const TVersionCase &c, std::ostream *os) {
+    *os << c.Name;
+}
+
+class ElementVersionCompare : public ::testing::TestWithParam<TVersionCase> {};
+
+// Comparing two versions says what comparing their sessions says about that slot; a version of
+// the ZYRN has no name, so names do not count against it.
+TEST_P(ElementVersionCompare, AgreesWithTheSessionComparison) {
+    const TVersionCase &c = GetParam();
+    const TSession a = Factory();
+    TSession b = Factory();
+    c.Change(b);
+    const TElementVersion va =
+        VersionOf(a, c.Kind, c.Slot, QStringLiteral("A"), TVersionOrigin::WorkingSession);
+    const TElementVersion vb = VersionOf(b, c.Kind, c.Slot, QStringLiteral("B"), c.OriginB);
+
+    const TElementComparison e = CompareVersions(va, vb);
+
+    EXPECT_EQ(e.State, c.State);
+    EXPECT_EQ(DetailText(e, {}), c.Details);
+    const bool names = c.OriginB != TVersionOrigin::Device;
+    const TSessionComparison sessions = CompareSessions(a, b, names);
+    EXPECT_EQ(DetailText(Find(sessions, e.Label), {}), DetailText(e, {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ElementVersionCompare,
+    ::testing::Values(
+        TVersionCase{"PresetValue",
+                     TElementKind::Preset,
+                     2,
+                     [](TSession &s) {
+                         s.Presets[2].Pad.Position = 60;
+                         s.Presets[2].BuildValString();
+                     },
+                     TVersionOrigin::File,
+                     TElementState::Different,
+                     {QStringLiteral("  line 1, value 1, \"Pad Pos\" (Pad.Position): A 50, B 60")}},
+        TVersionCase{"RenamedRhythm",
+                     TElementKind::Rhythm,
+                     3,
+                     [](TSession &s) { s.Rhythms[3].Name = QStringLiteral("Swing"); },
+                     TVersionOrigin::File,
+                     TElementState::Renamed,
+                     {QStringLiteral("  name: A \"Rhythm 24\", B \"Swing\"")}},
+        TVersionCase{"DeviceKeepsNoNames",
+                     TElementKind::Rhythm,
+                     3,
+                     [](TSession &s) { s.Rhythms[3].Name = QStringLiteral("Swing"); },
+                     TVersionOrigin::Device,
+                     TElementState::Equal,
+                     {}},
+        TVersionCase{"ChordStructure",
+                     TElementKind::ChordSeq,
+                     2,
+                     [](TSession &s) {
+                         s.ChordSeqs[2].Repeats[3].Repeat = 7;
+                         s.ChordSeqs[2].BuildValString();
+                     },
+                     TVersionOrigin::Device,
+                     TElementState::Different,
+                     {QStringLiteral("  structure entry 4, repeat: A 5, B 7")}}),
+    [](const ::testing::TestParamInfo<TVersionCase> &info) {
+        return std::string(info.param.Name);
+    });
+
+TEST(SessionCompare, TextNamesTheColumnsOfADifferentElementWhenAsked) {
+    const TSession a = Factory();
+    TSession b = Factory();
+    b.Presets[1].Name = QStringLiteral("Warm pad");
+    b.Patterns[6].Steps[4] = 9;
+    b.Patterns[6].BuildValString();
+    const TColumnNames columns = [](const TElementComparison &e) {
+        return QStringList{e.Label + QStringLiteral(" column")};
+    };
+
+    EXPECT_EQ(ComparisonText(CompareSessions(a, b), {}, false, columns),
+              (QStringList{QStringLiteral("Preset 2: renamed"),
+                           QStringLiteral("  name: A \"Preset 2\", B \"Warm pad\""),
+                           QStringLiteral("Pattern 27: different"),
+                           QStringLiteral("  columns: Pattern 27 column"),
+                           QStringLiteral("  step 5: A 7, B 9")}));
 }
 
 TEST(SessionCompare, CompactLabelsJoinRunsOfOneKind) {

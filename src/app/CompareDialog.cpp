@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ElementViews.h"
 #include "SessionFile.h"
+#include "SessionFiles.h"
 #include "Widgets.h"
 #include "Workspace.h"
 
@@ -119,7 +120,7 @@ QString CompareInfo(const TSessionComparison &comparison, const QString &other) 
 }
 
 void CompareWithFile(QWidget &window, const TEditorContext &context, const QString &startDir) {
-    const QString file = context.Dialogs.OpenFile(startDir);
+    const QString file = context.Dialogs.OpenFile(startDir, TSessionFiles::FileFilters());
     if (file.isEmpty())
         return;
     TCompareSide other;

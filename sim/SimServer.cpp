@@ -15,6 +15,7 @@ namespace {
 
 volatile std::sig_atomic_t SaveRequested = 0;
 volatile std::sig_atomic_t StopRequested = 0;
+volatile std::sig_atomic_t PlugRequested = 0;
 
 void OnSave(int) {
     SaveRequested = 1;
@@ -22,23 +23,29 @@ void OnSave(int) {
 void OnStop(int) {
     StopRequested = 1;
 }
+void OnPlug(int) {
+    PlugRequested = 1;
+}
 
 // An unknown text followed by nothing counts as ended after this idle time.
 constexpr double IDLE_END_MS = 30.0;
 // Paced output leaves in pieces of at most this many bytes.
 constexpr int PACE_PIECE = 16;
 
-double NowMs() {
+} // namespace
+
+double SimNowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
-
-} // namespace
 
 void InstallSimSignalHandlers() {
     struct sigaction save {};
     save.sa_handler = OnSave;
     sigaction(SIGUSR1, &save, nullptr);
+    struct sigaction plug {};
+    plug.sa_handler = OnPlug;
+    sigaction(SIGUSR2, &plug, nullptr);
     struct sigaction stop {};
     stop.sa_handler = OnStop;
     sigaction(SIGTERM, &stop, nullptr);
@@ -115,7 +122,7 @@ void TSimServer::ReadCommands() {
     char buffer[4096];
     const ssize_t got = read(Fd, buffer, sizeof buffer);
     if (got > 0) {
-        const double now = NowMs();
+        const double now = SimNowMs();
         LastInput = now;
         double arrived = now;
         if (Pace) {
@@ -128,16 +135,48 @@ void TSimServer::ReadCommands() {
     }
 }
 
-bool TSimServer::Run(const std::function<void()> &save) {
+void TSimServer::Attach(int fd) {
+    Fd = fd;
+    Output.clear();
+    InputFreeAt = OutputFreeAt = LastInput = 0;
+    HangingUp = HungUp = false;
+}
+
+bool TSimServer::WaitUnplugged(const std::function<void()> &save, double plugAt) {
     while (!StopRequested) {
         if (SaveRequested) {
             SaveRequested = 0;
             save();
         }
-        const double now = NowMs();
+        if (PlugRequested) {
+            PlugRequested = 0;
+            return true;
+        }
+        const double now = SimNowMs();
+        if (plugAt >= 0 && now >= plugAt)
+            return true;
+        const double wait = plugAt >= 0 ? std::min(100.0, plugAt - now) : 100.0;
+        poll(nullptr, 0, static_cast<int>(std::ceil(wait))); // a signal ends it early
+    }
+    return false;
+}
+
+TSimEnd TSimServer::Run(const std::function<void()> &save, double unplugAt) {
+    while (!StopRequested) {
+        if (SaveRequested) {
+            SaveRequested = 0;
+            save();
+        }
+        if (PlugRequested) {
+            PlugRequested = 0;
+            return TSimEnd::Unplugged;
+        }
+        const double now = SimNowMs();
+        if (unplugAt >= 0 && now >= unplugAt)
+            return TSimEnd::Unplugged;
         const bool blocked = !WriteDue(now); // the terminal's buffer is full
         if (HungUp)
-            return true;
+            return TSimEnd::HungUp;
         // Unknown text that nothing followed.
         if (Device.HasPendingText() && now - LastInput >= IDLE_END_MS)
             Schedule(Device.EndPending(), now);
@@ -147,6 +186,8 @@ bool TSimServer::Run(const std::function<void()> &save) {
             wait = std::min(wait, std::max(0.0, DueOf(Output.front()) - now));
         if (Device.HasPendingText())
             wait = std::min(wait, std::max(0.0, LastInput + IDLE_END_MS - now));
+        if (unplugAt >= 0)
+            wait = std::min(wait, unplugAt - now);
         pollfd pfd{Fd, static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0};
         const int ready = poll(&pfd, 1, static_cast<int>(std::ceil(wait)));
         if (ready < 0) {
@@ -159,5 +200,5 @@ bool TSimServer::Run(const std::function<void()> &save) {
         else if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)))
             usleep(10000); // nobody on the serial end; wait for the next open
     }
-    return false;
+    return TSimEnd::Stopped;
 }

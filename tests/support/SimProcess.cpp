@@ -38,19 +38,41 @@ TSimProcess::~TSimProcess() {
     }
 }
 
-bool TSimProcess::SaveFlash() {
-    if (Process->state() != QProcess::Running)
-        return false;
-    ::kill(static_cast<pid_t>(Process->processId()), SIGUSR1);
+bool TSimProcess::WaitForLine(const QByteArray &prefix, int ms) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000) {
+    while (timer.elapsed() < ms) {
         while (Process->canReadLine())
-            if (Process->readLine().startsWith("saved "))
+            if (Process->readLine().startsWith(prefix))
                 return true;
+        if (Process->state() != QProcess::Running)
+            return false;
         Process->waitForReadyRead(100);
     }
     return false;
+}
+
+namespace {
+
+bool Signal(QProcess &process, int signal) {
+    if (process.state() != QProcess::Running)
+        return false;
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    return true;
+}
+
+} // namespace
+
+bool TSimProcess::SaveFlash() {
+    return Signal(*Process, SIGUSR1) && WaitForLine("saved ");
+}
+
+bool TSimProcess::Unplug() {
+    return Signal(*Process, SIGUSR2) && WaitForLine("unplugged");
+}
+
+bool TSimProcess::PlugIn() {
+    return Signal(*Process, SIGUSR2) && WaitForLine("plugged in ");
 }
 
 bool TSimProcess::Kill() {

@@ -35,7 +35,6 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
         this, "bSendZYRNSession", QStringLiteral("Send\nto ZYRN"), QColor(170, 0, 0),
         QStringLiteral(
             "Send a complete Session and \r\nOVER WRITE all the data currently in the ZYRN "));
-    bSendZYRNSession->setEnabled(commands.SessionSendAllowed());
     bFetchSession =
         BigButton(this, "bFetchSession", QStringLiteral("Fetch\nfrom ZYRN"), QColor(128, 0, 128),
                   QStringLiteral("Get all the data (a complete Session) \r\nfrom the ZYRN and put "
@@ -79,23 +78,17 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
     connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
         SetLabelLength(lBackupZYRNFileName, text, lBackupZYRNFileName->width());
     });
-    connect(&commands, &TDeviceCommands::SessionSendAllowedChanged, bSendZYRNSession,
-            &QWidget::setEnabled);
+    FollowDevice(*bSendZYRNSession, commands, [&commands] { return commands.SessionSendAllowed(); });
+    FollowDevice(*bFetchSession, commands);
+    FollowDevice(*bCompareZYRN, commands);
     connect(&commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);
     // No device on the link: the labels show no device's identity.
     connect(&commands.Link(), &TZyrnLink::IdentityCleared, this, [this] {
         ShowIdentity(QStringLiteral("ZYRN Version"), QStringLiteral("ZYRN Serial"));
     });
-    connect(&commands, &TDeviceCommands::BusyChanged, this,
-            [this](bool busy) { SetLinkIdle(!busy); });
 }
 
 void TBackupPage::ShowIdentity(const QString &version, const QString &serial) {
     lZYRNver->setText(version);
     lZYRNSerial->setText(serial);
-}
-
-void TBackupPage::SetLinkIdle(bool idle) {
-    bFetchSession->setEnabled(idle);
-    bCompareZYRN->setEnabled(idle);
 }

@@ -20,8 +20,6 @@ public:
     void ShowIdentity(const QString &version, const QString &serial);
 
 private:
-    void SetLinkIdle(bool idle);
-
     QToolButton *bSendZYRNSession = nullptr;
     QToolButton *bFetchSession = nullptr;
     QToolButton *bCompareZYRN = nullptr;

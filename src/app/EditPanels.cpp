@@ -44,8 +44,7 @@ TEditPanels::TEditPanels(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
         SetLabelLength(lEditResourceFileName, text, lEditResourceFileName->width());
         lEditResourceFileName->setVisible(true);
     });
-    connect(&commands, &TDeviceCommands::SessionSendAllowedChanged, bEditSendZYRN,
-            &QWidget::setEnabled);
+    FollowDevice(*bEditSendZYRN, commands, [&commands] { return commands.SessionSendAllowed(); });
 }
 
 QWidget *TEditPanels::BuildSessionPanel(TSessionFiles &files, TDeviceCommands &commands,
@@ -65,7 +64,6 @@ QWidget *TEditPanels::BuildSessionPanel(TSessionFiles &files, TDeviceCommands &c
     };
     bEditSendZYRN = button("bEditSendZYRN", QStringLiteral("Send Session"),
                            [&commands] { commands.bSendZYRNSessionClick(); });
-    bEditSendZYRN->setEnabled(commands.SessionSendAllowed());
     button("bEditSaveZYRNSession", QStringLiteral("Save to File"),
            [&files] { files.bSaveZYRNSessionClick(); });
     button("bEditOpenZYRNFile", QStringLiteral("Open  File"),

@@ -18,6 +18,7 @@ void GetZYRNSerial(TZyrnLink &link, TIdentityCheck check,
         if (got.Result != TRequestResult::Done) {
             check.Notes << TLinkNote{
                 QStringLiteral("There has been an error trying to get the Serial Number"), false};
+            link.MarkIdentified(); // a ZYRN, that did not say its serial number
             done(check);
             return;
         }
@@ -26,6 +27,7 @@ void GetZYRNSerial(TZyrnLink &link, TIdentityCheck check,
             if (line.contains(SERIAL_MARK))
                 serial = QStringLiteral("The ZYRN serial# = ") + line.mid(12, 13);
         link.SetIdentity(link.DeviceVersion(), serial);
+        link.MarkIdentified();
         done(check);
     });
 }

@@ -96,6 +96,9 @@ void TDevicePresence::Try(const QString &port) {
     Link.Settings().ComPort = port;
     TryingPort = port;
     Trying = new TIdentifyJob(Link, true, this);
+    TPortState &state = Ports[port];
+    Trying->SetTellFailure(port == ChosenBefore && !state.Told);
+    state.Told = true;
     connect(Trying, &TLinkJob::Finished, this, &TDevicePresence::Done);
     emit StateChanged();
     Trying->Start();

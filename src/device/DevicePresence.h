@@ -19,7 +19,8 @@ struct TIdentifyResult;
 // it appears; one where nothing answered (a device still starting) is tried again after a
 // while, one where another device answered or that can not be opened is not, until it comes
 // back. Only ports on the port list are ever opened. Nothing is shown from here: the status line
-// says what each try found, and Absence() why no ZYRN is there.
+// says when a ZYRN was found, and when the chosen port, just plugged in, has none (retries and
+// the other ports are tried without a word); Absence() says why no ZYRN is there.
 class TDevicePresence : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ private:
     struct TPortState {
         qint64 DueMs = 0;          // may be tried from this moment on (Clock); < 0: not again
         qint64 RetryMs = FIRST_RETRY_MS; // the wait after the next try where nothing answers
+        bool Told = false; // a try of it that found no ZYRN was told on the status line
     };
     static constexpr qint64 FIRST_RETRY_MS = 2000;
     static constexpr qint64 LAST_RETRY_MS = 30000;

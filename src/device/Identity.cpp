@@ -113,12 +113,14 @@ void TIdentifyJob::Checked(const TIdentityCheck &check) {
     const QString port = Link.Settings().ComPort;
     if (check.Lost || !Link.Connected()) {
         Outcome.Check.Lost = true;
-        Link.ShowStatus(QStringLiteral("The connection to the ZYRN was lost"));
+        if (TellFailure)
+            Link.ShowStatus(QStringLiteral("The connection to the ZYRN was lost"));
     } else if (!check.Zyrn) {
         // Another device or nothing answered; a port that is not a ZYRN's is not kept open.
         Link.Connect(BREAK_ZYRN);
-        Link.ShowStatus(QStringLiteral("No ZYRN on ") + port +
-                        QStringLiteral(": the port was closed"));
+        if (TellFailure)
+            Link.ShowStatus(QStringLiteral("No ZYRN on ") + port +
+                            QStringLiteral(": the port was closed"));
     } else {
         if (Announce)
             Link.ShowStatus(QStringLiteral("You are connected to ") + port);

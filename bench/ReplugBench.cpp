@@ -132,8 +132,8 @@ int main(int argc, char *argv[]) {
     WriteConfigFile(data + QLatin1String(CONFIG_FILE_NAME), config);
     qputenv("ZYRN_PORT_DIRS", ports.toLocal8Bit());
 
-    TSim sim({QStringLiteral("--link"), port, QStringLiteral("--serial"),
-              QString::fromLatin1(SERIAL)});
+    TSim sim(
+        {QStringLiteral("--link"), port, QStringLiteral("--serial"), QString::fromLatin1(SERIAL)});
     if (!sim.Started()) {
         std::fprintf(stderr, "zyrn-replug-bench: the simulator did not start\n");
         return 1;
@@ -198,25 +198,26 @@ int main(int argc, char *argv[]) {
     RunUntil([&] { return !window.Commands().Busy(); }, 120000);
     RunUntil([] { return false; }, 500); // a box the send's end may show
     const QStringList snapshots = ListSnapshots(SnapshotFolderOf(data));
-    const QString snapshot = snapshots.isEmpty() ? QString() : QFileInfo(snapshots.last()).fileName();
+    const QString snapshot =
+        snapshots.isEmpty() ? QString() : QFileInfo(snapshots.last()).fileName();
 
     std::sort(back.begin(), back.end());
     const auto at = [&back](double q) {
         return back.empty() ? 0LL
-                            : static_cast<long long>(
-                                  back[std::min(back.size() - 1,
-                                                static_cast<std::size_t>(q * back.size()))]);
+                            : static_cast<long long>(back[std::min(
+                                  back.size() - 1, static_cast<std::size_t>(q * back.size()))]);
     };
     std::printf("Identity back: %zu of %d; median %lld ms, slowest %lld ms (target 2000 ms: %s)\n",
-                back.size(), cycles, at(0.5), back.empty() ? 0LL : static_cast<long long>(back.back()),
+                back.size(), cycles, at(0.5),
+                back.empty() ? 0LL : static_cast<long long>(back.back()),
                 notBack == 0 && !back.empty() && back.back() <= 2000 ? "yes" : "no");
     std::printf("Message boxes left open: %d\n", leftOpen);
-    std::printf("Snapshot afterwards: %s (carries the serial number: %s)\n",
-                snapshot.isEmpty() ? "none" : qPrintable(snapshot),
-                snapshot.endsWith(QStringLiteral("_") + QLatin1String(SERIAL) +
-                                  QStringLiteral(".ses"))
-                    ? "yes"
-                    : "no");
+    std::printf(
+        "Snapshot afterwards: %s (carries the serial number: %s)\n",
+        snapshot.isEmpty() ? "none" : qPrintable(snapshot),
+        snapshot.endsWith(QStringLiteral("_") + QLatin1String(SERIAL) + QStringLiteral(".ses"))
+            ? "yes"
+            : "no");
     std::printf("%s\n", qPrintable(LoadText(start)));
     return notBack == 0 && leftOpen == 0 && !snapshot.isEmpty() ? 0 : 1;
 }

@@ -142,18 +142,27 @@ void TSimServer::Attach(int fd) {
     HangingUp = HungUp = false;
 }
 
+namespace {
+
+// Saves when SIGUSR1 came; true, once, when SIGUSR2 came or the time at (>= 0) has come.
+bool PlugTime(const std::function<void()> &save, double at, double now) {
+    if (SaveRequested) {
+        SaveRequested = 0;
+        save();
+    }
+    if (PlugRequested) {
+        PlugRequested = 0;
+        return true;
+    }
+    return at >= 0 && now >= at;
+}
+
+} // namespace
+
 bool TSimServer::WaitUnplugged(const std::function<void()> &save, double plugAt) {
     while (!StopRequested) {
-        if (SaveRequested) {
-            SaveRequested = 0;
-            save();
-        }
-        if (PlugRequested) {
-            PlugRequested = 0;
-            return true;
-        }
         const double now = SimNowMs();
-        if (plugAt >= 0 && now >= plugAt)
+        if (PlugTime(save, plugAt, now))
             return true;
         const double wait = plugAt >= 0 ? std::min(100.0, plugAt - now) : 100.0;
         poll(nullptr, 0, static_cast<int>(std::ceil(wait))); // a signal ends it early
@@ -163,16 +172,8 @@ bool TSimServer::WaitUnplugged(const std::function<void()> &save, double plugAt)
 
 TSimEnd TSimServer::Run(const std::function<void()> &save, double unplugAt) {
     while (!StopRequested) {
-        if (SaveRequested) {
-            SaveRequested = 0;
-            save();
-        }
-        if (PlugRequested) {
-            PlugRequested = 0;
-            return TSimEnd::Unplugged;
-        }
         const double now = SimNowMs();
-        if (unplugAt >= 0 && now >= unplugAt)
+        if (PlugTime(save, unplugAt, now))
             return TSimEnd::Unplugged;
         const bool blocked = !WriteDue(now); // the terminal's buffer is full
         if (HungUp)

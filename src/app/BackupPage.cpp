@@ -78,7 +78,8 @@ TBackupPage::TBackupPage(TWorkspace &workspace, TSessionFiles &files, TDeviceCom
     connect(&workspace, &TWorkspace::SessionFileTextShown, this, [this](const QString &text) {
         SetLabelLength(lBackupZYRNFileName, text, lBackupZYRNFileName->width());
     });
-    FollowDevice(*bSendZYRNSession, commands, [&commands] { return commands.SessionSendAllowed(); });
+    FollowDevice(*bSendZYRNSession, commands,
+                 [&commands] { return commands.SessionSendAllowed(); });
     FollowDevice(*bFetchSession, commands);
     FollowDevice(*bCompareZYRN, commands);
     connect(&commands.Link(), &TZyrnLink::IdentityChanged, this, &TBackupPage::ShowIdentity);

@@ -194,21 +194,21 @@ void TDeviceCommands::Identify(bool announce, std::function<void(const TIdentify
     const QString port = ZyrnLink->Settings().ComPort;
     Run(std::move(job), QString(),
         [this, identify, reading, port, oneMessage, After = std::move(after)] {
-        const TIdentifyResult &result = identify->Result();
-        if (result.Busy)
-            return;
-        Presence->Tried(port, result);
-        const QStringList texts = NoteTexts(result.Notes, Settings.Box(TSetting::ErrNote));
-        if (oneMessage && !texts.isEmpty())
-            Dialogs.Message(texts.join(QStringLiteral("\n\n")));
-        else
-            ShowNotes(result.Notes);
-        // A port is saved as the chosen one once a ZYRN has answered there.
-        if (result.Found() && !reading && !Settings.SetComPort(ZyrnLink->Settings().ComPort))
-            Settings.CreateXMLConfig();
-        if (After)
-            After(result);
-    });
+            const TIdentifyResult &result = identify->Result();
+            if (result.Busy)
+                return;
+            Presence->Tried(port, result);
+            const QStringList texts = NoteTexts(result.Notes, Settings.Box(TSetting::ErrNote));
+            if (oneMessage && !texts.isEmpty())
+                Dialogs.Message(texts.join(QStringLiteral("\n\n")));
+            else
+                ShowNotes(result.Notes);
+            // A port is saved as the chosen one once a ZYRN has answered there.
+            if (result.Found() && !reading && !Settings.SetComPort(ZyrnLink->Settings().ComPort))
+                Settings.CreateXMLConfig();
+            if (After)
+                After(result);
+        });
 }
 
 void TDeviceCommands::TryNewComPort() {
@@ -451,7 +451,7 @@ void FollowDevice(QWidget &control, TDeviceCommands &commands, std::function<boo
         const bool ready = commands.DeviceReady();
         control.setEnabled(ready && !commands.Busy() && (!usable || usable()));
         const QString why = ready ? QString() : commands.DeviceAbsence();
-        control.setToolTip(why.isEmpty()   ? hint
+        control.setToolTip(why.isEmpty()    ? hint
                            : hint.isEmpty() ? why
                                             : hint + QStringLiteral("\n\n") + why);
     };

@@ -123,5 +123,4 @@ private:
 
 // Keeps control, a device command's button, usable only while a ZYRN is connected, nothing
 // runs and usable (when given) holds. While there is no ZYRN, its tooltip adds why.
-void FollowDevice(QWidget &control, TDeviceCommands &commands,
-                  std::function<bool()> usable = {});
+void FollowDevice(QWidget &control, TDeviceCommands &commands, std::function<bool()> usable = {});

@@ -108,8 +108,8 @@ TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TSessionF
         Named(new QPushButton(QStringLiteral("List available ports"), this), "bListSerialPort");
     list->setToolTip(QStringLiteral("Usually \"/dev/cu.usbmodem111111"));
     port->addWidget(list);
-    cbFindAnyPort = Named(new QCheckBox(QStringLiteral("Find the ZYRN on any port"), this),
-                          "cbFindAnyPort");
+    cbFindAnyPort =
+        Named(new QCheckBox(QStringLiteral("Find the ZYRN on any port"), this), "cbFindAnyPort");
     cbFindAnyPort->setToolTip(
         QStringLiteral("While no ZYRN is connected, ask every serial port that appears whether "
                        "it is a ZYRN,\nnot only the chosen one. The first that answers becomes "
@@ -126,9 +126,8 @@ TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TSessionF
     OnClick(browse, dialogs, [this] { bSelDirClick(); });
     OnClick(donate, dialogs, [this] { sbDonateClick(); });
     OnClick(list, dialogs, [&commands] { commands.bListSerialPortClick(); });
-    connect(cbFindAnyPort, &QCheckBox::toggled, this, [this](bool on) {
-        Guarded(this->Dialogs, [&] { Settings.SetFindOnAnyPort(on); });
-    });
+    connect(cbFindAnyPort, &QCheckBox::toggled, this,
+            [this](bool on) { Guarded(this->Dialogs, [&] { Settings.SetFindOnAnyPort(on); }); });
     connect(lbListSerialPort, &QListWidget::itemClicked, this,
             [this] { Guarded(this->Dialogs, [this] { lbListSerialPortClick(); }); });
     for (QCheckBox *box : {cbSnapshotBeforeSend, cbSendChangedOnly, cbVerifyAfterSend})

@@ -44,6 +44,5 @@ QString ExitStatusHelp() {
         sections << Wrapped(QStringLiteral("  %1  ").arg(code), meanings.join(QStringLiteral("; ")),
                             95);
     }
-    return QStringLiteral("Exit status:\n") + sections.join(QLatin1Char('\n')) +
-           QLatin1Char('\n');
+    return QStringLiteral("Exit status:\n") + sections.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -19,24 +19,24 @@ constexpr int NoSnapshot = 8;
 // which status each gives and how --help words it.
 enum class TCliOutcome {
     Done,
-    Refused,          // send: the ZYRN refused an element, verified or not
-    SendStopped,      // send: the send stopped before its end
-    Incomplete,       // fetch: the ZYRN did not send its whole session
-    Lost,             // the ZYRN went away, in any command and any step of it
-    NoSerial,         // identify: the ZYRN did not send its serial number
-    Differ,           // diff: the sessions differ
-    NothingFound,     // library search
-    Usage,            // bad command line
-    PortUnavailable,  // the serial port can not be opened
-    NotAZyrn,         // the device on the port is not a ZYRN, or nothing answered
-    DeviceUnreadable, // diff: the ZYRN answered, but its session could not be read whole
-    BadFile,          // a session file can not be read
-    StrictCheck,      // check --strict: a repaired value or a short value line
+    Refused,           // send: the ZYRN refused an element, verified or not
+    SendStopped,       // send: the send stopped before its end
+    Incomplete,        // fetch: the ZYRN did not send its whole session
+    Lost,              // the ZYRN went away, in any command and any step of it
+    NoSerial,          // identify: the ZYRN did not send its serial number
+    Differ,            // diff: the sessions differ
+    NothingFound,      // library search
+    Usage,             // bad command line
+    PortUnavailable,   // the serial port can not be opened
+    NotAZyrn,          // the device on the port is not a ZYRN, or nothing answered
+    DeviceUnreadable,  // diff: the ZYRN answered, but its session could not be read whole
+    BadFile,           // a session file can not be read
+    StrictCheck,       // check --strict: a repaired value or a short value line
     LibraryUnreadable, // library scan: files that can not be read
-    WriteFailed,      // a file could not be written
-    LibraryDatabase,  // library: the database can not be opened or written
-    Unverified,       // send: read back, the ZYRN holds elements otherwise than sent
-    NoSnapshot        // send: the snapshot failed; nothing was sent
+    WriteFailed,       // a file could not be written
+    LibraryDatabase,   // library: the database can not be opened or written
+    Unverified,        // send: read back, the ZYRN holds elements otherwise than sent
+    NoSnapshot         // send: the snapshot failed; nothing was sent
 };
 
 struct TExitRow {

@@ -115,7 +115,7 @@ QString ConfiguredPort(const QString &dataFolder) {
 
 QString CliHelpText() {
     return QStringLiteral(
-        R"(Usage: zyrn-cli <command> [arguments] [options]
+               R"(Usage: zyrn-cli <command> [arguments] [options]
 
 The ZYRN Session Librarian without a window: scripted backups of the ZYRN and checks of
 session files. Results go to standard output, messages to standard error.

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-TDevicePresence::TDevicePresence(TZyrnLink &link, QObject *parent)
-    : QObject(parent), Link(link) {
+TDevicePresence::TDevicePresence(TZyrnLink &link, QObject *parent) : QObject(parent), Link(link) {
     Clock.start();
     Next.setSingleShot(true);
     connect(&Next, &QTimer::timeout, this, &TDevicePresence::TryNext);

@@ -45,7 +45,7 @@ signals:
 
 private:
     struct TPortState {
-        qint64 DueMs = 0;          // may be tried from this moment on (Clock); < 0: not again
+        qint64 DueMs = 0;                // may be tried from this moment on (Clock); < 0: not again
         qint64 RetryMs = FIRST_RETRY_MS; // the wait after the next try where nothing answers
         bool Told = false; // a try of it that found no ZYRN was told on the status line
     };

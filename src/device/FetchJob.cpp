@@ -175,12 +175,12 @@ void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
         Outcome.Status = TRunStatus::NoAnswer;
         if (!Options.ReadBack)
             Link.ShowStatus(Outcome.StatusText());
-        return Stop(TRunStatus::NoAnswer,
-                    !stoppedIn.isEmpty()
-                        ? QStringLiteral("the ZYRN stopped sending in the middle of its %1")
-                              .arg(stoppedIn)
-                        : QStringLiteral("the ZYRN did not answer the request for its %1")
-                              .arg(Lower(info)));
+        return Stop(
+            TRunStatus::NoAnswer,
+            !stoppedIn.isEmpty()
+                ? QStringLiteral("the ZYRN stopped sending in the middle of its %1").arg(stoppedIn)
+                : QStringLiteral("the ZYRN did not answer the request for its %1")
+                      .arg(Lower(info)));
     }
     // What arrived whole counts, not what was asked for.
     Received += fetched.Received;
@@ -219,11 +219,10 @@ void TFetchJob::Done() {
         // Elements that did not arrive keep their old contents; a backup made now would not be
         // the device's session.
         const QString paused = Outcome.PauseText();
-        Outcome.Notes << TLinkNote{QStringLiteral("The ZYRN did not send the whole session:\n") +
-                                       Outcome.ShortfallText() +
-                                       (paused.isEmpty() ? QString() : QLatin1Char('\n') + paused) +
-                                       KEEP_PREVIOUS,
-                                   false};
+        Outcome.Notes << TLinkNote{
+            QStringLiteral("The ZYRN did not send the whole session:\n") + Outcome.ShortfallText() +
+                (paused.isEmpty() ? QString() : QLatin1Char('\n') + paused) + KEEP_PREVIOUS,
+            false};
     }
     Finish();
 }

@@ -83,8 +83,8 @@ TEST_F(Pages, TheSettingsTabShowsTheSettingsBothWays) {
 // window; without a ZYRN they stay off once it is free again, each saying why.
 TEST_F(Pages, DeviceCommandsWaitWhileTheLinkIsBusy) {
     TfMain &w = StartWith({});
-    const char *const commands[] = {"bFetchSession",  "bCompareZYRN",    "bStorePresets",
-                                    "bStorePatterns", "bStoreRhythms",   "bStoreSequences",
+    const char *const commands[] = {"bFetchSession",    "bCompareZYRN",  "bStorePresets",
+                                    "bStorePatterns",   "bStoreRhythms", "bStoreSequences",
                                     "bSendZYRNSession", "bEditSendZYRN"};
     emit w.Link().BusyChanged(true);
     for (const char *name : commands)

@@ -24,8 +24,8 @@ protected:
     // The Backup page shows version as the ZYRN's (or "ZYRN Version": none), and nothing runs
     // on the link, within a generous time.
     bool Shows(const QString &version, int ms = 20000) {
-        return WaitUntil(
-            [&] { return Label("lZYRNver") == version && !Window->Commands().Busy(); }, ms);
+        return WaitUntil([&] { return Label("lZYRNver") == version && !Window->Commands().Busy(); },
+                         ms);
     }
     // Off, and the tooltip says why (the reason follows the port list, looked at every 50 ms).
     void ExpectOffSayingWhy(const char *button, const QString &why) {
@@ -59,8 +59,9 @@ TEST_F(Presence, AZyrnPluggedInAfterStartIsConnectedAndIdentifiedWithoutAClick) 
     EXPECT_TRUE(Button("bFetchSession")->isEnabled());
     EXPECT_FALSE(Button("bFetchSession")->toolTip().contains("plugged in"));
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
-    EXPECT_TRUE(Control<QListWidget>("lbListSerialPort")->findItems(SimPort(), Qt::MatchExactly)
-                    .size() == 1)
+    EXPECT_TRUE(
+        Control<QListWidget>("lbListSerialPort")->findItems(SimPort(), Qt::MatchExactly).size() ==
+        1)
         << "the port list follows the system";
 }
 
@@ -95,7 +96,8 @@ TEST_F(Presence, UnpluggedAndPluggedInAgainTheZyrnIsKnownAgain) {
     EXPECT_EQ(came, QStringList(2, "The ZYRN serial# = ZYRN-00012345"));
 
     const QString snapshot = SendWithSnapshot(w);
-    EXPECT_TRUE(QFileInfo(snapshot).fileName().endsWith("_ZYRN-00012345.ses")) << snapshot.toStdString();
+    EXPECT_TRUE(QFileInfo(snapshot).fileName().endsWith("_ZYRN-00012345.ses"))
+        << snapshot.toStdString();
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
 }
 

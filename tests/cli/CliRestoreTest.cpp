@@ -118,7 +118,8 @@ TEST_F(CliRestore, WithoutADataFolderSnapshotsGoWhereTheUserSaid) {
         // The system's Documents folder (under this test's home) holds no data folder.
         {"named nowhere",
          {},
-         {QStringLiteral("ZYRN_DOCUMENTS="), QStringLiteral("HOME=") + File(QStringLiteral("home"))},
+         {QStringLiteral("ZYRN_DOCUMENTS="),
+          QStringLiteral("HOME=") + File(QStringLiteral("home"))},
          "Snapshots"},
     };
     for (const TCase &c : cases) {
@@ -473,7 +474,9 @@ TEST_F(CliRestore, ALostZyrnIsExitStatusOneInEveryCommandAndStep) {
     const TCase cases[] = {
         {"fetch, in its dumps", {QStringLiteral("fetch"), File(QStringLiteral("out.ses"))}, 4},
         {"send, in the snapshot", {QStringLiteral("send"), oneFile}, 3},
-        {"send, in the send", {QStringLiteral("send"), oneFile, QStringLiteral("--no-snapshot")}, 4},
+        {"send, in the send",
+         {QStringLiteral("send"), oneFile, QStringLiteral("--no-snapshot")},
+         4},
         {"send, after the store, before the read-back", {QStringLiteral("send"), oneFile}, 8},
         {"diff with the ZYRN", {QStringLiteral("diff"), QStringLiteral("device:"), oneFile}, 3},
     };

@@ -110,8 +110,7 @@ protected:
         ASSERT_TRUE(Link->Connect(MAKE_ZYRN).Connected);
     }
     TAttemptResult Attempt(const QString &command) {
-        return AwaitResult<TAttemptOutcome>(
-                   [&](auto done) { Link->SendZYRNData(command, done); })
+        return AwaitResult<TAttemptOutcome>([&](auto done) { Link->SendZYRNData(command, done); })
             .Result;
     }
 
@@ -466,8 +465,8 @@ TEST_F(SimLinkTest, AFailingWriteIsALostDeviceNotASilentOne) {
     const TBrokenWrites broken(Sim->Path());
     ASSERT_TRUE(broken.Done);
     TSession session = CustomSession();
-    const TStoreResult result = Store(TStoreJob::StoreMD(*Link, session, TElementKind::Pattern,
-                                                         true, 0));
+    const TStoreResult result =
+        Store(TStoreJob::StoreMD(*Link, session, TElementKind::Pattern, true, 0));
     EXPECT_EQ(result.Status, TRunStatus::NotConnected);
     EXPECT_EQ(result.Lost, QStringLiteral("Pattern 21"));
     EXPECT_TRUE(result.Failed.isEmpty()) << "nothing was refused";
@@ -497,8 +496,10 @@ TEST_F(SimLinkTest, ADumpCutShortIsCountedAndToldByTheKindItBrokeOffIn) {
          "nothing after.",
          TRunStatus::NoAnswer},
         // Every dump pauses; the presets are the first to be told.
-        {"paused", 1250, " s in the middle of its presets; what it sent after the pause came too "
-         "late to be taken.", TRunStatus::Done},
+        {"paused", 1250,
+         " s in the middle of its presets; what it sent after the pause came too "
+         "late to be taken.",
+         TRunStatus::Done},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);

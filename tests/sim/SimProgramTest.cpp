@@ -235,9 +235,10 @@ TEST(SimProgramHelpTest, HelpDescribesTheOptions) {
     ASSERT_TRUE(process.waitForFinished(5000));
     const QByteArray help = process.readAllStandardOutput();
     for (const char *option :
-         {"--session", "--link", "--save", "--save-on-exit", "--latency", "--fragment",
-          "--dump-pause", "--silent", "--silent-after", "--refuse-chord-store", "--identity",
-          "--omit", "--pace", "--hang-up-after", "--hang-up-after-presets", "--late-lf", "SIGUSR1",
-          "--unplugged", "--unplug-after", "--replug-after", "SIGUSR2"})
+         {"--session",  "--link",       "--save",      "--save-on-exit",  "--latency",
+          "--fragment", "--dump-pause", "--silent",    "--silent-after",  "--refuse-chord-store",
+          "--identity", "--omit",       "--pace",      "--hang-up-after", "--hang-up-after-presets",
+          "--late-lf",  "SIGUSR1",      "--unplugged", "--unplug-after",  "--replug-after",
+          "SIGUSR2"})
         EXPECT_TRUE(help.contains(option)) << option;
 }

@@ -27,6 +27,8 @@ Options:
                 its configuration names the simulator's port. The simulated device keeps its
                 memory in zyrn-sim-flash.ses there between runs (delete that file to start
                 again from the factory session). The simulator stops when the librarian ends.
+                "kill -USR2 PID" (the simulator's process, printed at start) unplugs the
+                simulated ZYRN, and plugs it back in.
   -h, --help    This text.
 EOF
 }
@@ -127,6 +129,7 @@ if ! kill -0 "$sim_pid" 2>/dev/null || [ ! -L "$PORT" ]; then
     exit 1
 fi
 echo "Simulated ZYRN on $PORT (zyrn-sim, process $sim_pid; log $SIM_LOG)."
+echo "Unplug it, and plug it back in: kill -USR2 $sim_pid"
 echo "Demo Documents folder: $DEMO"
 
 export ZYRN_PORT_DIRS=$DEMO/ports

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <utility>
+
 TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -14,7 +16,12 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
         "\"<STRPatt21>\",\n"
         "\"<STRRhym21>\", \"<STRCSeq1>\"); anything else gets \"ERR\".\n"
         "Signals: SIGUSR1 writes the flash to the --save file and prints \"saved FILE\";\n"
-        "SIGTERM, SIGINT and SIGHUP end the simulator (writing --save-on-exit first).\n"
+        "SIGUSR2 unplugs the device, or plugs it back in; SIGTERM, SIGINT and SIGHUP end the\n"
+        "simulator (writing --save-on-exit first).\n"
+        "Unplugged, the terminal closes (a program holding it open sees the device go away)\n"
+        "and the --link path is removed; plugged in again, a new terminal appears at the same\n"
+        "--link path. Each prints a line: \"unplugged\", \"plugged in PATH\" (the new serial\n"
+        "end). The flash stays.\n"
         "To reach the port through the program's port list, give --link DIR/NAME and set\n"
         "ZYRN_PORT_DIRS=DIR for the program."));
     parser.addHelpOption();
@@ -92,6 +99,21 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
         QStringLiteral("The presets dump sends N presets whole, then goes away in the middle of "
                        "the next preset's fourth line."),
         QStringLiteral("N"));
+    const QCommandLineOption unpluggedOpt(
+        QStringLiteral("unplugged"),
+        QStringLiteral("Start unplugged: the port appears at the --link path (printed first) on "
+                       "SIGUSR2 or after --replug-after."));
+    const QCommandLineOption unplugAfterOpt(QStringLiteral("unplug-after"),
+                                            QStringLiteral("Unplug MS after being plugged in (at "
+                                                           "start and after each replug)."),
+                                            QStringLiteral("MS"));
+    const QCommandLineOption replugAfterOpt(
+        QStringLiteral("replug-after"),
+        QStringLiteral("Plug in again MS after going away (unplugged by SIGUSR2 or "
+                       "--unplug-after, or hung up by --hang-up-after or "
+                       "--hang-up-after-presets, which then act once). Without it a hang-up "
+                       "ends the simulator, and an unplugged device waits for SIGUSR2."),
+        QStringLiteral("MS"));
     const QCommandLineOption paceOpt(QStringLiteral("pace"),
                                      QStringLiteral("Take commands in and send replies out at "
                                                     "57600 baud 8N1 (10 bits a byte)."));
@@ -105,7 +127,8 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
                        fragmentOpt, gapOpt, pauseOpt, silentOpt, silentAfterOpt, refuseChordOpt,
                        refuseOpt, identityOpt, versionOpt, serialOpt, omitOpt, paceOpt,
                        verboseOpt});
-    parser.addOptions({commandLogOpt, hangUpOpt, hangUpPresetsOpt, lateLfOpt});
+    parser.addOptions({commandLogOpt, hangUpOpt, hangUpPresetsOpt, lateLfOpt, unpluggedOpt,
+                       unplugAfterOpt, replugAfterOpt});
     parser.process(app);
 
     TSimConfig config;
@@ -170,6 +193,18 @@ TSimConfig ParseSimCommandLine(const QCoreApplication &app) {
     config.CommandLog = parser.value(commandLogOpt);
     config.SaveFile = parser.isSet(saveOpt) ? parser.value(saveOpt) : config.SaveOnExit;
     config.Pace = parser.isSet(paceOpt);
+    config.StartUnplugged = parser.isSet(unpluggedOpt);
+    if (config.StartUnplugged && config.Link.isEmpty())
+        parser.showHelp(2); // the port would appear nowhere a program looks
+    for (const auto &[option, ms] : {std::pair{&unplugAfterOpt, &config.UnplugAfterMs},
+                                     std::pair{&replugAfterOpt, &config.ReplugAfterMs}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        *ms = parser.value(*option).toInt(&ok);
+        if (!ok || *ms < 0)
+            parser.showHelp(2);
+    }
     config.Verbose = parser.isSet(verboseOpt);
     return config;
 }

@@ -90,6 +90,11 @@ std::vector<TSimReply> TSimDevice::EndPending() {
     return replies;
 }
 
+void TSimDevice::Replugged() {
+    State = TState::Idle;
+    Pending.clear();
+}
+
 TSimReply TSimDevice::Execute(const QString &command) {
     Commands << command;
     TSimReply reply;
@@ -108,6 +113,8 @@ TSimReply TSimDevice::Execute(const QString &command) {
     }
     if (Opts.HangUpAfter >= 1 && Commands.size() >= Opts.HangUpAfter)
         reply.HangUp = true;
+    if (reply.HangUp)
+        Opts.HangUpAfter = Opts.HangUpAfterPresets = -1;
     return reply;
 }
 

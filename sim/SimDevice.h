@@ -22,7 +22,8 @@ struct TSimOptions {
     int SilentAfter = -1;                   // >= 0: answers only the first this many commands
     QStringList RefusePrefixes;             // commands beginning with one of these get "ERR"
     std::array<int, SIM_KIND_COUNT> Omit{}; // dumps leave out this many last elements
-    // >= 1: the device hangs up (goes away) once it has answered this many commands.
+    // >= 1: the device hangs up (goes away) once it has answered this many commands. Each
+    // hang-up option acts once: a device plugged in again answers normally.
     int HangUpAfter = -1;
     // >= 0: the presets dump sends this many presets whole, then the next one's header, three
     // lines and half of its fourth line, and the device hangs up in the middle of that line.
@@ -64,6 +65,9 @@ public:
     bool HasPendingText() const { return State == TState::Unknown; }
     // Ends pending unknown text (the line went idle) and answers it.
     std::vector<TSimReply> EndPending();
+    // The device was unplugged and is back: a command cut off by the unplug is forgotten. Flash
+    // and working memory stay.
+    void Replugged();
 
     // Every command recognised so far.
     QStringList Commands;

@@ -16,6 +16,7 @@ namespace {
 
 volatile std::sig_atomic_t SaveRequested = 0;
 volatile std::sig_atomic_t StopRequested = 0;
+volatile std::sig_atomic_t PlugRequested = 0;
 
 void OnSave(int) {
     SaveRequested = 1;
@@ -23,23 +24,29 @@ void OnSave(int) {
 void OnStop(int) {
     StopRequested = 1;
 }
+void OnPlug(int) {
+    PlugRequested = 1;
+}
 
 // An unknown text followed by nothing counts as ended after this idle time.
 constexpr double IDLE_END_MS = 30.0;
 // Paced output leaves in pieces of at most this many bytes.
 constexpr int PACE_PIECE = 16;
 
-double NowMs() {
+} // namespace
+
+double SimNowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
-
-} // namespace
 
 void InstallSimSignalHandlers() {
     struct sigaction save {};
     save.sa_handler = OnSave;
     sigaction(SIGUSR1, &save, nullptr);
+    struct sigaction plug {};
+    plug.sa_handler = OnPlug;
+    sigaction(SIGUSR2, &plug, nullptr);
     struct sigaction stop {};
     stop.sa_handler = OnStop;
     sigaction(SIGTERM, &stop, nullptr);
@@ -117,7 +124,7 @@ bool TSimServer::ReadCommands() {
     const ssize_t got = read(Fd, buffer, sizeof buffer);
     const int error = errno;
     if (got > 0) {
-        const double now = NowMs();
+        const double now = SimNowMs();
         LastInput = now;
         double arrived = now;
         if (Pace) {
@@ -131,16 +138,49 @@ bool TSimServer::ReadCommands() {
     return got > 0 || (got < 0 && error != EIO);
 }
 
-bool TSimServer::Run(const std::function<void()> &save) {
+void TSimServer::Attach(int fd) {
+    Fd = fd;
+    Output.clear();
+    InputFreeAt = OutputFreeAt = LastInput = 0;
+    HangingUp = HungUp = false;
+}
+
+namespace {
+
+// Saves when SIGUSR1 came; true, once, when SIGUSR2 came or the time at (>= 0) has come.
+bool PlugTime(const std::function<void()> &save, double at, double now) {
+    if (SaveRequested) {
+        SaveRequested = 0;
+        save();
+    }
+    if (PlugRequested) {
+        PlugRequested = 0;
+        return true;
+    }
+    return at >= 0 && now >= at;
+}
+
+} // namespace
+
+bool TSimServer::WaitUnplugged(const std::function<void()> &save, double plugAt) {
     while (!StopRequested) {
-        if (SaveRequested) {
-            SaveRequested = 0;
-            save();
-        }
-        const double now = NowMs();
+        const double now = SimNowMs();
+        if (PlugTime(save, plugAt, now))
+            return true;
+        const double wait = plugAt >= 0 ? std::min(100.0, plugAt - now) : 100.0;
+        poll(nullptr, 0, static_cast<int>(std::ceil(wait))); // a signal ends it early
+    }
+    return false;
+}
+
+TSimEnd TSimServer::Run(const std::function<void()> &save, double unplugAt) {
+    while (!StopRequested) {
+        const double now = SimNowMs();
+        if (PlugTime(save, unplugAt, now))
+            return TSimEnd::Unplugged;
         const bool blocked = !WriteDue(now); // the terminal's buffer is full
         if (HungUp)
-            return true;
+            return TSimEnd::HungUp;
         // Unknown text that nothing followed.
         if (Device.HasPendingText() && now - LastInput >= IDLE_END_MS)
             Schedule(Device.EndPending(), now);
@@ -150,6 +190,8 @@ bool TSimServer::Run(const std::function<void()> &save) {
             wait = std::min(wait, std::max(0.0, DueOf(Output.front()) - now));
         if (Device.HasPendingText())
             wait = std::min(wait, std::max(0.0, LastInput + IDLE_END_MS - now));
+        if (unplugAt >= 0)
+            wait = std::min(wait, unplugAt - now);
 #if defined(Q_OS_MACOS)
         // poll() serves no terminals on macOS; select() does, and a hang-up reads as EIO there.
         const int ms = static_cast<int>(std::ceil(wait));
@@ -182,5 +224,5 @@ bool TSimServer::Run(const std::function<void()> &save) {
             usleep(10000); // nobody on the serial end; wait for the next open
 #endif
     }
-    return false;
+    return TSimEnd::Stopped;
 }

@@ -9,8 +9,15 @@
 #include <functional>
 #include <vector>
 
-// SIGUSR1 asks for the flash to be saved; SIGTERM, SIGINT and SIGHUP end the simulator.
+// SIGUSR1 asks for the flash to be saved; SIGUSR2 unplugs the device, or plugs it back in;
+// SIGTERM, SIGINT and SIGHUP end the simulator.
 void InstallSimSignalHandlers();
+
+// The simulator's clock, in ms.
+double SimNowMs();
+
+// Why serving the terminal ended.
+enum class TSimEnd { Stopped, HungUp, Unplugged };
 
 // The simulator's loop: reads commands from the device's end of the terminal, hands them to the
 // device, and writes the answers when they are due (after the latency, in pieces, paced at
@@ -19,9 +26,14 @@ class TSimServer {
 public:
     TSimServer(TSimDevice &device, const TSimTiming &timing, int fd, bool pace, bool verbose);
 
-    // Runs until a stop signal or until the device hangs up (true); save is called whenever
-    // SIGUSR1 arrived.
-    bool Run(const std::function<void()> &save);
+    // Serves the terminal until a stop signal, the device hanging up, SIGUSR2 or the time
+    // unplugAt (SimNowMs; < 0: none); save is called whenever SIGUSR1 arrived.
+    TSimEnd Run(const std::function<void()> &save, double unplugAt);
+    // While unplugged: waits until plugAt (< 0: none) or SIGUSR2 (true), or a stop signal
+    // (false); save as above.
+    bool WaitUnplugged(const std::function<void()> &save, double plugAt);
+    // Serves a new terminal: what was owed on the old one is lost with it.
+    void Attach(int fd);
     // Every command received is also written to log, one a line (nullptr: none).
     void SetCommandLog(FILE *log) { CommandLog = log; }
 

@@ -16,7 +16,14 @@ void SimFail(const char *what) {
     std::exit(1);
 }
 
-TSimTerminal::TSimTerminal(const QString &link) : Link(link) {
+TSimTerminal::TSimTerminal(const QString &link, bool pluggedIn) : Link(link) {
+    if (pluggedIn)
+        PlugIn();
+}
+
+void TSimTerminal::PlugIn() {
+    if (PluggedIn())
+        return;
     Master = posix_openpt(O_RDWR | O_NOCTTY);
     if (Master < 0)
         SimFail("posix_openpt");
@@ -63,9 +70,17 @@ void TSimTerminal::WaitUntilRead(int ms) const {
     usleep(50000);
 }
 
-TSimTerminal::~TSimTerminal() {
+void TSimTerminal::Unplug() {
+    if (!PluggedIn())
+        return;
     if (!Link.isEmpty() && QFile::symLinkTarget(Link) == Path)
         QFile::remove(Link);
     close(Slave);
     close(Master);
+    Slave = Master = -1;
+    Path.clear();
+}
+
+TSimTerminal::~TSimTerminal() {
+    Unplug();
 }

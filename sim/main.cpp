@@ -16,6 +16,12 @@
 
 namespace {
 
+// One line on standard output, at once: tests wait for them.
+void Say(const QString &line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
 bool SaveFlash(TSimDevice &device, const QString &file) {
     try {
         const TSimOptions &o = device.Options();
@@ -26,8 +32,7 @@ bool SaveFlash(TSimDevice &device, const QString &file) {
         std::fprintf(stderr, "zyrn-sim: %s\n", e.what());
         return false;
     }
-    std::printf("saved %s\n", qPrintable(file));
-    std::fflush(stdout);
+    Say(QStringLiteral("saved ") + file);
     return true;
 }
 
@@ -51,10 +56,10 @@ int main(int argc, char *argv[]) {
         }
     }
 
-    TSimTerminal terminal(config.Link);
+    TSimTerminal terminal(config.Link, !config.StartUnplugged);
     InstallSimSignalHandlers();
-    std::printf("%s\n", qPrintable(terminal.SerialPath()));
-    std::fflush(stdout);
+    // Unplugged at start, the port's path is where it will appear.
+    Say(terminal.PluggedIn() ? terminal.SerialPath() : config.Link);
 
     TSimServer server(device, config.Timing, terminal.DeviceFd(), config.Pace, config.Verbose);
     FILE *commandLog = nullptr;
@@ -66,16 +71,35 @@ int main(int argc, char *argv[]) {
         }
         server.SetCommandLog(commandLog);
     }
-    const bool hungUp = server.Run([&] {
+    const auto save = [&] {
         if (config.SaveFile.isEmpty())
             std::fprintf(stderr, "zyrn-sim: no --save file given\n");
         else
             SaveFlash(device, config.SaveFile);
-    });
-    if (hungUp) {
-        // The device goes away once the program has taken in what was sent before.
-        terminal.WaitUntilRead(10000);
-        std::fprintf(stderr, "zyrn-sim: hung up\n");
+    };
+    const auto after = [](int ms) { return ms < 0 ? -1.0 : SimNowMs() + ms; };
+    for (;;) {
+        if (!terminal.PluggedIn()) {
+            if (!server.WaitUnplugged(save, after(config.ReplugAfterMs)))
+                break;
+            terminal.PlugIn();
+            server.Attach(terminal.DeviceFd());
+            device.Replugged();
+            Say(QStringLiteral("plugged in ") + terminal.SerialPath());
+        }
+        const TSimEnd end = server.Run(save, after(config.UnplugAfterMs));
+        if (end == TSimEnd::Stopped)
+            break;
+        if (end == TSimEnd::HungUp) {
+            // The device goes away once the program has taken in what was sent before.
+            terminal.WaitUntilRead(10000);
+            if (config.ReplugAfterMs < 0) {
+                std::fprintf(stderr, "zyrn-sim: hung up\n");
+                break;
+            }
+        }
+        terminal.Unplug();
+        Say(QStringLiteral("unplugged"));
     }
 
     if (!config.SaveOnExit.isEmpty())

@@ -49,10 +49,17 @@ QList<QKeySequence> CommandKeys(const TCommandDef &def) {
     return keys;
 }
 
-// Commands that talk to the ZYRN: one at a time.
-bool IsDeviceCommand(TCommand command) {
+// Commands that talk to the ZYRN: one at a time, and only while a ZYRN is there.
+bool NeedsZyrn(TCommand command) {
     return command == TCommand::Fetch || command == TCommand::Compare ||
-           command == TCommand::Connect;
+           command == TCommand::Send;
+}
+
+// tip, and below it why the command is off.
+QString WithReason(const QString &tip, const QString &why) {
+    if (why.isEmpty())
+        return tip;
+    return tip.isEmpty() ? why : tip + QStringLiteral("\n\n") + why;
 }
 
 } // namespace
@@ -82,6 +89,8 @@ TCommandActions::TCommandActions(TSessionFiles &files, TDeviceCommands &commands
     connect(&commands, &TDeviceCommands::BusyChanged, this, &TCommandActions::FollowCommands);
     connect(&commands, &TDeviceCommands::SessionSendAllowedChanged, this,
             &TCommandActions::FollowCommands);
+    connect(&commands, &TDeviceCommands::DeviceStateChanged, this,
+            &TCommandActions::FollowCommands);
     FollowCommands();
 }
 
@@ -91,10 +100,22 @@ QList<QAction *> TCommandActions::All() const {
 
 void TCommandActions::FollowCommands() {
     const bool idle = !Commands.Busy();
-    for (const TCommandDef &def : COMMANDS)
-        if (IsDeviceCommand(def.Command))
-            Action(def.Command)->setEnabled(idle);
+    const bool ready = Commands.DeviceReady();
+    Action(TCommand::Fetch)->setEnabled(idle && ready);
+    Action(TCommand::Compare)->setEnabled(idle && ready);
+    Action(TCommand::Connect)->setEnabled(idle);
     Action(TCommand::Send)->setEnabled(Commands.SessionSendAllowed());
+    for (const TCommandDef &def : COMMANDS) {
+        QAction *action = Action(def.Command);
+        action->setToolTip(WithReason(WithKeyHint(action->iconText(), action), OffReason(def.Command)));
+    }
+    emit OffReasonsChanged();
+}
+
+QString TCommandActions::OffReason(TCommand command) const {
+    if (!NeedsZyrn(command) || Commands.DeviceReady())
+        return QString();
+    return Commands.DeviceAbsence();
 }
 
 void TCommandActions::DriveButton(QAbstractButton *button, TCommand command) const {
@@ -102,8 +123,13 @@ void TCommandActions::DriveButton(QAbstractButton *button, TCommand command) con
     button->setEnabled(action->isEnabled());
     connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
     connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
-    const QString tip = button->toolTip().isEmpty() ? action->iconText() : button->toolTip();
-    button->setToolTip(WithKeyHint(tip, action));
+    const QString tip = WithKeyHint(
+        button->toolTip().isEmpty() ? action->iconText() : button->toolTip(), action);
+    const auto follow = [this, button, command, tip] {
+        button->setToolTip(WithReason(tip, OffReason(command)));
+    };
+    connect(this, &TCommandActions::OffReasonsChanged, button, follow);
+    follow();
 }
 
 void TCommandActions::Run(TCommand command) {

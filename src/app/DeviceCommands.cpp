@@ -1,6 +1,7 @@
 #include "DeviceCommands.h"
 
 #include "CompareDialog.h"
+#include "DevicePresence.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "FetchJob.h"
@@ -33,6 +34,19 @@ TDeviceCommands::TDeviceCommands(QWidget &window, TWorkspace &workspace, TSettin
         ZyrnLink->Settings().ReplyTimeoutMs = environment.ReplyTimeoutMs;
     KeepLinkSettings(settings, workspace, *ZyrnLink);
     TZyrnLink *link = ZyrnLink.get();
+    Presence = std::make_unique<TDevicePresence>(*link);
+    connect(Presence.get(), &TDevicePresence::StateChanged, this, [this] {
+        emit DeviceStateChanged();
+        emit SessionSendAllowedChanged(SessionSendAllowed());
+    });
+    connect(Presence.get(), &TDevicePresence::Found, this,
+            [this](const QString &port) { Guarded(Dialogs, [&] { FoundByItself(port); }); });
+    connect(&settings, &TSettings::Changed, this, [this](TSetting which) {
+        if (which == TSetting::ComPort || which == TSetting::FindAnyPort)
+            Presence->Reconsider();
+    });
+    if (environment.PortWatchMs > 0)
+        Presence->Start(environment.PortWatchMs);
     connect(link, &TZyrnLink::StatusText, &workspace, &TWorkspace::WriteInfo);
     // The configuration file records the device last identified.
     connect(link, &TZyrnLink::IdentityChanged, &settings, &TSettings::SetDeviceIdentity);
@@ -145,34 +159,60 @@ void TDeviceCommands::Run(std::unique_ptr<TLinkJob> owned, const QString &title,
     job->Start();
 }
 
-bool TDeviceCommands::EnsureConnected() {
-    if (!ZyrnLink->Connected())
-        ShowNotes(ZyrnLink->Connect(MAKE_ZYRN).Notes);
-    if (ZyrnLink->Connected())
-        return true;
-    Dialogs.Message(
-        QStringLiteral("Error Serial port not connected.\nGo to Setup and select the ZYRN Port."));
-    return false;
+QString TDeviceCommands::DeviceAbsence() const {
+    return Presence->Absence();
 }
 
-void TDeviceCommands::Identify(bool announce, std::function<void(const TIdentifyResult &)> after) {
+void TDeviceCommands::WithZyrn(std::function<void()> then) {
+    if (ZyrnLink->Connected())
+        return then();
+    // Identified, so that what follows knows which ZYRN it is (a snapshot's name).
+    Identify(
+        true,
+        [this, then = std::move(then)](const TIdentifyResult &result) {
+            if (result.Found())
+                return then();
+            // The reason was told; without one, the general advice.
+            if (NoteTexts(result.Notes).isEmpty())
+                Dialogs.Message(QStringLiteral(
+                    "Error Serial port not connected.\nGo to Setup and select the ZYRN Port."));
+        },
+        true);
+}
+
+void TDeviceCommands::FoundByItself(const QString &port) {
+    StartupConnect = false;
+    // Kept as the chosen port, with what the ZYRN said of itself.
+    if (!Settings.SetComPort(port))
+        Settings.CreateXMLConfig();
+}
+
+void TDeviceCommands::Identify(bool announce, std::function<void(const TIdentifyResult &)> after,
+                               bool oneMessage) {
     if (Busy())
         return;
     // A connection found while the configuration is read does not rewrite it.
     const bool reading = Settings.ReadingConfig();
     auto job = std::make_unique<TIdentifyJob>(*ZyrnLink, announce);
     TIdentifyJob *identify = job.get();
-    Run(std::move(job), QString(), [this, identify, reading, After = std::move(after)] {
-        const TIdentifyResult &result = identify->Result();
-        if (result.Busy)
-            return;
-        ShowNotes(result.Notes);
-        // A port is saved as the chosen one once a ZYRN has answered there.
-        if (result.Found() && !reading && !Settings.SetComPort(ZyrnLink->Settings().ComPort))
-            Settings.CreateXMLConfig();
-        if (After)
-            After(result);
-    });
+    const QString port = ZyrnLink->Settings().ComPort;
+    Run(std::move(job), QString(),
+        [this, identify, reading, port, oneMessage, After = std::move(after)] {
+            const TIdentifyResult &result = identify->Result();
+            if (result.Busy)
+                return;
+            Presence->Tried(port, result);
+            const QStringList texts = NoteTexts(result.Notes, Settings.Box(TSetting::ErrNote));
+            if (oneMessage && !texts.isEmpty())
+                Dialogs.Message(texts.join(QStringLiteral("\n\n")));
+            else
+                ShowNotes(result.Notes);
+            // A port is saved as the chosen one once a ZYRN has answered there.
+            if (result.Found() && !reading && !Settings.SetComPort(ZyrnLink->Settings().ComPort))
+                Settings.CreateXMLConfig();
+            if (After)
+                After(result);
+        });
 }
 
 void TDeviceCommands::TryNewComPort() {
@@ -206,12 +246,14 @@ void TDeviceCommands::bListSerialPortClick() {
 }
 
 void TDeviceCommands::bFetchSessionClick() {
-    if (Busy() || !EnsureConnected())
+    if (Busy())
         return;
-    auto job = std::make_unique<TFetchJob>(*ZyrnLink, Workspace.DeviceSession());
-    TFetchJob *fetch = job.get();
-    Run(std::move(job), QStringLiteral("Fetching the ZYRN session"),
-        [this, fetch] { FetchDone(*fetch); });
+    WithZyrn([this] {
+        auto job = std::make_unique<TFetchJob>(*ZyrnLink, Workspace.DeviceSession());
+        TFetchJob *fetch = job.get();
+        Run(std::move(job), QStringLiteral("Fetching the ZYRN session"),
+            [this, fetch] { FetchDone(*fetch); });
+    });
 }
 
 void TDeviceCommands::FetchDone(const TFetchJob &fetch) {
@@ -330,8 +372,12 @@ void TDeviceCommands::ShowComparison(const QString &title, const QString &summar
 }
 
 void TDeviceCommands::bCompareZYRNClick() {
-    if (Busy() || !EnsureConnected())
+    if (Busy())
         return;
+    WithZyrn([this] { CompareWithZyrn(); });
+}
+
+void TDeviceCommands::CompareWithZyrn() {
     TFetchOptions options;
     options.ReadBack = true;
     options.StatusPrefix = QStringLiteral("Compare: ");
@@ -402,4 +448,20 @@ void TDeviceCommands::bStoreClick(TElementKind kind) {
     TStoreJob *store = job.get();
     Run(std::move(job), QStringLiteral("Storing in the ZYRN"),
         [this, store] { ShowNotes(store->Result().Notes); });
+}
+
+void FollowDevice(QWidget &control, TDeviceCommands &commands, std::function<bool()> usable) {
+    const QString hint = control.toolTip();
+    const auto follow = [&control, &commands, hint, usable = std::move(usable)] {
+        const bool ready = commands.DeviceReady();
+        control.setEnabled(ready && !commands.Busy() && (!usable || usable()));
+        const QString why = ready ? QString() : commands.DeviceAbsence();
+        control.setToolTip(why.isEmpty()    ? hint
+                           : hint.isEmpty() ? why
+                                            : hint + QStringLiteral("\n\n") + why);
+    };
+    QObject::connect(&commands, &TDeviceCommands::BusyChanged, &control, follow);
+    QObject::connect(&commands, &TDeviceCommands::DeviceStateChanged, &control, follow);
+    QObject::connect(&commands, &TDeviceCommands::SessionSendAllowedChanged, &control, follow);
+    follow();
 }

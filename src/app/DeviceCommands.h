@@ -16,6 +16,7 @@ class QWidget;
 class TFetchJob;
 class TLinkJob;
 class TRestoreJob;
+class TDevicePresence;
 class TSessionFiles;
 class TSettings;
 class TWorkspace;
@@ -27,8 +28,12 @@ struct TRestoreRequest;
 // report into the window's messages, status lines and labels once they are over. Every command
 // returns at once; the window keeps painting and answering while a run goes on, and the pages
 // disable their device commands while Busy (BusyChanged). A new device command of the window
-// goes here; the pages only bind their buttons to it and show what the link's signals report
-// (identity, port list).
+// goes here; the pages only bind their buttons to it (FollowDevice) and show what the link's
+// signals report (identity, port list).
+//
+// The ZYRN is found by itself: while none is connected, the chosen port (or, with "Find the
+// ZYRN on any port", any port) is connected and identified as soon as it appears
+// (TDevicePresence). The link's ZyrnIdentified and ZyrnGone tell when a ZYRN came and went.
 class TDeviceCommands : public QObject {
     Q_OBJECT
 public:
@@ -39,8 +44,14 @@ public:
     TZyrnLink &Link() { return *ZyrnLink; }
     // A run of the window goes on (until what follows it is done), or the link is busy.
     bool Busy() const { return Running != nullptr || LinkBusy; }
-    // "Send Session" is usable once a session file has been read, while nothing runs.
-    bool SessionSendAllowed() const { return SessionRead && !Busy(); }
+    // A ZYRN is connected: device commands can run, when nothing else does.
+    bool DeviceReady() const { return ZyrnLink->Connected(); }
+    // Why device commands can not run for want of a ZYRN; empty when one is connected.
+    QString DeviceAbsence() const;
+    // "Send Session" is usable once a session file has been read, while nothing runs and a ZYRN
+    // is connected.
+    bool SessionSendAllowed() const { return SessionRead && !Busy() && DeviceReady(); }
+    bool SessionFileRead() const { return SessionRead; }
 
     // The next identity check is the one at start-up: it does not announce the connection.
     void SetStartupConnect() { StartupConnect = true; }
@@ -71,20 +82,28 @@ signals:
     // A run or an exchange started or ended: device commands are refused meanwhile.
     void BusyChanged(bool busy);
     void SessionSendAllowedChanged(bool allowed);
+    // DeviceReady or DeviceAbsence may read otherwise: a ZYRN came or went, or is looked for.
+    void DeviceStateChanged();
 
 private:
     // Runs Job; with a title, in a progress dialog with its Cancel button. Once it is over,
     // after runs (it shows the run's notes first).
     void Run(std::unique_ptr<TLinkJob> owned, const QString &title, std::function<void()> after);
-    void Identify(bool announce, std::function<void(const TIdentifyResult &)> after);
+    // oneMessage: the notes are shown together, in one message box.
+    void Identify(bool announce, std::function<void(const TIdentifyResult &)> after,
+                  bool oneMessage = false);
+    // Runs then once a ZYRN is connected: at once, or after identifying the chosen port; when
+    // none answers there, one message says why.
+    void WithZyrn(std::function<void()> then);
+    // A ZYRN was found without a click on port: it is the chosen port from now on.
+    void FoundByItself(const QString &port);
+    void CompareWithZyrn();
     void FetchDone(const TFetchJob &fetch);
     void StartRestore(const TRestoreRequest &request);
     void RestoreDone(const TRestoreJob &restore, const TRestoreRequest &request);
     // Messages of a run, as the settings say (error notes only with "Notify if there are
     // errors sending data to ZYRN").
     void ShowNotes(const TLinkNotes &notes);
-    // Opens the port for a command that needs the device; false (and says so) when it is not.
-    bool EnsureConnected();
     QString ProgressText(const QString &status) const;
     void UpdateBusy();
     // What the comparison windows work with.
@@ -98,6 +117,7 @@ private:
     TSessionFiles &Files;
     IDialogs &Dialogs;
     std::unique_ptr<TZyrnLink> ZyrnLink;
+    std::unique_ptr<TDevicePresence> Presence;
     TLinkJob *Running = nullptr; // deleted once it is over
     QPointer<QProgressDialog> Progress;
     QString TitleBeforeLooking; // the window's title while the link looks for the port
@@ -106,3 +126,7 @@ private:
     bool SessionRead = false;
     bool BusyShown = false;
 };
+
+// Keeps control, a device command's button, usable only while a ZYRN is connected, nothing
+// runs and usable (when given) holds. While there is no ZYRN, its tooltip adds why.
+void FollowDevice(QWidget &control, TDeviceCommands &commands, std::function<bool()> usable = {});

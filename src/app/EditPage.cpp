@@ -182,6 +182,8 @@ void TEditPage::ConnectTab(TKindTab *kindTab) {
 }
 
 void TEditPage::ConnectButtons(TDeviceCommands &commands) {
+    for (TKindTab *tab : Tabs)
+        FollowDevice(*tab->StoreButton(), commands);
     OnClick(Tab(TElementKind::Preset).StoreButton(), Context.Dialogs,
             [&commands] { commands.bStorePresetsClick(); });
     for (TElementKind kind : {TElementKind::Pattern, TElementKind::Rhythm, TElementKind::ChordSeq})
@@ -437,8 +439,6 @@ void TEditPage::ShowStoreCaptions() {
 }
 
 void TEditPage::SetLinkIdle(bool idle) {
-    for (TKindTab *tab : Tabs)
-        tab->StoreButton()->setEnabled(idle);
     History->SetLinkBusy(!idle);
 }
 

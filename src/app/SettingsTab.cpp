@@ -107,6 +107,14 @@ TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TDeviceCo
         Named(new QPushButton(QStringLiteral("List available ports"), this), "bListSerialPort");
     list->setToolTip(QStringLiteral("Usually \"/dev/cu.usbmodem111111"));
     port->addWidget(list);
+    cbFindAnyPort =
+        Named(new QCheckBox(QStringLiteral("Find the ZYRN on any port"), this), "cbFindAnyPort");
+    cbFindAnyPort->setToolTip(
+        QStringLiteral("While no ZYRN is connected, ask every serial port that appears whether "
+                       "it is a ZYRN,\nnot only the chosen one. The first that answers becomes "
+                       "the chosen port."));
+    cbFindAnyPort->setChecked(settings.FindOnAnyPort());
+    port->addWidget(cbFindAnyPort);
     layout->addLayout(port, 1);
 
     for (const auto &[which, box] : Boxes)
@@ -117,6 +125,8 @@ TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TDeviceCo
     OnClick(browse, dialogs, [this] { bSelDirClick(); });
     OnClick(donate, dialogs, [this] { sbDonateClick(); });
     OnClick(list, dialogs, [&commands] { commands.bListSerialPortClick(); });
+    connect(cbFindAnyPort, &QCheckBox::toggled, this,
+            [this](bool on) { Guarded(this->Dialogs, [&] { Settings.SetFindOnAnyPort(on); }); });
     connect(lbListSerialPort, &QListWidget::itemClicked, this,
             [this] { Guarded(this->Dialogs, [this] { lbListSerialPortClick(); }); });
     for (QCheckBox *box : {cbSnapshotBeforeSend, cbSendChangedOnly, cbVerifyAfterSend})
@@ -234,6 +244,11 @@ void TSettingsTab::ShowSetting(TSetting setting) {
     case TSetting::Restore:
         ShowRestore();
         break;
+    case TSetting::FindAnyPort: {
+        const QSignalBlocker quiet(cbFindAnyPort);
+        cbFindAnyPort->setChecked(Settings.FindOnAnyPort());
+        break;
+    }
     case TSetting::MouseWheelDivisor:
         stMWval->setText(Settings.MouseWheelText());
         udMouseWheel->SetPosition(Settings.MouseWheelDivisor(), false);

@@ -59,6 +59,7 @@ private:
     QLabel *lSessionDir = nullptr;
     QLabel *lSerialPort = nullptr;
     QListWidget *lbListSerialPort = nullptr;
+    QCheckBox *cbFindAnyPort = nullptr;
     std::array<QLabel *, 6> FileInfoLabels{};
     QCheckBox *cbSnapshotBeforeSend = nullptr;
     QCheckBox *cbSendChangedOnly = nullptr;

@@ -60,6 +60,8 @@ int main(int argc, char *argv[]) {
     environment.ForumUrl =
         settings.value(QStringLiteral("Links/Forum"), DEFAULT_FORUM_URL).toString();
     environment.ReplyTimeoutMs = settings.value(QStringLiteral("Link/ReplyTimeoutMs"), 0).toInt();
+    // A ZYRN plugged in is connected within about half a second of its port showing up.
+    environment.PortWatchMs = 500;
 
     TQtDialogs dialogs(APP_TITLE);
     TfMain window(dialogs, environment);

@@ -115,18 +115,18 @@ int TCliCommands::Ports() {
         Print(port);
     if (ports.isEmpty())
         Say(QStringLiteral("No serial ports found."));
-    return CliExit::Ok;
+    return ExitCode(TCliOutcome::Done);
 }
 
 int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
     if (options.Port.isEmpty()) {
         Say(QStringLiteral("No serial port given: use --port PATH."));
-        return CliExit::Usage;
+        return ExitCode(TCliOutcome::Usage);
     }
     const QFileInfo info(options.Port);
     if (!info.exists()) {
         Say(QStringLiteral("Can not open %1: No such file or directory").arg(options.Port));
-        return CliExit::Port;
+        return ExitCode(TCliOutcome::PortUnavailable);
     }
     const QString path = info.absoluteFilePath();
     ListPortForThisRun(path);
@@ -151,21 +151,21 @@ int TCliCommands::OpenDevice(TZyrnLink &link, const TPortOptions &options) {
         const QString remedy = PortAccessRemedy(path, reason);
         if (!remedy.isEmpty())
             Say(remedy);
-        return CliExit::Port;
+        return ExitCode(TCliOutcome::PortUnavailable);
     }
     // What the device said about itself; the window's advice on choosing a port is not for here.
     for (const QString &text : NoteTexts(result.Check.Notes))
         Say(text);
     if (result.Check.Lost) {
         Say(QStringLiteral("The connection to the ZYRN was lost."));
-        return CliExit::Failed;
+        return ExitCode(TCliOutcome::Lost);
     }
     if (!result.Found()) {
         Say(result.Check.Replied ? QStringLiteral("The device on %1 is not a ZYRN.").arg(path)
                                  : QStringLiteral("No ZYRN answered on %1.").arg(path));
-        return CliExit::Device;
+        return ExitCode(TCliOutcome::NotAZyrn);
     }
-    return CliExit::Ok;
+    return ExitCode(TCliOutcome::Done);
 }
 
 void TCliCommands::SayNotes(const TLinkNotes &notes) {
@@ -185,15 +185,15 @@ int TCliCommands::Identify(const TPortOptions &options) {
     Print(link.DeviceSerial());
     if (link.DeviceSerial().isEmpty()) {
         Say(QStringLiteral("The ZYRN did not send its serial number."));
-        return CliExit::Failed;
+        return ExitCode(TCliOutcome::NoSerial);
     }
-    return CliExit::Ok;
+    return ExitCode(TCliOutcome::Done);
 }
 
 int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
     if (fileArg.isEmpty()) {
         Say(QStringLiteral("fetch needs the name of the session file to write."));
-        return CliExit::Usage;
+        return ExitCode(TCliOutcome::Usage);
     }
     const QString file = WithSessionSuffix(fileArg);
 
@@ -217,7 +217,7 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
     if (result.Status == TRunStatus::Unreadable ||
         !Guarded(Dialogs, [&] { session.BuildSessionValues(false); })) {
         Say(QStringLiteral("The fetch stopped at a malformed line; %1 was not written.").arg(file));
-        return CliExit::Failed;
+        return ExitCode(TCliOutcome::Incomplete);
     }
     if (!result.Complete()) {
         // A partial dump is not the device's session: the previous backup stays as it is.
@@ -227,7 +227,8 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
         else if (result.Status == TRunStatus::NoAnswer)
             why = QStringLiteral("the ZYRN did not answer");
         Say(QStringLiteral("Incomplete session (%1); %2 was not written.").arg(why, file));
-        return CliExit::Failed;
+        return ExitCode(result.Status == TRunStatus::NotConnected ? TCliOutcome::Lost
+                                                                  : TCliOutcome::Incomplete);
     }
 
     session.BuildSessionStrings();
@@ -237,24 +238,24 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
         Say(saved.ErrorText());
         // The write's own reason says that nothing was written.
         if (saved.Why() == TSaveFailure::Write)
-            return CliExit::WriteFile;
+            return ExitCode(TCliOutcome::WriteFailed);
     }
     if (saved != TSaveResult::Written) {
         Say(QStringLiteral("%1 was not written.").arg(file));
-        return CliExit::WriteFile;
+        return ExitCode(TCliOutcome::WriteFailed);
     }
     Print(QStringLiteral("Saved %1").arg(file));
     if (existed)
         Print(QStringLiteral("Previous file kept as %1").arg(BackupFileName(file)));
-    return CliExit::Ok;
+    return ExitCode(TCliOutcome::Done);
 }
 
 int TCliCommands::LoadForSend(const QString &file, TSession &session) {
     if (file.isEmpty()) {
         Say(QStringLiteral("send needs the name of the session file to send."));
-        return CliExit::Usage;
+        return ExitCode(TCliOutcome::Usage);
     }
-    return Load(file, session, false).Ok() ? CliExit::Ok : CliExit::BadFile;
+    return ExitCode(Load(file, session, false).Ok() ? TCliOutcome::Done : TCliOutcome::BadFile);
 }
 
 TSessionFileRead TCliCommands::Load(const QString &file, TSession &session, bool silent) {
@@ -303,10 +304,15 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         if (!snapshot.Saved) {
             Say(snapshot.Reason.isEmpty() ? QStringLiteral("The snapshot failed.")
                                           : snapshot.Reason);
+            // A ZYRN that went away is that, whichever step it left in.
+            if (!link.Connected()) {
+                Say(QStringLiteral("The connection to the ZYRN was lost. Nothing was sent."));
+                return ExitCode(TCliOutcome::Lost);
+            }
             Say(QStringLiteral(
                 "Nothing was sent. To send without a snapshot of the ZYRN's session, "
                 "use --no-snapshot."));
-            return CliExit::NoSnapshot;
+            return ExitCode(TCliOutcome::NoSnapshot);
         }
         Print(QStringLiteral("Snapshot of the ZYRN's session saved: %1").arg(snapshot.File));
         for (const QString &removed : std::as_const(snapshot.Removed))
@@ -329,52 +335,62 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         Say(QStringLiteral("The ZYRN stopped answering at %1.").arg(result.Unanswered));
     if (!refused.isEmpty())
         Say(QStringLiteral("Refused by the ZYRN: %1").arg(CompactElements(refused)));
-    int exit = CliExit::Ok;
-    if (!missed.isEmpty()) {
+    if (!missed.isEmpty())
         Say((bufferOnly ? QStringLiteral("Not loaded into the ZYRN's buffer: %1")
                         : QStringLiteral("Not stored in the ZYRN: %1"))
                 .arg(CompactElements(missed)));
-        exit = CliExit::Failed;
-    }
-    if (!result.Ok())
-        exit = CliExit::Failed;
+    // A refusal is the outcome whether or not the session is read back afterwards.
+    TCliOutcome exit = TCliOutcome::Done;
+    if (!link.Connected())
+        exit = TCliOutcome::Lost;
+    else if (!refused.isEmpty())
+        exit = TCliOutcome::Refused;
+    else if (!missed.isEmpty() || !result.Ok())
+        exit = TCliOutcome::SendStopped;
+    // What was sent (and verified), also when that is not all.
+    if (outcome.Sent && !outcome.Summary().isEmpty())
+        Print(outcome.Summary());
+    // Lost after the send (in the read-back), no note has said so yet.
+    if (exit == TCliOutcome::Lost &&
+        !NoteTexts(outcome.Notes).join(QLatin1Char('\n')).contains(QStringLiteral("was lost")))
+        Say(QStringLiteral("The connection to the ZYRN was lost."));
 
-    // What the ZYRN holds now decides: read back, it is verified or it is not.
-    if (request.Verify) {
+    if (request.Verify && exit != TCliOutcome::Lost) {
         if (!outcome.Verify) {
             Say(QStringLiteral("Not verified: the send did not run to its end."));
-            return CliExit::Failed;
+            return ExitCode(exit == TCliOutcome::Done ? TCliOutcome::SendStopped : exit);
         }
         const TVerifyResult &verified = *outcome.Verify;
-        Print(outcome.Summary());
         if (!verified.Ok()) {
             if (!verified.Reason.isEmpty())
                 Say(QStringLiteral("The ZYRN's session could not be read back whole: %1.")
                         .arg(verified.Reason));
             for (const QString &line : verified.Details())
                 Say(line);
-            return CliExit::Unverified;
+            if (!link.Connected())
+                return ExitCode(TCliOutcome::Lost);
+            return ExitCode(exit == TCliOutcome::Done ? TCliOutcome::Unverified : exit);
         }
-        if (exit != CliExit::Ok)
+        // Read back, the ZYRN holds the file: that decides, unless it said it refused.
+        if (exit != TCliOutcome::Done)
             Say(QStringLiteral("Read back, the ZYRN holds every element as sent."));
-        exit = CliExit::Ok;
+        if (exit != TCliOutcome::Refused)
+            exit = TCliOutcome::Done;
     }
-    if (exit != CliExit::Ok)
-        return exit;
-    if (outcome.Changed && !request.Verify)
-        Print(outcome.Summary());
+    if (exit != TCliOutcome::Done)
+        return ExitCode(exit);
     Print(bufferOnly ? QStringLiteral("Sent %1 to the ZYRN's buffer").arg(file)
           : outcome.Changed
               ? QStringLiteral("Stored %1 in the ZYRN: only what differed was sent").arg(file)
               : QStringLiteral("Sent %1 and stored it in the ZYRN").arg(file));
-    return CliExit::Ok;
+    return ExitCode(TCliOutcome::Done);
 }
 
 int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QString &b) {
     const QString device = QLatin1String(DEVICE_SOURCE);
     if (a == device && b == device) {
         Say(QStringLiteral("diff compares with the ZYRN once: give a session file on one side."));
-        return CliExit::Usage;
+        return ExitCode(TCliOutcome::Usage);
     }
     TSession sessions[2];
     const QString sources[2] = {a, b};
@@ -382,7 +398,7 @@ int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QStr
         if (sources[i] == device)
             continue;
         if (!Load(sources[i], sessions[i], true).Ok())
-            return CliExit::BadFile;
+            return ExitCode(TCliOutcome::BadFile);
     }
 
     QString names[2] = {a, b};
@@ -402,7 +418,8 @@ int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QStr
             Say(QStringLiteral("The ZYRN's session could not be read: %1.")
                     .arg(read.ReadBack().Reason.isEmpty() ? QStringLiteral("the read stopped")
                                                           : read.ReadBack().Reason));
-            return CliExit::Device;
+            return ExitCode(link.Link.Connected() ? TCliOutcome::DeviceUnreadable
+                                                  : TCliOutcome::Lost);
         }
         TakeLineTexts(read.Session(), sessions[deviceSide]);
         sessions[deviceSide].BuildNames();
@@ -420,13 +437,13 @@ int TCliCommands::Diff(const TPortOptions &options, const QString &a, const QStr
     if (!comparison.NamesCompared)
         summary += QStringLiteral(" (names not compared: the ZYRN keeps none)");
     Print(summary);
-    return comparison.Equal() ? CliExit::Ok : CliExit::Failed;
+    return ExitCode(comparison.Equal() ? TCliOutcome::Done : TCliOutcome::Differ);
 }
 
 int TCliCommands::Check(const QString &file, bool strict) {
     if (file.isEmpty()) {
         Say(QStringLiteral("check needs the name of the session file to check."));
-        return CliExit::Usage;
+        return ExitCode(TCliOutcome::Usage);
     }
     // Read without range checking, so that the texts printed are the file's own; the ranges are
     // checked on a copy below.
@@ -438,7 +455,7 @@ int TCliCommands::Check(const QString &file, bool strict) {
                   .arg(CheckCodeText(read.CheckCode)));
     if (!read.Ok()) {
         Say(read.ErrorText());
-        return CliExit::BadFile;
+        return ExitCode(TCliOutcome::BadFile);
     }
 
     const TSessionFileInfo &info = read.Info;
@@ -482,26 +499,26 @@ int TCliCommands::Check(const QString &file, bool strict) {
     if (repairs > 0)
         Say(QStringLiteral("%1 out-of-range value(s) in %2.").arg(repairs).arg(file));
     if (strict && (repairs > 0 || !read.ShortElements.isEmpty()))
-        return CliExit::BadFile;
+        return ExitCode(TCliOutcome::StrictCheck);
     Print(QStringLiteral("OK"));
-    return CliExit::Ok;
+    return ExitCode(TCliOutcome::Done);
 }
 
 int TCliCommands::Init(const QString &documentsDir, const TInitOptions &options) {
     const QString documents = documentsDir.isEmpty() ? DefaultDocumentsFolder() : documentsDir;
     if (documents.isEmpty()) {
         Say(QStringLiteral("The system reports no Documents folder: use --documents DIR."));
-        return CliExit::Usage;
+        return ExitCode(TCliOutcome::Usage);
     }
     const QString data = DataFolderOf(documents);
     if (options.IfMissing && QFileInfo(data).isDir()) {
         Say(QStringLiteral("The data folder %1 exists; nothing was changed.").arg(data));
-        return CliExit::Ok;
+        return ExitCode(TCliOutcome::Done);
     }
     const QString sessions = data + QStringLiteral("Sessions");
     if (!QDir().mkpath(sessions)) {
         Say(QStringLiteral("Can not create the folder %1.").arg(sessions));
-        return CliExit::WriteFile;
+        return ExitCode(TCliOutcome::WriteFailed);
     }
 
     struct TItem {
@@ -544,5 +561,5 @@ int TCliCommands::Init(const QString &documentsDir, const TInitOptions &options)
                     .arg(item.Path, QString::fromUtf8(e.what())));
         }
     }
-    return failures > 0 ? CliExit::WriteFile : CliExit::Ok;
+    return ExitCode(failures > 0 ? TCliOutcome::WriteFailed : TCliOutcome::Done);
 }

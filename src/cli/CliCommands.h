@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CliExit.h"
 #include "Dialogs.h"
 #include "LinkResults.h"
 #include "SessionFile.h"
@@ -11,22 +12,6 @@
 
 class TSession;
 class TZyrnLink;
-
-// Exit status of zyrn-cli: 0 only when the whole job succeeded.
-namespace CliExit {
-constexpr int Ok = 0;
-constexpr int Failed = 1;    // the device refused elements, sent a short dump, ...
-constexpr int Usage = 2;     // bad command line
-constexpr int Port = 3;      // the serial port can not be opened
-constexpr int Device = 4;    // the device on the port is not a ZYRN, or nothing answered
-constexpr int BadFile = 5;   // a session file can not be read: any reason, in every command
-constexpr int WriteFile = 6; // a file could not be written
-// send: the session was sent, but the verification found elements the ZYRN does not hold as
-// sent, or could not read them back.
-constexpr int Unverified = 7;
-// send: the snapshot of the ZYRN's session before the send failed; nothing was sent.
-constexpr int NoSnapshot = 8;
-} // namespace CliExit
 
 // The name that stands for the connected ZYRN's session where a session file is expected.
 inline constexpr char DEVICE_SOURCE[] = "device:";
@@ -60,7 +45,8 @@ struct TInitOptions {
 };
 
 // The subcommands of zyrn-cli. Results go to Out, messages and reasons to Err; the messages the
-// window shows in boxes come through Dialogs. Each command returns a CliExit code.
+// window shows in boxes come through Dialogs. Each command returns the exit status of its
+// outcome (ExitCode).
 class TCliCommands {
 public:
     TCliCommands(IDialogs &dialogs, FILE *out, FILE *err);

@@ -28,7 +28,7 @@ void WriteJson(FILE *stream, const QJsonObject &object) {
 int Usage(FILE *err, const QString &text) {
     WriteLine(err, text);
     WriteLine(err, QStringLiteral("Try 'zyrn-cli --help'."));
-    return CliExit::Usage;
+    return ExitCode(TCliOutcome::Usage);
 }
 
 QString MarkText(TElementMark mark) {
@@ -80,7 +80,7 @@ int Scan(TLibraryDatabase &db, const QStringList &dirs, const TLibraryCliOptions
     });
     if (!report.Error.isEmpty()) {
         WriteLine(err, report.Error);
-        return CliExit::WriteFile;
+        return ExitCode(TCliOutcome::LibraryDatabase);
     }
     const std::vector<TIndexedFile> unreadable = db.Unreadable();
     if (options.Json) {
@@ -108,7 +108,7 @@ int Scan(TLibraryDatabase &db, const QStringList &dirs, const TLibraryCliOptions
     for (const QString &missing : report.MissingFolders)
         WriteLine(err,
                   QStringLiteral("Folder not found (its files stay in the library): ") + missing);
-    return unreadable.empty() ? CliExit::Ok : CliExit::BadFile;
+    return ExitCode(unreadable.empty() ? TCliOutcome::Done : TCliOutcome::LibraryUnreadable);
 }
 
 int Search(TLibraryDatabase &db, const QString &text, std::optional<TElementKind> kind,
@@ -132,7 +132,7 @@ int Search(TLibraryDatabase &db, const QString &text, std::optional<TElementKind
         for (const TLibraryElement &e : found.Elements)
             WriteLine(out, ElementLine(e));
     }
-    return found.Elements.empty() ? CliExit::Failed : CliExit::Ok;
+    return ExitCode(found.Elements.empty() ? TCliOutcome::NothingFound : TCliOutcome::Done);
 }
 
 int Duplicates(TLibraryDatabase &db, std::optional<TElementKind> kind,
@@ -159,7 +159,7 @@ int Duplicates(TLibraryDatabase &db, std::optional<TElementKind> kind,
     }
     if (options.Json)
         WriteJson(out, QJsonObject{{QStringLiteral("groups"), groups}});
-    return CliExit::Ok;
+    return ExitCode(TCliOutcome::Done);
 }
 
 } // namespace
@@ -195,6 +195,6 @@ int RunLibraryCli(const QStringList &args, const TLibraryCliOptions &options, FI
         return Duplicates(db, kind, options, out);
     } catch (const ELibraryError &e) {
         WriteLine(err, QString::fromStdString(e.what()));
-        return CliExit::WriteFile;
+        return ExitCode(TCliOutcome::LibraryDatabase);
     }
 }

@@ -84,7 +84,7 @@ void Define(QCommandLineParser &parser) {
 int UsageError(FILE *err, const QString &text) {
     WriteLine(err, text);
     WriteLine(err, QStringLiteral("Try 'zyrn-cli --help'."));
-    return CliExit::Usage;
+    return ExitCode(TCliOutcome::Usage);
 }
 
 // A number of milliseconds from an option, or nothing when it is not a whole number >= 0.
@@ -115,7 +115,7 @@ QString ConfiguredPort(const QString &dataFolder) {
 
 QString CliHelpText() {
     return QStringLiteral(
-        R"(Usage: zyrn-cli <command> [arguments] [options]
+               R"(Usage: zyrn-cli <command> [arguments] [options]
 
 The ZYRN Session Librarian without a window: scripted backups of the ZYRN and checks of
 session files. Results go to standard output, messages to standard error.
@@ -132,7 +132,8 @@ Commands:
   send FILE             Send the session file FILE to the ZYRN and store every element in its
                         flash. The file is checked and parsed before the port is opened.
                         First the ZYRN's session is saved as a snapshot in "Snapshots" of the
-                        data folder (in the working directory when there is no data folder),
+                        data folder (without one: of the Documents folder named by --documents
+                        or $ZYRN_DOCUMENTS, else of the working directory),
                         named with the date, the time and the ZYRN's serial number; when that
                         fails nothing is sent. The oldest snapshots beyond the librarian's
                         limits are removed, never the newest. Afterwards the session is read
@@ -208,25 +209,7 @@ Options:
   -h, --help            This text.
   --version             The program's version.
 
-Exit status:
-  0  the whole job succeeded; send: every element stored and, unless --no-verify, read back
-     as sent; diff: the sessions are equal
-  1  the job did not fully succeed: the ZYRN refused an element, sent an incomplete session or
-     went away (also while it was identified: "The connection to the ZYRN was lost."), or the
-     ZYRN did not send its serial number; send: the send stopped before its end (nothing is
-     verified then); diff: the sessions differ; library search: nothing found
-  2  bad command line
-  3  the serial port can not be opened (the system's reason is printed)
-  4  the device on the port is not a ZYRN, or nothing answered; diff: the ZYRN's session could
-     not be read whole
-  5  a session file can not be read, for any reason, in every command (the reason is
-     printed); check --strict: a repaired value or a value line with too few values; library
-     scan: the library holds files that can not be read (they are listed)
-  6  a file could not be written; library: its database can not be opened or written
-  7  send: unverified: the send ran to its end, but read back the ZYRN holds some elements
-     otherwise than sent, or did not send them back (they are named)
-  8  send: the snapshot of the ZYRN's session failed; nothing was sent
-)");
+)") + ExitStatusHelp();
 }
 
 QString CliSubcommand(const QStringList &args) {
@@ -248,11 +231,11 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return UsageError(err, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(CliHelpText().toLocal8Bit().constData(), out);
-        return CliExit::Ok;
+        return ExitCode(TCliOutcome::Done);
     }
     if (parser.isSet(QStringLiteral("version"))) {
         WriteLine(out, QStringLiteral("zyrn-cli " ZYRN_VERSION));
-        return CliExit::Ok;
+        return ExitCode(TCliOutcome::Done);
     }
 
     const QStringList positional = parser.positionalArguments();
@@ -261,7 +244,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return UsageError(err, QStringLiteral("No command given."));
     if (command == QLatin1String("help")) {
         std::fputs(CliHelpText().toLocal8Bit().constData(), out);
-        return CliExit::Ok;
+        return ExitCode(TCliOutcome::Done);
     }
     const TCommandInfo *info = FindCommand(command);
     if (!info)
@@ -331,8 +314,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         return commands.Fetch(port, file);
     if (command == QLatin1String("send")) {
         // The snapshot limits and whether only what differs is sent are the librarian's;
-        // snapshots go into the data folder when there is one, else into "Snapshots" in the
-        // working directory (as "ERROR.LOG" does).
+        // snapshots go into the data folder when there is one.
         const QSettings settings{QString::fromLatin1(SETTINGS_ORGANISATION),
                                  QString::fromLatin1(SETTINGS_APPLICATION)};
         const bool changedOnly = parser.isSet(QStringLiteral("changed-only"));
@@ -350,9 +332,14 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         safety.Verify = !parser.isSet(QStringLiteral("no-verify"));
         safety.ChangedOnly = changedOnly || (!all && librarian.ChangedOnly);
         safety.Limits = librarian.Limits;
+        // A Documents folder named without a data folder in it gets the snapshots itself: the
+        // user said where files go, and a half data folder would stop the librarian's start.
+        const bool documentsNamed = parser.isSet(QStringLiteral("documents")) ||
+                                    !qEnvironmentVariableIsEmpty("ZYRN_DOCUMENTS");
         safety.SnapshotFolder =
-            QFileInfo(dataFolder).isDir()
-                ? SnapshotFolderOf(dataFolder)
+            QFileInfo(dataFolder).isDir() ? SnapshotFolderOf(dataFolder)
+            : documentsNamed
+                ? QDir(documents).absoluteFilePath(QLatin1String(SNAPSHOT_FOLDER_NAME))
                 : QDir::current().absoluteFilePath(QLatin1String(SNAPSHOT_FOLDER_NAME));
         return commands.Send(port, file, parser.isSet(QStringLiteral("buffer")), safety);
     }

@@ -4,6 +4,7 @@
 #include "TrafficLog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Reads of at most this many bytes: a flood is taken in pieces.
@@ -37,6 +38,8 @@ TExchange::TExchange(ISerialTransport &port, const TLinkSettings &settings, TTra
 void TExchange::Reset() {
     Out.reset();
     Unclaimed.clear();
+    LateFor.clear();
+    LateLines = 0;
     Framer.Reset();
     Received.clear();
     ReplyBytes = 0;
@@ -160,6 +163,16 @@ void TExchange::OnReadyRead() {
         Finish();
     else if (State == TState::Settling && !OwesOther())
         WriteNow();
+    else if (State == TState::Settling)
+        KeepSettling();
+}
+
+void TExchange::KeepSettling() {
+    // A piece of the owed reply came: the rest of it gets the same budget from here, so that
+    // what is still on its way is not taken for the next command's reply.
+    const int budget = SettleBudget();
+    if (budget > 0)
+        Timer.start(budget);
 }
 
 void TExchange::ReadAvailable() {
@@ -227,6 +240,10 @@ void TExchange::Attribute(const QString &line) {
         return;
     }
     Log.Append(QStringLiteral("Late reply to %1: %2").arg(Out->Command, line));
+    if (LateFor != Out->Command)
+        LateLines = 0;
+    LateFor = Out->Command;
+    ++LateLines;
     if (!Out->Progress.Take(line))
         return;
     if (--Out->Replies <= 0) {
@@ -238,19 +255,26 @@ void TExchange::Attribute(const QString &line) {
 }
 
 void TExchange::RestartWait() {
-    if (!Out || !Out->Data)
+    if (!Out)
         return;
+    if (!Out->Data && Timer.isActive())
+        return; // only line ends so far: the wait for the first byte goes on
+    // Text, or line ends that came once the first-byte wait was over (at its last poll): the
+    // device is sending; what follows is awaited as between pieces, within the reply's time.
     if (!CapTimer.isActive())
         CapTimer.start(Waits.ReplyCapMs(PauseMs));
     Timer.start(Out->Shape == TReplyShape::Free ? Waits.QuietMs() : Waits.GapMs(PauseMs));
 }
 
-void TExchange::End(TReplyEnd end, const QString &problem) {
+void TExchange::End(TReplyEnd end, const QString &problem, int stalledMs) {
     Timer.stop();
     CapTimer.stop();
     TReply reply;
     reply.End = end;
     reply.Problem = problem;
+    reply.StalledMs = stalledMs;
+    reply.LateFor = std::exchange(LateFor, QString());
+    reply.LateLines = std::exchange(LateLines, 0);
     if (Out) {
         reply.Lines = Out->Lines;
         Out->Awaited = false;
@@ -311,11 +335,20 @@ void TExchange::OnTimer() {
             ShowBusy(false);
         return;
     }
-    case TState::Settling:
+    case TState::Settling: {
+        // On a busy machine pieces of the owed reply may wait unannounced: they count.
+        const quint64 before = Pieces;
+        Port.Poll();
+        ReadAvailable();
+        if (State != TState::Settling)
+            return; // the port went away meanwhile
+        if (Pieces != before && OwesOther() && SettleBudget() > 0)
+            return KeepSettling();
         WriteNow();
         if (Ended)
             Finish();
         return;
+    }
     case TState::Waiting:
         break;
     }
@@ -339,14 +372,14 @@ void TExchange::OnTimer() {
     else if (Out->Shape == TReplyShape::Free)
         End(TReplyEnd::Complete);
     else
-        End(TReplyEnd::Incomplete);
+        End(TReplyEnd::Incomplete, QString(), static_cast<int>(LastPiece.elapsed()));
     Finish();
 }
 
 void TExchange::OnCapTimer() {
     if (State != TState::Waiting || Ended)
         return;
-    End(TReplyEnd::Incomplete);
+    End(TReplyEnd::Incomplete, QString(), static_cast<int>(LastPiece.elapsed()));
     Finish();
 }
 

@@ -31,6 +31,11 @@ struct TReply {
     QStringList Lines;     // the reply's lines in order, never an empty one
     bool OpenTail = false; // the last line came without its end (the reply ended before it)
     QString Problem;       // with TooLong: what the user is told
+    int StalledMs = 0;     // with Incomplete: how long nothing had come when it was given up
+    // Lines of an earlier command's reply that came late, since the reply before this one
+    // ended: that command and how many of its lines.
+    QString LateFor;
+    int LateLines = 0;
 };
 
 // One command and its reply at a time, driven by the port's ReadyRead and by timers; nothing
@@ -112,10 +117,12 @@ private:
     // True while a reply is owed to a command other than the one waiting to go out.
     bool OwesOther() const;
     int SettleBudget() const;
+    // While settling: a piece of the owed reply came; its rest is awaited a while longer.
+    void KeepSettling();
     void WriteNow();
     void RestartWait();
     // Ends the awaited reply; the caller is told once the pieces at hand are read.
-    void End(TReplyEnd end, const QString &problem = QString());
+    void End(TReplyEnd end, const QString &problem = QString(), int stalledMs = 0);
     void Finish();
     void ShowBusy(bool busy);
     void Refuse(TDone done, TReplyEnd end);
@@ -139,6 +146,8 @@ private:
     std::optional<TReply> Ended; // the awaited reply ended; its caller is not told yet
     bool WriteFailed = false;
     QStringList Unclaimed; // lines that came while no reply was awaited or owed
+    QString LateFor;       // late lines since the last reply ended: whose, how many
+    int LateLines = 0;
     QByteArray Received;
     qint64 ReplyBytes = 0;
     bool Dropping = false; // beyond the reply limit: what comes is dropped

@@ -108,9 +108,31 @@ void TFetchJob::Ask(std::size_t kind) {
 void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
     const TElementKind kind = ALL_ELEMENT_KINDS[index];
     const TKindTraits &info = KindTraits(kind);
-    Outcome.Notes += got.Notes;
-    TKindFetch fetched{kind, info.Count, 0, false};
+    TKindFetch fetched{kind, info.Count};
     fetched.Answered = got.Result == TRequestResult::Done && !got.Reply.Lines.isEmpty();
+    fetched.Cut = got.Reply.End == TReplyEnd::Incomplete;
+    fetched.StalledMs = got.Reply.StalledMs;
+    TKindFetch *before = Outcome.Kinds.empty() ? nullptr : &Outcome.Kinds.back();
+    // The rest of the dump before came while this request waited to go out: the device had
+    // paused in it, not stopped.
+    if (before && before->Cut && got.Reply.LateLines > 0 &&
+        got.Reply.LateFor == QLatin1String(KindTraits(before->Kind).Request))
+        before->Paused = true;
+    // The kind whose dump broke off when nothing came since: that is the failure, the one told.
+    const QString stoppedIn = !fetched.Answered && !got.Lost && before && before->Cut
+                                  ? Lower(KindTraits(before->Kind))
+                                  : QString();
+    if (!stoppedIn.isEmpty()) {
+        const QString text =
+            QStringLiteral("The ZYRN stopped sending in the middle of its %1 (%2 of %3 received) "
+                           "and answered nothing after.")
+                .arg(stoppedIn)
+                .arg(before->Received)
+                .arg(before->Expected);
+        Outcome.Notes << TLinkNote{text, false};
+    } else {
+        Outcome.Notes += got.Notes;
+    }
     if (fetched.Answered) {
         // A line the device broke off is no line of the dump.
         const QStringList lines = DumpLines(got.Reply.Lines, got.Reply.OpenTail);
@@ -155,9 +177,13 @@ void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
             Link.ShowStatus(Outcome.StatusText());
         return Stop(
             TRunStatus::NoAnswer,
-            QStringLiteral("the ZYRN did not answer the request for its %1").arg(Lower(info)));
+            !stoppedIn.isEmpty()
+                ? QStringLiteral("the ZYRN stopped sending in the middle of its %1").arg(stoppedIn)
+                : QStringLiteral("the ZYRN did not answer the request for its %1")
+                      .arg(Lower(info)));
     }
-    Received += info.Count;
+    // What arrived whole counts, not what was asked for.
+    Received += fetched.Received;
     emit Progress(QString::fromLatin1(info.Plural), Received, SessionElementCount());
     if (CancelRequested()) {
         const QString text =
@@ -184,15 +210,19 @@ void TFetchJob::Done() {
         if (!Back.Missing.isEmpty())
             Back.Reason = QStringLiteral("the ZYRN did not send %1")
                               .arg(Back.Missing.join(QStringLiteral(", ")));
+        if (!Back.Missing.isEmpty() && !Outcome.PauseText().isEmpty())
+            Back.Reason += QStringLiteral(" (") + Outcome.PauseText() + QLatin1Char(')');
         return Finish();
     }
     Link.ShowStatus(Outcome.StatusText());
     if (!Outcome.Complete()) {
         // Elements that did not arrive keep their old contents; a backup made now would not be
         // the device's session.
-        Outcome.Notes << TLinkNote{QStringLiteral("The ZYRN did not send the whole session:\n") +
-                                       Outcome.ShortfallText() + KEEP_PREVIOUS,
-                                   false};
+        const QString paused = Outcome.PauseText();
+        Outcome.Notes << TLinkNote{
+            QStringLiteral("The ZYRN did not send the whole session:\n") + Outcome.ShortfallText() +
+                (paused.isEmpty() ? QString() : QLatin1Char('\n') + paused) + KEEP_PREVIOUS,
+            false};
     }
     Finish();
 }

@@ -18,6 +18,7 @@ void GetZYRNSerial(TZyrnLink &link, TIdentityCheck check,
         if (got.Result != TRequestResult::Done) {
             check.Notes << TLinkNote{
                 QStringLiteral("There has been an error trying to get the Serial Number"), false};
+            link.MarkIdentified(); // a ZYRN, that did not say its serial number
             done(check);
             return;
         }
@@ -26,6 +27,7 @@ void GetZYRNSerial(TZyrnLink &link, TIdentityCheck check,
             if (line.contains(SERIAL_MARK))
                 serial = QStringLiteral("The ZYRN serial# = ") + line.mid(12, 13);
         link.SetIdentity(link.DeviceVersion(), serial);
+        link.MarkIdentified();
         done(check);
     });
 }
@@ -111,12 +113,14 @@ void TIdentifyJob::Checked(const TIdentityCheck &check) {
     const QString port = Link.Settings().ComPort;
     if (check.Lost || !Link.Connected()) {
         Outcome.Check.Lost = true;
-        Link.ShowStatus(QStringLiteral("The connection to the ZYRN was lost"));
+        if (TellFailure)
+            Link.ShowStatus(QStringLiteral("The connection to the ZYRN was lost"));
     } else if (!check.Zyrn) {
         // Another device or nothing answered; a port that is not a ZYRN's is not kept open.
         Link.Connect(BREAK_ZYRN);
-        Link.ShowStatus(QStringLiteral("No ZYRN on ") + port +
-                        QStringLiteral(": the port was closed"));
+        if (TellFailure)
+            Link.ShowStatus(QStringLiteral("No ZYRN on ") + port +
+                            QStringLiteral(": the port was closed"));
     } else {
         if (Announce)
             Link.ShowStatus(QStringLiteral("You are connected to ") + port);

@@ -41,6 +41,9 @@ public:
     explicit TIdentifyJob(TZyrnLink &link, bool announce = true, QObject *parent = nullptr)
         : TLinkJob(link, parent), Announce(announce) {}
     const TIdentifyResult &Result() const { return Outcome; }
+    // Off: a port where no ZYRN answers leaves the status line as it was (a try nobody asked
+    // for, made again and again).
+    void SetTellFailure(bool on) { TellFailure = on; }
 
 protected:
     void Run() override;
@@ -50,5 +53,6 @@ private:
     void Checked(const TIdentityCheck &check);
 
     bool Announce;
+    bool TellFailure = true;
     TIdentifyResult Outcome;
 };

@@ -105,3 +105,19 @@ QString TFetchResult::ShortfallText() const {
                          .arg(k.Expected);
     return lines.join(QLatin1Char('\n'));
 }
+
+QString TFetchResult::PauseText() const {
+    QStringList lines;
+    for (const TKindFetch &k : Kinds)
+        if (k.Paused)
+            lines << QStringLiteral("The ZYRN paused for more than %1 s in the middle of its %2; "
+                                    "what it sent after the pause came too late to be taken.")
+                         .arg(k.StalledMs / 1000.0, 0, 'f', 1)
+                         .arg(QString::fromLatin1(KindTraits(k.Kind).Plural).toLower());
+    if (lines.isEmpty())
+        return {};
+    lines << QStringLiteral("To allow longer pauses, raise the reply timeout: a pause inside a "
+                            "reply is waited for up to twice as long (zyrn-cli --reply-timeout "
+                            "MS; the librarian: Link/ReplyTimeoutMs in its settings file).");
+    return lines.join(QLatin1Char('\n'));
+}

@@ -90,6 +90,9 @@ struct TKindFetch {
     int Expected = 0;
     int Received = 0;
     bool Answered = false; // any reply at all
+    bool Cut = false;      // the dump stopped coming before it was whole ...
+    int StalledMs = 0;     // ... after nothing had come for this long
+    bool Paused = false;   // ... and its rest came later: the device paused, not stopped
 };
 
 struct TFetchResult {
@@ -107,6 +110,9 @@ struct TFetchResult {
     int ReceivedCount() const;
     // The status line at the end of the fetch: "Session Received." only when it is complete.
     QString StatusText() const;
+    // For each kind whose dump the device paused in for longer than the link waits: that it
+    // paused, and how to allow longer pauses; empty when none.
+    QString PauseText() const;
 };
 
 // What a store run, a whole-session send or a send of one element did.

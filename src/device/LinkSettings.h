@@ -6,6 +6,7 @@
 // it starts a command; the link never changes them.
 struct TLinkSettings {
     QString ComPort;               // path of the device to open; empty: no port chosen
+    bool FindOnAnyPort = false;    // "Find the ZYRN on any port": not only on ComPort
     bool BreakOnSendError = false; // "Break when a \"Send\" error occurs"
     // The least wait for the first byte of a reply, in ms. The link learns how long the device
     // takes and waits longer for a slower one (TLinkTiming); a reply still ends the moment it is

@@ -3,16 +3,19 @@
 TQtSerialTransport::TQtSerialTransport(QObject *parent) : ISerialTransport(parent) {
     connect(&Port, &QSerialPort::readyRead, this, &ISerialTransport::ReadyRead);
     // A device that goes away: an unplugged one reports a resource error; a line that hung up
-    // reads as the end of the data, which QSerialPort reports as a read error. The port is
-    // closed once QSerialPort has returned.
+    // reads as the end of the data, which QSerialPort reports as a read error; a port that
+    // takes no more writes is as good as gone (else every command would wait out its reply
+    // time, and the device would be called silent). The port is closed once QSerialPort has
+    // returned.
     connect(&Port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+            error != QSerialPort::WriteError)
             return;
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, error, text = Port.errorString()] {
                 if (Port.isOpen())
-                    Lost();
+                    Lost(error, text);
             },
             Qt::QueuedConnection);
     });
@@ -67,17 +70,22 @@ QByteArray TQtSerialTransport::ReadData(qint64 maxBytes) {
 void TQtSerialTransport::Poll() {
     // A zero wait only looks whether the system holds received bytes; it never blocks.
     if (Port.isOpen() && !Port.waitForReadyRead(0)) {
-        if (Port.error() == QSerialPort::ResourceError || Port.error() == QSerialPort::ReadError)
-            Lost();
+        const QSerialPort::SerialPortError error = Port.error();
+        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+            error == QSerialPort::WriteError)
+            Lost(error, Port.errorString());
         else
             Port.clearError();
     }
 }
 
-void TQtSerialTransport::Lost() {
-    LastError = Port.errorString();
-    if (Port.error() == QSerialPort::ReadError || LastError.isEmpty())
+void TQtSerialTransport::Lost(QSerialPort::SerialPortError error, const QString &text) {
+    if (error == QSerialPort::ReadError || text.isEmpty())
         LastError = QStringLiteral("The device hung up");
+    else if (error == QSerialPort::WriteError)
+        LastError = QStringLiteral("Writing to the port failed: ") + text;
+    else
+        LastError = text;
     Port.clearError();
     Salvaged += Port.readAll();
     Port.close();

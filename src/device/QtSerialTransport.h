@@ -23,8 +23,9 @@ public:
     void Poll() override;
 
 private:
-    // The device went away: keeps what was received, closes the port and says so.
-    void Lost();
+    // The device went away (error, with the system's text): keeps what was received, closes
+    // the port and says so.
+    void Lost(QSerialPort::SerialPortError error, const QString &text);
 
     QSerialPort Port;
     QByteArray Salvaged; // received before the device went away, not read yet

@@ -9,6 +9,19 @@ QStringList TZyrnLink::RefreshPortList() {
     return Ports;
 }
 
+std::function<QStringList()> TZyrnLink::PortLister() const {
+    if (Lister)
+        return Lister;
+    return [] { return ListSerialPorts(); };
+}
+
+void TZyrnLink::TakePortList(const QStringList &ports) {
+    if (ports == Ports)
+        return;
+    Ports = ports;
+    emit PortListRefreshed(Ports);
+}
+
 TConnectResult TZyrnLink::Connect(TConnectMode mode) {
     TConnectResult result;
     const auto note = [&result](const QString &text) { result.Notes << TLinkNote{text, false}; };

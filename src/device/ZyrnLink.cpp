@@ -73,9 +73,21 @@ void TZyrnLink::SetConnected(bool on) {
     if (IsConnected == on)
         return;
     IsConnected = on;
-    if (!on)
+    const bool gone = !on && ZyrnThere;
+    if (!on) {
+        ZyrnThere = false;
         ClearIdentity();
+    }
     emit ConnectedChanged(on);
+    if (gone)
+        emit ZyrnGone();
+}
+
+void TZyrnLink::MarkIdentified() {
+    if (!IsConnected)
+        return;
+    ZyrnThere = true;
+    emit ZyrnIdentified(Version, Serial);
 }
 
 void TZyrnLink::SetIdentity(const QString &version, const QString &serial) {

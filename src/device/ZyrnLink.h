@@ -68,6 +68,10 @@ public:
     QString DeviceSerial() const { return Serial; } // "The ZYRN serial# = " + the number
     void SetIdentity(const QString &version, const QString &serial);
     void ClearIdentity();
+    // A ZYRN answered the identity check on the open port (until the port closes).
+    bool Identified() const { return ZyrnThere; }
+    // The identity check found a ZYRN and read what it says of itself (ZyrnIdentified).
+    void MarkIdentified();
     QString ErrorLogPath() const; // "ERROR.LOG" in the data folder
 
     // The bytes of the last reply.
@@ -81,6 +85,11 @@ public:
     QStringList PortList() const { return Ports; }
     // Where the port list comes from; ListSerialPorts() unless replaced (tests).
     void SetPortLister(std::function<QStringList()> lister) { Lister = std::move(lister); }
+    // The lister in use, to be run elsewhere (TPortWatch runs it on a thread of its own).
+    std::function<QStringList()> PortLister() const;
+    // A list of the serial devices made elsewhere (TPortWatch); PortListRefreshed tells when it
+    // differs from the last one.
+    void TakePortList(const QStringList &ports);
     // MAKE_ZYRN opens ComPort (without asking who is there), BREAK_ZYRN closes it.
     TConnectResult Connect(TConnectMode mode);
     // The system's reason when the last open failed or the device went away.
@@ -116,6 +125,12 @@ signals:
     void IdentityChanged(const QString &version, const QString &serial);
     // The port closed, went away or is being changed: no device is identified any more.
     void IdentityCleared();
+    // A ZYRN was identified on the open port: it answered the identity check, and version and
+    // serial are what it said of itself (serial empty when it did not say). Sent once per
+    // check, after IdentityChanged.
+    void ZyrnIdentified(const QString &version, const QString &serial);
+    // The identified ZYRN is gone: its port went away (unplugged, hung up) or was closed.
+    void ZyrnGone();
     // The list of serial devices was refreshed.
     void PortListRefreshed(const QStringList &ports);
     // True while the port is being opened, false once that is over (whatever the outcome).
@@ -148,6 +163,7 @@ private:
     bool IsConnected = false;
     QString Version;
     QString Serial;
+    bool ZyrnThere = false;
     TLinkJob *Holder = nullptr;
     bool BusyShown = false;
     QList<std::function<void()>> Waiting;

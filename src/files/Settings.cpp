@@ -21,8 +21,21 @@ bool TSettings::SetRestore(const TRestoreSettings &values) {
 
 void TSettings::UseQtSettings(std::unique_ptr<QSettings> store) {
     QtSettings = std::move(store);
-    if (QtSettings)
-        Assign(TSetting::Restore, RestoreValues, ReadRestoreSettings(*QtSettings));
+    if (!QtSettings)
+        return;
+    Assign(TSetting::Restore, RestoreValues, ReadRestoreSettings(*QtSettings));
+    Assign(TSetting::FindAnyPort, AnyPort,
+           QtSettings->value(QLatin1String(FIND_ANY_PORT_KEY), false).toBool());
+}
+
+bool TSettings::SetFindOnAnyPort(bool on) {
+    if (!Assign(TSetting::FindAnyPort, AnyPort, on))
+        return false;
+    if (QtSettings) {
+        QtSettings->setValue(QLatin1String(FIND_ANY_PORT_KEY), on);
+        QtSettings->sync();
+    }
+    return true;
 }
 
 namespace {

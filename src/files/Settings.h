@@ -31,8 +31,12 @@ enum class TSetting {
     SleepTimeSend,
     DeviceIdentity, // the version and serial texts of the device last identified
     DataFolder,     // where "Config.xml" lives; set at start-up
-    Restore         // the snapshot before and the verification after a whole-session send
+    Restore,        // the snapshot before and the verification after a whole-session send
+    FindAnyPort     // "Find the ZYRN on any port", not only on ComPort
 };
+
+// Key of "Find the ZYRN on any port" in the Qt settings.
+inline constexpr char FIND_ANY_PORT_KEY[] = "Link/FindOnAnyPort";
 
 // The settings of the program: the one owner of the values "Config.xml" carries. Reading goes
 // through ApplyConfigValues, writing through CreateXMLConfig. Every change of a value emits
@@ -84,6 +88,10 @@ public:
     bool SetRestore(const TRestoreSettings &values);
     // Where the settings outside "Config.xml" are kept; they are read from store now.
     void UseQtSettings(std::unique_ptr<QSettings> store);
+    // "Find the ZYRN on any port": while no ZYRN is connected, every serial port that appears
+    // is asked who it is, not only the chosen one. Kept in the Qt settings like Restore.
+    bool FindOnAnyPort() const { return AnyPort; }
+    bool SetFindOnAnyPort(bool on);
 
     // Values that are not read from the file; changing them writes nothing.
     void SetDataFolder(const QString &dataFolder);
@@ -110,6 +118,7 @@ private:
 
     TConfigSettings Current;
     TRestoreSettings RestoreValues;
+    bool AnyPort = false;
     std::unique_ptr<QSettings> QtSettings;
     QString Folder;
     int WheelPosition = 120;

@@ -7,6 +7,7 @@
 void KeepLinkSettings(TSettings &settings, TWorkspace &workspace, TZyrnLink &link) {
     const auto copy = [&settings, &workspace, &link] {
         TLinkSettings &s = link.Settings();
+        s.FindOnAnyPort = settings.FindOnAnyPort();
         s.BreakOnSendError = settings.Box(TSetting::BreakOnSendError);
         s.SleepTimeGet = settings.SleepTimeGet();
         s.SleepTimeSend = settings.SleepTimeSend();

@@ -27,6 +27,8 @@ protected:
     std::unique_ptr<TfMain> Window;
 
     QString DocsPath = Documents.path();
+    // How often the window looks at the serial ports (0: never), for windows made from now on.
+    int PortWatchMs = 0;
 
     QString DataFolder() const { return DocsPath + QStringLiteral("/ZYRN_Files/"); }
     QString ConfigPath() const { return DataFolder() + QStringLiteral("Config.xml"); }
@@ -68,6 +70,7 @@ protected:
         env.ForumUrl = QStringLiteral("https://forum.invalid/");
         env.QtSettingsFile = QtSettingsFile();
         env.LibraryFolder = LibraryFolder();
+        env.PortWatchMs = PortWatchMs;
         Window = std::make_unique<TfMain>(Dialogs, env);
         return *Window;
     }

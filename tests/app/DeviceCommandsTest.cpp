@@ -151,16 +151,17 @@ TEST_F(DeviceCommands, ChoosingThePortSavesItOnceAZyrnAnswers) {
     EXPECT_EQ(w.Settings().Writes(), 1) << "Cancel changes nothing";
 }
 
+// A fetch asked for without a ZYRN (its button is off then; a shortcut may still ask) tells the
+// one reason in one message.
 TEST_F(DeviceCommands, PortProblemsAreReported) {
     StartSim();
     TfMain &w = StartWith(QString());
-    Button("bFetchSession")->click();
+    EXPECT_FALSE(Button("bFetchSession")->isEnabled());
+    w.Commands().bFetchSessionClick();
     Settle();
-    EXPECT_EQ(
-        Dialogs.Messages,
-        (QStringList{
-            "Serial Device is not selected.\nGoto the Setup page and select the ZYRN serial port.",
-            "Error Serial port not connected.\nGo to Setup and select the ZYRN Port."}));
+    EXPECT_EQ(Dialogs.Messages,
+              QStringList{"Serial Device is not selected.\nGoto the Setup page and select the "
+                          "ZYRN serial port."});
 
     Dialogs.Clear();
     AnswerPortDialog("/dev/ttyZYRN-missing");
@@ -687,7 +688,9 @@ TEST_F(DeviceCommands, StoreAllPatternsWithoutAConnectionLeavesNoDialog) {
     TfMain &w = StartWith(QString());
     w.show();
     ASSERT_FALSE(w.Link().Connected());
-    Button("bStorePatterns")->click();
+    EXPECT_FALSE(Button("bStorePatterns")->isEnabled()) << "off, and its tooltip says why";
+    EXPECT_TRUE(Button("bStorePatterns")->toolTip().endsWith(w.Commands().DeviceAbsence()));
+    w.Commands().bStoreClick(TElementKind::Pattern); // as a shortcut may ask for it
     Settle();
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
               "The patterns can not be sent: the ZYRN is not connected. Go to Setup and select "
@@ -697,7 +700,6 @@ TEST_F(DeviceCommands, StoreAllPatternsWithoutAConnectionLeavesNoDialog) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(w.findChildren<QProgressDialog *>().size(), 0);
     EXPECT_FALSE(w.Commands().Busy());
-    EXPECT_TRUE(Button("bStorePatterns")->isEnabled());
 }
 
 // A long send does not hold up the window: it keeps painting, and its progress dialog, inside

@@ -80,21 +80,24 @@ TEST_F(Pages, TheSettingsTabShowsTheSettingsBothWays) {
 }
 
 // While the link exchanges with the device, no other device command can be started from the
-// window; the send buttons come back only where a session file has been read.
+// window; without a ZYRN they stay off once it is free again, each saying why.
 TEST_F(Pages, DeviceCommandsWaitWhileTheLinkIsBusy) {
     TfMain &w = StartWith({});
-    const char *const commands[] = {"bFetchSession", "bStorePresets",   "bStorePatterns",
-                                    "bStoreRhythms", "bStoreSequences", "lbListSerialPort"};
+    const char *const commands[] = {"bFetchSession",    "bCompareZYRN",  "bStorePresets",
+                                    "bStorePatterns",   "bStoreRhythms", "bStoreSequences",
+                                    "bSendZYRNSession", "bEditSendZYRN"};
     emit w.Link().BusyChanged(true);
     for (const char *name : commands)
         EXPECT_FALSE(Control<QWidget>(name)->isEnabled()) << name;
-    for (const char *name : {"bSendZYRNSession", "bEditSendZYRN"})
-        EXPECT_FALSE(Control<QWidget>(name)->isEnabled()) << name;
+    EXPECT_FALSE(Control<QWidget>("lbListSerialPort")->isEnabled());
     emit w.Link().BusyChanged(false);
-    for (const char *name : commands)
-        EXPECT_TRUE(Control<QWidget>(name)->isEnabled()) << name;
-    for (const char *name : {"bSendZYRNSession", "bEditSendZYRN"})
-        EXPECT_FALSE(Control<QWidget>(name)->isEnabled()) << name << ": no session file read";
+    EXPECT_TRUE(Control<QWidget>("lbListSerialPort")->isEnabled());
+    const QString why = w.Commands().DeviceAbsence();
+    EXPECT_TRUE(why.startsWith("No port is chosen for the ZYRN")) << why.toStdString();
+    for (const char *name : commands) {
+        EXPECT_FALSE(Control<QWidget>(name)->isEnabled()) << name;
+        EXPECT_TRUE(Control<QWidget>(name)->toolTip().endsWith(why)) << name;
+    }
 }
 
 // Only the Backup page shows at start: the grids with their pick lists and the scale table are

@@ -61,8 +61,12 @@ TEST_F(SessionCommands, StartUpLoadsDefaultSessionAndShowsItsPath) {
                     (text.contains("...") && DefaultPath().endsWith(text.mid(9))))
             << label << ": " << text.toStdString();
     }
-    EXPECT_TRUE(Button("bSendZYRNSession")->isEnabled());
-    EXPECT_TRUE(Button("bEditSendZYRN")->isEnabled());
+    // The file read, the send buttons wait only for a ZYRN, and say so.
+    EXPECT_TRUE(w.Commands().SessionFileRead());
+    for (const char *name : {"bSendZYRNSession", "bEditSendZYRN"}) {
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+        EXPECT_TRUE(Button(name)->toolTip().endsWith(w.Commands().DeviceAbsence())) << name;
+    }
     EXPECT_EQ(Control<QLabel>("lFileType")->text(), "Type: ZYRN_Session_v1.0");
 }
 

@@ -100,31 +100,71 @@ TEST_F(CliRestore, SendKeepsASnapshotOfThePreviousFlashAndVerifiesTheResult) {
     EXPECT_EQ(Flash(*sim), LineTexts(FactoryFile));
 }
 
-TEST_F(CliRestore, WithoutADataFolderSnapshotsGoIntoTheWorkingDirectory) {
-    auto sim = StartSim(Distinct);
-
-    const TCliRun send =
-        Run({QStringLiteral("send"), FactoryFile, QStringLiteral("-p"), sim->Path()});
-
-    ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
-    EXPECT_EQ(ListSnapshots(File(QStringLiteral("Snapshots"))).size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(Data));
+// Without a data folder, the snapshots go into the Documents folder when one is named
+// (--documents or $ZYRN_DOCUMENTS; one that is missing is made), else into the working
+// directory; never a half data folder.
+TEST_F(CliRestore, WithoutADataFolderSnapshotsGoWhereTheUserSaid) {
+    struct TCase {
+        const char *Name;
+        QStringList Args;
+        QStringList Env;
+        const char *Folder; // in the test's folder
+    };
+    const TCase cases[] = {
+        {"named by the environment", {}, {}, "Documents/Snapshots"},
+        {"named on the command line, missing",
+         {QStringLiteral("--documents"), File(QStringLiteral("Elsewhere"))},
+         {},
+         "Elsewhere/Snapshots"},
+        // The system's Documents folder (under this test's home) holds no data folder.
+        {"named nowhere",
+         {},
+         {QStringLiteral("ZYRN_DOCUMENTS="),
+          QStringLiteral("HOME=") + File(QStringLiteral("home"))},
+         "Snapshots"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto sim = StartSim(Distinct);
+        const TCliRun send = RunCliProcess(
+            QStringList{QStringLiteral("send"), FactoryFile, QStringLiteral("-p"), sim->Path()} +
+                c.Args,
+            Dir.path(), QStringList{QStringLiteral("XDG_CONFIG_HOME=") + Config} + c.Env);
+        ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
+        EXPECT_EQ(ListSnapshots(File(QLatin1String(c.Folder))).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(Data));
+        EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Elsewhere/ZYRN_Files"))));
+    }
 }
 
-TEST_F(CliRestore, RefusedChordSequenceStoresLeaveTheSendUnverified) {
-    auto sim = StartSim(FactoryFile, {QStringLiteral("--refuse-chord-store")});
+// A refusal is told the same way, and ends with the same status, whether the session is read
+// back afterwards or not: the summary of what was sent, the elements refused, exit status 1.
+TEST_F(CliRestore, RefusedChordSequenceStoresAreTheOutcomeVerifiedOrNot) {
+    for (const bool verify : {true, false}) {
+        SCOPED_TRACE(verify ? "verified" : "--no-verify");
+        auto sim = StartSim(FactoryFile, {QStringLiteral("--refuse-chord-store")});
+        QStringList args{QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()};
+        if (!verify)
+            args << QStringLiteral("--no-verify");
+        const TCliRun send = Run(args);
 
-    const TCliRun send = Run({QStringLiteral("send"), Distinct, QStringLiteral("-p"), sim->Path()});
-
-    EXPECT_EQ(send.Exit, CliExit::Unverified) << qPrintable(send.Err);
-    EXPECT_TRUE(send.Out.contains(
-        QStringLiteral("53 of 53 sent; 0 already in the ZYRN; verified 48 of 53\n")))
-        << qPrintable(send.Out);
-    for (int n = 1; n <= 5; ++n)
-        EXPECT_TRUE(send.Err.contains(
-            QStringLiteral("\nSequence %1: the ZYRN holds something else\n").arg(n)))
+        EXPECT_EQ(send.Exit, CliExit::Failed) << qPrintable(send.Err);
+        EXPECT_TRUE(send.Out.contains(verify ? QStringLiteral("53 of 53 sent; 0 already in the "
+                                                              "ZYRN; verified 48 of 53\n")
+                                             : QStringLiteral("53 of 53 sent; 0 already in the "
+                                                              "ZYRN\n")))
+            << qPrintable(send.Out);
+        EXPECT_TRUE(send.Err.contains(QStringLiteral("Refused by the ZYRN: Sequence 1\n")))
             << qPrintable(send.Err);
-    EXPECT_FALSE(send.Err.contains(QStringLiteral("Pattern 21:"))) << qPrintable(send.Err);
+        EXPECT_TRUE(send.Err.contains(QStringLiteral("Not stored in the ZYRN: Sequence 1-5\n")))
+            << qPrintable(send.Err);
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(send.Err.contains(
+                          QStringLiteral("\nSequence %1: the ZYRN holds something else\n").arg(n)),
+                      verify)
+                << qPrintable(send.Err);
+        EXPECT_FALSE(send.Err.contains(QStringLiteral("Pattern 21:"))) << qPrintable(send.Err);
+    }
 }
 
 TEST_F(CliRestore, ASimulatorSilentDuringTheSnapshotGetsNothingWritten) {
@@ -143,7 +183,7 @@ TEST_F(CliRestore, ASimulatorSilentDuringTheSnapshotGetsNothingWritten) {
     // Only requests reached the device: no value line, no store command.
     EXPECT_EQ(Commands(), (QStringList{QStringLiteral("a"), QStringLiteral("<n>"),
                                        QStringLiteral("<a>"), QStringLiteral("<b>")}));
-    EXPECT_TRUE(ListSnapshots(File(QStringLiteral("Snapshots"))).isEmpty());
+    EXPECT_TRUE(ListSnapshots(File(QStringLiteral("Documents/Snapshots"))).isEmpty());
     EXPECT_EQ(Flash(*sim), LineTexts(Distinct));
 }
 
@@ -154,7 +194,7 @@ TEST_F(CliRestore, NoSnapshotAndNoVerifyLeaveOnlyTheSend) {
                               QStringLiteral("--no-verify"), QStringLiteral("-p"), sim->Path()});
 
     ASSERT_EQ(send.Exit, CliExit::Ok) << qPrintable(send.Err);
-    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Snapshots"))));
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("Documents/Snapshots"))));
     EXPECT_FALSE(send.Out.contains(QStringLiteral("Verified"))) << qPrintable(send.Out);
     // Identity, then sends only: no dump was asked for.
     for (const QString &command : Commands())
@@ -242,7 +282,7 @@ TEST_F(CliRestore, ARefusalEndsAsAWholeSendDoes) {
     sim = StartSim(FactoryFile, refuse);
     const TCliRun only = Run(send + QStringList{"-p", sim->Path()});
 
-    EXPECT_EQ(all.Exit, CliExit::Unverified) << qPrintable(all.Err);
+    EXPECT_EQ(all.Exit, CliExit::Failed) << qPrintable(all.Err);
     EXPECT_EQ(only.Exit, all.Exit) << qPrintable(only.Err);
     EXPECT_EQ(Flash(*sim), flashAfterAll);
     EXPECT_TRUE(only.Out.contains(
@@ -372,7 +412,7 @@ TEST_F(CliRestore, SnapshotsNeverReplaceOneAnotherAndStayWithinTheLimit) {
 
     // Three snapshots taken, quite possibly within one second; the two newest are kept, each
     // holding the flash as it was before its send.
-    const QStringList kept = ListSnapshots(File(QStringLiteral("Snapshots")));
+    const QStringList kept = ListSnapshots(File(QStringLiteral("Documents/Snapshots")));
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(LineTexts(kept[0]).join(QLatin1Char('\n')), flashes[1]);
     EXPECT_EQ(LineTexts(kept[1]).join(QLatin1Char('\n')), flashes[2]);
@@ -541,3 +581,36 @@ TEST_F(CliRestore, DiffAgainstTheDeviceComparesValuesOnly) {
 }
 
 } // namespace
+
+// A ZYRN that goes away ends every command with exit status 1, whichever step it leaves in:
+// no snapshot failure, verification failure or unreadable device is made of it.
+TEST_F(CliRestore, ALostZyrnIsExitStatusOneInEveryCommandAndStep) {
+    TSession one = FactorySession();
+    one.Patterns[2].Steps[0] = 11;
+    one.Patterns[2].BuildValString();
+    const QString oneFile = File(QStringLiteral("one.ses"));
+    WriteSession(oneFile, one);
+    struct TCase {
+        const char *Name;
+        QStringList Args;
+        int AnsweredBeforeHangUp; // the identity takes two commands, a read of the session four
+    };
+    const TCase cases[] = {
+        {"fetch, in its dumps", {QStringLiteral("fetch"), File(QStringLiteral("out.ses"))}, 4},
+        {"send, in the snapshot", {QStringLiteral("send"), oneFile}, 3},
+        {"send, in the send",
+         {QStringLiteral("send"), oneFile, QStringLiteral("--no-snapshot")},
+         4},
+        {"send, after the store, before the read-back", {QStringLiteral("send"), oneFile}, 8},
+        {"diff with the ZYRN", {QStringLiteral("diff"), QStringLiteral("device:"), oneFile}, 3},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto sim = StartSim(FactoryFile, {QStringLiteral("--hang-up-after"),
+                                          QString::number(c.AnsweredBeforeHangUp)});
+        const TCliRun run = Run(c.Args + QStringList{QStringLiteral("-p"), sim->Path()});
+        EXPECT_EQ(run.Exit, CliExit::Failed) << qPrintable(run.Err);
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("lost"))) << qPrintable(run.Err);
+        EXPECT_FALSE(run.Err.contains(QStringLiteral("--no-snapshot"))) << qPrintable(run.Err);
+    }
+}

@@ -22,6 +22,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 // A session unlike the factory one in every kind.
@@ -93,6 +97,22 @@ protected:
         EXPECT_TRUE(RunJob(identify));
         Present(identify.Result().Notes);
         return identify.Result().Found();
+    }
+
+    // Starts the simulator and opens its port without asking who is there; the link waits as
+    // for a device it knows nothing of yet, three times the reply timeout for a first byte.
+    void Open(const QStringList &args, int replyTimeoutMs) {
+        Sim = std::make_unique<TSimProcess>(args + QStringList{"--link", PortLink});
+        ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
+        Link = std::make_unique<TZyrnLink>(std::make_unique<TQtSerialTransport>());
+        Link->Settings().ComPort = PortLink;
+        Link->Settings().DataFolder = Dir.path();
+        Link->Settings().ReplyTimeoutMs = replyTimeoutMs;
+        ASSERT_TRUE(Link->Connect(MAKE_ZYRN).Connected);
+    }
+    TAttemptResult Attempt(const QString &command) {
+        return AwaitResult<TAttemptOutcome>([&](auto done) { Link->SendZYRNData(command, done); })
+            .Result;
     }
 
     void Present(const TLinkNotes &notes) { PresentNotes(Dialogs, notes, ShowErrors); }
@@ -391,3 +411,121 @@ INSTANTIATE_TEST_SUITE_P(
                       // Slower than the reply timeout: the identity check finds out how slow.
                       TSlowCase{"Latency1500ms", {"--latency", "1500"}, false}),
     [](const ::testing::TestParamInfo<TSlowCase> &info) { return std::string(info.param.Name); });
+
+// The device answers each command 1.5 s late: both attempts of A go unanswered, and their
+// replies come while B waits to go out. The first one's SUCCESS gives B's wait more time, so
+// the second one's is taken as late too, and B gets its own answer: a refusal.
+TEST_F(SimLinkTest, ALateSuccessDuringSettlingIsNeverTheNextCommandsReply) {
+    const QString a = QStringLiteral("<STRPatt21>");
+    const QString b = QStringLiteral("<STRPatt22>");
+    Open({"--latency", "1500", "--refuse", b}, 200); // a first byte is awaited 600 ms
+    const TAttemptResult first = Attempt(a);
+    const TAttemptResult second = Attempt(a);
+    EXPECT_EQ(Attempt(b), TAttemptResult::Refused) << Link->TrafficLog().Text().toStdString();
+    // On a machine too busy to give up on A in time, A simply gets its answer; B's stays its own.
+    if (first == TAttemptResult::NoReply && second == TAttemptResult::NoReply) {
+        EXPECT_EQ(Link->TrafficLog().Lines().filter(QStringLiteral("Late reply to ") + a).size(),
+                  2);
+    }
+}
+
+namespace {
+
+// Makes the port's writes fail from now on with a system error (a broken pipe), as a driver
+// that refuses them does: the port's descriptor is replaced by a socket closed for writing,
+// whose other end stays open, so that nothing reads as the device going away. Undone by
+// nothing: the test ends with the port.
+class TBrokenWrites {
+public:
+    explicit TBrokenWrites(const QString &serialEnd) {
+        std::signal(SIGPIPE, SIG_IGN); // the write fails instead of ending the test
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, Pair) != 0)
+            return;
+        ::shutdown(Pair[0], SHUT_WR);
+        for (int fd = 3; fd < 1024 && !Done; ++fd)
+            if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)) == serialEnd)
+                Done = ::dup2(Pair[0], fd) >= 0;
+    }
+    ~TBrokenWrites() {
+        ::close(Pair[0]);
+        ::close(Pair[1]);
+    }
+    TBrokenWrites(const TBrokenWrites &) = delete;
+    TBrokenWrites &operator=(const TBrokenWrites &) = delete;
+    bool Done = false;
+
+private:
+    int Pair[2] = {-1, -1};
+};
+
+} // namespace
+
+// A port that takes no more writes is a device lost at once, not five silences per element.
+TEST_F(SimLinkTest, AFailingWriteIsALostDeviceNotASilentOne) {
+    ASSERT_TRUE(Start({}));
+    const TBrokenWrites broken(Sim->Path());
+    ASSERT_TRUE(broken.Done);
+    TSession session = CustomSession();
+    const TStoreResult result =
+        Store(TStoreJob::StoreMD(*Link, session, TElementKind::Pattern, true, 0));
+    EXPECT_EQ(result.Status, TRunStatus::NotConnected);
+    EXPECT_EQ(result.Lost, QStringLiteral("Pattern 21"));
+    EXPECT_TRUE(result.Failed.isEmpty()) << "nothing was refused";
+    EXPECT_FALSE(Link->Connected());
+    const QString log = Link->TrafficLog().Text();
+    EXPECT_TRUE(log.contains(QStringLiteral("The serial port closed: "))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("did not respond"))) << log.toStdString();
+    ASSERT_FALSE(Dialogs.Messages.isEmpty());
+    EXPECT_TRUE(Dialogs.Messages.join('\n').contains(QStringLiteral("lost")))
+        << Dialogs.Messages.join('|').toStdString();
+}
+
+// A device that stops in the middle of its presets dump, and one that only pauses there for
+// longer than the link waits: what arrived whole is counted (also in the progress), the kind
+// it stopped in is the one named, and a pause is told as one, with how to allow longer ones.
+TEST_F(SimLinkTest, ADumpCutShortIsCountedAndToldByTheKindItBrokeOffIn) {
+    struct TCase {
+        const char *Name;
+        int PauseMs;
+        const char *Told;
+        TRunStatus Status;
+    };
+    // The link waits 1 s for a pause inside a reply (twice the first-byte wait of 500 ms).
+    const TCase cases[] = {
+        {"stopped", 60000,
+         "The ZYRN stopped sending in the middle of its presets (4 of 8 received) and answered "
+         "nothing after.",
+         TRunStatus::NoAnswer},
+        // Every dump pauses; the presets are the first to be told.
+        {"paused", 1250,
+         " s in the middle of its presets; what it sent after the pause came too "
+         "late to be taken.",
+         TRunStatus::Done},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dialogs.Clear();
+        ASSERT_TRUE(Start({"--dump-pause", QString::number(c.PauseMs)}));
+        Link->Settings().ReplyTimeoutMs = 200;
+        int mostDone = 0;
+        TFetchJob job(*Link, TSession());
+        QObject::connect(&job, &TLinkJob::Progress,
+                         [&mostDone](const QString &, int done, int) { mostDone = done; });
+        ASSERT_TRUE(RunJob(job));
+        const TFetchResult &result = job.Result();
+        PresentNotes(Dialogs, result.Notes, true);
+        // A machine too busy to give up on the dump before the pause ends gets it whole.
+        if (c.Status == TRunStatus::Done && result.Complete())
+            continue;
+        ASSERT_FALSE(result.Kinds.empty());
+        EXPECT_EQ(result.Kinds[0].Received, 4);
+        EXPECT_EQ(result.Status, c.Status);
+        EXPECT_EQ(mostDone, result.ReceivedCount()) << "the progress counts what arrived";
+        const QString told = Dialogs.Messages.join('\n');
+        EXPECT_TRUE(told.contains(QLatin1String(c.Told))) << told.toStdString();
+        if (c.Status == TRunStatus::Done)
+            EXPECT_TRUE(told.contains(QStringLiteral("--reply-timeout"))) << told.toStdString();
+        else
+            EXPECT_FALSE(told.contains(QStringLiteral("Patterns"))) << told.toStdString();
+    }
+}

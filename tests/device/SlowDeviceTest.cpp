@@ -321,3 +321,50 @@ TEST_F(FakeLinkTest, LateLineFeedsShiftNoReply) {
     EXPECT_EQ(Fake->Written.size(), 6) << "every command went out once";
     EXPECT_FALSE(Link->TrafficLog().Text().contains(QStringLiteral("Discarded")));
 }
+
+namespace {
+
+// Receives a bare line end at the moment the link looks for bytes not yet announced, at the end
+// of its wait for a first byte, and nothing else ever.
+class TLineEndAtThePoll : public TFakeTransport {
+public:
+    void Poll() override {
+        if (!Given) {
+            Given = true;
+            InjectPending("\r\n");
+        }
+        TFakeTransport::Poll();
+    }
+    bool Given = false;
+};
+
+} // namespace
+
+// A line end is no reply: the wait goes on a while for text and then ends as a silence, for a
+// confirmed send and for a request alike; nothing waits for ever.
+TEST_F(FakeLinkTest, LineEndsAtThePollAreNoReplyAndTheWaitStillEnds) {
+    for (const bool request : {false, true}) {
+        SCOPED_TRACE(request ? "request" : "confirmed send");
+        TZyrnLink link(std::make_unique<TLineEndAtThePoll>());
+        link.Settings().ComPort = QStringLiteral("/dev/ttyFAKE0");
+        link.Settings().ReplyTimeoutMs = 100;
+        link.SetPortLister([] { return QStringList{QStringLiteral("/dev/ttyFAKE0")}; });
+        ASSERT_TRUE(link.Connect(MAKE_ZYRN).Connected);
+        bool answered = false;
+        bool silent = false;
+        if (request)
+            link.GetStdData(QStringLiteral("<b>"), QStringLiteral("Patterns"),
+                            [&](const TRequestOutcome &got) {
+                                answered = true;
+                                silent = got.Result == TRequestResult::NoReply;
+                            });
+        else
+            link.SendZYRNData(X, [&](const TAttemptOutcome &got) {
+                answered = true;
+                silent = got.Result == TAttemptResult::NoReply;
+            });
+        EXPECT_TRUE(WaitUntil([&] { return answered; }, 30000)) << "the exchange never ended";
+        EXPECT_TRUE(silent);
+        EXPECT_FALSE(link.Busy());
+    }
+}

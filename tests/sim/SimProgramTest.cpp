@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,18 +22,38 @@ QString SimBinary() {
 
 class SimProgramTest : public ::testing::Test {
 protected:
-    void Start(const QStringList &args) {
+    void Start(const QStringList &args, bool open = true) {
         ASSERT_FALSE(SimBinary().isEmpty()) << "ZYRN_SIM is not set";
         Process.start(SimBinary(), args);
         ASSERT_TRUE(Process.waitForStarted(5000));
-        ASSERT_TRUE(Process.waitForReadyRead(5000));
-        Path = QString::fromLocal8Bit(Process.readLine()).trimmed();
-        Fd = ::open(QFile::encodeName(Path).constData(), O_RDWR | O_NOCTTY);
-        ASSERT_GE(Fd, 0) << Path.toStdString();
+        Path = NextLine();
+        if (open)
+            Open(Path);
+    }
+    void Open(const QString &path) {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(Fd, 0) << path.toStdString();
         termios tio{};
         tcgetattr(Fd, &tio);
         cfmakeraw(&tio);
         tcsetattr(Fd, TCSANOW, &tio);
+    }
+    // The simulator's next line on standard output.
+    QString NextLine(int ms = 5000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!Process.canReadLine() && timer.elapsed() < ms)
+            Process.waitForReadyRead(50);
+        return QString::fromLocal8Bit(Process.readLine()).trimmed();
+    }
+    void Signal(int signal) { ::kill(static_cast<pid_t>(Process.processId()), signal); }
+    // True when the line on Fd is dead: reading reports the hang-up or the end, never bytes.
+    bool LineHungUp() {
+        pollfd p{Fd, POLLIN, 0};
+        char byte = 0;
+        return ::poll(&p, 1, 3000) == 1 && ::read(Fd, &byte, 1) <= 0;
     }
     void TearDown() override {
         if (Fd >= 0)
@@ -125,11 +146,86 @@ TEST_F(SimProgramTest, HangingUpDeliversTheLastAnswerThenEndsTheLine) {
     EXPECT_EQ(Receive("SUCCESS\r\nSUCCESS\r\n"), "SUCCESS\r\nSUCCESS\r\n");
     ASSERT_TRUE(Process.waitForFinished(10000)) << "the device went away";
     EXPECT_EQ(Process.exitCode(), 0);
-    // The line is dead: reading reports the hang-up (or end of file), never an answer.
-    pollfd p{Fd, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 3000), 1);
-    char byte = 0;
-    EXPECT_LE(::read(Fd, &byte, 1), 0);
+    EXPECT_TRUE(LineHungUp());
+}
+
+TEST_F(SimProgramTest, UnplugAndReplugOnSignalAtTheSameLinkPath) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("port"));
+    Start({"--link", link});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Signal(SIGUSR2);
+        ASSERT_EQ(NextLine(), "unplugged");
+        EXPECT_TRUE(LineHungUp()) << "the program holding the port sees it go";
+        EXPECT_FALSE(QFileInfo::exists(link)) << "the port left the folder";
+        Signal(SIGUSR2);
+        const QString line = NextLine();
+        ASSERT_TRUE(line.startsWith("plugged in /")) << line.toStdString();
+        EXPECT_EQ(QFile::symLinkTarget(link), line.mid(11));
+        Open(link);
+        Send("<n>");
+        EXPECT_EQ(Receive("\r\n"), "<SN Number: ZYRN-00012345>\r\n");
+    }
+}
+
+TEST_F(SimProgramTest, PortsThatComeAndGoByTime) {
+    // Each: the options, whether the port is there at start, what is sent before it goes, and
+    // whether it keeps going and coming; back for good, it answers beyond the hang-up's count.
+    struct TCase {
+        const char *Name;
+        QStringList Args;
+        bool ThereAtStart;
+        QByteArray Commands;
+        bool Cycles;
+    };
+    const TCase cases[] = {
+        {"plugged in after start", {"--unplugged", "--replug-after", "300"}, false, {}, false},
+        {"unplugged after a time, again and again",
+         {"--unplug-after", "800", "--replug-after", "300"},
+         true,
+         {},
+         true},
+        {"hang-up, then back for good",
+         {"--hang-up-after", "1", "--replug-after", "300"},
+         true,
+         "<n>",
+         false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("port"));
+        Start(QStringList{"--link", link} + c.Args, false);
+        EXPECT_EQ(QFileInfo::exists(link), c.ThereAtStart);
+        if (c.ThereAtStart) {
+            EXPECT_EQ(QFile::symLinkTarget(link), Path);
+            Open(link);
+            if (!c.Commands.isEmpty()) {
+                Send(c.Commands);
+                EXPECT_TRUE(Receive("\r\n").contains("<SN"));
+            }
+            ASSERT_EQ(NextLine(), "unplugged");
+            EXPECT_TRUE(LineHungUp());
+        } else {
+            EXPECT_EQ(Path, link) << "unplugged, it prints where the port will appear";
+        }
+        ASSERT_TRUE(NextLine().startsWith("plugged in /"));
+        if (c.Cycles) {
+            EXPECT_EQ(NextLine(), "unplugged");
+            EXPECT_TRUE(NextLine().startsWith("plugged in /"));
+        } else {
+            Open(link);
+            Send("<n><n>");
+            EXPECT_EQ(Receive("\r\n<SN Number: ZYRN-00012345>\r\n"),
+                      "<SN Number: ZYRN-00012345>\r\n<SN Number: ZYRN-00012345>\r\n");
+            ::close(Fd);
+            Fd = -1;
+        }
+        Process.terminate();
+        ASSERT_TRUE(Process.waitForFinished(3000));
+        EXPECT_FALSE(QFileInfo::exists(link));
+    }
 }
 
 TEST(SimProgramHelpTest, HelpDescribesTheOptions) {
@@ -139,8 +235,10 @@ TEST(SimProgramHelpTest, HelpDescribesTheOptions) {
     ASSERT_TRUE(process.waitForFinished(5000));
     const QByteArray help = process.readAllStandardOutput();
     for (const char *option :
-         {"--session", "--link", "--save", "--save-on-exit", "--latency", "--fragment",
-          "--dump-pause", "--silent", "--silent-after", "--refuse-chord-store", "--identity",
-          "--omit", "--pace", "--hang-up-after", "--hang-up-after-presets", "--late-lf", "SIGUSR1"})
+         {"--session",  "--link",       "--save",      "--save-on-exit",  "--latency",
+          "--fragment", "--dump-pause", "--silent",    "--silent-after",  "--refuse-chord-store",
+          "--identity", "--omit",       "--pace",      "--hang-up-after", "--hang-up-after-presets",
+          "--late-lf",  "SIGUSR1",      "--unplugged", "--unplug-after",  "--replug-after",
+          "SIGUSR2"})
         EXPECT_TRUE(help.contains(option)) << option;
 }

@@ -47,19 +47,38 @@ TSimProcess::~TSimProcess() {
     }
 }
 
-bool TSimProcess::SaveFlash() {
-    if (Process->state() != QProcess::Running)
-        return false;
-    SendSignal(Process->processId(), TProcessSignal::User1);
+bool TSimProcess::WaitForLine(const QByteArray &prefix, int ms) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000) {
+    while (timer.elapsed() < ms) {
         while (Process->canReadLine())
-            if (Process->readLine().startsWith("saved "))
+            if (Process->readLine().startsWith(prefix))
                 return true;
+        if (Process->state() != QProcess::Running)
+            return false;
         Process->waitForReadyRead(100);
     }
     return false;
+}
+
+namespace {
+
+bool Signal(QProcess &process, TProcessSignal signal) {
+    return process.state() == QProcess::Running && SendSignal(process.processId(), signal);
+}
+
+} // namespace
+
+bool TSimProcess::SaveFlash() {
+    return Signal(*Process, TProcessSignal::User1) && WaitForLine("saved ");
+}
+
+bool TSimProcess::Unplug() {
+    return Signal(*Process, TProcessSignal::User2) && WaitForLine("unplugged");
+}
+
+bool TSimProcess::PlugIn() {
+    return Signal(*Process, TProcessSignal::User2) && WaitForLine("plugged in ");
 }
 
 bool TSimProcess::Kill() {

@@ -23,6 +23,13 @@ public:
     QString Error() const { return Problem; }
     // Asks the simulator (started with --save FILE) to write its flash; true once it has.
     bool SaveFlash();
+    // Unplugs the simulator (SIGUSR2; its --link path goes away), or plugs it back in (the
+    // link comes back); true once it has said so.
+    bool Unplug();
+    bool PlugIn();
+    // Waits up to ms for the simulator's next line beginning with prefix (the lines before it
+    // are passed over); true when it came.
+    bool WaitForLine(const QByteArray &prefix, int ms = 5000);
     // Kills the simulator at once (SIGKILL), as a device that is pulled out; true once it is gone.
     bool Kill();
 

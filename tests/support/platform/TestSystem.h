@@ -54,7 +54,8 @@ private:
 
 enum class TProcessSignal {
     Interrupt, // as Ctrl+C in a terminal
-    User1      // the simulator's request to save its flash
+    User1,     // the simulator's request to save its flash
+    User2      // the simulator's request to unplug or plug in its port
 };
 bool SendSignal(qint64 processId, TProcessSignal signal);
 

@@ -102,8 +102,10 @@ TFileSizeLimit::~TFileSizeLimit() {
 }
 
 bool SendSignal(qint64 processId, TProcessSignal signal) {
-    return ::kill(static_cast<pid_t>(processId),
-                  signal == TProcessSignal::Interrupt ? SIGINT : SIGUSR1) == 0;
+    const int number = signal == TProcessSignal::Interrupt ? SIGINT
+                       : signal == TProcessSignal::User1   ? SIGUSR1
+                                                           : SIGUSR2;
+    return ::kill(static_cast<pid_t>(processId), number) == 0;
 }
 
 bool SetInChild(QProcess &process, const std::function<void()> &inChild) {

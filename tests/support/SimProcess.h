@@ -22,6 +22,9 @@ public:
     bool SaveFlash();
     // Kills the simulator at once (SIGKILL), as a device that is pulled out; true once it is gone.
     bool Kill();
+    // Waits until the simulator has ended by itself (after --hang-up-after, having written its
+    // --save-on-exit file); true once it has.
+    bool WaitForExit(int timeoutMs = 30000);
 
 private:
     std::unique_ptr<QProcess> Process;

@@ -14,11 +14,14 @@
 #include "Session.h"
 #include "SessionCompare.h"
 #include "SessionFile.h"
+#include "StoreTexts.h"
 #include "ZyrnLink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <functional>
 #include <memory>
@@ -48,6 +51,31 @@ void ListPortForThisRun(const QString &path) {
 // A file name without an extension gets ".ses", as the save dialog does.
 QString WithSessionSuffix(const QString &file) {
     return QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".ses") : file;
+}
+
+// An argument as a POSIX shell reads it back.
+QString ShellQuoted(const QString &arg) {
+    static const QRegularExpression PLAIN(QStringLiteral("^[A-Za-z0-9_./:=@%+,-]+$"));
+    if (PLAIN.match(arg).hasMatch())
+        return arg;
+    QString quoted = arg;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The command that goes on with a send the ZYRN's going away cut off: this command line again,
+// storing only what still differs from the ZYRN's session (a send into the buffer: all again).
+QString GoOnCommand(bool bufferOnly) {
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (!bufferOnly) {
+        for (const char *option : {"--all", "--no-snapshot", "--changed-only"})
+            args.removeAll(QLatin1String(option));
+        args << QStringLiteral("--changed-only");
+    }
+    QStringList words{QStringLiteral("zyrn-cli")};
+    for (const QString &arg : std::as_const(args))
+        words << ShellQuoted(arg);
+    return words.join(QLatin1Char(' '));
 }
 
 // Runs job on this program's event loop until it is over.
@@ -297,14 +325,28 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     device.Run(restore);
     const TRestoreResult &outcome = restore.Result();
     SayNotes(outcome.Notes);
+    // A ZYRN that went away: the last line says how to go on once it is back.
+    const int exit = Sent(outcome, request, file);
+    if (outcome.DeviceLost)
+        Say((bufferOnly ? QStringLiteral("To send it again once the ZYRN is back: %1")
+                        : QStringLiteral("To go on once the ZYRN is back (only what still "
+                                         "differs is sent): %1"))
+                .arg(GoOnCommand(bufferOnly)));
+    return exit;
+}
+
+int TCliCommands::Sent(const TRestoreResult &outcome, const TRestoreRequest &request,
+                       const QString &file) {
+    const bool bufferOnly = request.BufferOnly;
     if (request.Snapshot) {
         const TSnapshotResult &snapshot = *outcome.Snapshot;
         if (!snapshot.Saved) {
             Say(snapshot.Reason.isEmpty() ? QStringLiteral("The snapshot failed.")
                                           : snapshot.Reason);
-            Say(QStringLiteral(
-                "Nothing was sent. To send without a snapshot of the ZYRN's session, "
-                "use --no-snapshot."));
+            if (!outcome.DeviceLost)
+                Say(QStringLiteral(
+                    "Nothing was sent. To send without a snapshot of the ZYRN's session, "
+                    "use --no-snapshot."));
             return CliExit::NoSnapshot;
         }
         Print(QStringLiteral("Snapshot of the ZYRN's session saved: %1").arg(snapshot.File));
@@ -328,6 +370,8 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         Say(QStringLiteral("The ZYRN stopped answering at %1.").arg(result.Unanswered));
     if (!refused.isEmpty())
         Say(QStringLiteral("Refused by the ZYRN: %1").arg(CompactElements(refused)));
+    for (const QString &line : RefusalLines(result))
+        Say(line);
     int exit = CliExit::Ok;
     if (!missed.isEmpty()) {
         Say((bufferOnly ? QStringLiteral("Not loaded into the ZYRN's buffer: %1")
@@ -338,8 +382,9 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     if (!result.Ok())
         exit = CliExit::Failed;
 
-    // What the ZYRN holds now decides: read back, it is verified or it is not.
-    if (request.Verify) {
+    // What the ZYRN holds now decides: read back, it is verified or it is not. A send that wrote
+    // nothing has nothing to read back: the snapshot a moment before held the file.
+    if (request.Verify && !outcome.AlreadyHeld()) {
         if (!outcome.Verify) {
             Say(QStringLiteral("Not verified: the send did not run to its end."));
             return CliExit::Failed;
@@ -360,7 +405,7 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     }
     if (exit != CliExit::Ok)
         return exit;
-    if (outcome.Changed && !request.Verify)
+    if (outcome.Changed && (!request.Verify || outcome.AlreadyHeld()))
         Print(outcome.Summary());
     Print(bufferOnly ? QStringLiteral("Sent %1 to the ZYRN's buffer").arg(file)
           : outcome.Changed

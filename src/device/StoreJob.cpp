@@ -108,7 +108,7 @@ TStorePlan BufferPlan() {
 // --- The runs ---
 
 TStoreJob::TStoreJob(TZyrnLink &link, TSession &session, TStorePlan plan)
-    : TLinkJob(link), Session(session), Steps(std::move(plan)),
+    : TLinkJob(link), Session(session), Plan(std::move(plan)),
       ErrorLog(link.ErrorLogPath(), link.TrafficLog()) {}
 
 std::unique_ptr<TStoreJob> TStoreJob::StorePresets(TZyrnLink &link, TSession &session,

@@ -91,7 +91,6 @@ public:
                                                   TElementKind kind, int slot, const QString &line,
                                                   const QString &storeCommand, int pauseMs);
 
-    const TStorePlan &Plan() const { return Steps; }
     const TStoreResult &Result() const { return Outcome; }
     // SendElement: what became of the element's lines and of its store command.
     TSendResult Loaded() const { return LoadResult; }
@@ -123,8 +122,8 @@ private:
 
     void SendOne(const TPlannedElement &element, bool store, TSentThen then);
     void SendLines(QStringList lines, std::function<void(const TSendOutcome &)> then);
-    const TPlannedRun &CurrentRun() const { return Steps.Runs[RunAt]; }
-    bool WholeSend() const { return Steps.Runs.size() > 1; }
+    const TPlannedRun &CurrentRun() const { return Plan.Runs[RunAt]; }
+    bool WholeSend() const { return Plan.Runs.size() > 1; }
 
     void Report(const QString &element);
     void Cancelled(TStoreResult &result);
@@ -135,7 +134,7 @@ private:
     void Done(TStoreResult result);
 
     TSession &Session;
-    TStorePlan Steps;
+    TStorePlan Plan;
     bool Single = false; // SendElement
     int StorePauseMs = 0;
     TErrorLog ErrorLog;

@@ -32,7 +32,7 @@ void TStoreJob::Note(const QString &text, bool errorNote) {
 void TStoreJob::Report(const QString &element) {
     LastDone = element;
     ++Reported;
-    emit Progress(element, Reported, std::max(Steps.Count(), Reported));
+    emit Progress(element, Reported, std::max(Plan.Count(), Reported));
 }
 
 void TStoreJob::Cancelled(TStoreResult &result) {
@@ -265,20 +265,19 @@ void TStoreJob::EndRun() {
     ++RunAt;
     // A break ends only its own kind's run.
     const bool goOn = Whole.Status == TRunStatus::Done || Whole.Status == TRunStatus::Broken;
-    if (goOn && RunAt < Steps.Runs.size())
+    if (goOn && RunAt < Plan.Runs.size())
         return BeginRun();
     EndPlan();
 }
 
 void TStoreJob::EndPlan() {
     if (WholeSend()) {
-        const bool stores = !Steps.StoredKinds().empty() || Steps.Partial;
+        const bool stores = !Plan.StoredKinds().empty() || Plan.Partial;
         const bool ranToItsEnd =
             Whole.Status == TRunStatus::Done || Whole.Status == TRunStatus::Broken;
         if (Whole.Status == TRunStatus::NotConnected && !Whole.Lost.isEmpty())
             LostInRun(Whole, Whole.Lost);
-        else if (stores && Whole.Ok() &&
-                 !Steps.Partial) // a partial send is summed up by its caller
+        else if (stores && Whole.Ok() && !Plan.Partial) // a partial send is summed up by its caller
             Link.ShowStatus(SessionSentStatus());
         else if (stores && ranToItsEnd && !Whole.Ok())
             Link.ShowStatus(ErrorStatus(QStringLiteral("Session"), Whole));
@@ -289,7 +288,7 @@ void TStoreJob::EndPlan() {
 // --- One element by click or from an editor ---
 
 void TStoreJob::RunElement() {
-    const TPlannedElement &element = Steps.Runs.front().Elements.front();
+    const TPlannedElement &element = Plan.Runs.front().Elements.front();
     SendOne(element, !element.StoreCommand.isEmpty(), [this, element](const TElementSent &sent) {
         LoadResult = sent.Lines.Result;
         StoreWasSent = sent.StoreSent;

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -68,85 +69,133 @@ void Print(const char *what, const TFigures &f, double latencyMs, bool paced, do
     ok = ok && withinBound;
 }
 
-// Changes count elements of session, taken in turn from the four kinds (Preset 1, Pattern 21,
-// Rhythm 21, Sequence 1, Preset 2, ...), each in one value, and rebuilds their lines.
-void ChangeElements(TSession &session, int count) {
+// Changes the element of kind in slot in one value and rebuilds its lines; each call toggles it
+// between two values.
+void ChangeOne(TSession &session, TElementKind kind, int slot) {
     const auto toggle = [](int &value, int a, int b) { value = value == a ? b : a; };
-    for (int i = 0, changed = 0; changed < count && i < PATTERN_NUM; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        if (i < PRESET_NUM && changed < count) {
-            toggle(session.Presets[slot].Pad.Velocity, 30, 31);
-            session.Presets[slot].BuildValString();
-            ++changed;
-        }
-        if (changed < count) {
-            toggle(session.Patterns[slot].Steps[0], 3, 4);
-            session.Patterns[slot].BuildValString();
-            ++changed;
-        }
-        if (changed < count) {
-            toggle(session.Rhythms[slot].Beats[0], 100, 101);
-            session.Rhythms[slot].BuildValString();
-            ++changed;
-        }
-        if (i < CHORDSEQ_NUM && changed < count) {
-            toggle(session.ChordSeqs[slot].Sections[0].Changes[0].Key, 1, 2);
-            session.ChordSeqs[slot].BuildValString();
-            ++changed;
-        }
+    const auto at = static_cast<std::size_t>(slot);
+    switch (kind) {
+    case TElementKind::Preset:
+        toggle(session.Presets[at].Pad.Velocity, 30, 31);
+        break;
+    case TElementKind::Pattern:
+        toggle(session.Patterns[at].Steps[0], 3, 4);
+        break;
+    case TElementKind::Rhythm:
+        toggle(session.Rhythms[at].Beats[0], 100, 101);
+        break;
+    case TElementKind::ChordSeq:
+        toggle(session.ChordSeqs[at].Sections[0].Changes[0].Key, 1, 2);
+        break;
     }
+    session.BuildElementString(kind, slot);
 }
 
-// Store commands the simulator has received, from its command log.
-int StoreCommands(const QString &commandLog) {
+// Changes count elements of session, taken in turn from kinds (by default the four: Preset 1,
+// Pattern 21, Rhythm 21, Sequence 1, Preset 2, ...).
+void ChangeElements(TSession &session, int count,
+                    const std::vector<TElementKind> &kinds = {std::begin(ALL_ELEMENT_KINDS),
+                                                              std::end(ALL_ELEMENT_KINDS)}) {
+    int changed = 0;
+    for (int slot = 0; changed < count && slot < PATTERN_NUM; ++slot)
+        for (const TElementKind kind : kinds)
+            if (changed < count && slot < SlotCount(kind)) {
+                ChangeOne(session, kind, slot);
+                ++changed;
+            }
+}
+
+// Store commands and dump requests the simulator has received, from its command log.
+struct TReceived {
+    int Stores = 0;
+    int Dumps = 0;
+};
+
+TReceived Received(const QString &commandLog) {
     QFile file(commandLog);
+    TReceived received;
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    int count = 0;
-    while (!file.atEnd())
-        count += file.readLine().startsWith("<STR") ? 1 : 0;
-    return count;
+        return {-1, -1};
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        received.Stores += line.startsWith("<STR") ? 1 : 0;
+        received.Dumps += line.size() == 3 && line[0] == '<' && line[2] == '>' ? 1 : 0;
+    }
+    return received;
 }
 
-// Restores that send only what differs (snapshot, send, verification), with 0 to 53 elements
-// changed, against the whole send alone; device holds what the ZYRN holds.
+// Restores that send only what differs (snapshot, send, verification of the kinds written),
+// with 0 to 53 elements changed (one element also of each kind alone), each the best of rounds,
+// against the whole send alone; device holds what the ZYRN holds. At 2 ms the targets: one
+// changed element within 0.8x of the whole send, none (one read of the device) within 0.7x; at
+// 100 ms three within 0.3x.
 bool RunChangedOnly(TZyrnLink &link, TSession device, const QString &commandLog,
-                    const QString &snapshots, int latency, double wholeSendMs) {
-    std::printf("  restore sending only what differs (snapshot + send + verification):\n");
+                    const QString &snapshots, int latency, double wholeSendMs, int rounds) {
+    std::printf("  restore sending only what differs (snapshot + send + verification of the "
+                "kinds written):\n");
+    struct TCase {
+        int Count;
+        std::optional<TElementKind> Only; // the one kind changed
+    };
+    std::vector<TCase> cases{{0, {}}, {1, {}}};
+    for (const TElementKind kind : ALL_ELEMENT_KINDS)
+        if (kind != TElementKind::Preset) // the first of the four kinds is the case before
+            cases.push_back({1, kind});
+    for (const int count : {3, 5, SessionElementCount()})
+        cases.push_back({count, {}});
     bool ok = true;
-    for (const int count : {0, 1, 3, 5, SessionElementCount()}) {
-        TSession working = device;
-        ChangeElements(working, count);
-        const int storesBefore = StoreCommands(commandLog);
-        TRestoreRequest request;
-        request.ChangedOnly = true;
-        request.SnapshotFolder = snapshots;
-        QElapsedTimer timer;
-        timer.start();
-        TRestoreJob restore(link, working, request);
-        RunToEnd(restore);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        const TRestoreResult &r = restore.Result();
-        if (!r.Changed || !r.Send.Ok() || !r.Verify || !r.Verify->Ok() ||
-            r.Changed->Differ.size() != count) {
-            std::fprintf(stderr, "restore of %d changed elements failed: %s\n", count,
-                         qPrintable(r.Summary()));
-            return false;
+    for (const TCase &c : cases) {
+        double ms = 1e12;
+        TReceived got;
+        QString summary;
+        for (int round = 0; round < rounds; ++round) {
+            // Each round changes the same elements again, to values the ZYRN does not hold.
+            TSession working = device;
+            if (c.Only)
+                ChangeElements(working, c.Count, {*c.Only});
+            else
+                ChangeElements(working, c.Count);
+            const TReceived before = Received(commandLog);
+            TRestoreRequest request;
+            request.ChangedOnly = true;
+            request.SnapshotFolder = snapshots;
+            QElapsedTimer timer;
+            timer.start();
+            TRestoreJob restore(link, working, request);
+            RunToEnd(restore);
+            const double oneMs = timer.nsecsElapsed() / 1e6;
+            const TRestoreResult &r = restore.Result();
+            const bool verified = r.AlreadyHeld() ? !r.Verify : r.Verify && r.Verify->Ok();
+            if (!r.Changed || !r.Send.Ok() || !verified || r.Changed->Differ.size() != c.Count) {
+                std::fprintf(stderr, "restore of %d changed elements failed: %s\n", c.Count,
+                             qPrintable(r.Summary()));
+                return false;
+            }
+            const TReceived after = Received(commandLog);
+            got = {after.Stores - before.Stores, after.Dumps - before.Dumps};
+            ms = std::min(ms, oneMs);
+            summary = r.Summary();
+            if (c.Count == 1)
+                summary = r.Changed->Differ.front() + QStringLiteral(": ") + summary;
+            device = working;
         }
-        const int stores = StoreCommands(commandLog) - storesBefore;
+        const double ratio = ms / wholeSendMs;
         std::printf("    %2d of %d changed %9.1f ms (%.2fx the whole send alone), %2d store "
-                    "commands: %s",
-                    count, SessionElementCount(), ms, ms / wholeSendMs, stores,
-                    qPrintable(r.Summary()));
-        if (count == 0) {
-            std::printf("; no store command: %s", stores == 0 ? "yes" : "NO");
-            ok = ok && stores == 0;
-        } else if (count == 3 && latency == 100) {
-            std::printf("; target 0.3x: %s", ms <= 0.3 * wholeSendMs ? "yes" : "NO");
+                    "commands, %d dumps read: %s",
+                    c.Count, SessionElementCount(), ms, ratio, got.Stores, got.Dumps,
+                    qPrintable(summary));
+        if (c.Count == 0) {
+            std::printf("; no store command: %s", got.Stores == 0 ? "yes" : "NO");
+            ok = ok && got.Stores == 0;
+        }
+        if (latency == 2 && c.Count <= 1) {
+            const double target = c.Count == 0 ? 0.7 : 0.8;
+            std::printf("; target %.1fx: %s", target, ratio <= target ? "yes" : "NO");
+        } else if (c.Count == 3 && latency == 100) {
+            std::printf("; target 0.3x: %s", ratio <= 0.3 ? "yes" : "NO");
         }
         std::printf("\n");
         std::fflush(stdout);
-        device = working;
     }
     return ok;
 }
@@ -270,7 +319,7 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
     TSession factory;
     factory.BuildSessionStrings();
     ok = RunChangedOnly(link, factory, commandLog, dir.filePath(QStringLiteral("Snapshots")),
-                        latency, send.Ms) &&
+                        latency, send.Ms, rounds) &&
          ok;
     std::printf("  %s\n", qPrintable(LoadText(cpuStart)));
     std::fflush(stdout);
@@ -289,7 +338,8 @@ int main(int argc, char *argv[]) {
         "per confirmed send), with the machine's load during each run. The link runs with the "
         "settings a user has (reply timeout, pauses). It also times the snapshot before a send and "
         "the verification after it and gives each as a ratio to the send alone, and restores that "
-        "send only what differs (0, 1, 3, 5 and 53 elements changed) with their store commands."));
+        "send only what differs (0, 1, 3, 5 and 53 elements changed, and one element of each "
+        "kind) with their store commands and the dumps they read."));
     parser.addHelpOption();
     const QCommandLineOption simOpt(QStringLiteral("sim"), QStringLiteral("The zyrn-sim program."),
                                     QStringLiteral("PATH"), QStringLiteral(ZYRN_SIM_PATH));

@@ -16,6 +16,15 @@
 
 #include <QProgressDialog>
 
+// A restore cut off by the ZYRN's going away: how it was asked for, the session it sent, the
+// ZYRN it sent to and where it stopped.
+struct TDeviceCommands::TResume {
+    TRestoreRequest Request;
+    TSession Session;
+    QString Serial;
+    QString Where;
+};
+
 namespace {
 // The status line of a device command that can not run for want of a connection.
 const QString NOT_CONNECTED_INFO =
@@ -212,6 +221,8 @@ void TDeviceCommands::Identify(bool announce, std::function<void(const TIdentify
                 Settings.CreateXMLConfig();
             if (After)
                 After(result);
+            if (result.Found())
+                OfferResume();
         });
 }
 
@@ -305,23 +316,70 @@ void TDeviceCommands::bSendZYRNSessionClick() {
     request.CurPreset = Workspace.CurPreset();
     Workspace.ShowSessionFileText(
         QStringLiteral(" Please wait while ZYRN data is sent and saved."));
-    StartRestore(request);
+    Resume.reset(); // a new send: the one cut off before is not offered any more
+    StartRestore(request, Workspace.DeviceSession());
 }
 
-void TDeviceCommands::StartRestore(const TRestoreRequest &request) {
-    auto job = std::make_unique<TRestoreJob>(*ZyrnLink, Workspace.DeviceSession(), request);
+void TDeviceCommands::StartRestore(const TRestoreRequest &request, TSession &session) {
+    RestoreSerial = ZyrnLink->DeviceSerial();
+    auto job = std::make_unique<TRestoreJob>(*ZyrnLink, session, request);
     TRestoreJob *restore = job.get();
     Run(std::move(job), QStringLiteral("Sending the session to the ZYRN"),
-        [this, restore, request] { RestoreDone(*restore, request); });
+        [this, restore, request, &session] { RestoreDone(*restore, request, session); });
 }
 
-void TDeviceCommands::RestoreDone(const TRestoreJob &restore, const TRestoreRequest &request) {
+void TDeviceCommands::KeepForResume(const TRestoreResult &result, const TRestoreRequest &request,
+                                    const TSession &session) {
+    auto resume = std::make_unique<TResume>();
+    resume->Request = request;
+    if (!request.BufferOnly) {
+        // What still differs is found by comparing with a snapshot of what the ZYRN holds now.
+        resume->Request.Snapshot = true;
+        resume->Request.ChangedOnly = true;
+    }
+    resume->Session = session;
+    resume->Serial = RestoreSerial;
+    resume->Where = !result.Sent ? QStringLiteral("before anything was sent")
+                    : result.Send.Status == TRunStatus::NotConnected
+                        ? QStringLiteral("at %1").arg(result.Send.Lost)
+                        : QStringLiteral("during the verification");
+    Resume = std::move(resume);
+}
+
+void TDeviceCommands::OfferResume() {
+    if (!Resume || Busy())
+        return;
+    // Only the ZYRN the send was cut off from (as far as the serial numbers tell).
+    const QString serial = ZyrnLink->DeviceSerial();
+    if (!Resume->Serial.isEmpty() && !serial.isEmpty() && serial != Resume->Serial)
+        return;
+    std::unique_ptr<TResume> resume = std::move(Resume);
+    const bool buffer = resume->Request.BufferOnly;
+    if (!Dialogs.Question(
+            QStringLiteral("Go on sending?"),
+            QStringLiteral("The connection to the ZYRN was lost while the session was sent (%1)."
+                           "\nThe ZYRN is back.\n\n")
+                    .arg(resume->Where) +
+                (buffer ? QStringLiteral("Send the session to its buffer again?")
+                        : QStringLiteral("Go on: send and store what still differs from the "
+                                         "ZYRN's session?"))))
+        return;
+    Resuming = std::make_unique<TSession>(std::move(resume->Session));
+    Workspace.ShowSessionFileText(
+        QStringLiteral(" Please wait while ZYRN data is sent and saved."));
+    StartRestore(resume->Request, *Resuming);
+}
+
+void TDeviceCommands::RestoreDone(const TRestoreJob &restore, const TRestoreRequest &request,
+                                  TSession &session) {
     const TRestoreResult &result = restore.Result();
     if (result.Busy)
         return;
     ShowNotes(result.Notes);
+    if (result.DeviceLost)
+        KeepForResume(result, request, session);
     if (!result.Sent) {
-        if (result.SnapshotFailed() &&
+        if (result.SnapshotFailed() && !result.DeviceLost &&
             Dialogs.Question(
                 QStringLiteral("Snapshot failed"),
                 result.Snapshot->Reason +
@@ -331,9 +389,14 @@ void TDeviceCommands::RestoreDone(const TRestoreJob &restore, const TRestoreRequ
             TRestoreRequest without = request;
             without.Snapshot = false;
             without.ChangedOnly = false; // nothing to compare with: every element
-            return StartRestore(without);
+            return StartRestore(without, session);
         }
-        Workspace.WriteInfo(QStringLiteral("Nothing sent: there is no snapshot"));
+        if (result.Cancelled) {
+            Workspace.ShowSessionFileText(QStringLiteral(" ZYRN Session not sent. "));
+            return; // the status line says it was stopped
+        }
+        if (!result.DeviceLost)
+            Workspace.WriteInfo(QStringLiteral("Nothing sent: there is no snapshot"));
         Workspace.ShowSessionFileText(QStringLiteral(" ZYRN Session not sent. "));
         return;
     }

@@ -18,10 +18,12 @@ class TLinkJob;
 class TRestoreJob;
 class TDevicePresence;
 class TSessionFiles;
+class TSession;
 class TSettings;
 class TWorkspace;
 struct TIdentifyResult;
 struct TRestoreRequest;
+struct TRestoreResult;
 
 // The window's device commands: it owns the link, starts its runs (connect and identify,
 // fetch, store, restore, compare) with a progress dialog inside the window, and turns what they
@@ -99,8 +101,15 @@ private:
     void FoundByItself(const QString &port);
     void CompareWithZyrn();
     void FetchDone(const TFetchJob &fetch);
-    void StartRestore(const TRestoreRequest &request);
-    void RestoreDone(const TRestoreJob &restore, const TRestoreRequest &request);
+    // A restore of session (the working session, or the copy a resumed one goes on with).
+    void StartRestore(const TRestoreRequest &request, TSession &session);
+    void RestoreDone(const TRestoreJob &restore, const TRestoreRequest &request, TSession &session);
+    // A restore the ZYRN's going away cut off is kept to go on with once it is back.
+    void KeepForResume(const TRestoreResult &result, const TRestoreRequest &request,
+                       const TSession &session);
+    // A ZYRN was identified: if it is the one a restore was cut off from, asks whether to go
+    // on (a restore of what still differs).
+    void OfferResume();
     // Messages of a run, as the settings say (error notes only with "Notify if there are
     // errors sending data to ZYRN").
     void ShowNotes(const TLinkNotes &notes);
@@ -118,7 +127,11 @@ private:
     IDialogs &Dialogs;
     std::unique_ptr<TZyrnLink> ZyrnLink;
     std::unique_ptr<TDevicePresence> Presence;
-    TLinkJob *Running = nullptr; // deleted once it is over
+    struct TResume;
+    std::unique_ptr<TResume> Resume;    // a restore cut off, until it is offered
+    std::unique_ptr<TSession> Resuming; // the session a resumed restore sends
+    QString RestoreSerial;              // the serial text of the ZYRN the restore began with
+    TLinkJob *Running = nullptr;        // deleted once it is over
     QPointer<QProgressDialog> Progress;
     QString TitleBeforeLooking; // the window's title while the link looks for the port
     bool StartupConnect = false;

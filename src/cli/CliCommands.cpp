@@ -15,11 +15,14 @@
 #include "Session.h"
 #include "SessionCompare.h"
 #include "SessionFile.h"
+#include "StoreTexts.h"
 #include "ZyrnLink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <functional>
 #include <memory>
@@ -49,6 +52,31 @@ void ListPortForThisRun(const QString &path) {
 // A file name without an extension gets ".ses", as the save dialog does.
 QString WithSessionSuffix(const QString &file) {
     return QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".ses") : file;
+}
+
+// An argument as a POSIX shell reads it back.
+QString ShellQuoted(const QString &arg) {
+    static const QRegularExpression PLAIN(QStringLiteral("^[A-Za-z0-9_./:=@%+,-]+$"));
+    if (PLAIN.match(arg).hasMatch())
+        return arg;
+    QString quoted = arg;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The command that goes on with a send the ZYRN's going away cut off: this command line again,
+// storing only what still differs from the ZYRN's session (a send into the buffer: all again).
+QString GoOnCommand(bool bufferOnly) {
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (!bufferOnly) {
+        for (const char *option : {"--all", "--no-snapshot", "--changed-only"})
+            args.removeAll(QLatin1String(option));
+        args << QStringLiteral("--changed-only");
+    }
+    QStringList words{QStringLiteral("zyrn-cli")};
+    for (const QString &arg : std::as_const(args))
+        words << ShellQuoted(arg);
+    return words.join(QLatin1Char(' '));
 }
 
 // Runs job on this program's event loop until it is over.
@@ -299,13 +327,26 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
     device.Run(restore);
     const TRestoreResult &outcome = restore.Result();
     SayNotes(outcome.Notes);
+    // A ZYRN that went away: the last line says how to go on once it is back.
+    const int exit = Sent(outcome, request, file);
+    if (outcome.DeviceLost)
+        Say((bufferOnly ? QStringLiteral("To send it again once the ZYRN is back: %1")
+                        : QStringLiteral("To go on once the ZYRN is back (only what still "
+                                         "differs is sent): %1"))
+                .arg(GoOnCommand(bufferOnly)));
+    return exit;
+}
+
+int TCliCommands::Sent(const TRestoreResult &outcome, const TRestoreRequest &request,
+                       const QString &file) {
+    const bool bufferOnly = request.BufferOnly;
     if (request.Snapshot) {
         const TSnapshotResult &snapshot = *outcome.Snapshot;
         if (!snapshot.Saved) {
             Say(snapshot.Reason.isEmpty() ? QStringLiteral("The snapshot failed.")
                                           : snapshot.Reason);
             // A ZYRN that went away is that, whichever step it left in.
-            if (!link.Connected()) {
+            if (outcome.DeviceLost) {
                 Say(QStringLiteral("The connection to the ZYRN was lost. Nothing was sent."));
                 return ExitCode(TCliOutcome::Lost);
             }
@@ -335,13 +376,15 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         Say(QStringLiteral("The ZYRN stopped answering at %1.").arg(result.Unanswered));
     if (!refused.isEmpty())
         Say(QStringLiteral("Refused by the ZYRN: %1").arg(CompactElements(refused)));
+    for (const QString &line : RefusalLines(result))
+        Say(line);
     if (!missed.isEmpty())
         Say((bufferOnly ? QStringLiteral("Not loaded into the ZYRN's buffer: %1")
                         : QStringLiteral("Not stored in the ZYRN: %1"))
                 .arg(CompactElements(missed)));
     // A refusal is the outcome whether or not the session is read back afterwards.
     TCliOutcome exit = TCliOutcome::Done;
-    if (!link.Connected())
+    if (outcome.DeviceLost)
         exit = TCliOutcome::Lost;
     else if (!refused.isEmpty())
         exit = TCliOutcome::Refused;
@@ -355,7 +398,9 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
         !NoteTexts(outcome.Notes).join(QLatin1Char('\n')).contains(QStringLiteral("was lost")))
         Say(QStringLiteral("The connection to the ZYRN was lost."));
 
-    if (request.Verify && exit != TCliOutcome::Lost) {
+    // What the ZYRN holds now decides: read back, it is verified or it is not. A send that wrote
+    // nothing has nothing to read back: the snapshot a moment before held the file.
+    if (request.Verify && exit != TCliOutcome::Lost && !outcome.AlreadyHeld()) {
         if (!outcome.Verify) {
             Say(QStringLiteral("Not verified: the send did not run to its end."));
             return ExitCode(exit == TCliOutcome::Done ? TCliOutcome::SendStopped : exit);
@@ -367,7 +412,7 @@ int TCliCommands::Send(const TPortOptions &options, const QString &file, bool bu
                         .arg(verified.Reason));
             for (const QString &line : verified.Details())
                 Say(line);
-            if (!link.Connected())
+            if (outcome.DeviceLost)
                 return ExitCode(TCliOutcome::Lost);
             return ExitCode(exit == TCliOutcome::Done ? TCliOutcome::Unverified : exit);
         }

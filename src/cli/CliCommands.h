@@ -12,6 +12,8 @@
 
 class TSession;
 class TZyrnLink;
+struct TRestoreRequest;
+struct TRestoreResult;
 
 // The name that stands for the connected ZYRN's session where a session file is expected.
 inline constexpr char DEVICE_SOURCE[] = "device:";
@@ -93,6 +95,8 @@ private:
     int OpenDevice(TZyrnLink &link, const TPortOptions &options);
     // Reads File into session for sending; reasons go to Err.
     int LoadForSend(const QString &file, TSession &session);
+    // What a send's restore did, told on Out and Err; its exit status.
+    int Sent(const TRestoreResult &outcome, const TRestoreRequest &request, const QString &file);
     // Reads File into session (the whole file or nothing); the range repairs (unless silent),
     // the reason of a failure and the elements completed with factory values go to Err.
     TSessionFileRead Load(const QString &file, TSession &session, bool silent);

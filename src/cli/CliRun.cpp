@@ -140,8 +140,12 @@ Commands:
                         back and compared with FILE: "Verified: 53 of 53", or the elements the
                         ZYRN holds otherwise. Only the elements that differ from the snapshot
                         are sent and stored (unless turned off on the librarian's Setup page),
-                        and every element is verified:
-                        "3 of 53 sent; 50 already in the ZYRN; verified 53 of 53".
+                        and only the kinds written to are read back (the others were equal in
+                        the snapshot): "3 of 53 sent; 50 already in the ZYRN; verified 48 of
+                        48 read back"; with nothing to send nothing is written or read back:
+                        "0 of 53 sent: the ZYRN already held the file". When the ZYRN goes away
+                        during the send, the last line is the command that goes on once it is
+                        back.
     --changed-only      Send and store only the elements that differ from the ZYRN's session
                         (needs the snapshot).
     --all               Send and store every element, also those the ZYRN holds already.

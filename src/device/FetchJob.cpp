@@ -99,14 +99,14 @@ void TFetchJob::Run() {
 }
 
 void TFetchJob::Ask(std::size_t kind) {
-    const TKindTraits &info = KindTraits(ALL_ELEMENT_KINDS[kind]);
+    const TKindTraits &info = KindTraits(KindAt(kind));
     Link.ShowStatus(Options.StatusPrefix + QLatin1String(info.FetchStatus));
     Link.Protocol().GetStdData(QString::fromLatin1(info.Request), QString::fromLatin1(info.Plural),
                                [this, kind](const TRequestOutcome &got) { Got(kind, got); });
 }
 
 void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
-    const TElementKind kind = ALL_ELEMENT_KINDS[index];
+    const TElementKind kind = KindAt(index);
     const TKindTraits &info = KindTraits(kind);
     TKindFetch fetched{kind, info.Count};
     fetched.Answered = got.Result == TRequestResult::Done && !got.Reply.Lines.isEmpty();
@@ -184,7 +184,10 @@ void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
     }
     // What arrived whole counts, not what was asked for.
     Received += fetched.Received;
-    emit Progress(QString::fromLatin1(info.Plural), Received, SessionElementCount());
+    int total = 0;
+    for (std::size_t i = 0; i < KindCount(); ++i)
+        total += KindTraits(KindAt(i)).Count;
+    emit Progress(QString::fromLatin1(info.Plural), Received, total);
     if (CancelRequested()) {
         const QString text =
             QStringLiteral("Stopped by the user after %1.").arg(QLatin1String(info.Plural));
@@ -192,9 +195,17 @@ void TFetchJob::Got(std::size_t index, const TRequestOutcome &got) {
         Link.ShowStatus(text);
         return Stop(TRunStatus::Cancelled, QStringLiteral("it was cancelled"));
     }
-    if (index + 1 < std::size(ALL_ELEMENT_KINDS))
+    if (index + 1 < KindCount())
         return Ask(index + 1);
     Done();
+}
+
+TElementKind TFetchJob::KindAt(std::size_t index) const {
+    return Options.Kinds.empty() ? ALL_ELEMENT_KINDS[index] : Options.Kinds[index];
+}
+
+std::size_t TFetchJob::KindCount() const {
+    return Options.Kinds.empty() ? std::size(ALL_ELEMENT_KINDS) : Options.Kinds.size();
 }
 
 void TFetchJob::Stop(TRunStatus status, const QString &reason) {
@@ -206,7 +217,10 @@ void TFetchJob::Stop(TRunStatus status, const QString &reason) {
 
 void TFetchJob::Done() {
     if (Options.ReadBack) {
-        Back.Missing = MissingElements(Staged);
+        for (const QString &missing : MissingElements(Staged))
+            for (std::size_t i = 0; i < KindCount(); ++i)
+                if (missing.startsWith(KindName(KindAt(i)) + QLatin1Char(' ')))
+                    Back.Missing << missing;
         if (!Back.Missing.isEmpty())
             Back.Reason = QStringLiteral("the ZYRN did not send %1")
                               .arg(Back.Missing.join(QStringLiteral(", ")));

@@ -18,6 +18,9 @@ struct TFetchOptions {
     // send can not pass for its content, and the messages of a fetch are left to the caller.
     bool ReadBack = false;
     QString StatusPrefix; // before every status line ("Snapshot: ")
+    // The kinds to read, in this order; empty: all four. A read-back of some kinds misses
+    // nothing of the others.
+    std::vector<TElementKind> Kinds;
 };
 
 // Fetching the four kinds of elements (GetZYRNSession): "<a>" to "<d>" one after the other,
@@ -49,6 +52,8 @@ private:
     void Got(std::size_t kind, const TRequestOutcome &got);
     void Stop(TRunStatus status, const QString &reason);
     void Done();
+    TElementKind KindAt(std::size_t index) const;
+    std::size_t KindCount() const;
 
     TSession Staged;
     TFetchOptions Options;

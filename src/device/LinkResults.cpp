@@ -29,6 +29,7 @@ void TStoreResult::Add(const TStoreResult &run) {
     Errors += run.Errors;
     Failed += run.Failed;
     Stored += run.Stored;
+    Refusals.insert(run.Refusals);
     Notes += run.Notes;
     if (!run.Unanswered.isEmpty())
         Unanswered = run.Unanswered;

@@ -3,6 +3,7 @@
 #include "ElementKind.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <type_traits>
@@ -129,6 +130,8 @@ struct TStoreResult {
     QString Lost;
     // The elements the device took (and stored, in a run that stores), in the order sent.
     QStringList Stored;
+    // The device's own words for each element it refused ("Pattern 23" -> "ERR: ...").
+    QMap<QString, QString> Refusals;
     TLinkNotes Notes;
     bool Ok() const { return Status == TRunStatus::Done && Errors == 0; }
     // Takes in the result of one of the runs a bigger one is made of. A run that stops the

@@ -36,11 +36,10 @@ void TProtocol::SendZYRNData(const QString &command,
                 outcome.Lost = true;
                 [[fallthrough]];
             default: {
-                QString line;
                 outcome.Result = reply.Lines.isEmpty() ? TAttemptResult::NoReply
-                                                       : DecideReply(reply.Lines, &line);
-                if (!line.isNull())
-                    Log.Append(line);
+                                                       : DecideReply(reply.Lines, &outcome.Line);
+                if (!outcome.Line.isNull())
+                    Log.Append(outcome.Line);
                 if (reply.End == TReplyEnd::TooLong)
                     outcome.Notes << TLinkNote{reply.Problem, false};
             }
@@ -75,10 +74,12 @@ void TProtocol::Attempt(const QString &command, int attempt, TSendOutcome outcom
             outcome.Result = TSendResult::Accepted;
             return done(outcome);
         }
-        if (tried.Result == TAttemptResult::Refused)
+        if (tried.Result == TAttemptResult::Refused) {
             ++outcome.Refusals;
-        else
+            outcome.Refusal = tried.Line.trimmed();
+        } else {
             ++outcome.Silences;
+        }
         if (tried.Result != TAttemptResult::NoReply)
             outcome.Unanswered = false;
         if (attempt + 1 < MAXSENDERR)

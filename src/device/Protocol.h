@@ -12,6 +12,7 @@ class TTrafficLog;
 struct TAttemptOutcome {
     TAttemptResult Result = TAttemptResult::NoReply;
     bool Lost = false; // the port went away
+    QString Line;      // the reply line that decided it ("SUCCESS", "ERR: ..."); null if none
     TLinkNotes Notes;
 };
 
@@ -22,6 +23,8 @@ struct TSendOutcome {
     int Silences = 0;
     // Not one attempt got any reply: the device is not answering at all.
     bool Unanswered = false;
+    // The device's own words for the last refusal ("ERR: ..."); empty without a refusal.
+    QString Refusal;
     TLinkNotes Notes;
 };
 

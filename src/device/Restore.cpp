@@ -35,16 +35,26 @@ TSnapshotResult SaveSnapshot(const TReadBack &read, const TSession &device, cons
 
 namespace {
 
-// The elements of a comparison of a to b that a whole-session send stores.
-TSessionComparison StoredElements(const TSession &a, const TSession &b, bool presetsStored) {
-    TSessionComparison stored = CompareSessions(a, b, false);
-    if (!presetsStored)
-        stored.Elements.erase(std::remove_if(stored.Elements.begin(), stored.Elements.end(),
-                                             [](const TElementComparison &e) {
-                                                 return e.Kind == TElementKind::Preset;
-                                             }),
-                              stored.Elements.end());
-    return stored;
+// The elements of kinds in a comparison of a to b.
+TSessionComparison ElementsOf(const TSession &a, const TSession &b,
+                              const std::vector<TElementKind> &kinds) {
+    TSessionComparison compared = CompareSessions(a, b, false);
+    compared.Elements.erase(std::remove_if(compared.Elements.begin(), compared.Elements.end(),
+                                           [&kinds](const TElementComparison &e) {
+                                               return std::find(kinds.begin(), kinds.end(),
+                                                                e.Kind) == kinds.end();
+                                           }),
+                            compared.Elements.end());
+    return compared;
+}
+
+// The kinds a whole-session send stores: all, or without the presets (Shift held).
+std::vector<TElementKind> StoredKinds(bool presetsStored) {
+    std::vector<TElementKind> kinds;
+    for (const TElementKind kind : ALL_ELEMENT_KINDS)
+        if (presetsStored || kind != TElementKind::Preset)
+            kinds.push_back(kind);
+    return kinds;
 }
 
 } // namespace
@@ -59,7 +69,7 @@ QString TChangedElements::Summary() const {
 TChangedElements FindChanged(TSession &session, const TSession &device, bool presetsStored,
                              TTrafficLog &log) {
     session.BuildSessionStrings();
-    const TSessionComparison stored = StoredElements(session, device, presetsStored);
+    const TSessionComparison stored = ElementsOf(session, device, StoredKinds(presetsStored));
     TChangedElements changed;
     changed.Compared = static_cast<int>(stored.Elements.size());
     for (const TElementComparison &e : stored.Elements)
@@ -113,10 +123,10 @@ QString TVerifyResult::Report() const {
 }
 
 TVerifyResult CompareWithSent(const TSession &sent, const TSession &device, const TReadBack &read,
-                              bool presetsStored, TTrafficLog &log) {
+                              const std::vector<TElementKind> &kinds, TTrafficLog &log) {
     TVerifyResult result;
     result.Reason = read.Reason;
-    result.Comparison = StoredElements(sent, device, presetsStored);
+    result.Comparison = ElementsOf(sent, device, kinds);
     result.Checked = static_cast<int>(result.Comparison.Elements.size());
     result.Verified = result.Comparison.Count(TElementState::Equal);
     log.Append(result.Report());

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class TSession;
 class TTrafficLog;
@@ -68,7 +69,7 @@ TChangedElements FindChanged(TSession &session, const TSession &device, bool pre
                              TTrafficLog &log);
 
 // Compares sent, the session as the send left it (its line texts are what was sent), with
-// device, read back as read says. presetsStored false leaves the presets out (a send with Shift
-// held stores none). The traffic log records the summary and the details.
+// device, read back as read says, in the kinds given (those read back). The traffic log records
+// the summary and the details.
 TVerifyResult CompareWithSent(const TSession &sent, const TSession &device, const TReadBack &read,
-                              bool presetsStored, TTrafficLog &log);
+                              const std::vector<TElementKind> &kinds, TTrafficLog &log);

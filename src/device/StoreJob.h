@@ -7,35 +7,71 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 class TSession;
 
-// Storing elements of a session in the ZYRN: every value line goes out as a confirmed send,
-// followed by the element's store command, which makes the device keep it in its flash. Each
-// element's lines are rebuilt from its values just before they are sent. The runs:
-// - StorePresets ("Store All Presets"): presets 1 to 8 with their store commands; a preset
-//   whose line the device does not take is abandoned (its remaining lines and its store command
-//   are not sent) and the next one is tried. With Shift held only the current preset goes to
-//   the device's buffer.
-// - StoreMD ("Store All Patterns/Rhythms/Sequences", bStoreMD): line and store command for each
-//   element; once one element failed, the rest are still loaded but none stored. Failures go to
-//   "ERROR.LOG" with a closing trailer, or, with "Break when a "Send" error occurs", the first
-//   one is shown and ends the run. A chord-sequence run without storing sends only the current
-//   sequence.
-// - SendSession: the presets and the three other kinds in turn, each stored; a break ends only
-//   its own kind's run.
-// - SendChanged: the same with only the elements named: the others are passed over (no line,
-//   no store command, no status line).
-// - SendToBuffer: every element into the buffer, nothing stored.
-// - SendElement: one element from the slot labels or an editor, into the buffer and, when a
-//   store command is given, into the flash; then the device gets a pause to write it.
-// A run stops at once when the port goes away and after the first element the device left
-// without any reply (it is not answering). Everything the user is to be told comes back in the
-// result's notes.
+// One element of a store plan: its value lines go out one after the other, then its store
+// command when it has one.
+struct TPlannedElement {
+    TElementKind Kind = TElementKind::Preset;
+    int Slot = 0;
+    QString StoreCommand; // empty: into the buffer only
+    QString Line;         // null: rebuilt from the element's values just before it is sent
+    QString Name() const; // "Pattern 23"
+};
+
+// The elements of one kind as a store button sends them.
+struct TPlannedRun {
+    TElementKind Kind = TElementKind::Preset;
+    // Only the element under edit, into the buffer (Shift held): no status of a store run.
+    bool Current = false;
+    std::vector<TPlannedElement> Elements;
+};
+
+// What a store run is to send, in order, made before it begins: runs of one kind each.
+struct TStorePlan {
+    std::vector<TPlannedRun> Runs;
+    // Only some of the elements are stored (those that differ): the caller sums the send up.
+    bool Partial = false;
+
+    int Count() const;
+    // The same plan storing only the named elements ("Pattern 23"); what it only puts into the
+    // buffer stays.
+    TStorePlan Only(const QStringList &elements) const;
+    // The kinds the plan stores something of, in order.
+    std::vector<TElementKind> StoredKinds() const;
+};
+
+// "Store All Presets": every preset stored, or with Shift held the current one into the buffer.
+TStorePlan PresetsPlan(bool shiftDown, int curPreset);
+// "Store All Patterns/Rhythms/Sequences": every element, stored or (store false) into the
+// buffer; a chord-sequence run into the buffer sends only the current sequence.
+TStorePlan KindPlan(TElementKind kind, bool store, int curChordSeq);
+// The whole session: the presets as PresetsPlan, the other kinds stored.
+TStorePlan SessionPlan(bool shiftDown, int curPreset);
+// Every element into the buffer, nothing stored.
+TStorePlan BufferPlan();
+
+// Storing elements of a session in the ZYRN by a plan: every value line goes out as a confirmed
+// send, followed by the element's store command, which makes the device keep it in its flash.
+// Each element's lines are rebuilt from its values just before they are sent. How failures are
+// met depends on the kind:
+// - Presets: a preset whose line the device does not take is abandoned (its remaining lines and
+//   its store command are not sent) and the next one is tried; failures go to the traffic log.
+// - Patterns, rhythms, chord sequences (bStoreMD): once one element failed, the rest of the
+//   kind is still loaded but none stored. Failures go to "ERROR.LOG" with a closing trailer,
+//   or, with "Break when a "Send" error occurs", the first one is shown and ends the kind's run.
+// A plan of several runs (a whole session) goes on after a break with the next kind. It stops
+// at once when the port goes away, after the first element the device left without any reply
+// (it is not answering), and, once cancelled, before the next element. SendElement sends one
+// element from the slot labels or an editor, then gives the device a pause to write its flash.
+// Everything the user is to be told comes back in the result's notes.
 class TStoreJob : public TLinkJob {
     Q_OBJECT
 public:
+    TStoreJob(TZyrnLink &link, TSession &session, TStorePlan plan);
+
     static std::unique_ptr<TStoreJob> StorePresets(TZyrnLink &link, TSession &session,
                                                    bool shiftDown, int curPreset);
     static std::unique_ptr<TStoreJob> StoreMD(TZyrnLink &link, TSession &session, TElementKind kind,
@@ -66,66 +102,52 @@ protected:
     void Refuse() override { Outcome.Status = TRunStatus::Busy; }
 
 private:
-    enum class TMode { Presets, Kind, Session, Buffer, Element };
-    using TThen = std::function<void(TStoreResult)>;
-    // What became of one preset's lines and store command (SendSinglePre).
-    struct TPresetSent {
-        bool Ok = false;
-        bool Lost = false;       // the port went away
-        bool Unanswered = false; // a send got no reply at all
-        TSendResult Loaded = TSendResult::NotConnected;
-        TSendResult Stored = TSendResult::NotConnected;
+    // What became of one element: its lines (the first that failed, or the last) and, when it
+    // went out, its store command.
+    struct TElementSent {
+        TSendOutcome Lines;
+        bool StoreSent = false;
+        TSendOutcome Store;
+        const TSendOutcome &Last() const { return StoreSent ? Store : Lines; }
     };
+    using TSentThen = std::function<void(const TElementSent &)>;
 
-    TStoreJob(TZyrnLink &link, TSession &session, TMode mode);
-    static TStoreResult Stopped(TRunStatus status);
-
-    void RunPresets(bool store, bool outer, TThen then);
-    void NextPreset(int n, TStoreResult result, bool outer, TThen then);
-    void RunKind(TElementKind kind, bool store, int current, bool outer, TThen then);
-    void NextOfKind(TElementKind kind, int slot, bool store, TStoreResult result, bool outer,
-                    TThen then);
-    void EndOfKind(TElementKind kind, TStoreResult result, bool outer, TThen then);
-    void RunSession();
-    void SessionKind(std::size_t kind);
-    void RunBuffer();
-    void BufferStep(int index);
+    // The runner: a run begins, its elements go one by one, the run ends, the next begins.
+    void BeginRun();
+    void NextElement();
+    void ElementDone(const TElementSent &sent);
+    void EndRun();
+    void EndPlan();
     void RunElement();
-    // Sends preset n's lines and, unless storeCommand is empty, its store command.
-    void SendPreset(int n, const QString &storeCommand, std::function<void(TPresetSent)> then);
+
+    void SendOne(const TPlannedElement &element, bool store, TSentThen then);
     void SendLines(QStringList lines, std::function<void(const TSendOutcome &)> then);
-    // After an element failed: true when the run must stop because the port went away or the
-    // device gave no reply at all (then the element counts as failed and the user is told; of a
-    // port that went away only by the outer run).
-    bool StopsRun(TStoreResult &result, const QString &element, bool lost, bool unanswered,
-                  bool outer);
-    // Element done: progress; false once the user cancelled (the run stops).
-    bool Report(const QString &element);
-    void Cancelled(TStoreResult &result, const QString &element);
+    const TPlannedRun &CurrentRun() const { return Plan.Runs[RunAt]; }
+    bool WholeSend() const { return Plan.Runs.size() > 1; }
+
+    void Report(const QString &element);
+    void Cancelled(TStoreResult &result);
     void NoAnswer(const QString &element);
     void LostInRun(const TStoreResult &result, const QString &element);
     QString ErrorStatus(const QString &name, const TStoreResult &result) const;
     void Note(const QString &text, bool errorNote = false);
-    // A session run sends this element (kind, device number).
-    bool Wanted(TElementKind kind, int number) const;
-    // Some element of kind is to be sent: a kind passed over whole reports no completion.
-    bool WantsAnyOf(TElementKind kind) const;
     void Done(TStoreResult result);
 
     TSession &Session;
-    TMode Mode;
-    TElementKind Kind = TElementKind::Pattern;
-    bool Store = true;
-    int Current = 0;
-    QString Line;
-    QString StoreCommand;
+    TStorePlan Plan;
+    bool Single = false; // SendElement
     int StorePauseMs = 0;
-    std::optional<QStringList> Only; // SendChanged: the elements to send
     TErrorLog ErrorLog;
-    int Total = 0;
+    // Where the runner is: the run, its next element, what the run did so far and whether it
+    // ended at a break.
+    std::size_t RunAt = 0;
+    std::size_t ElementAt = 0;
+    TStoreResult RunResult;
+    bool Broke = false;
+    QString LastDone; // the last element sent, for "Stopped by the user after ..."
     int Reported = 0;
     TLinkNotes Notes;
-    TStoreResult Whole; // a session or buffer run so far
+    TStoreResult Whole; // the plan so far
     TStoreResult Outcome;
     TSendResult LoadResult = TSendResult::NotConnected;
     TSendResult StoreResult = TSendResult::NotConnected;

@@ -1,4 +1,4 @@
-// The store runs of presets and of the other kinds, one element after the other.
+// The runner of a store plan: one element after the other, each judged as its kind's run does.
 
 #include "StoreJob.h"
 
@@ -9,25 +9,65 @@
 #include "TimeStamp.h"
 #include "ZyrnLink.h"
 
-namespace {
-
-// The element's device number and its line, rebuilt from its values, with its store command.
-struct TElementData {
-    int Number;
-    QString Line;
-    QString StoreCommand;
-};
-
-// Not for presets, which are ten lines.
-TElementData Rebuild(TSession &session, TElementKind kind, int slot) {
-    const int number = DeviceNumber(kind, slot);
-    session.BuildElementString(kind, slot);
-    return {number, session.LineText(kind, slot), StoreCommand(kind, number)};
+void TStoreJob::Run() {
+    if (Single)
+        return RunElement();
+    if (WholeSend() && !Link.Connected()) {
+        Whole.Status = TRunStatus::NotConnected;
+        return Done(Whole);
+    }
+    BeginRun();
 }
 
-} // namespace
+void TStoreJob::Done(TStoreResult result) {
+    Outcome = std::move(result);
+    Outcome.Notes = Notes;
+    Finish();
+}
 
-// --- One preset (SendSinglePre) ---
+void TStoreJob::Note(const QString &text, bool errorNote) {
+    Notes << TLinkNote{text, errorNote};
+}
+
+void TStoreJob::Report(const QString &element) {
+    LastDone = element;
+    ++Reported;
+    emit Progress(element, Reported, std::max(Plan.Count(), Reported));
+}
+
+void TStoreJob::Cancelled(TStoreResult &result) {
+    result.Status = TRunStatus::Cancelled;
+    const QString text = CancelledText(LastDone);
+    Link.TrafficLog().Append(text);
+    Link.ShowStatus(text);
+}
+
+void TStoreJob::NoAnswer(const QString &element) {
+    const QString text = NoAnswerText(element);
+    Link.TrafficLog().Append(text);
+    Link.ShowStatus(NoAnswerStatus(element));
+    Note(text);
+}
+
+void TStoreJob::LostInRun(const TStoreResult &result, const QString &element) {
+    const QString text = LostInRunText(result.Stored, element);
+    Link.TrafficLog().Append(text);
+    Link.ShowStatus(LostStatus(element));
+    Note(Wrapped(text));
+}
+
+QString TStoreJob::ErrorStatus(const QString &name, const TStoreResult &result) const {
+    // Failed presets are in the traffic log only; the other kinds in the error log.
+    QString where = QStringLiteral("see the serial monitor");
+    if (ErrorLog.Failed())
+        where = QStringLiteral("the error log %1 could not be written (%2)")
+                    .arg(ErrorLog.FilePath(), ErrorLog.Reason());
+    else if (ErrorLog.Used())
+        where = QStringLiteral("the error list is in %1").arg(ErrorLog.FilePath());
+    return NotStoredStatus(name, result, where);
+}
+
+// --- One element ---
 
 void TStoreJob::SendLines(QStringList lines, std::function<void(const TSendOutcome &)> then) {
     if (lines.isEmpty()) {
@@ -38,250 +78,237 @@ void TStoreJob::SendLines(QStringList lines, std::function<void(const TSendOutco
     const QString line = lines.takeFirst();
     Link.Protocol().SendZYRN(line, [this, lines, then = std::move(then)](const TSendOutcome &sent) {
         Notes += sent.Notes;
-        if (sent.Result != TSendResult::Accepted)
+        if (sent.Result != TSendResult::Accepted || lines.isEmpty())
             return then(sent);
         SendLines(lines, then);
     });
 }
 
-void TStoreJob::SendPreset(int n, const QString &storeCommand,
-                           std::function<void(TPresetSent)> then) {
-    if (!Link.Connected() || n < 1 || n > PRESET_NUM)
-        return then(TPresetSent{});
-    TTrafficLog &log = Link.TrafficLog();
-    log.Append(QString());
-    log.Append(QStringLiteral("Send Preset ") + QString::number(n));
-    TPreset &preset = Session.Presets[static_cast<std::size_t>(n - 1)];
-    preset.BuildValString();
+void TStoreJob::SendOne(const TPlannedElement &element, bool store, TSentThen then) {
+    const bool preset = element.Kind == TElementKind::Preset;
+    const int number = DeviceNumber(element.Kind, element.Slot);
     QStringList lines;
-    for (const TStrLine &line : preset.Lines)
-        lines << line.Text;
-    SendLines(lines, [this, n, storeCommand, then = std::move(then)](const TSendOutcome &sent) {
-        TPresetSent outcome;
-        outcome.Loaded = sent.Result;
-        outcome.Lost = sent.Result == TSendResult::NotConnected;
-        outcome.Unanswered = sent.Result == TSendResult::GaveUp && sent.Unanswered;
-        if (sent.Result != TSendResult::Accepted) {
-            const QString entry = QStringLiteral("\nERROR: Preset ") + QString::number(n) +
-                                  QStringLiteral(" NOT saved ");
+    if (preset) {
+        TTrafficLog &log = Link.TrafficLog();
+        log.Append(QString());
+        log.Append(QStringLiteral("Send Preset ") + QString::number(number));
+        TPreset &p = Session.Presets.at(static_cast<std::size_t>(element.Slot));
+        p.BuildValString();
+        for (const TStrLine &line : p.Lines)
+            lines << line.Text;
+    } else if (element.Line.isNull()) {
+        Session.BuildElementString(element.Kind, element.Slot);
+        lines << Session.LineText(element.Kind, element.Slot);
+    } else {
+        lines << element.Line;
+    }
+    // A preset the device did not take whole is told in the traffic log (and, while the port is
+    // there, as a note); the other kinds are judged by their run.
+    auto judged = [this, preset, number, then = std::move(then)](const TElementSent &sent) {
+        if (preset && sent.Last().Result != TSendResult::Accepted) {
+            const QString entry = sent.StoreSent
+                                      ? QStringLiteral("\nERROR: Preset") + TwoDigits(number) +
+                                            QStringLiteral(" Could not save Preset")
+                                      : QStringLiteral("\nERROR: Preset ") +
+                                            QString::number(number) + QStringLiteral(" NOT saved ");
             Link.TrafficLog().Append(entry);
-            // A port that went away is told once by the run.
             if (Link.Connected())
                 Note(entry, true);
-            return then(outcome);
         }
-        if (storeCommand.isEmpty()) {
-            outcome.Ok = true;
-            return then(outcome);
-        }
-        Link.Protocol().SendZYRN(
-            storeCommand, [this, n, outcome, then](const TSendOutcome &stored) mutable {
-                Notes += stored.Notes;
-                outcome.Stored = stored.Result;
-                outcome.Lost = stored.Result == TSendResult::NotConnected;
-                outcome.Unanswered = stored.Result == TSendResult::GaveUp && stored.Unanswered;
-                outcome.Ok = stored.Result == TSendResult::Accepted;
-                if (!outcome.Ok) {
-                    const QString entry = QStringLiteral("\nERROR: Preset") + TwoDigits(n) +
-                                          QStringLiteral(" Could not save Preset");
-                    Link.TrafficLog().Append(entry);
-                    if (Link.Connected())
-                        Note(entry, true);
-                }
-                then(outcome);
-            });
+        then(sent);
+    };
+    const QString storeCommand = store ? element.StoreCommand : QString();
+    SendLines(lines, [this, storeCommand, judged](const TSendOutcome &loaded) {
+        TElementSent sent;
+        sent.Lines = loaded;
+        if (loaded.Result != TSendResult::Accepted || storeCommand.isEmpty())
+            return judged(sent);
+        sent.StoreSent = true;
+        Link.Protocol().SendZYRN(storeCommand,
+                                 [this, sent, judged](const TSendOutcome &stored) mutable {
+                                     Notes += stored.Notes;
+                                     sent.Store = stored;
+                                     judged(sent);
+                                 });
     });
 }
 
-// --- All presets (bStorePresetsClick) ---
+// --- The plan, run by run ---
 
-void TStoreJob::RunPresets(bool store, bool outer, TThen then) {
+void TStoreJob::BeginRun() {
+    RunResult = TStoreResult();
+    ElementAt = 0;
+    Broke = false;
     Link.TrafficLog().Append(QStringLiteral(" "));
-    if (!Link.Connected())
-        return then(Stopped(TRunStatus::NotConnected));
-    if (store)
-        return NextPreset(1, TStoreResult(), outer, std::move(then));
-    // Shift held: only the current preset, into the buffer.
-    if (Current < 0 || Current >= PRESET_NUM)
-        return then(TStoreResult());
-    const int n = Current + 1;
-    const QString element = ElementName(TElementKind::Preset, n);
-    SendPreset(n, QString(), [this, element, outer, then = std::move(then)](TPresetSent sent) {
-        TStoreResult result;
-        if (!sent.Ok) {
-            if (StopsRun(result, element, sent.Lost, sent.Unanswered, outer))
-                return then(result);
-            ++result.Errors;
-            result.Failed << element;
-            Link.ShowStatus(
-                QStringLiteral("The ZYRN did not take %1 into its buffer").arg(element));
-            return then(result);
-        }
-        result.Stored << element;
-        Link.ShowStatus(QStringLiteral("Current Preset in ZYRN buffer"));
-        if (!Report(element))
-            Cancelled(result, element);
-        then(result);
-    });
-}
-
-void TStoreJob::NextPreset(int n, TStoreResult result, bool outer, TThen then) {
-    if (n > PRESET_NUM) {
-        // Failed presets are in the traffic log only (not in the error log).
-        if (result.Errors > 0)
-            Link.ShowStatus(ErrorStatus(QStringLiteral("Presets"), result));
-        else if (WantsAnyOf(TElementKind::Preset))
-            Link.ShowStatus(QStringLiteral("Saving to ZYRN complete for Presets"));
-        return then(result);
+    if (!Link.Connected()) {
+        RunResult.Status = TRunStatus::NotConnected;
+        return EndRun();
     }
-    if (!Wanted(TElementKind::Preset, n))
-        return NextPreset(n + 1, std::move(result), outer, std::move(then));
-    Link.ShowStatus(QStringLiteral("Saving Preset ") + QString::number(n) +
-                    QStringLiteral(" to ZYRN"));
-    const QString element = ElementName(TElementKind::Preset, n);
-    SendPreset(n, ::StoreCommand(TElementKind::Preset, n),
-               [this, n, element, result, outer, then = std::move(then)](TPresetSent sent) mutable {
-                   if (!sent.Ok) {
-                       if (StopsRun(result, element, sent.Lost, sent.Unanswered, outer))
-                           return then(result);
-                       ++result.Errors;
-                       result.Failed << element;
-                   } else {
-                       result.Stored << element;
-                   }
-                   if (!Report(element)) {
-                       Cancelled(result, element);
-                       return then(result);
-                   }
-                   NextPreset(n + 1, std::move(result), outer, std::move(then));
-               });
+    NextElement();
 }
 
-// --- Patterns, rhythms, chord sequences (bStoreMD) ---
-
-void TStoreJob::RunKind(TElementKind kind, bool store, int current, bool outer, TThen then) {
-    if (kind == TElementKind::Preset)
-        return then(TStoreResult()); // presets have their own run
-    Link.TrafficLog().Append(QStringLiteral(" "));
-    if (!Link.Connected())
-        return then(Stopped(TRunStatus::NotConnected));
-    if (kind != TElementKind::ChordSeq || store)
-        return NextOfKind(kind, 0, store, TStoreResult(), outer, std::move(then));
-    // Only the sequence under edit goes to the device's buffer.
-    if (current < 0 || current >= CHORDSEQ_NUM)
-        return then(TStoreResult());
-    const QString element = ElementName(kind, current + 1);
-    Link.Protocol().SendZYRN(
-        Rebuild(Session, kind, current).Line,
-        [this, element, outer, then = std::move(then)](const TSendOutcome &sent) {
-            Notes += sent.Notes;
-            TStoreResult result;
-            if (sent.Result == TSendResult::Accepted) {
-                result.Stored << element;
-                Report(element);
-                return then(result);
-            }
-            if (StopsRun(result, element, sent.Result == TSendResult::NotConnected, sent.Unanswered,
-                         outer))
-                return then(result);
-            ++result.Errors;
-            result.Failed << element;
-            then(result);
-        });
+void TStoreJob::NextElement() {
+    const TPlannedRun &run = CurrentRun();
+    if (ElementAt >= run.Elements.size())
+        return EndRun();
+    // Cancel ends the run before the next element: once asked for, nothing more is sent.
+    if (CancelRequested()) {
+        Cancelled(RunResult);
+        return EndRun();
+    }
+    const TPlannedElement &element = run.Elements[ElementAt];
+    // The element under edit goes into the buffer without the status of a store run.
+    if (!run.Current)
+        Link.ShowStatus(SavingStatus(element.Kind, DeviceNumber(element.Kind, element.Slot)));
+    // After a failure a run of patterns, rhythms or sequences loads the rest but stores none.
+    const bool store = element.Kind == TElementKind::Preset || RunResult.Errors == 0;
+    SendOne(element, store, [this](const TElementSent &sent) { ElementDone(sent); });
 }
 
-void TStoreJob::NextOfKind(TElementKind kind, int slot, bool store, TStoreResult result, bool outer,
-                           TThen then) {
-    if (slot >= SlotCount(kind))
-        return EndOfKind(kind, std::move(result), outer, std::move(then));
-    if (!Wanted(kind, DeviceNumber(kind, slot)))
-        return NextOfKind(kind, slot + 1, store, std::move(result), outer, std::move(then));
-    const QString name = KindName(kind);
-    const TElementData data = Rebuild(Session, kind, slot);
-    const QString element = ElementName(kind, data.Number);
-    Link.ShowStatus(QStringLiteral("Saving ") + name + QLatin1Char(' ') +
-                    QString::number(data.Number) + QStringLiteral(" to ZYRN."));
-    // Once the value line is out: the store command when it is due, then what came of both.
-    auto judged = [this, kind, slot, store, data, element, outer,
-                   then](TStoreResult result, const TSendOutcome &sent, bool storing) mutable {
-        Notes += sent.Notes;
-        if (sent.Result == TSendResult::NotConnected) {
-            result.Status = TRunStatus::NotConnected; // the port went away
-            result.Lost = element;
-            return EndOfKind(kind, std::move(result), outer, std::move(then));
-        }
-        QString entry;
-        if (sent.Result == TSendResult::GaveUp) {
-            ++result.Errors;
-            entry = storing ? StoreFailedEntry(KindName(kind), data.Number, data.Line)
-                            : LineFailedEntry(KindName(kind), data.Number, data.Line);
-        }
-        const bool silent = sent.Result == TSendResult::GaveUp && sent.Unanswered;
-        if (!entry.isEmpty()) {
-            result.Failed << element;
+void TStoreJob::ElementDone(const TElementSent &sent) {
+    const TPlannedRun &run = CurrentRun();
+    const TPlannedElement &planned = run.Elements[ElementAt];
+    const QString element = planned.Name();
+    const TSendOutcome &last = sent.Last();
+    TStoreResult &result = RunResult;
+    if (last.Result == TSendResult::NotConnected || !Link.Connected()) {
+        result.Status = TRunStatus::NotConnected; // the port went away: nothing was refused
+        result.Lost = element;
+        return EndRun();
+    }
+    const bool preset = planned.Kind == TElementKind::Preset;
+    if (last.Result == TSendResult::Accepted) {
+        // Stored only when its store command went out (the rest of a kind after a failure is
+        // loaded but not stored).
+        if (planned.StoreCommand.isEmpty() || sent.StoreSent)
+            result.Stored << element;
+        if (run.Current && preset)
+            Link.ShowStatus(InBufferStatus(element, true));
+    } else {
+        const bool silent = last.Unanswered;
+        ++result.Errors;
+        result.Failed << element;
+        if (!last.Refusal.isEmpty())
+            result.Refusals.insert(element, last.Refusal);
+        if (run.Current && preset && !silent) {
+            Link.ShowStatus(InBufferStatus(element, false));
+        } else if (!preset && !run.Current) {
+            const int number = DeviceNumber(planned.Kind, planned.Slot);
+            const QString line =
+                planned.Line.isNull() ? Session.LineText(planned.Kind, planned.Slot) : planned.Line;
+            const QString name = KindName(planned.Kind);
+            const QString entry = sent.StoreSent
+                                      ? StoreFailedEntry(name, number, line, last.Refusal)
+                                      : LineFailedEntry(name, number, line);
             Link.TrafficLog().Append(entry);
             if (Link.Settings().BreakOnSendError) {
                 Note(Wrapped(entry));
                 result.Status = TRunStatus::Broken;
-                Link.ShowStatus(
-                    QStringLiteral("Saving to ZYRN stopped at %1: the ZYRN did not take it")
-                        .arg(element));
-                if (silent) {
-                    result.Status = TRunStatus::NoAnswer;
-                    result.Unanswered = element;
-                    NoAnswer(element);
-                }
-                return then(result);
+                Broke = true;
+                Link.ShowStatus(BrokenStatus(element));
+            } else {
+                ErrorLog.Append(entry);
             }
-            ErrorLog.Append(entry);
-            if (silent) {
-                // Nothing answers: the rest of the run would only cost timeouts.
-                result.Status = TRunStatus::NoAnswer;
-                result.Unanswered = element;
-                return EndOfKind(kind, std::move(result), outer, std::move(then));
-            }
-        } else if (!store || result.Errors == 0) {
-            result.Stored << element;
         }
-        if (!Report(element)) {
-            Cancelled(result, element);
-            return EndOfKind(kind, std::move(result), outer, std::move(then));
+        if (silent) {
+            // Nothing answers: the rest would only cost timeouts.
+            result.Status = TRunStatus::NoAnswer;
+            result.Unanswered = element;
+            return EndRun();
         }
-        NextOfKind(kind, slot + 1, store, std::move(result), outer, std::move(then));
-    };
-    Link.Protocol().SendZYRN(
-        data.Line, [this, store, data, result, judged](const TSendOutcome &sent) mutable {
-            if (sent.Result != TSendResult::Accepted || !store || result.Errors > 0)
-                return judged(std::move(result), sent, false);
-            Notes += sent.Notes;
-            Link.Protocol().SendZYRN(data.StoreCommand,
-                                     [result, judged](const TSendOutcome &stored) mutable {
-                                         judged(std::move(result), stored, true);
-                                     });
-        });
+        if (Broke)
+            return EndRun();
+    }
+    Report(element);
+    ++ElementAt;
+    NextElement();
 }
 
-void TStoreJob::EndOfKind(TElementKind kind, TStoreResult result, bool outer, TThen then) {
-    const QString name = KindName(kind);
-    if (result.Status == TRunStatus::Done && result.Errors == 0 && WantsAnyOf(kind))
-        Link.ShowStatus(QStringLiteral("Saving to ZYRN complete for ") + name + QLatin1Char('s'));
-    if (result.Errors > 0) {
-        const QString rule(75, QLatin1Char('='));
-        ErrorLog.Append(rule);
-        ErrorLog.Append(name + QStringLiteral(" Error List above. Time : ") + TimeStamp());
-        ErrorLog.Append(QStringLiteral("In File : ") + Link.Settings().SessionFileName);
-        ErrorLog.Append(rule);
-        Link.ShowStatus(ErrorStatus(name + QLatin1Char('s'), result));
-        Note(QString::number(result.Errors) + QStringLiteral(" Errors have occured.") +
-             (ErrorLog.Failed()
-                  ? QStringLiteral("\nThe error log could not be written:\n") +
-                        Wrapped(ErrorLog.Reason())
-                  : QStringLiteral("\nPlease check the error list in the data folder:\n") +
-                        Wrapped(ErrorLog.FilePath())));
+void TStoreJob::EndRun() {
+    const TPlannedRun &run = CurrentRun();
+    TStoreResult &result = RunResult;
+    const QString plural = KindName(run.Kind) + QLatin1Char('s');
+    const bool done = result.Status == TRunStatus::Done;
+    if (run.Current || Broke) {
+        // The element under edit has no run's statuses; a break has told where it stopped.
+    } else if (run.Kind == TElementKind::Preset) {
+        // Failed presets are in the traffic log only (not in the error log).
+        if (done && result.Errors > 0)
+            Link.ShowStatus(ErrorStatus(plural, result));
+        else if (done && !run.Elements.empty())
+            Link.ShowStatus(KindCompleteStatus(run.Kind));
+    } else {
+        if (done && result.Errors == 0 && !run.Elements.empty())
+            Link.ShowStatus(KindCompleteStatus(run.Kind));
+        if (result.Errors > 0) {
+            const QString rule(75, QLatin1Char('='));
+            ErrorLog.Append(rule);
+            ErrorLog.Append(KindName(run.Kind) + QStringLiteral(" Error List above. Time : ") +
+                            TimeStamp());
+            ErrorLog.Append(QStringLiteral("In File : ") + Link.Settings().SessionFileName);
+            ErrorLog.Append(rule);
+            Link.ShowStatus(ErrorStatus(plural, result));
+            Note(QString::number(result.Errors) + QStringLiteral(" Errors have occured.") +
+                 (ErrorLog.Failed()
+                      ? QStringLiteral("\nThe error log could not be written:\n") +
+                            Wrapped(ErrorLog.Reason())
+                      : QStringLiteral("\nPlease check the error list in the data folder:\n") +
+                            Wrapped(ErrorLog.FilePath())));
+        }
     }
     if (result.Status == TRunStatus::NoAnswer)
         NoAnswer(result.Unanswered);
-    if (result.Status == TRunStatus::NotConnected && outer)
+    // A whole send tells of a port that went away once, at its end.
+    if (result.Status == TRunStatus::NotConnected && !WholeSend() && !result.Lost.isEmpty())
         LostInRun(result, result.Lost);
-    then(std::move(result));
+    Whole.Add(result);
+    ++RunAt;
+    // A break ends only its own kind's run.
+    const bool goOn = Whole.Status == TRunStatus::Done || Whole.Status == TRunStatus::Broken;
+    if (goOn && RunAt < Plan.Runs.size())
+        return BeginRun();
+    EndPlan();
+}
+
+void TStoreJob::EndPlan() {
+    if (WholeSend()) {
+        const bool stores = !Plan.StoredKinds().empty() || Plan.Partial;
+        const bool ranToItsEnd =
+            Whole.Status == TRunStatus::Done || Whole.Status == TRunStatus::Broken;
+        if (Whole.Status == TRunStatus::NotConnected && !Whole.Lost.isEmpty())
+            LostInRun(Whole, Whole.Lost);
+        else if (stores && Whole.Ok() && !Plan.Partial) // a partial send is summed up by its caller
+            Link.ShowStatus(SessionSentStatus());
+        else if (stores && ranToItsEnd && !Whole.Ok())
+            Link.ShowStatus(ErrorStatus(QStringLiteral("Session"), Whole));
+    }
+    Done(Whole);
+}
+
+// --- One element by click or from an editor ---
+
+void TStoreJob::RunElement() {
+    const TPlannedElement &element = Plan.Runs.front().Elements.front();
+    SendOne(element, !element.StoreCommand.isEmpty(), [this, element](const TElementSent &sent) {
+        LoadResult = sent.Lines.Result;
+        StoreWasSent = sent.StoreSent;
+        StoreResult = sent.Store.Result;
+        const TSendOutcome &last = sent.Last();
+        TStoreResult result;
+        const QString name = ElementLabel(element.Kind, element.Slot);
+        if (last.Result == TSendResult::Accepted) {
+            result.Stored << name;
+        } else if (last.Result == TSendResult::GaveUp) {
+            ++result.Errors;
+            result.Failed << name;
+            if (!last.Refusal.isEmpty())
+                result.Refusals.insert(name, last.Refusal);
+        }
+        // A store command the device took is followed by a pause while it writes its flash;
+        // the link stays with it meanwhile.
+        if (!StoreWasSent || StoreResult != TSendResult::Accepted || StorePauseMs <= 0)
+            return Done(std::move(result));
+        Link.Protocol().Exchange().Hold(StorePauseMs,
+                                        [this, result]() mutable { Done(std::move(result)); });
+    });
 }

@@ -6,6 +6,7 @@
 #include "EditSerial.h"
 #include "SessionCompare.h"
 #include "SessionFile.h"
+#include "SessionLines.h"
 #include "SimWindowFixture.h"
 #include "Snapshots.h"
 #include "ZyrnLink.h"
@@ -457,13 +458,16 @@ TEST_F(DeviceCommands, WholeSessionSendKeepsASnapshotAndIsVerified) {
 
     EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Messages.join("|").toStdString();
     EXPECT_EQ(Dialogs.ModalCount, 0) << "no window when everything is verified";
-    // Only the pattern the ZYRN holds otherwise is sent and stored; all are verified.
+    // Only the pattern the ZYRN holds otherwise is sent and stored; only the patterns are read
+    // back (the rest was equal in the snapshot a moment before).
     EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
-              "1 of 53 sent; 52 already in the ZYRN; verified 53 of 53");
+              "1 of 53 sent; 52 already in the ZYRN; verified 20 of 20 read back");
     EXPECT_EQ(Commands().filter(QRegularExpression("^<STR")), QStringList{"<STRPatt23>"});
+    EXPECT_EQ(Commands().filter(QRegularExpression("^<[a-d]>$")),
+              (QStringList{"<a>", "<b>", "<c>", "<d>", "<b>"}));
     EXPECT_EQ(Control<QLabel>("lBackupZYRNFileName")->text(),
               " ZYRN Session sent to and saved in the ZYRN ");
-    EXPECT_TRUE(w.Link().TrafficLog().Text().endsWith("Verified: 53 of 53"));
+    EXPECT_TRUE(w.Link().TrafficLog().Text().endsWith("Verified: 20 of 20"));
     const QStringList snapshots = ListSnapshots(SnapshotFolder());
     ASSERT_EQ(snapshots.size(), 1);
     TSession snapshot, before;
@@ -471,6 +475,51 @@ TEST_F(DeviceCommands, WholeSessionSendKeepsASnapshotAndIsVerified) {
     ASSERT_TRUE(ReadXMLToMemo(previous, before).Ok());
     EXPECT_TRUE(CompareSessions(snapshot, before, false).Equal());
     EXPECT_EQ(snapshot.Patterns[2].Steps[0], 11);
+}
+
+// A send cut by an unplug is offered again once the ZYRN is back and identified: going on sends
+// only what had not been stored, and the ZYRN ends up verified equal to the session.
+TEST_F(DeviceCommands, ASendCutByAnUnplugGoesOnOnceTheZyrnIsBack) {
+    const QString unplugged = Documents.path() + "/unplugged.ses";
+    // The identity takes two commands, the snapshot four, presets 1 and 2 eleven each: the
+    // ZYRN goes away after preset 3's second line.
+    StartSim({"--hang-up-after", "30", "--save-on-exit", unplugged});
+    TfMain &w = StartWith(SimPort());
+    const TSession session = UnlikeFactorySession();
+    w.Files().SilentFileLoad(WriteSessionFile(session, "Unlike.ses"));
+    Dialogs.Clear();
+
+    Button("bSendZYRNSession")->click();
+    Settle();
+
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].contains("lost while Preset 3 was sent"))
+        << Dialogs.Messages[0].toStdString();
+    EXPECT_TRUE(Dialogs.Questions.isEmpty()) << "nothing is offered while the ZYRN is away";
+    ASSERT_TRUE(Sim->WaitForExit());
+    Sim.reset();
+    StartSim({"--session", unplugged, "--command-log", CommandLog()});
+    Dialogs.Clear();
+    Dialogs.AnswerQuestion(true);
+
+    w.Commands().TryNewComPort();
+    Settle();
+
+    ASSERT_EQ(Dialogs.Questions.size(), 1);
+    EXPECT_TRUE(Dialogs.Questions[0].startsWith("Go on sending?|The connection to the ZYRN was "
+                                                "lost while the session was sent (at Preset 3)."))
+        << Dialogs.Questions[0].toStdString();
+    const QStringList stores = Commands().filter(QRegularExpression("^<STR"));
+    EXPECT_EQ(stores.size(), 51);
+    EXPECT_FALSE(stores.contains("<STRPre1>"));
+    EXPECT_FALSE(stores.contains("<STRPre2>"));
+    EXPECT_EQ(Control<QLabel>("lInfo2")->text(),
+              "51 of 53 sent; 2 already in the ZYRN; verified 53 of 53");
+    EXPECT_EQ(LineTexts(Flash()), LineTexts(session));
+    // Offered once: a later identification asks nothing.
+    w.Commands().TryNewComPort();
+    Settle();
+    EXPECT_EQ(Dialogs.Questions.size(), 1);
 }
 
 TEST_F(DeviceCommands, VerificationDifferencesAreListedInAWindow) {
@@ -493,9 +542,9 @@ TEST_F(DeviceCommands, VerificationDifferencesAreListedInAWindow) {
               "Session not stored whole in the ZYRN: 1 error (Sequence 1); the error list is "
               "in " +
                   DataFolder() +
-                  "ERROR.LOG. 5 of 53 sent; 48 already in the ZYRN; verified 48 of 53");
+                  "ERROR.LOG. 5 of 53 sent; 48 already in the ZYRN; verified 0 of 5 read back");
     EXPECT_EQ(ComparisonTitle, "Verification after sending");
-    EXPECT_EQ(ComparisonSummary, "Verified: 48 of 53: the ZYRN does not hold everything as sent.");
+    EXPECT_EQ(ComparisonSummary, "Verified: 0 of 5: the ZYRN does not hold everything as sent.");
     for (int n = 1; n <= 5; ++n)
         EXPECT_TRUE(ComparisonLines.contains(
             QStringLiteral("Sequence %1: the ZYRN holds something else").arg(n)))

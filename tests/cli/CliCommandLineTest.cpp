@@ -62,7 +62,8 @@ TEST_F(CliProgram, HelpDocumentsCommandsAndExitStatus) {
           "--no-verify", "Snapshots", "Verified: 53 of 53", "  7  ", "  8  "})
         EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
     for (const char *word :
-         {"--changed-only", "--all", "3 of 53 sent; 50 already in the ZYRN; verified 53 of 53"})
+         {"--changed-only", "--all", "3 of 53 sent; 50 already in the ZYRN; verified 48 of",
+          "0 of 53 sent: the ZYRN already held the file", "goes on once it is"})
         EXPECT_TRUE(run.Out.contains(QString::fromLatin1(word))) << word;
 }
 

@@ -164,6 +164,9 @@ TEST_F(CliRestore, RefusedChordSequenceStoresAreTheOutcomeVerifiedOrNot) {
                       verify)
                 << qPrintable(send.Err);
         EXPECT_FALSE(send.Err.contains(QStringLiteral("Pattern 21:"))) << qPrintable(send.Err);
+        // The ZYRN's own words for the refusal.
+        EXPECT_TRUE(send.Err.contains(QStringLiteral("The ZYRN answered \"ERR\" to Sequence 1\n")))
+            << qPrintable(send.Err);
     }
 }
 
@@ -240,15 +243,14 @@ TEST_P(CliSendMode, FollowsTheLibrarianUnlessTold) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliSendMode,
     ::testing::Values(
-        TSendModeCase{
-            "ByDefault", true, {}, 0, "0 of 53 sent; 53 already in the ZYRN; verified 53 of 53"},
+        TSendModeCase{"ByDefault", true, {}, 0, "0 of 53 sent: the ZYRN already held the file"},
         TSendModeCase{"All", true, {QStringLiteral("--all")}, 53, "Verified: 53 of 53"},
         TSendModeCase{"TurnedOffInTheLibrarian", false, {}, 53, "Verified: 53 of 53"},
         TSendModeCase{"ChangedOnly",
                       false,
                       {QStringLiteral("--changed-only")},
                       0,
-                      "0 of 53 sent; 53 already in the ZYRN; verified 53 of 53"},
+                      "0 of 53 sent: the ZYRN already held the file"},
         TSendModeCase{"WithoutTheSnapshot",
                       true,
                       {QStringLiteral("--no-snapshot")},
@@ -258,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {QStringLiteral("--no-verify")},
                       0,
-                      "0 of 53 sent; 53 already in the ZYRN"}),
+                      "0 of 53 sent: the ZYRN already held the file"}),
     [](const ::testing::TestParamInfo<TSendModeCase> &info) {
         return std::string(info.param.Name);
     });
@@ -286,7 +288,7 @@ TEST_F(CliRestore, ARefusalEndsAsAWholeSendDoes) {
     EXPECT_EQ(only.Exit, all.Exit) << qPrintable(only.Err);
     EXPECT_EQ(Flash(*sim), flashAfterAll);
     EXPECT_TRUE(only.Out.contains(
-        QStringLiteral("2 of 53 sent; 51 already in the ZYRN; verified 51 of 53\n")))
+        QStringLiteral("2 of 53 sent; 51 already in the ZYRN; verified 18 of 20 read back\n")))
         << qPrintable(only.Out);
     for (const QString &line : {QStringLiteral("Refused by the ZYRN: Pattern 23\n"),
                                 QStringLiteral("\nPattern 23: the ZYRN holds something else\n"),
@@ -398,6 +400,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TVerdictCase> &info) {
         return std::string(info.param.Name);
     });
+
+// A send cut by an unplug ends with the command that goes on; run once the ZYRN is back on the
+// same port, it stores only what had not been stored and leaves the ZYRN verified.
+TEST_F(CliRestore, ASendCutByAnUnplugEndsWithTheCommandThatGoesOn) {
+    const QString port = File(QStringLiteral("zyrn-port"));
+    const QString unplugged = File(QStringLiteral("unplugged.ses"));
+    // The identity takes two commands, the snapshot four, presets 1 and 2 eleven each: the
+    // ZYRN goes away after preset 3's second line.
+    auto sim =
+        StartSim(FactoryFile, {QStringLiteral("--link"), port, QStringLiteral("--hang-up-after"),
+                               QStringLiteral("30"), QStringLiteral("--save-on-exit"), unplugged});
+
+    const TCliRun cut = Run({QStringLiteral("send"), Distinct, QStringLiteral("-p"), port});
+
+    EXPECT_NE(cut.Exit, CliExit::Ok);
+    const QString advice = cut.Err.trimmed().section(QLatin1Char('\n'), -1);
+    const QString prefix = QStringLiteral(
+        "To go on once the ZYRN is back (only what still differs is sent): zyrn-cli ");
+    ASSERT_TRUE(advice.startsWith(prefix)) << qPrintable(cut.Err);
+    const QStringList goOn = advice.mid(prefix.size()).split(QLatin1Char(' '));
+    EXPECT_EQ(goOn, (QStringList{QStringLiteral("send"), Distinct, QStringLiteral("-p"), port,
+                                 QStringLiteral("--changed-only")}));
+    ASSERT_TRUE(sim->WaitForExit());
+    QFile::remove(CommandLog);
+    sim = StartSim(unplugged, {QStringLiteral("--link"), port});
+
+    const TCliRun resumed = Run(goOn);
+
+    EXPECT_EQ(resumed.Exit, CliExit::Ok) << qPrintable(resumed.Err);
+    EXPECT_EQ(StoreCommands(), SessionElementCount() - 2);
+    EXPECT_TRUE(resumed.Out.contains(
+        QStringLiteral("51 of 53 sent; 2 already in the ZYRN; verified 53 of 53\n")))
+        << qPrintable(resumed.Out);
+    EXPECT_EQ(Flash(*sim), LineTexts(Distinct));
+}
 
 TEST_F(CliRestore, SnapshotsNeverReplaceOneAnotherAndStayWithinTheLimit) {
     SetKeepCount(2);

@@ -214,6 +214,21 @@ TEST_F(FakeLinkTest, CancelStopsTheRunAfterTheElementInFlight) {
         Link->TrafficLog().Lines().contains(QStringLiteral("Stopped by the user after Preset 3.")));
 }
 
+// A cancel that comes before the first element (between a restore's snapshot and its send)
+// stores nothing at all.
+TEST_F(FakeLinkTest, CancelBeforeTheFirstElementSendsNothing) {
+    Open();
+    Fake->Responder = [](const QByteArray &c) { return Accepting(c, {}); };
+    TSession session;
+    auto job = TStoreJob::SendSession(*Link, session, false, 0);
+    job->Cancel();
+    const TStoreResult result = Store(std::move(job));
+    EXPECT_EQ(result.Status, TRunStatus::Cancelled);
+    EXPECT_TRUE(result.Stored.isEmpty());
+    EXPECT_TRUE(Fake->Written.isEmpty());
+    EXPECT_EQ(Host.Info, QStringLiteral("Stopped by the user before anything was sent."));
+}
+
 TEST_F(FakeLinkTest, ErrorLogIsOnlyAppendedTo) {
     Open();
     ShowErrors = false;

@@ -24,28 +24,6 @@
 
 namespace {
 
-// A session unlike the factory one in every element.
-TSession OtherSession() {
-    TSession s;
-    for (TPreset &p : s.Presets) {
-        p.Pad.Velocity = 30 + p.Index;
-        p.BuildValString();
-    }
-    for (TPattern &p : s.Patterns) {
-        p.Steps[0] = p.Index;
-        p.BuildValString();
-    }
-    for (TRhythm &r : s.Rhythms) {
-        r.Beats[0] = 100 + r.Index;
-        r.BuildValString();
-    }
-    for (TChordSeq &c : s.ChordSeqs) {
-        c.Sections[0].Changes[0].Key = 1 + c.Index;
-        c.BuildValString();
-    }
-    return s;
-}
-
 TSession FactorySession() {
     TSession s;
     s.BuildSessionStrings();
@@ -68,6 +46,10 @@ protected:
     void Start(const TSession &session, const QStringList &args = {}) {
         const QString file = Dir.filePath(QStringLiteral("start.ses"));
         WriteFileAtomically(file, SessionDocument(session, {}, {}, QDateTime::currentDateTime()));
+        StartFrom(file, args);
+    }
+    // The same with the session of file.
+    void StartFrom(const QString &file, const QStringList &args = {}) {
         Sim = std::make_unique<TSimProcess>(
             args + QStringList{"--session", file, "--link", PortLink, "--save", FlashFile});
         ASSERT_TRUE(Sim->Started()) << Sim->Error().toStdString();
@@ -136,7 +118,7 @@ protected:
 };
 
 TEST_F(RestoreSimTest, SnapshotHoldsThePreviousFlashAndTheSendIsVerified) {
-    const TSession previous = OtherSession();
+    const TSession previous = UnlikeFactorySession();
     ASSERT_NO_FATAL_FAILURE(Start(previous));
     TSession sent = FactorySession();
 
@@ -163,7 +145,7 @@ TEST_F(RestoreSimTest, SnapshotHoldsThePreviousFlashAndTheSendIsVerified) {
 }
 
 TEST_F(RestoreSimTest, TheTrafficLogRecordsTheSnapshot) {
-    ASSERT_NO_FATAL_FAILURE(Start(OtherSession()));
+    ASSERT_NO_FATAL_FAILURE(Start(UnlikeFactorySession()));
     TSession sent = FactorySession();
 
     const TRestoreResult result = Restore(sent, Steps(true, false, false));
@@ -177,7 +159,7 @@ TEST_F(RestoreSimTest, TheTrafficLogRecordsTheSnapshot) {
 
 TEST_F(RestoreSimTest, RefusedChordSequenceStoresAreNamedByTheVerification) {
     ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {QStringLiteral("--refuse-chord-store")}));
-    TSession sent = OtherSession();
+    TSession sent = UnlikeFactorySession();
 
     const TRestoreResult result = Restore(sent, Steps(false, true, true));
 
@@ -196,11 +178,14 @@ TEST_F(RestoreSimTest, RefusedChordSequenceStoresAreNamedByTheVerification) {
         << verified.Report().toStdString();
     for (const QString &problem : expected)
         EXPECT_TRUE(Link->TrafficLog().Lines().contains(problem)) << problem.toStdString();
+    // The read-back replaced the traffic log; the device's words for its refusals stay.
+    EXPECT_TRUE(Link->TrafficLog().Lines().contains(
+        QStringLiteral("The ZYRN answered \"ERR\" to Sequence 1")));
 }
 
 TEST_F(RestoreSimTest, PresetsThatWereNotStoredAreNotVerified) {
     ASSERT_NO_FATAL_FAILURE(Start(FactorySession()));
-    TSession sent = OtherSession();
+    TSession sent = UnlikeFactorySession();
     // Shift held: only the current preset goes to the buffer; the other kinds are stored.
     TRestoreRequest request = Steps(false, true, true);
     request.ShiftDown = true;
@@ -286,10 +271,10 @@ TRestoreRequest ChangedOnly() {
 }
 
 // The commands of a restore after the identity: the snapshot's four requests, what was written,
-// the verification's four requests.
-QStringList RestoreCommands(const QStringList &written) {
+// the verification's requests of the kinds written to.
+QStringList RestoreCommands(const QStringList &written, const QStringList &readBack) {
     const QStringList dumps{"<a>", "<b>", "<c>", "<d>"};
-    return QStringList{"a", "<n>"} + dumps + written + dumps;
+    return QStringList{"a", "<n>"} + dumps + written + readBack;
 }
 
 struct TChangedCase {
@@ -297,6 +282,7 @@ struct TChangedCase {
     std::function<void(TSession &)> Change; // made to the factory session the device holds
     // The lines and store commands a restore of the changed session writes.
     std::function<QStringList(const TSession &)> Written;
+    QStringList ReadBack; // the dumps the verification asks for
     const char *Summary;
     QStringList Completed; // the kinds whose run said "Saving to ZYRN complete for ..."
 };
@@ -317,9 +303,12 @@ TEST_P(RestoreChangedOnly, WritesExactlyTheElementsThatDifferAndVerifiesAll) {
     const TRestoreResult result = Restore(sent, ChangedOnly());
 
     ASSERT_TRUE(result.Send.Ok());
-    ASSERT_TRUE(result.Verify);
-    EXPECT_TRUE(result.Verify->Ok()) << result.Verify->Report().toStdString();
-    EXPECT_EQ(Commands(), RestoreCommands(c.Written(sent)));
+    // Nothing written, nothing read back: the snapshot a moment before held the file.
+    ASSERT_EQ(result.Verify.has_value(), !c.ReadBack.isEmpty());
+    if (result.Verify) {
+        EXPECT_TRUE(result.Verify->Ok()) << result.Verify->Report().toStdString();
+    }
+    EXPECT_EQ(Commands(), RestoreCommands(c.Written(sent), c.ReadBack));
     EXPECT_EQ(result.Summary(), QString::fromLatin1(c.Summary));
     EXPECT_EQ(Host.Info, QString::fromLatin1(c.Summary));
     const QString complete = QStringLiteral("Saving to ZYRN complete for ");
@@ -337,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
         TChangedCase{"NothingDiffers",
                      [](TSession &) {},
                      [](const TSession &) { return QStringList(); },
-                     "0 of 53 sent; 53 already in the ZYRN; verified 53 of 53",
+                     {},
+                     "0 of 53 sent: the ZYRN already held the file",
                      {}},
         TChangedCase{"OnePattern",
                      [](TSession &s) {
@@ -347,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TSession &s) {
                          return QStringList{s.Patterns[2].Line.Text, "<STRPatt23>"};
                      },
-                     "1 of 53 sent; 52 already in the ZYRN; verified 53 of 53",
+                     {"<b>"},
+                     "1 of 53 sent; 52 already in the ZYRN; verified 20 of 20 read back",
                      {"Patterns"}},
         // A preset is one element: its ten lines and its store command. Only values count: a
         // name the device does not keep is no difference.
@@ -365,7 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
                     lines << line.Text;
                 return lines + QStringList{"<STRPre8>", s.ChordSeqs[4].Line.Text, "<STRCSeq5>"};
             },
-            "2 of 53 sent; 51 already in the ZYRN; verified 53 of 53",
+            {"<a>", "<d>"},
+            "2 of 53 sent; 51 already in the ZYRN; verified 13 of 13 read back",
             {"Presets", "Sequences"}}),
     [](const ::testing::TestParamInfo<TChangedCase> &info) {
         return std::string(info.param.Name);
@@ -374,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Whichever way it is sent, the device ends up holding the same session, and a refusal is told
 // alike: the rest of the kind is loaded but not stored, and the verification names both.
 TEST_F(RestoreSimTest, OnlyWhatDiffersLeavesTheDeviceAsAWholeSendDoes) {
-    TSession sent = OtherSession();
+    TSession sent = UnlikeFactorySession();
     sent.Patterns[2].Steps[4] = 9;
     sent.Patterns[4].Steps[4] = 9;
     sent.Rhythms[0].Beats[1] = 7;
@@ -383,11 +375,11 @@ TEST_F(RestoreSimTest, OnlyWhatDiffersLeavesTheDeviceAsAWholeSendDoes) {
     TRestoreRequest whole;
     whole.ChangedOnly = false;
 
-    ASSERT_NO_FATAL_FAILURE(Start(OtherSession(), refuse));
+    ASSERT_NO_FATAL_FAILURE(Start(UnlikeFactorySession(), refuse));
     const TRestoreResult all = Restore(sent, whole);
     const QStringList afterAll = Flash();
     Stop();
-    ASSERT_NO_FATAL_FAILURE(Start(OtherSession(), refuse));
+    ASSERT_NO_FATAL_FAILURE(Start(UnlikeFactorySession(), refuse));
     const TRestoreResult changed = Restore(sent, ChangedOnly());
 
     EXPECT_EQ(Flash(), afterAll);
@@ -404,7 +396,8 @@ TEST_F(RestoreSimTest, OnlyWhatDiffersLeavesTheDeviceAsAWholeSendDoes) {
     EXPECT_EQ(changed.Verify->Problems(),
               (QStringList{"Pattern 23: the ZYRN holds something else",
                            "Pattern 25: the ZYRN holds something else"}));
-    EXPECT_EQ(changed.Summary(), "3 of 53 sent; 50 already in the ZYRN; verified 51 of 53");
+    EXPECT_EQ(changed.Summary(),
+              "3 of 53 sent; 50 already in the ZYRN; verified 38 of 40 read back");
 }
 
 // With Shift held no preset is stored: the current one goes to the buffer as in the whole send,
@@ -425,8 +418,9 @@ TEST_F(RestoreSimTest, OnlyWhatDiffersWithShiftHeld) {
     for (const TStrLine &line : sent.Presets[1].Lines)
         written << line.Text;
     written << sent.Rhythms[3].Line.Text << "<STRRhym24>";
-    EXPECT_EQ(Commands(), RestoreCommands(written));
-    EXPECT_EQ(result.Summary(), "1 of 45 sent; 44 already in the ZYRN; verified 45 of 45");
+    EXPECT_EQ(Commands(), RestoreCommands(written, {"<c>"}));
+    EXPECT_EQ(result.Summary(),
+              "1 of 45 sent; 44 already in the ZYRN; verified 20 of 20 read back");
 }
 
 // Without the snapshot there is nothing to compare with: every element is sent.
@@ -443,6 +437,66 @@ TEST_F(RestoreSimTest, WithoutTheSnapshotEveryElementIsSent) {
     EXPECT_EQ(result.Summary(), "Verified: 53 of 53");
 }
 
+// Unplugged in the middle of a send, the ZYRN comes back on the same port with what it had
+// stored by then: a restore of what still differs sends exactly the rest, and the device ends up
+// verified equal to the session.
+TEST_F(RestoreSimTest, ASendCutByAnUnplugGoesOnWithOnlyWhatWasNotStored) {
+    const QString unplugged = Dir.filePath(QStringLiteral("unplugged.ses"));
+    // The identity takes two commands, the snapshot four, presets 1 and 2 eleven each: the
+    // device goes away after preset 3's second line.
+    ASSERT_NO_FATAL_FAILURE(
+        Start(FactorySession(), {"--hang-up-after", "30", "--save-on-exit", unplugged}));
+    TSession sent = UnlikeFactorySession();
+
+    const TRestoreResult cut = Restore(sent, ChangedOnly());
+
+    EXPECT_TRUE(cut.DeviceLost);
+    EXPECT_EQ(cut.Send.Status, TRunStatus::NotConnected);
+    EXPECT_EQ(cut.Send.Lost, QStringLiteral("Preset 3"));
+    EXPECT_EQ(cut.Send.Stored, (QStringList{"Preset 1", "Preset 2"}));
+    EXPECT_FALSE(cut.Verify);
+    ASSERT_TRUE(Sim->WaitForExit());
+    Stop();
+
+    ASSERT_NO_FATAL_FAILURE(StartFrom(unplugged, {"--command-log", CommandLog()}));
+    const TRestoreResult resumed = Restore(sent, ChangedOnly());
+
+    ASSERT_TRUE(resumed.Changed);
+    EXPECT_EQ(resumed.Changed->Differ, SendOrder().mid(2));
+    const QStringList stores = Commands().filter(QRegularExpression("^<STR"));
+    EXPECT_EQ(stores.size(), SessionElementCount() - 2);
+    EXPECT_FALSE(stores.contains(QStringLiteral("<STRPre1>")));
+    EXPECT_FALSE(stores.contains(QStringLiteral("<STRPre2>")));
+    ASSERT_TRUE(resumed.Verify);
+    EXPECT_TRUE(resumed.Verify->Ok()) << resumed.Verify->Report().toStdString();
+    EXPECT_EQ(resumed.Summary(), "51 of 53 sent; 2 already in the ZYRN; verified 53 of 53");
+    EXPECT_EQ(Flash(), LineTexts(sent));
+}
+
+// A cancel that comes while the snapshot is saved leaves the device as it was: nothing is sent.
+TEST_F(RestoreSimTest, CancelBetweenTheSnapshotAndTheSendStoresNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {"--command-log", CommandLog()}));
+    TSession sent = UnlikeFactorySession();
+    TRestoreRequest request = ChangedOnly();
+    request.SnapshotFolder = Snapshots;
+    TRestoreJob job(*Link, sent, request);
+    QObject::connect(Link.get(), &TZyrnLink::StatusText, &job, [&job](const QString &text) {
+        if (text == QLatin1String("Snapshot saved"))
+            job.Cancel();
+    });
+
+    ASSERT_TRUE(RunJob(job));
+
+    const TRestoreResult &result = job.Result();
+    ASSERT_TRUE(result.Snapshot);
+    EXPECT_TRUE(result.Snapshot->Saved);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_FALSE(result.Sent);
+    EXPECT_EQ(Commands(), RestoreCommands({}, {}));
+    EXPECT_EQ(Host.Info, "Stopped by the user after the snapshot: nothing was sent.");
+    EXPECT_EQ(Flash(), LineTexts(FactorySession()));
+}
+
 struct TFailedSnapshot {
     const char *Name;
     QStringList SimArgs;
@@ -457,7 +511,7 @@ class RestoreSnapshotFails : public RestoreSimTest,
                              public ::testing::WithParamInterface<TFailedSnapshot> {};
 
 TEST_P(RestoreSnapshotFails, WritesNoSnapshotSendsNothingAndSaysWhy) {
-    ASSERT_NO_FATAL_FAILURE(Start(OtherSession(), GetParam().SimArgs));
+    ASSERT_NO_FATAL_FAILURE(Start(UnlikeFactorySession(), GetParam().SimArgs));
     TSession sent = FactorySession();
 
     const TRestoreResult result = Restore(sent, Steps(true, true, true));

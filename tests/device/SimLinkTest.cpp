@@ -321,8 +321,9 @@ TEST_F(SimLinkTest, RefusedChordStoresAreCountedAndLogged) {
         EXPECT_NE(flash.ChordSeqs[static_cast<std::size_t>(i)].Line.Text,
                   session.ChordSeqs[static_cast<std::size_t>(i)].Line.Text);
     const QString log = ReadText(Link->ErrorLogPath());
-    EXPECT_TRUE(log.startsWith(QStringLiteral("\nERROR: Sequence01 returned message \nSave Sent "
-                                              "Failed") +
+    // The device's own words for the refusal follow "returned message".
+    EXPECT_TRUE(log.startsWith(QStringLiteral("\nERROR: Sequence01 returned message ERR\nSave "
+                                              "Sent Failed") +
                                session.ChordSeqs[0].Line.Text));
     EXPECT_TRUE(log.contains(QStringLiteral("Sequence Error List above. Time : ")));
     ASSERT_EQ(Dialogs.Messages.size(), 1);

@@ -44,3 +44,25 @@ TSession SessionWithPattern(int slot, const QString &name, int first) {
     s.BuildSessionStrings();
     return s;
 }
+
+TSession UnlikeFactorySession() {
+    TSession s;
+    for (TPreset &p : s.Presets) {
+        p.Pad.Velocity = 30 + p.Index;
+        p.BuildValString();
+    }
+    for (TPattern &p : s.Patterns) {
+        // One more where the factory pattern has that value already.
+        p.Steps[0] = p.Steps[0] == p.Index ? p.Index + 1 : p.Index;
+        p.BuildValString();
+    }
+    for (TRhythm &r : s.Rhythms) {
+        r.Beats[0] = 100 + r.Index;
+        r.BuildValString();
+    }
+    for (TChordSeq &c : s.ChordSeqs) {
+        c.Sections[0].Changes[0].Key = 1 + c.Index;
+        c.BuildValString();
+    }
+    return s;
+}

@@ -21,3 +21,6 @@ std::vector<int> FactoryPatternWith(int slot, const std::vector<int> &first);
 // first + 1, ... (each modulo 40), every line rebuilt: sessions made with the same first hold
 // the same pattern, whatever its name and slot.
 TSession SessionWithPattern(int slot, const QString &name, int first);
+
+// A session unlike the factory one in every element, its lines built.
+TSession UnlikeFactorySession();

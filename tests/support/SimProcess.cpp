@@ -87,3 +87,7 @@ bool TSimProcess::Kill() {
     Process->kill();
     return Process->waitForFinished(10000);
 }
+
+bool TSimProcess::WaitForExit(int timeoutMs) {
+    return Process->state() == QProcess::NotRunning || Process->waitForFinished(timeoutMs);
+}

@@ -32,6 +32,9 @@ public:
     bool WaitForLine(const QByteArray &prefix, int ms = 5000);
     // Kills the simulator at once (SIGKILL), as a device that is pulled out; true once it is gone.
     bool Kill();
+    // Waits until the simulator has ended by itself (after --hang-up-after, having written its
+    // --save-on-exit file); true once it has.
+    bool WaitForExit(int timeoutMs = 30000);
 
 private:
     std::unique_ptr<QProcess> Process;

@@ -236,7 +236,7 @@ class RestoreNotSentBack : public RestoreSimTest,
 TEST_P(RestoreNotSentBack, IsNamedAndNotVerified) {
     const TOmitCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start(FactorySession(), {QStringLiteral("--omit"), c.Omit}));
-    TSession sent = OtherSession();
+    TSession sent = UnlikeFactorySession();
 
     const TRestoreResult result = Restore(sent, Steps(false, true, true));
 

@@ -26,6 +26,9 @@ constexpr int WriteFile = 6; // a file could not be written
 constexpr int Unverified = 7;
 // send: the snapshot of the ZYRN's session before the send failed; nothing was sent.
 constexpr int NoSnapshot = 8;
+// library: another program held the library's database for longer than the wait; nothing
+// was changed.
+constexpr int Busy = 9;
 } // namespace CliExit
 
 // The name that stands for the connected ZYRN's session where a session file is expected.

@@ -46,7 +46,8 @@ const TCommandInfo *FindCommand(const QString &name) {
         {"library",
          -1,
          {QStringLiteral("documents"), QStringLiteral("library"), QStringLiteral("kind"),
-          QStringLiteral("json")}},
+          QStringLiteral("json"), QStringLiteral("limit"), QStringLiteral("wait"),
+          QStringLiteral("remove")}},
     };
     for (const TCommandInfo &entry : COMMANDS)
         if (name == QLatin1String(entry.Name))
@@ -78,6 +79,9 @@ void Define(QCommandLineParser &parser) {
         {QStringLiteral("library"), QString(), QStringLiteral("dir")},
         {QStringLiteral("kind"), QString(), QStringLiteral("kind")},
         {QStringLiteral("json"), QString()},
+        {QStringLiteral("limit"), QString(), QStringLiteral("n")},
+        {QStringLiteral("wait"), QString(), QStringLiteral("ms")},
+        {QStringLiteral("remove"), QString()},
     });
 }
 
@@ -314,6 +318,9 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         library.Kind = parser.value(QStringLiteral("kind"));
         library.Json = parser.isSet(QStringLiteral("json"));
         library.Verbose = parser.isSet(QStringLiteral("verbose"));
+        library.Limit = parser.value(QStringLiteral("limit"));
+        library.Wait = parser.value(QStringLiteral("wait"));
+        library.Remove = parser.isSet(QStringLiteral("remove"));
         return RunLibraryCli(positional.mid(1), library, out, err);
     }
 

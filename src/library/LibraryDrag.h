@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LibraryDatabase.h"
-#include "SlotDrop.h"
+#include "CarriedElements.h"
 
 #include <QStringList>
 #include <vector>

@@ -50,7 +50,7 @@ TEST_F(CliLibrary, ScanSearchAndDuplicatesAsJson) {
     const QJsonArray bad = scan["unreadable"].toArray();
     ASSERT_EQ(bad.size(), 1);
     EXPECT_EQ(QFileInfo(bad[0]["file"].toString()).fileName(), "Notes.ses");
-    EXPECT_EQ(bad[0]["reason"].toString(), "line 1 lacks the XML declaration");
+    EXPECT_EQ(bad[0]["reason"].toString(), "not a ZYRN session");
     // The database is in the data location, never in the Documents folder.
     EXPECT_TRUE(QFileInfo::exists(File("data/ZYRN/ZYRN Library/library.sqlite")));
     EXPECT_TRUE(QDir(File("Documents")).entryList({"*.sqlite*"}, QDir::Files).isEmpty());
@@ -96,9 +96,7 @@ TEST_F(CliLibrary, TextOutputAndExitStatuses) {
     EXPECT_TRUE(run.Out.startsWith("Library: 3 files, 106 elements; 3 read, 0 removed, 1 "
                                    "unreadable."))
         << run.Out.toStdString();
-    EXPECT_TRUE(run.Out.contains("Unreadable: " + Sessions() +
-                                 "/Notes.ses: line 1 lacks the XML "
-                                 "declaration\n"));
+    EXPECT_TRUE(run.Out.contains("Unreadable: " + Sessions() + "/Notes.ses: not a ZYRN session\n"));
     QFile::remove(Sessions() + "/Notes.ses");
     run = Cli({"library", "scan"});
     EXPECT_EQ(run.Exit, 0) << run.Out.toStdString();
@@ -120,7 +118,7 @@ TEST_F(CliLibrary, TextOutputAndExitStatuses) {
         const char *Says;
     };
     const TCase usage[] = {
-        {{"library"}, "library needs scan, search or dups."},
+        {{"library"}, "library needs scan, search, dups, mark or tag."},
         {{"library", "frob"}, "Unknown library command 'frob'."},
         {{"library", "search"}, "library search needs one text."},
         {{"library", "search", "a", "b"}, "library search needs one text."},

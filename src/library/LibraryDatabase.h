@@ -51,6 +51,17 @@ public:
     // the marks), makes it anew and reconnects. False when nothing was damaged (another process
     // mended it meanwhile: the connection is new all the same).
     bool Recover();
+    // Runs work; when it meets damage, Recover() and runs it once more.
+    template <class Work> auto WithRecovery(Work &&work) -> decltype(work()) {
+        try {
+            return work();
+        } catch (const ELibraryError &e) {
+            if (!e.Damaged())
+                throw;
+        }
+        Recover();
+        return work();
+    }
 
 private:
     void Connect();

@@ -36,8 +36,14 @@ const char *const MIGRATE_1_TO_2[] = {
     "CREATE INDEX tagged_by_content ON tagged(content_key)",
 };
 
-// What is carried over from a damaged file, parents first.
-const char *const CARRIED_TABLES[] = {"marks", "tags", "tagged", "folders"};
+// What is carried over from a damaged file, parents first, each read from the table itself and
+// not from an index of it that may be what is damaged ("tagged" is its primary key's order).
+const char *const CARRIED_TABLES[][2] = {
+    {"marks", "SELECT * FROM marks NOT INDEXED"},
+    {"tags", "SELECT * FROM tags NOT INDEXED"},
+    {"tagged", "SELECT * FROM tagged ORDER BY tag_id, content_key"},
+    {"folders", "SELECT * FROM folders NOT INDEXED"},
+};
 
 void MakeTables(const TSqlRunner &sql, const QString &prefix) {
     for (const char *table : MARKS_TABLES)
@@ -88,10 +94,11 @@ QHash<QString, int> CarryRows(const QString &source, const TSqlRunner &target, i
     TSqlConnection from(source, waitMs);
     if (!from.OpenError().isEmpty())
         return carried;
-    for (const char *table : CARRIED_TABLES) {
+    for (const auto &source : CARRIED_TABLES) {
+        const char *table = source[0];
         QSqlQuery read(from.Database());
         read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))))
+        if (!read.exec(QLatin1String(source[1])))
             continue;
         const int columns = read.record().count();
         QStringList marks;

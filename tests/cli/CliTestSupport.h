@@ -5,11 +5,13 @@
 #include "Session.h"
 #include "SessionLines.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 // What a zyrn-cli run left behind.
@@ -25,6 +27,13 @@ struct TCliRun {
 // (async-signal-safe calls only).
 TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env = {},
                       const std::function<void()> &inChild = {});
+
+// The same without waiting: the process runs while the test goes on (zyrn-cli next to another).
+std::unique_ptr<QProcess> StartCliProcess(const QStringList &args, const QString &workDir,
+                                          const QStringList &env = {},
+                                          const std::function<void()> &inChild = {});
+// Waits up to timeoutMs for a process StartCliProcess started; killed when it takes longer.
+TCliRun FinishCliProcess(QProcess &process, int timeoutMs = 120000);
 
 // A test running the built zyrn-cli in a temporary working folder of its own.
 class CliFixture : public ::testing::Test {

@@ -136,4 +136,68 @@ TEST_F(CliLibrary, TextOutputAndExitStatuses) {
     }
 }
 
+// Marks and tags from the command line belong to the element's content, shown by search --json;
+// --limit bounds what search and dups print; a path with a line end stays on one line.
+TEST_F(CliLibrary, MarksTagsLimitsAndOneResultALine) {
+    const QString odd = Sessions() + "/Two\nlines\t.ses";
+    WriteSession(odd, 5, "Odd walk", 9);
+    ASSERT_EQ(Cli({"library", "scan", File("Gigs")}).Exit, 5);
+
+    const QString a = Sessions() + "/A.ses";
+    TCliRun run = Cli({"library", "mark", a, "pattern", "23", "favourite"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "Pattern 23 \"Walking Bass // live set\" of \"A.ses\": favourite\n");
+    run = Cli({"library", "tag", a, "pattern", "23", "Bass"});
+    EXPECT_EQ(run.Out,
+              "Pattern 23 \"Walking Bass // live set\" of \"A.ses\": favourite, tags: Bass\n");
+    ASSERT_EQ(Cli({"library", "tag", a, "pattern", "23", "Live"}).Exit, 0);
+    // The same content elsewhere (B.ses, pattern 31) carries them too.
+    run = Cli({"library", "search", "bass walk", "--json"});
+    QJsonObject found = Json(run)["elements"].toArray().at(0).toObject();
+    EXPECT_EQ(found["mark"].toString(), "favourite");
+    EXPECT_EQ(found["tags"].toArray(), (QJsonArray{"Bass", "Live"}));
+    run = Cli({"library", "tag", a, "pattern", "23", "Bass", "--remove"});
+    EXPECT_TRUE(run.Out.endsWith(": favourite, tags: Live\n")) << run.Out.toStdString();
+
+    run = Cli({"library", "search", "walk", "--limit", "1", "--json"});
+    EXPECT_EQ(Json(run)["found"].toInt(), 3);
+    EXPECT_EQ(Json(run)["elements"].toArray().size(), 1);
+    run = Cli({"library", "search", "pattern 2", "--limit", "3"});
+    EXPECT_EQ(run.Out.count('\n'), 3);
+    run = Cli({"library", "dups", "--limit", "2", "--json"});
+    EXPECT_EQ(Json(run)["groups"].toArray().size(), 2) << run.Out.toStdString();
+
+    run = Cli({"library", "search", "odd walk"});
+    EXPECT_EQ(run.Out, "Pattern 26\tOdd walk\t" + Sessions() + "/Two\\nlines\\t.ses\n");
+    run = Cli({"library", "search", "odd walk", "--json"});
+    EXPECT_EQ(Json(run)["elements"].toArray().at(0)["file"].toString(), odd);
+    ASSERT_EQ(Cli({"library", "mark", a, "pattern", "23", "hidden"}).Exit, 0);
+    EXPECT_EQ(Cli({"library", "search", "bass walk"}).Exit, 1) << "hidden";
+
+    struct TCase {
+        QStringList Args;
+        int Exit;
+        const char *Says;
+    };
+    const TCase refused[] = {
+        {{"library", "mark", a, "pattern", "23"}, 2, "library mark needs a file, a kind"},
+        {{"library", "mark", a, "drum", "23", "plain"}, 2, "The kind must be preset"},
+        {{"library", "mark", a, "pattern", "3", "plain"}, 2, "A pattern's number is 21 to 40."},
+        {{"library", "mark", a, "preset", "9", "plain"}, 2, "A preset's number is 1 to 8."},
+        {{"library", "mark", a, "pattern", "23", "loud"}, 2, "The mark must be favourite"},
+        {{"library", "mark", a, "pattern", "23", "plain", "--remove"}, 2,
+         "library mark does not take --remove."},
+        {{"library", "search", "a", "--limit", "x"}, 2, "--limit takes a whole number."},
+        {{"library", "scan", "--limit", "3"}, 2, "library scan does not take --limit."},
+        {{"library", "search", "a", "--wait", "-1"}, 2, "--wait takes a whole number"},
+        {{"library", "mark", Sessions() + "/Notes.ses", "pattern", "23", "plain"}, 5,
+         "can not be read: not a ZYRN session"},
+    };
+    for (const TCase &c : refused) {
+        run = Cli(c.Args);
+        EXPECT_EQ(run.Exit, c.Exit) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(run.Err.contains(QLatin1String(c.Says))) << run.Err.toStdString();
+    }
+}
+
 } // namespace

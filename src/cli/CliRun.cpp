@@ -176,16 +176,30 @@ Commands:
                         "Sessions" and "Snapshots" of the data folder, under the folders added
                         in the librarian's Library page and under each DIR, which is added to
                         those folders. Only new and changed files are read; files that are gone
-                        leave the library (those of a folder that is missing stay). Prints what
-                        it did and every file that can not be read, with the reason.
+                        leave the library (those of a folder that is missing or can not be read
+                        stay). Prints what it did and everything it can not read (files,
+                        folders, names that are not valid UTF-8, pipes and devices), with the
+                        reason.
   library search TEXT   Print the elements whose name or description holds TEXT (any case), one
-                        a line: the element, its name and its file. Hidden elements are left
-                        out.
+                        a line: the element, its name and its file (control characters written
+                        as \n, \t, \xNN). Hidden elements are left out.
     --kind K            Only elements of kind K: preset, pattern, rhythm or chordseq.
+    --limit N           Print at most N elements.
   library dups          Print every content that the library finds in more than one place (in
                         several files, slots or under several names), each with its places.
     --kind K            Only elements of kind K.
-    --json              Results as one JSON document (scan, search, dups).
+    --limit N           Print at most N contents, those with the most copies first.
+  library mark FILE KIND NUMBER favourite|hidden|plain
+                        Mark the element KIND NUMBER (pattern 23, preset 1, ...) of the session
+                        file FILE; the mark belongs to its content, wherever it is found.
+  library tag FILE KIND NUMBER TAG
+                        Give that element's content the tag TAG.
+    --remove            Take the tag off instead.
+    --json              Results as one JSON document (scan, search, dups), written as they
+                        are found. search and dups give each element's "mark" and "tags".
+    --wait MS           How long to wait for another program that holds the library (default
+                        60000). After that the command says the library is busy and changes
+                        nothing (exit status 9).
     --library DIR       The folder of the library's database. Default: $ZYRN_LIBRARY, else the
                         librarian's application data folder.
 
@@ -229,6 +243,12 @@ Exit status:
   7  send: unverified: the send ran to its end, but read back the ZYRN holds some elements
      otherwise than sent, or did not send them back (they are named)
   8  send: the snapshot of the ZYRN's session failed; nothing was sent
+  9  library: another program held the library's database for longer than the wait; nothing
+     was changed
+
+Whatever a library command did to the library's files on the way (an index made anew, a
+damaged file moved aside, the marks brought to a newer layout or left alone) is said on
+standard error, and in "notes" of --json.
 )");
 }
 

@@ -10,20 +10,16 @@
 #include "Settings.h"
 #include "Widgets.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -132,26 +128,14 @@ QLayout *TLibraryPage::BuildFilters() {
 
 // What was found.
 void TLibraryPage::BuildResults(QBoxLayout *layout) {
-    Model = new TLibraryResults(this);
-    tvLibrary = Named(new QTableView(this), "tvLibrary");
-    tvLibrary->setModel(Model);
-    tvLibrary->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvLibrary->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tvLibrary->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvLibrary->setAlternatingRowColors(true);
-    tvLibrary->verticalHeader()->setVisible(false);
-    tvLibrary->verticalHeader()->setDefaultSectionSize(20);
-    tvLibrary->horizontalHeader()->setStretchLastSection(true);
-    tvLibrary->setColumnWidth(TLibraryResults::Mark, 50);
-    tvLibrary->setColumnWidth(TLibraryResults::Name, 200);
-    tvLibrary->setColumnWidth(TLibraryResults::Description, 160);
-    tvLibrary->setColumnWidth(TLibraryResults::Element, 90);
-    tvLibrary->setColumnWidth(TLibraryResults::Copies, 55);
-    tvLibrary->setColumnWidth(TLibraryResults::Tags, 130);
+    tvLibrary = Named(new TLibraryResultsView(this), "tvLibrary");
+    Model = &tvLibrary->Results();
+    connect(tvLibrary, &TLibraryResultsView::DragAsked, this, [this] { Guard([this] { StartDrag(); }); });
+    connect(tvLibrary, &TLibraryResultsView::OpenAsked, this,
+            [this] { Guard([this] { bLibraryOpenClick(); }); });
     tvLibrary->setToolTip(QStringLiteral(
         "Drag one or several results onto a slot of the Edit / Create Session page: they fill "
         "the slots from there on, as ticked Resource entries do.\nDouble-click: open the file."));
-    tvLibrary->viewport()->installEventFilter(this);
     layout->addWidget(tvLibrary, 1);
     lLibraryCount = MakeLabel(this, "lLibraryCount", QString());
     layout->addWidget(lLibraryCount);
@@ -334,21 +318,9 @@ void TLibraryPage::ShowResults() {
         lLibraryCount->setText(QStringLiteral("%1 found").arg(total));
 }
 
-std::vector<TLibraryElement> TLibraryPage::Selected() const {
-    std::vector<TLibraryElement> picked;
-    const std::vector<TLibraryElement> &rows = Model->Elements();
-    QModelIndexList selected = tvLibrary->selectionModel()->selectedRows();
-    std::sort(selected.begin(), selected.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    for (const QModelIndex &index : selected)
-        if (index.row() < int(rows.size()))
-            picked.push_back(rows[std::size_t(index.row())]);
-    return picked;
-}
-
 std::vector<qint64> TLibraryPage::SelectedKeys() const {
     std::vector<qint64> keys;
-    for (const TLibraryElement &e : Selected())
+    for (const TLibraryElement &e : tvLibrary->Selected())
         keys.push_back(e.ContentKey);
     return keys;
 }
@@ -396,11 +368,10 @@ void TLibraryPage::FillFolders() {
 }
 
 void TLibraryPage::bLibraryOpenClick() {
-    const QModelIndex current = tvLibrary->currentIndex();
-    const std::vector<TLibraryElement> &rows = Model->Elements();
-    if (!current.isValid() || current.row() >= int(rows.size()))
+    const TLibraryElement *current = tvLibrary->Current();
+    if (!current)
         return Say(QStringLiteral("Select the element whose file to open."));
-    const TLibraryElement &e = rows[std::size_t(current.row())];
+    const TLibraryElement &e = *current;
     if (Files.SilentFileLoad(e.File))
         Say(QStringLiteral("Opened \"%1\": %2 is \"%3\".")
                 .arg(QFileInfo(e.File).fileName(), ElementLabel(e.Kind, e.Slot), e.Name));
@@ -442,7 +413,7 @@ void TLibraryPage::ShowUnreadable(const std::vector<TIndexedFile> &bad) {
 }
 
 void TLibraryPage::StartDrag() {
-    const std::vector<TLibraryElement> picked = Selected();
+    const std::vector<TLibraryElement> picked = tvLibrary->Selected();
     if (picked.empty())
         return;
     TLibraryCarry carry = CarryElements(picked);
@@ -453,48 +424,4 @@ void TLibraryPage::StartDrag() {
     Say(notes.join(QLatin1Char(' ')));
     if (carry.Elements.Count() > 0 && DragStarter)
         DragStarter(tvLibrary, MakeCarriedDragData(std::move(carry.Elements)));
-}
-
-bool TLibraryPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != tvLibrary->viewport())
-        return QWidget::eventFilter(watched, event);
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        // A press on a selected row may start a drag of the selection; elsewhere it selects.
-        Pressed = mouse->button() == Qt::LeftButton &&
-                  tvLibrary->selectionModel()->isRowSelected(
-                      tvLibrary->indexAt(mouse->position().toPoint()).row(), QModelIndex()) &&
-                  mouse->modifiers() == Qt::NoModifier;
-        PressedAt = mouse->position().toPoint();
-        return Pressed; // keep the selection as it is
-    case QEvent::MouseMove:
-        if (Pressed && mouse->buttons().testFlag(Qt::LeftButton) &&
-            (mouse->position().toPoint() - PressedAt).manhattanLength() >=
-                QApplication::startDragDistance()) {
-            Pressed = false;
-            Guard([this] { StartDrag(); });
-            return true;
-        }
-        return Pressed;
-    case QEvent::MouseButtonDblClick: {
-        const QModelIndex index = tvLibrary->indexAt(mouse->position().toPoint());
-        Pressed = false;
-        if (index.isValid() && mouse->button() == Qt::LeftButton) {
-            tvLibrary->setCurrentIndex(index);
-            Guard([this] { bLibraryOpenClick(); });
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease:
-        if (Pressed) {
-            // A click on a selected row without a drag selects that row alone.
-            Pressed = false;
-            tvLibrary->setCurrentIndex(tvLibrary->indexAt(mouse->position().toPoint()));
-            return true;
-        }
-        return false;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
 }

@@ -17,9 +17,9 @@ class QLineEdit;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 class QTimer;
 class TLibraryResults;
+class TLibraryResultsView;
 class TSessionFiles;
 class TSettings;
 
@@ -73,14 +73,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLayout *BuildFilters();
     void BuildResults(QBoxLayout *layout);
     QLayout *BuildActions();
     QLayout *BuildScanRow();
-    std::vector<TLibraryElement> Selected() const;
     std::vector<qint64> SelectedKeys() const;
     void FillTags();
     void FillFolders();
@@ -105,7 +103,7 @@ private:
     QComboBox *cbLibraryShow = nullptr;
     QComboBox *cbLibraryTag = nullptr;
     QCheckBox *cbLibraryDuplicates = nullptr;
-    QTableView *tvLibrary = nullptr;
+    TLibraryResultsView *tvLibrary = nullptr;
     QComboBox *cbLibraryFolders = nullptr;
     QPushButton *bLibraryScan = nullptr;
     QPushButton *bLibraryCancel = nullptr;
@@ -113,7 +111,4 @@ private:
     QLabel *stLibraryInfo = nullptr;
     QLabel *lLibraryCount = nullptr;
     QTimer *SearchTimer = nullptr;
-    // The mouse press a drag may start from.
-    bool Pressed = false;
-    QPoint PressedAt;
 };

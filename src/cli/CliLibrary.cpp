@@ -176,24 +176,27 @@ struct TRun {
                 return Usage(Err, QStringLiteral("\"%1\" is not a folder.").arg(dir));
         QStringList folders;
         QStringList notes;
+        QString rebuilt;
         {
             const std::unique_ptr<TLibraryDatabase> db = Open();
             for (const QString &dir : dirs)
                 db->Marks().AddFolder(dir);
             folders = LibraryFolders(Options.DataFolder, db->Marks().Folders());
             notes = db->Notes();
+            rebuilt = db->IndexRebuilt();
         }
         // The scan's connection has the index alone: its writes never hold the marks.
         const std::unique_ptr<TLibraryDatabase> db = Open(false);
+        const qsizetype said = db->Notes().size();
         std::atomic<bool> cancel{false};
         const TScanReport report = ScanLibrary(*db, folders, cancel, [&](const TScanProgress &p) {
             if (Options.Verbose && (p.Done % 100 == 0 || p.Done == p.Total))
                 WriteLine(Err, QStringLiteral("%1 of %2 files read").arg(p.Done).arg(p.Total));
         });
-        for (const QString &note : report.Notes)
-            if (!db->Notes().contains(note))
-                WriteLine(Err, note);
+        WriteNotes(Err, report.Notes.mid(said));
         notes << report.Notes;
+        if (rebuilt.isEmpty())
+            rebuilt = report.Rebuilt;
         if (!report.Error.isEmpty())
             return Failure(Err, report.Error, report.ErrorKind, WaitMs);
         const std::vector<TIndexedFile> unreadable = db->Index().Unreadable();
@@ -210,7 +213,7 @@ struct TRun {
                 {QStringLiteral("unchanged"), report.Unchanged},
                 {QStringLiteral("removed"), report.Removed},
                 {QStringLiteral("elements"), report.Elements},
-                {QStringLiteral("rebuilt"), report.Rebuilt},
+                {QStringLiteral("rebuilt"), rebuilt},
                 {QStringLiteral("notes"), QJsonArray::fromStringList(notes)},
                 {QStringLiteral("unreadable"), bad}};
             std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), Out);

@@ -38,6 +38,7 @@ TLibraryMarks &TLibraryDatabase::Marks() {
 }
 
 void TLibraryDatabase::Connect() {
+    Disconnect();
     Connection = std::make_unique<TSqlConnection>(IndexFileIn(Dir), Options.WaitMs);
     if (!Connection->OpenError().isEmpty())
         throw ELibraryError(QStringLiteral("The library's index: ") + Connection->OpenError(),
@@ -60,21 +61,18 @@ void TLibraryDatabase::Disconnect() {
 }
 
 void TLibraryDatabase::OpenIndex() {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            Connect();
-            const QString done = IndexStore->Prepare();
-            if (!done.isEmpty()) {
-                Said << done;
-                Rebuilt = done;
-            }
-            return;
-        } catch (const ELibraryError &e) {
-            if (!e.Damaged() || attempt > 0)
-                throw;
-            Disconnect();
-            Recover();
+    try {
+        Connect();
+        const QString done = IndexStore->Prepare();
+        if (!done.isEmpty()) {
+            Said << done;
+            Rebuilt = done;
         }
+    } catch (const ELibraryError &e) {
+        if (!e.Damaged())
+            throw;
+        // Connects again, to the file as it is then.
+        Recover();
     }
 }
 
@@ -109,6 +107,8 @@ bool TLibraryDatabase::Recover() {
     const QString done = IndexStore->Prepare();
     if (!done.isEmpty() && !moved)
         Said << done;
+    if (moved)
+        IndexStore->RememberMadeAnew(Rebuilt);
     if (withMarks) {
         MarksStore = std::make_unique<TLibraryMarks>(Connection->Database(), Dir, Options.WaitMs);
         const QString damage = CheckDamage(MarksStore->File(), Options.WaitMs);

@@ -27,6 +27,9 @@ const char *const INDEX_TABLES[] = {
     // Content found in more than one place, counted after every scan that changed something.
     "CREATE TABLE copies(content_key INTEGER PRIMARY KEY, count INTEGER NOT NULL)",
     "CREATE INDEX copies_by_count ON copies(count DESC, content_key)",
+    // Why the index was made anew, for the scan that fills it to say (the command that made it
+    // may have been a search nobody read).
+    "CREATE TABLE made_anew(id INTEGER PRIMARY KEY, reason TEXT NOT NULL)",
     // One row per element with everything the library knows of it, for a look with sqlite3.
     "CREATE VIEW element_rows AS SELECT e.id, e.kind, e.slot, n.name, n.description, e.lines, "
     "e.content_key, f.path AS file, f.size, f.mtime FROM elements e "
@@ -172,9 +175,32 @@ QString TLibraryIndex::Prepare() {
     Writes.reset();
     if (old.isEmpty())
         return {};
-    return QStringLiteral("The library's index was of another layout (%1) and was made anew; the "
-                          "next scan fills it.")
-        .arg(found);
+    const QString reason = QStringLiteral("The library's index was of another layout (%1) and "
+                                          "was made anew; the next scan fills it.")
+                               .arg(found);
+    RememberMadeAnew(reason);
+    return reason;
+}
+
+void TLibraryIndex::RememberMadeAnew(const QString &reason) {
+    QSqlQuery q = Sql.Prepared(QStringLiteral("INSERT INTO made_anew(reason) VALUES(?)"));
+    q.addBindValue(reason);
+    Sql.Exec(q);
+}
+
+QStringList TLibraryIndex::TakeMadeAnew() {
+    if (Sql.Value(QStringLiteral("SELECT count(*) FROM made_anew")).toInt() == 0)
+        return {};
+    TWriteTransaction write(Sql);
+    QStringList reasons;
+    QSqlQuery q = Sql.Prepared(QStringLiteral("SELECT reason FROM made_anew ORDER BY id"));
+    Sql.Exec(q);
+    while (q.next())
+        reasons << q.value(0).toString();
+    q.finish();
+    Sql.Exec(QStringLiteral("DELETE FROM made_anew"));
+    write.Commit();
+    return reasons;
 }
 
 // --- Reading ---

@@ -79,6 +79,10 @@ public:
     // ELibraryError (Damaged for a damaged file).
     QString Prepare();
 
+    // Why the index was made anew, kept in it until a scan takes it (TakeMadeAnew) to say it.
+    void RememberMadeAnew(const QString &reason);
+    QStringList TakeMadeAnew();
+
     // --- Reading ---
     std::vector<TIndexedFile> Files();
     std::optional<TIndexedFile> FileAt(const QString &path);

@@ -290,6 +290,8 @@ void RunScan(TLibraryDatabase &db, const QStringList &folders, const std::atomic
         index.Tidy();
     report.WritingMs += tidy.elapsed();
     report.Elements = index.ElementCount();
+    if (!report.Cancelled)
+        report.Notes = index.TakeMadeAnew();
 }
 
 // Runs scan; damage found on the way moves the damaged file aside and runs it again once on a
@@ -313,8 +315,16 @@ template <class Scan> TScanReport Recovering(TLibraryDatabase &db, const Scan &s
             }
         }
     }
+    // What this connection did, and why the index this scan filled was made anew by another.
+    const QStringList filled = report.Notes;
     report.Rebuilt = db.IndexRebuilt();
     report.Notes = db.Notes();
+    for (const QString &reason : filled) {
+        if (!report.Notes.contains(reason))
+            report.Notes << reason;
+        if (report.Rebuilt.isEmpty())
+            report.Rebuilt = reason;
+    }
     return report;
 }
 

@@ -200,4 +200,28 @@ TEST_F(CliLibrary, MarksTagsLimitsAndOneResultALine) {
     }
 }
 
+// A damaged index is said by the command that finds it and by the scan that fills the new one.
+TEST_F(CliLibrary, ARebuiltIndexIsSaidByTheCommandAndByTheScanThatFillsIt) {
+    ASSERT_EQ(Cli({"library", "scan", File("Gigs")}).Exit, 5);
+    const QString index = File("data/ZYRN/ZYRN Library/library.sqlite");
+    ASSERT_FALSE(QFile::exists(index + "-wal")) << "every connection closed";
+    {
+        QFile f(index);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(100, 'x'));
+    }
+    TCliRun run = Cli({"library", "search", "walk", "--json"});
+    EXPECT_EQ(run.Exit, 1) << "a new index is empty";
+    EXPECT_TRUE(run.Err.startsWith("The library's index was damaged (file is not a database): it "
+                                   "was moved aside as \"" + index + ".damaged-"))
+        << run.Err.toStdString();
+    EXPECT_EQ(Json(run)["notes"].toArray().at(0).toString() + "\n", run.Err);
+    run = Cli({"library", "scan", "--json"});
+    const QJsonObject scan = Json(run);
+    EXPECT_EQ(scan["read"].toInt(), 4);
+    EXPECT_TRUE(scan["rebuilt"].toString().startsWith("The library's index was damaged"));
+    EXPECT_EQ(scan["notes"].toArray().size(), 1);
+    EXPECT_EQ(Cli({"library", "scan", "--json"}).Out.count("damaged"), 0) << "said once";
+}
+
 } // namespace

@@ -130,7 +130,8 @@ QLayout *TLibraryPage::BuildFilters() {
 void TLibraryPage::BuildResults(QBoxLayout *layout) {
     tvLibrary = Named(new TLibraryResultsView(this), "tvLibrary");
     Model = &tvLibrary->Results();
-    connect(tvLibrary, &TLibraryResultsView::DragAsked, this, [this] { Guard([this] { StartDrag(); }); });
+    connect(tvLibrary, &TLibraryResultsView::DragAsked, this,
+            [this] { Guard([this] { StartDrag(); }); });
     connect(tvLibrary, &TLibraryResultsView::OpenAsked, this,
             [this] { Guard([this] { bLibraryOpenClick(); }); });
     tvLibrary->setToolTip(QStringLiteral(

@@ -113,8 +113,8 @@ bool TLibraryResultsView::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonPress:
         // A press on a selected row may start a drag of the selection; elsewhere it selects.
         Pressed = mouse->button() == Qt::LeftButton &&
-                  selectionModel()->isRowSelected(
-                      indexAt(mouse->position().toPoint()).row(), QModelIndex()) &&
+                  selectionModel()->isRowSelected(indexAt(mouse->position().toPoint()).row(),
+                                                  QModelIndex()) &&
                   mouse->modifiers() == Qt::NoModifier;
         PressedAt = mouse->position().toPoint();
         return Pressed; // keep the selection as it is

@@ -95,7 +95,9 @@ public:
         const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
         return array.mid(1, array.size() - 2);
     }
-    void Raw(const QByteArray &text) { std::fwrite(text.constData(), 1, std::size_t(text.size()), Out); }
+    void Raw(const QByteArray &text) {
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), Out);
+    }
     void Field(const char *name, const QJsonValue &value, bool last = false) {
         Raw(QByteArray("  \"") + name + "\": " + Value(value) + (last ? "\n" : ",\n"));
     }
@@ -205,23 +207,24 @@ struct TRun {
             for (const TIndexedFile &f : unreadable)
                 bad.append(QJsonObject{{QStringLiteral("file"), f.Path},
                                        {QStringLiteral("reason"), f.Problem}});
-            const QJsonObject json{
-                {QStringLiteral("folders"), QJsonArray::fromStringList(folders)},
-                {QStringLiteral("missingFolders"), QJsonArray::fromStringList(report.MissingFolders)},
-                {QStringLiteral("files"), report.Files},
-                {QStringLiteral("read"), report.Read},
-                {QStringLiteral("unchanged"), report.Unchanged},
-                {QStringLiteral("removed"), report.Removed},
-                {QStringLiteral("elements"), report.Elements},
-                {QStringLiteral("rebuilt"), rebuilt},
-                {QStringLiteral("notes"), QJsonArray::fromStringList(notes)},
-                {QStringLiteral("unreadable"), bad}};
+            const QJsonObject json{{QStringLiteral("folders"), QJsonArray::fromStringList(folders)},
+                                   {QStringLiteral("missingFolders"),
+                                    QJsonArray::fromStringList(report.MissingFolders)},
+                                   {QStringLiteral("files"), report.Files},
+                                   {QStringLiteral("read"), report.Read},
+                                   {QStringLiteral("unchanged"), report.Unchanged},
+                                   {QStringLiteral("removed"), report.Removed},
+                                   {QStringLiteral("elements"), report.Elements},
+                                   {QStringLiteral("rebuilt"), rebuilt},
+                                   {QStringLiteral("notes"), QJsonArray::fromStringList(notes)},
+                                   {QStringLiteral("unreadable"), bad}};
             std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), Out);
             std::fflush(Out);
         } else {
             WriteLine(Out, report.Summary());
             for (const TIndexedFile &f : unreadable)
-                WriteLine(Out, QStringLiteral("Unreadable: %1: %2").arg(Escaped(f.Path), f.Problem));
+                WriteLine(Out,
+                          QStringLiteral("Unreadable: %1: %2").arg(Escaped(f.Path), f.Problem));
         }
         for (const QString &missing : report.MissingFolders)
             WriteLine(Err, QStringLiteral("Folder not found (its files stay in the library): ") +
@@ -283,8 +286,8 @@ struct TRun {
                 if (Options.Json) {
                     if (!firstElement)
                         json.Raw("\n      ]\n    }");
-                    json.Raw(QByteArray(firstGroup ? "\n" : ",\n") + "    {\"kind\": " +
-                             TJsonStream::Value(KindKey(e.Kind)) +
+                    json.Raw(QByteArray(firstGroup ? "\n" : ",\n") +
+                             "    {\"kind\": " + TJsonStream::Value(KindKey(e.Kind)) +
                              ", \"copies\": " + QByteArray::number(e.Copies) +
                              ", \"contentKey\": " + TJsonStream::Value(KeyText(e.ContentKey)) +
                              ", \"elements\": [\n");
@@ -302,8 +305,8 @@ struct TRun {
         });
         if (Options.Json) {
             json.Raw(groups == 0 ? "]" : "\n      ]\n    }\n  ]");
-            json.Raw(",\n  \"notes\": " + TJsonStream::Value(QJsonArray::fromStringList(db->Notes())) +
-                     "\n}\n");
+            json.Raw(",\n  \"notes\": " +
+                     TJsonStream::Value(QJsonArray::fromStringList(db->Notes())) + "\n}\n");
             json.Flush();
         }
         return ExitFor(TLibraryOutcome::Done);

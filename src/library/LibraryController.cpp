@@ -92,8 +92,7 @@ void TLibraryController::Run(std::function<void(TLibraryDatabase &)> job,
     ++Pending;
     TWorker *worker = Worker;
     QPointer<TLibraryController> self(this);
-    QMetaObject::invokeMethod(worker, [worker, self, job = std::move(job),
-                                       done = std::move(done)] {
+    QMetaObject::invokeMethod(worker, [worker, self, job = std::move(job), done = std::move(done)] {
         TOutcome outcome;
         const auto notesBefore = worker->Db ? worker->Db->Notes().size() : 0;
         const auto attempt = [&] {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LibraryDatabase.h"
 #include "CarriedElements.h"
+#include "LibraryDatabase.h"
 
 #include <QStringList>
 #include <vector>

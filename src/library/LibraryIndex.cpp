@@ -72,8 +72,9 @@ QString Columns(bool withLines) {
 }
 
 QString Where(const QStringList &conditions) {
-    return conditions.isEmpty() ? QString()
-                                : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
 // The conditions of a query: those of the count (over the elements' index alone) and those of
@@ -133,8 +134,7 @@ void Bind(QSqlQuery &q, const TLibraryQuery &query, const TConditions &c) {
 
 } // namespace
 
-TLibraryIndex::TLibraryIndex(const QSqlDatabase &db)
-    : Db(db), Sql(db, QStringLiteral("index")) {}
+TLibraryIndex::TLibraryIndex(const QSqlDatabase &db) : Db(db), Sql(db, QStringLiteral("index")) {}
 
 QString TLibraryIndex::Prepare() {
     // Most openings find the index as it should be, without taking a lock.
@@ -151,9 +151,9 @@ QString TLibraryIndex::Prepare() {
     const int found = Sql.Value(QStringLiteral("PRAGMA user_version")).toInt();
     QStringList old;
     {
-        QSqlQuery q = Sql.Prepared(QStringLiteral(
-            "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' "
-            "AND type IN ('table', 'view')"));
+        QSqlQuery q = Sql.Prepared(
+            QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' "
+                           "AND type IN ('table', 'view')"));
         Sql.Exec(q);
         while (q.next())
             old << QStringLiteral("DROP %1 IF EXISTS \"%2\"")
@@ -161,7 +161,8 @@ QString TLibraryIndex::Prepare() {
     }
     // Views first: they name the tables.
     std::stable_sort(old.begin(), old.end(), [](const QString &a, const QString &b) {
-        return a.startsWith(QLatin1String("DROP VIEW")) && !b.startsWith(QLatin1String("DROP VIEW"));
+        return a.startsWith(QLatin1String("DROP VIEW")) &&
+               !b.startsWith(QLatin1String("DROP VIEW"));
     });
     for (const QString &drop : old)
         Sql.Exec(drop);
@@ -206,8 +207,8 @@ QStringList TLibraryIndex::TakeMadeAnew() {
 // --- Reading ---
 
 std::vector<TIndexedFile> TLibraryIndex::FileRows(const QString &condition, const QVariant &bound) {
-    QSqlQuery q =
-        Sql.Prepared(QStringLiteral("SELECT id, path, size, mtime, problem FROM files ") + condition);
+    QSqlQuery q = Sql.Prepared(QStringLiteral("SELECT id, path, size, mtime, problem FROM files ") +
+                               condition);
     q.setForwardOnly(true);
     if (bound.isValid())
         q.addBindValue(bound);
@@ -319,9 +320,8 @@ void TLibraryIndex::Walk(const TLibraryQuery &query, const TElementVisitor &visi
                               ? QStringLiteral(" ORDER BY c.count DESC, c.content_key, n.folded, "
                                                "f.path, e.kind, e.slot")
                               : QStringLiteral(" ORDER BY n.folded, f.path, e.kind, e.slot");
-    QSqlQuery q =
-        Sql.Prepared(Columns(query.WithLines) + from + Where(c.Listed) + order +
-                     QStringLiteral(" LIMIT %1").arg(query.Limit < 0 ? -1 : query.Limit));
+    QSqlQuery q = Sql.Prepared(Columns(query.WithLines) + from + Where(c.Listed) + order +
+                               QStringLiteral(" LIMIT %1").arg(query.Limit < 0 ? -1 : query.Limit));
     q.setForwardOnly(true);
     Bind(q, query, c);
     LoadTags();
@@ -339,8 +339,7 @@ TLibrarySearch TLibraryIndex::Search(const TLibraryQuery &query) {
     return result;
 }
 
-void TLibraryIndex::WalkDuplicates(std::optional<TElementKind> kind,
-                                   const TElementVisitor &visit) {
+void TLibraryIndex::WalkDuplicates(std::optional<TElementKind> kind, const TElementVisitor &visit) {
     QString sql = Columns(false) + QLatin1String(BY_COPIES);
     if (kind)
         sql += QStringLiteral(" WHERE e.kind = %1").arg(static_cast<int>(*kind));

@@ -70,11 +70,11 @@ QString CopyWithHeaderRepaired(const QString &damaged, int pageSize) {
     header[21] = 64;
     header[22] = 32;
     header[23] = 32;
-    qToBigEndian<quint32>(1, header.data() + 24);  // change counter
-    qToBigEndian<quint32>(1, header.data() + 40);  // schema cookie
-    qToBigEndian<quint32>(4, header.data() + 44);  // schema format
-    qToBigEndian<quint32>(1, header.data() + 56);  // UTF-8
-    qToBigEndian<quint32>(1, header.data() + 92);  // valid-for: matches the change counter
+    qToBigEndian<quint32>(1, header.data() + 24); // change counter
+    qToBigEndian<quint32>(1, header.data() + 40); // schema cookie
+    qToBigEndian<quint32>(4, header.data() + 44); // schema format
+    qToBigEndian<quint32>(1, header.data() + 56); // UTF-8
+    qToBigEndian<quint32>(1, header.data() + 92); // valid-for: matches the change counter
     qToBigEndian<quint32>(quint32(data.size() / pageSize), header.data() + 28);
     qToBigEndian<quint32>(3040001, header.data() + 96);
     if (data.left(100) == header)
@@ -159,7 +159,8 @@ QString TLibraryMarks::PrepareFile(QStringList &notes) {
         return QStringLiteral("The library's marks, tags and folders in \"%1\" can not be read "
                               "(%2); they are left as they are, and nothing can be marked until "
                               "it can be read.")
-            .arg(file, info.isFile() ? QStringLiteral("no permission") : QStringLiteral("not a file"));
+            .arg(file,
+                 info.isFile() ? QStringLiteral("no permission") : QStringLiteral("not a file"));
     for (int attempt = 0;; ++attempt) {
         try {
             TSqlConnection c(file, WaitMs);
@@ -318,7 +319,8 @@ void TLibraryMarks::AddTag(const std::vector<qint64> &contentKeys, const QString
     const QString tag = tagText.trimmed();
     if (tag.isEmpty())
         return;
-    QSqlQuery make = Sql.Prepared(QStringLiteral("INSERT OR IGNORE INTO marks.tags(name) VALUES(?)"));
+    QSqlQuery make =
+        Sql.Prepared(QStringLiteral("INSERT OR IGNORE INTO marks.tags(name) VALUES(?)"));
     QSqlQuery add = Sql.Prepared(QStringLiteral("INSERT OR IGNORE INTO marks.tagged(tag_id, "
                                                 "content_key) SELECT id, ? FROM marks.tags "
                                                 "WHERE name = ?"));
@@ -351,16 +353,17 @@ void TLibraryMarks::RemoveTag(const std::vector<qint64> &contentKeys, const QStr
 }
 
 TElementMark TLibraryMarks::MarkOf(qint64 contentKey) {
-    QSqlQuery q = Sql.Prepared(QStringLiteral("SELECT mark FROM marks.marks WHERE content_key = ?"));
+    QSqlQuery q =
+        Sql.Prepared(QStringLiteral("SELECT mark FROM marks.marks WHERE content_key = ?"));
     q.addBindValue(contentKey);
     Sql.Exec(q);
     return q.next() ? static_cast<TElementMark>(q.value(0).toInt()) : TElementMark::Plain;
 }
 
 QStringList TLibraryMarks::TagsOf(qint64 contentKey) {
-    QSqlQuery q = Sql.Prepared(QStringLiteral(
-        "SELECT t.name FROM marks.tagged g JOIN marks.tags t ON t.id = g.tag_id "
-        "WHERE g.content_key = ? ORDER BY t.name COLLATE NOCASE"));
+    QSqlQuery q = Sql.Prepared(
+        QStringLiteral("SELECT t.name FROM marks.tagged g JOIN marks.tags t ON t.id = g.tag_id "
+                       "WHERE g.content_key = ? ORDER BY t.name COLLATE NOCASE"));
     q.addBindValue(contentKey);
     Sql.Exec(q);
     QStringList tags;
@@ -390,7 +393,8 @@ QStringList TLibraryMarks::Folders() {
 
 void TLibraryMarks::AddFolder(const QString &path) {
     CheckWritable();
-    QSqlQuery q = Sql.Prepared(QStringLiteral("INSERT OR IGNORE INTO marks.folders(path) VALUES(?)"));
+    QSqlQuery q =
+        Sql.Prepared(QStringLiteral("INSERT OR IGNORE INTO marks.folders(path) VALUES(?)"));
     q.addBindValue(QDir::cleanPath(QDir(path).absolutePath()));
     Sql.Exec(q);
 }

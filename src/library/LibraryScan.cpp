@@ -344,9 +344,8 @@ QString TScanReport::Summary() const {
 
 TScanReport ScanLibrary(TLibraryDatabase &db, const QStringList &folders,
                         const std::atomic<bool> &cancel, const TScanProgressFn &progress) {
-    return Recovering(db, [&](TScanReport &report) {
-        RunScan(db, folders, cancel, progress, report);
-    });
+    return Recovering(db,
+                      [&](TScanReport &report) { RunScan(db, folders, cancel, progress, report); });
 }
 
 TScanReport IndexSessionFile(TLibraryDatabase &db, const QString &path) {

@@ -125,9 +125,8 @@ QString CheckDamage(const QString &file, int waitMs) {
         return c.OpenFailure() == TLibraryFailure::Damaged ? c.OpenError() : QString();
     QSqlQuery q(c.Database());
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
-        return FailureOf(q.lastError()) == TLibraryFailure::Damaged
-                   ? q.lastError().databaseText()
-                   : QString();
+        return FailureOf(q.lastError()) == TLibraryFailure::Damaged ? q.lastError().databaseText()
+                                                                    : QString();
     const QString result = q.value(0).toString();
     return result == QLatin1String("ok") ? QString() : result;
 }

@@ -208,7 +208,8 @@ std::vector<TFoundFile> FindSessionFiles(const QStringList &folders,
 #ifdef Q_OS_UNIX
         TWalk(found, seen, cancel).Folder(QFile::encodeName(clean), clean, true);
 #else
-        QDirIterator it(clean, {QStringLiteral("*.ses")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(clean, {QStringLiteral("*.ses")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext() && !cancel) {
             it.next();
             const QFileInfo info = it.fileInfo();
@@ -216,7 +217,8 @@ std::vector<TFoundFile> FindSessionFiles(const QStringList &folders,
             if (seen.contains(path))
                 continue;
             seen.insert(path);
-            found.push_back({path, info.size(), info.lastModified().toMSecsSinceEpoch(), {}, false});
+            found.push_back(
+                {path, info.size(), info.lastModified().toMSecsSinceEpoch(), {}, false});
         }
 #endif
     }

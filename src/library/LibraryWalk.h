@@ -23,7 +23,8 @@ struct TFoundFile {
 
 // Every session file under folders, each once (folders may lie inside each other), in order of
 // path within each folder.
-std::vector<TFoundFile> FindSessionFiles(const QStringList &folders, const std::atomic<bool> &cancel);
+std::vector<TFoundFile> FindSessionFiles(const QStringList &folders,
+                                         const std::atomic<bool> &cancel);
 
 // The one file at path as a scan would find it; nothing when there is none (or a folder).
 std::optional<TFoundFile> FindSessionFile(const QString &path);

@@ -37,9 +37,9 @@ protected:
             const QString folder = Sessions() + QStringLiteral("/%1").arg(i / 100);
             QDir().mkpath(folder);
             WriteAll(folder + QStringLiteral("/Song %1.ses").arg(i),
-                     SessionDocument(SessionWithPattern(0, QStringLiteral("Song %1").arg(i),
-                                                        (i + first) % 40),
-                                     {}, {}, QDateTime::currentDateTime().addSecs(-first)));
+                     SessionDocument(
+                         SessionWithPattern(0, QStringLiteral("Song %1").arg(i), (i + first) % 40),
+                         {}, {}, QDateTime::currentDateTime().addSecs(-first)));
         }
     }
     static QJsonObject Json(const TCliRun &run) {
@@ -149,8 +149,8 @@ TEST_F(LibraryProcesses, MarksHeldUnderAnotherProcesssLockAreBusyNotDamage) {
     ASSERT_EQ(Cli({"library", "scan"}).Exit, 0);
     for (int i = 0; i < 10; ++i) {
         const QString number = QString::number(21 + i);
-        TCliRun run = Cli({"library", "mark", file, "pattern", number,
-                           i % 2 ? "hidden" : "favourite"});
+        TCliRun run =
+            Cli({"library", "mark", file, "pattern", number, i % 2 ? "hidden" : "favourite"});
         ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
         if (i < 5) {
             run = Cli({"library", "tag", file, "pattern", number, QStringLiteral("Tag %1").arg(i)});

@@ -185,12 +185,14 @@ TEST_F(CliLibrary, MarksTagsLimitsAndOneResultALine) {
         {{"library", "mark", a, "pattern", "3", "plain"}, 2, "A pattern's number is 21 to 40."},
         {{"library", "mark", a, "preset", "9", "plain"}, 2, "A preset's number is 1 to 8."},
         {{"library", "mark", a, "pattern", "23", "loud"}, 2, "The mark must be favourite"},
-        {{"library", "mark", a, "pattern", "23", "plain", "--remove"}, 2,
+        {{"library", "mark", a, "pattern", "23", "plain", "--remove"},
+         2,
          "library mark does not take --remove."},
         {{"library", "search", "a", "--limit", "x"}, 2, "--limit takes a whole number."},
         {{"library", "scan", "--limit", "3"}, 2, "library scan does not take --limit."},
         {{"library", "search", "a", "--wait", "-1"}, 2, "--wait takes a whole number"},
-        {{"library", "mark", Sessions() + "/Notes.ses", "pattern", "23", "plain"}, 5,
+        {{"library", "mark", Sessions() + "/Notes.ses", "pattern", "23", "plain"},
+         5,
          "can not be read: not a ZYRN session"},
     };
     for (const TCase &c : refused) {
@@ -213,7 +215,8 @@ TEST_F(CliLibrary, ARebuiltIndexIsSaidByTheCommandAndByTheScanThatFillsIt) {
     TCliRun run = Cli({"library", "search", "walk", "--json"});
     EXPECT_EQ(run.Exit, 1) << "a new index is empty";
     EXPECT_TRUE(run.Err.startsWith("The library's index was damaged (file is not a database): it "
-                                   "was moved aside as \"" + index + ".damaged-"))
+                                   "was moved aside as \"" +
+                                   index + ".damaged-"))
         << run.Err.toStdString();
     EXPECT_EQ(Json(run)["notes"].toArray().at(0).toString() + "\n", run.Err);
     run = Cli({"library", "scan", "--json"});

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 // What a zyrn-cli run left behind.
 struct TCliRun {

@@ -141,7 +141,8 @@ protected:
             EXPECT_EQ(Db->Marks().MarkOf(Keys[i]),
                       i % 2 ? TElementMark::Hidden : TElementMark::Favourite)
                 << i;
-            EXPECT_EQ(Db->Marks().TagsOf(Keys[i]), QStringList{QStringLiteral("Tag %1").arg(i % 5)});
+            EXPECT_EQ(Db->Marks().TagsOf(Keys[i]),
+                      QStringList{QStringLiteral("Tag %1").arg(i % 5)});
         }
         EXPECT_EQ(Find("marked", TMarkFilter::Favourites).Total, 5);
         EXPECT_EQ(Find("marked", TMarkFilter::All, "Tag 3").Total, 2);
@@ -380,8 +381,8 @@ TEST_F(Marks, ADamagedFileIsMovedAsideAndWhatCanBeReadCarriedOver) {
             }
         }
         ASSERT_EQ(Db->Notes().size(), 1);
-        const QStringList aside = QDir(DbFolder).entryList({"library-marks.sqlite.damaged-*"},
-                                                           QDir::Files);
+        const QStringList aside =
+            QDir(DbFolder).entryList({"library-marks.sqlite.damaged-*"}, QDir::Files);
         ASSERT_FALSE(aside.isEmpty()) << "kept beside, not deleted";
         EXPECT_TRUE(Db->Notes()[0].contains(DbFolder + "/" + aside[0]));
         EXPECT_TRUE(Db->Notes()[0].contains("10 marks, 5 tags on 10 elements"))
@@ -408,7 +409,8 @@ TEST_F(Marks, AnOlderLayoutIsBroughtUpToDateAfterACopyIsKept) {
             "PRAGMA user_version=1"});
     Open();
     ASSERT_EQ(Db->Notes().size(), 1);
-    EXPECT_TRUE(Db->Notes()[0].contains("brought from layout 1 to 2")) << Db->Notes()[0].toStdString();
+    EXPECT_TRUE(Db->Notes()[0].contains("brought from layout 1 to 2"))
+        << Db->Notes()[0].toStdString();
     const QString copy = MarksFile() + ".layout-1";
     EXPECT_TRUE(Db->Notes()[0].contains(copy));
     EXPECT_EQ(RowsIn(copy, "tagged"), 2) << "the copy is the file as it was";

@@ -137,15 +137,9 @@ TEST_F(LibraryProcesses, AScanKilledHalfWayIsFollowedByOneThatFindsEverything) {
 // Another process holds the marks under an exclusive lock: a command that needs them waits,
 // then says "busy" and changes nothing; once the lock is gone the 10 marks and 5 tags are there.
 TEST_F(LibraryProcesses, MarksHeldUnderAnotherProcesssLockAreBusyNotDamage) {
-    TSession s;
-    for (int i = 0; i < 10; ++i) {
-        s.Patterns[i].Name = QStringLiteral("Marked %1").arg(i);
-        for (std::size_t j = 0; j < s.Patterns[i].Steps.size(); ++j)
-            s.Patterns[i].Steps[j] = int((i * 7 + j * 3) % 40);
-        s.Patterns[i].BuildValString();
-    }
     const QString file = Sessions() + "/Marked.ses";
-    WriteAll(file, SessionDocument(s, {}, {}, QDateTime::currentDateTime()));
+    WriteAll(file, SessionDocument(SessionWithDistinctPatterns(10, "Marked"), {}, {},
+                                   QDateTime::currentDateTime()));
     ASSERT_EQ(Cli({"library", "scan"}).Exit, 0);
     for (int i = 0; i < 10; ++i) {
         const QString number = QString::number(21 + i);

@@ -115,14 +115,7 @@ protected:
 
     // 10 marks and 5 tags on content the library holds (patterns of one file).
     void MarkTen() {
-        TSession s;
-        for (int i = 0; i < 10; ++i) {
-            s.Patterns[i].Name = QStringLiteral("Marked %1").arg(i);
-            for (std::size_t j = 0; j < s.Patterns[i].Steps.size(); ++j)
-                s.Patterns[i].Steps[j] = int((i * 7 + j * 3) % 40);
-            s.Patterns[i].BuildValString();
-        }
-        Write(Sessions + "/Marked.ses", s);
+        Write(Sessions + "/Marked.ses", SessionWithDistinctPatterns(10, "Marked"));
         Scan();
         const TLibrarySearch found = Find("marked");
         ASSERT_EQ(found.Total, 10);

@@ -21,3 +21,7 @@ std::vector<int> FactoryPatternWith(int slot, const std::vector<int> &first);
 // first + 1, ... (each modulo 40), every line rebuilt: sessions made with the same first hold
 // the same pattern, whatever its name and slot.
 TSession SessionWithPattern(int slot, const QString &name, int first);
+
+// The factory session with patterns 21 to 20 + count named name + " 0", name + " 1", ..., each
+// over steps of its own: count contents unlike each other and the factory's.
+TSession SessionWithDistinctPatterns(int count, const QString &name);

@@ -154,6 +154,9 @@ int main(int argc, char *argv[]) {
                       QStringLiteral("Write into this folder (default: a temporary one, removed "
                                      "afterwards)."),
                       QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("write-only"),
+                      QStringLiteral("Only write the session files into --dir, then stop (for "
+                                     "bench/library-processes.sh).")});
     parser.process(app);
     bool ok = false;
     const int files = parser.value(QStringLiteral("files")).toInt(&ok);
@@ -193,6 +196,8 @@ int main(int argc, char *argv[]) {
         paths << path;
     }
     Print(QStringLiteral("  written in %1 s").arg(Seconds(t), 0, 'f', 2));
+    if (parser.isSet(QStringLiteral("write-only")))
+        return 0;
 
     t.restart();
     double cpu = CpuSeconds();
@@ -252,7 +257,7 @@ int main(int argc, char *argv[]) {
         TLibrarySearch found;
         for (int i = 0; i < 5; ++i) {
             t.restart();
-            found = db.Search(query);
+            found = db.Index().Search(query);
             ms.push_back(Seconds(t) * 1000.0);
         }
         std::sort(ms.begin(), ms.end());

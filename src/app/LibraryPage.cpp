@@ -3,7 +3,6 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "LibraryDrag.h"
-#include "LibraryIndexer.h"
 #include "LibraryPaths.h"
 #include "LibraryResults.h"
 #include "SessionCompare.h"
@@ -11,20 +10,16 @@
 #include "Settings.h"
 #include "Widgets.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -44,7 +39,8 @@ const char *const ANY_TAG = "Any tag";
 TLibraryPage::TLibraryPage(TSettings &settings, TSessionFiles &files, IDialogs &dialogs,
                            const QString &databaseFolder, QWidget *parent)
     : QWidget(parent), Settings(settings), Files(files), Dialogs(dialogs),
-      DatabaseFolder(databaseFolder.isEmpty() ? DefaultLibraryFolder() : databaseFolder) {
+      Library(new TLibraryController(
+          databaseFolder.isEmpty() ? DefaultLibraryFolder() : databaseFolder, this)) {
     setObjectName(QStringLiteral("tsLibrary"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -67,6 +63,32 @@ TLibraryPage::TLibraryPage(TSettings &settings, TSessionFiles &files, IDialogs &
                 [this] { Guard([this] { Search(); }); });
     connect(cbLibraryDuplicates, &QCheckBox::toggled, this,
             [this] { Guard([this] { Search(); }); });
+
+    connect(Library, &TLibraryController::StatusChanged, this, &TLibraryPage::Say);
+    connect(Library, &TLibraryController::ResultsChanged, this, &TLibraryPage::ShowResults);
+    connect(Library, &TLibraryController::TagsChanged, this, &TLibraryPage::FillTags);
+    connect(Library, &TLibraryController::FoldersChanged, this, &TLibraryPage::FillFolders);
+    connect(Library, &TLibraryController::ScanStarted, this, [this] {
+        bLibraryScan->setEnabled(false);
+        bLibraryCancel->setEnabled(true);
+        pbLibrary->setRange(0, 0);
+        pbLibrary->setVisible(true);
+    });
+    connect(Library, &TLibraryController::ScanProgress, this,
+            [this](int done, int total) { FollowProgress(done, total); });
+    connect(Library, &TLibraryController::ScanFinished, this, [this](const TScanReport &report) {
+        FollowFinished();
+        emit ScanFinished(report);
+    });
+    connect(Library, &TLibraryController::UnreadableListed, this, &TLibraryPage::ShowUnreadable);
+    connect(Library, &TLibraryController::Opened, this, [this] {
+        Search();
+        if (ScanAfterOpening)
+            bLibraryScanClick();
+    });
+    connect(Library, &TLibraryController::OpenFailed, this, [this](const QString &text) {
+        Dialogs.Message(QStringLiteral("The library can not be opened.\n") + text);
+    });
 
     DragStarter = [](QWidget *source, std::unique_ptr<QMimeData> data) {
         auto *drag = new QDrag(source); // Qt deletes it once the drag is over
@@ -106,26 +128,15 @@ QLayout *TLibraryPage::BuildFilters() {
 
 // What was found.
 void TLibraryPage::BuildResults(QBoxLayout *layout) {
-    Model = new TLibraryResults(this);
-    tvLibrary = Named(new QTableView(this), "tvLibrary");
-    tvLibrary->setModel(Model);
-    tvLibrary->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvLibrary->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tvLibrary->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvLibrary->setAlternatingRowColors(true);
-    tvLibrary->verticalHeader()->setVisible(false);
-    tvLibrary->verticalHeader()->setDefaultSectionSize(20);
-    tvLibrary->horizontalHeader()->setStretchLastSection(true);
-    tvLibrary->setColumnWidth(TLibraryResults::Mark, 50);
-    tvLibrary->setColumnWidth(TLibraryResults::Name, 200);
-    tvLibrary->setColumnWidth(TLibraryResults::Description, 160);
-    tvLibrary->setColumnWidth(TLibraryResults::Element, 90);
-    tvLibrary->setColumnWidth(TLibraryResults::Copies, 55);
-    tvLibrary->setColumnWidth(TLibraryResults::Tags, 130);
+    tvLibrary = Named(new TLibraryResultsView(this), "tvLibrary");
+    Model = &tvLibrary->Results();
+    connect(tvLibrary, &TLibraryResultsView::DragAsked, this,
+            [this] { Guard([this] { StartDrag(); }); });
+    connect(tvLibrary, &TLibraryResultsView::OpenAsked, this,
+            [this] { Guard([this] { bLibraryOpenClick(); }); });
     tvLibrary->setToolTip(QStringLiteral(
         "Drag one or several results onto a slot of the Edit / Create Session page: they fill "
         "the slots from there on, as ticked Resource entries do.\nDouble-click: open the file."));
-    tvLibrary->viewport()->installEventFilter(this);
     layout->addWidget(tvLibrary, 1);
     lLibraryCount = MakeLabel(this, "lLibraryCount", QString());
     layout->addWidget(lLibraryCount);
@@ -216,7 +227,12 @@ const std::vector<TLibraryElement> &TLibraryPage::Results() const {
 }
 
 bool TLibraryPage::Scanning() const {
-    return Indexer && Indexer->Running();
+    return Library->Scanning();
+}
+
+QString TLibraryPage::DataFolder() const {
+    const QString data = Settings.DataFolder();
+    return data.isEmpty() || data.endsWith(QLatin1Char('/')) ? data : data + QLatin1Char('/');
 }
 
 void TLibraryPage::showEvent(QShowEvent *event) {
@@ -224,93 +240,38 @@ void TLibraryPage::showEvent(QShowEvent *event) {
     // Each showing brings the library up to date; only what changed is read.
     QTimer::singleShot(0, this, [this] {
         Guard([this] {
-            if (OpenLibrary())
+            if (Library->IsOpen())
                 bLibraryScanClick();
+            else
+                OpenLibrary();
         });
     });
 }
 
-bool TLibraryPage::OpenLibrary() {
-    if (Db)
-        return true;
-    try {
-        Db = std::make_unique<TLibraryDatabase>(DatabaseFolder);
-    } catch (const ELibraryError &e) {
-        Say(QString::fromStdString(e.what()));
-        Dialogs.Message(QStringLiteral("The library can not be opened.\n") +
-                        QString::fromStdString(e.what()));
-        return false;
-    }
-    if (!Db->Opening().MarksRebuilt.isEmpty())
-        Dialogs.Message(QStringLiteral("The library's marks, tags and folders could not be "
-                                       "read and have been started anew.\n") +
-                        Db->Opening().MarksRebuilt);
-    if (!Indexer) {
-        Indexer = new TLibraryIndexer(DatabaseFolder, this);
-        connect(Indexer, &TLibraryIndexer::Progress, this, &TLibraryPage::FollowProgress);
-        connect(Indexer, &TLibraryIndexer::Finished, this,
-                [this](const TScanReport &report) { Guard([&] { FollowFinished(report); }); });
-    }
-    FillTags();
-    FillFolders();
-    Search();
-    return true;
+void TLibraryPage::OpenLibrary() {
+    ScanAfterOpening = true;
+    Library->Open();
 }
 
 void TLibraryPage::bLibraryScanClick() {
-    if (!OpenLibrary() || Scanning())
-        return;
-    const QString data = Settings.DataFolder();
-    const QStringList folders = LibraryFolders(
-        data.isEmpty() || data.endsWith(QLatin1Char('/')) ? data : data + QLatin1Char('/'),
-        Db->Folders());
-    if (!Indexer->Start(folders))
-        return;
-    bLibraryScan->setEnabled(false);
-    bLibraryCancel->setEnabled(true);
-    pbLibrary->setRange(0, 0);
-    pbLibrary->setVisible(true);
-    Say(QStringLiteral("Looking for new and changed session files..."));
+    if (!Library->IsOpen())
+        return OpenLibrary();
+    Library->Scan(DataFolder());
 }
 
 void TLibraryPage::bLibraryCancelClick() {
-    if (Indexer)
-        Indexer->Cancel();
+    Library->CancelScan();
 }
 
-void TLibraryPage::FollowProgress(int done, int total, const QString &file, bool filling) {
-    Building = filling;
+void TLibraryPage::FollowProgress(int done, int total) {
     pbLibrary->setRange(0, total);
     pbLibrary->setValue(done);
-    Say((filling ? QStringLiteral("Building the library: %1 of %2 files, %3")
-                 : QStringLiteral("Reading %1 of %2: %3"))
-            .arg(done)
-            .arg(total)
-            .arg(QFileInfo(file).fileName()));
 }
 
-void TLibraryPage::FollowFinished(const TScanReport &report) {
-    Building = false;
-    // The scan made the index anew in new files: this connection still sees the old ones.
-    if (!report.Rebuilt.isEmpty() && Db && report.Rebuilt != Db->Opening().IndexRebuilt) {
-        try {
-            Db = std::make_unique<TLibraryDatabase>(DatabaseFolder);
-        } catch (const ELibraryError &e) {
-            Db.reset();
-            Say(QString::fromStdString(e.what()));
-            return;
-        }
-    }
+void TLibraryPage::FollowFinished() {
     bLibraryScan->setEnabled(true);
     bLibraryCancel->setEnabled(false);
     pbLibrary->setVisible(false);
-    QString text = report.Error.isEmpty() ? report.Summary() : report.Error;
-    if (!report.MissingFolders.isEmpty())
-        text += QStringLiteral(" Not found (kept): ") +
-                report.MissingFolders.join(QStringLiteral(", "));
-    Say(text);
-    Search();
-    emit ScanFinished(report);
 }
 
 namespace {
@@ -332,8 +293,6 @@ TMarkFilter ShowFilter(int index) {
 
 void TLibraryPage::Search() {
     SearchTimer->stop();
-    if (!Db || Building)
-        return;
     TLibraryQuery query;
     query.Text = leLibrarySearch->text();
     if (cbLibraryKind->currentIndex() > 0)
@@ -343,48 +302,40 @@ void TLibraryPage::Search() {
         query.Tag = cbLibraryTag->currentText();
     query.DuplicatesOnly = cbLibraryDuplicates->isChecked();
     query.Limit = SHOWN_RESULTS;
-    TLibrarySearch found = Db->Search(query);
-    const int shown = int(found.Elements.size());
-    Model->Show(std::move(found.Elements));
-    if (found.Total > query.CountLimit)
-        lLibraryCount->setText(
-            QStringLiteral("%1 shown of more than %2 found").arg(shown).arg(query.CountLimit));
-    else if (found.Total > shown)
-        lLibraryCount->setText(QStringLiteral("%1 shown of %2 found").arg(shown).arg(found.Total));
-    else
-        lLibraryCount->setText(QStringLiteral("%1 found").arg(found.Total));
+    Library->Search(query);
 }
 
-std::vector<TLibraryElement> TLibraryPage::Selected() const {
-    std::vector<TLibraryElement> picked;
-    const std::vector<TLibraryElement> &rows = Model->Elements();
-    QModelIndexList selected = tvLibrary->selectionModel()->selectedRows();
-    std::sort(selected.begin(), selected.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    for (const QModelIndex &index : selected)
-        if (index.row() < int(rows.size()))
-            picked.push_back(rows[std::size_t(index.row())]);
-    return picked;
+void TLibraryPage::ShowResults() {
+    Model->Show(Library->Results());
+    const int shown = int(Library->Results().size());
+    const int total = Library->Total();
+    const int countLimit = Library->LastQuery().CountLimit;
+    if (total > countLimit)
+        lLibraryCount->setText(
+            QStringLiteral("%1 shown of more than %2 found").arg(shown).arg(countLimit));
+    else if (total > shown)
+        lLibraryCount->setText(QStringLiteral("%1 shown of %2 found").arg(shown).arg(total));
+    else
+        lLibraryCount->setText(QStringLiteral("%1 found").arg(total));
 }
 
 std::vector<qint64> TLibraryPage::SelectedKeys() const {
     std::vector<qint64> keys;
-    for (const TLibraryElement &e : Selected())
+    for (const TLibraryElement &e : tvLibrary->Selected())
         keys.push_back(e.ContentKey);
     return keys;
 }
 
 void TLibraryPage::SetMark(TElementMark mark) {
     const std::vector<qint64> keys = SelectedKeys();
-    if (!Db || keys.empty())
+    if (keys.empty())
         return Say(QStringLiteral("Select the elements to mark first."));
-    Db->SetMark(keys, mark);
-    Search();
+    Library->SetMark(keys, mark);
 }
 
 void TLibraryPage::bLibraryTagClick() {
     const std::vector<qint64> keys = SelectedKeys();
-    if (!Db || keys.empty())
+    if (keys.empty())
         return Say(QStringLiteral("Select the elements to tag first."));
     const QString tag = Dialogs
                             .InputBox(QStringLiteral("Add Tag"),
@@ -392,19 +343,15 @@ void TLibraryPage::bLibraryTagClick() {
                             .trimmed();
     if (tag.isEmpty())
         return;
-    Db->AddTag(keys, tag);
-    FillTags();
-    Search();
+    Library->AddTag(keys, tag);
 }
 
 void TLibraryPage::bLibraryUntagClick() {
     const std::vector<qint64> keys = SelectedKeys();
-    if (!Db || keys.empty() || cbLibraryTag->currentIndex() <= 0)
+    if (keys.empty() || cbLibraryTag->currentIndex() <= 0)
         return Say(QStringLiteral("Choose the tag in the tag filter and select the elements to "
                                   "take it off."));
-    Db->RemoveTag(keys, cbLibraryTag->currentText());
-    FillTags();
-    Search();
+    Library->RemoveTag(keys, cbLibraryTag->currentText());
 }
 
 void TLibraryPage::FillTags() {
@@ -412,39 +359,35 @@ void TLibraryPage::FillTags() {
     const QSignalBlocker quiet(cbLibraryTag);
     cbLibraryTag->clear();
     cbLibraryTag->addItem(QLatin1String(ANY_TAG));
-    cbLibraryTag->addItems(Db->Tags());
+    cbLibraryTag->addItems(Library->Tags());
     cbLibraryTag->setCurrentIndex(qMax(0, cbLibraryTag->findText(current)));
 }
 
 void TLibraryPage::FillFolders() {
     cbLibraryFolders->clear();
-    cbLibraryFolders->addItems(Db->Folders());
+    cbLibraryFolders->addItems(Library->Folders());
 }
 
 void TLibraryPage::bLibraryOpenClick() {
-    const QModelIndex current = tvLibrary->currentIndex();
-    const std::vector<TLibraryElement> &rows = Model->Elements();
-    if (!current.isValid() || current.row() >= int(rows.size()))
+    const TLibraryElement *current = tvLibrary->Current();
+    if (!current)
         return Say(QStringLiteral("Select the element whose file to open."));
-    const TLibraryElement &e = rows[std::size_t(current.row())];
+    const TLibraryElement &e = *current;
     if (Files.SilentFileLoad(e.File))
         Say(QStringLiteral("Opened \"%1\": %2 is \"%3\".")
                 .arg(QFileInfo(e.File).fileName(), ElementLabel(e.Kind, e.Slot), e.Name));
 }
 
 void TLibraryPage::bLibraryAddFolderClick() {
-    if (!OpenLibrary())
-        return;
     const QString folder = Dialogs.SelectFolder(Settings.SessionDir());
     if (folder.isEmpty())
         return;
-    Db->AddFolder(folder);
-    FillFolders();
+    Library->AddFolder(folder);
     bLibraryScanClick();
 }
 
 void TLibraryPage::bLibraryRemoveFolderClick() {
-    if (!Db || cbLibraryFolders->currentIndex() < 0)
+    if (cbLibraryFolders->currentIndex() < 0)
         return;
     const QString folder = cbLibraryFolders->currentText();
     if (!Dialogs.Question(QStringLiteral("Library"),
@@ -452,15 +395,15 @@ void TLibraryPage::bLibraryRemoveFolderClick() {
                                          "the library at the next scan; they stay on the disk.")
                               .arg(folder)))
         return;
-    Db->RemoveFolder(folder);
-    FillFolders();
+    Library->RemoveFolder(folder);
     bLibraryScanClick();
 }
 
 void TLibraryPage::bLibraryUnreadableClick() {
-    if (!OpenLibrary())
-        return;
-    const std::vector<TIndexedFile> bad = Db->Unreadable();
+    Library->ListUnreadable();
+}
+
+void TLibraryPage::ShowUnreadable(const std::vector<TIndexedFile> &bad) {
     if (bad.empty())
         return Dialogs.Message(QStringLiteral("The library reads every session file it found."));
     QStringList lines;
@@ -471,7 +414,7 @@ void TLibraryPage::bLibraryUnreadableClick() {
 }
 
 void TLibraryPage::StartDrag() {
-    const std::vector<TLibraryElement> picked = Selected();
+    const std::vector<TLibraryElement> picked = tvLibrary->Selected();
     if (picked.empty())
         return;
     TLibraryCarry carry = CarryElements(picked);
@@ -482,48 +425,4 @@ void TLibraryPage::StartDrag() {
     Say(notes.join(QLatin1Char(' ')));
     if (carry.Elements.Count() > 0 && DragStarter)
         DragStarter(tvLibrary, MakeCarriedDragData(std::move(carry.Elements)));
-}
-
-bool TLibraryPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != tvLibrary->viewport())
-        return QWidget::eventFilter(watched, event);
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        // A press on a selected row may start a drag of the selection; elsewhere it selects.
-        Pressed = mouse->button() == Qt::LeftButton &&
-                  tvLibrary->selectionModel()->isRowSelected(
-                      tvLibrary->indexAt(mouse->position().toPoint()).row(), QModelIndex()) &&
-                  mouse->modifiers() == Qt::NoModifier;
-        PressedAt = mouse->position().toPoint();
-        return Pressed; // keep the selection as it is
-    case QEvent::MouseMove:
-        if (Pressed && mouse->buttons().testFlag(Qt::LeftButton) &&
-            (mouse->position().toPoint() - PressedAt).manhattanLength() >=
-                QApplication::startDragDistance()) {
-            Pressed = false;
-            Guard([this] { StartDrag(); });
-            return true;
-        }
-        return Pressed;
-    case QEvent::MouseButtonDblClick: {
-        const QModelIndex index = tvLibrary->indexAt(mouse->position().toPoint());
-        Pressed = false;
-        if (index.isValid() && mouse->button() == Qt::LeftButton) {
-            tvLibrary->setCurrentIndex(index);
-            Guard([this] { bLibraryOpenClick(); });
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease:
-        if (Pressed) {
-            // A click on a selected row without a drag selects that row alone.
-            Pressed = false;
-            tvLibrary->setCurrentIndex(tvLibrary->indexAt(mouse->position().toPoint()));
-            return true;
-        }
-        return false;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "LibraryDatabase.h"
-#include "LibraryScan.h"
+#include "LibraryController.h"
 
 #include <QWidget>
 #include <functional>
@@ -18,10 +17,9 @@ class QLineEdit;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 class QTimer;
-class TLibraryIndexer;
 class TLibraryResults;
+class TLibraryResultsView;
 class TSessionFiles;
 class TSettings;
 
@@ -29,7 +27,8 @@ class TSettings;
 // file and slot, can be marked favourite, hidden or plain, tagged and filtered by tag, shown
 // as duplicates only, opened, and dragged into the Edit page's slots. The database opens, and
 // the first scan starts, when the page is first shown; every later showing scans again (only
-// what changed is read). Scans run on a thread of their own.
+// what changed is read). The page only binds its widgets to a TLibraryController, which does
+// the database work off the GUI thread.
 class TLibraryPage : public QWidget {
     Q_OBJECT
 public:
@@ -42,12 +41,12 @@ public:
                  const QString &databaseFolder, QWidget *parent);
     ~TLibraryPage() override;
 
-    // Opens the database when it is not open yet (a message when that fails); true when open.
-    bool OpenLibrary();
+    // Opens the database when it is not open yet (a message when that fails); a scan follows.
+    void OpenLibrary();
     // Starts a scan of the library's folders unless one runs.
     void bLibraryScanClick();
     void bLibraryCancelClick();
-    // Runs the search the controls describe and shows its results.
+    // Runs the search the controls describe; its results follow.
     void Search();
     // The marks and tags of the selected results; Tag asks for the tag's name.
     void SetMark(TElementMark mark);
@@ -66,6 +65,7 @@ public:
     // The results shown, in their order.
     const std::vector<TLibraryElement> &Results() const;
     bool Scanning() const;
+    TLibraryController &Controller() { return *Library; }
 
 signals:
     // A scan ended (also a cancelled or failed one).
@@ -73,38 +73,37 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLayout *BuildFilters();
     void BuildResults(QBoxLayout *layout);
     QLayout *BuildActions();
     QLayout *BuildScanRow();
-    std::vector<TLibraryElement> Selected() const;
     std::vector<qint64> SelectedKeys() const;
     void FillTags();
     void FillFolders();
-    void FollowProgress(int done, int total, const QString &file, bool filling);
-    void FollowFinished(const TScanReport &report);
+    void ShowResults();
+    void FollowProgress(int done, int total);
+    void FollowFinished();
+    void ShowUnreadable(const std::vector<TIndexedFile> &bad);
     void Say(const QString &text);
     void Guard(const std::function<void()> &action);
+    QString DataFolder() const;
 
     TSettings &Settings;
     TSessionFiles &Files;
     IDialogs &Dialogs;
-    QString DatabaseFolder;
-    std::unique_ptr<TLibraryDatabase> Db;
-    TLibraryIndexer *Indexer = nullptr;
+    TLibraryController *Library = nullptr;
     TLibraryResults *Model = nullptr;
     TDragStarter DragStarter;
-    bool Building = false; // the first scan fills the index: searches wait for its end
+    bool ScanAfterOpening = false;
 
     QLineEdit *leLibrarySearch = nullptr;
     QComboBox *cbLibraryKind = nullptr;
     QComboBox *cbLibraryShow = nullptr;
     QComboBox *cbLibraryTag = nullptr;
     QCheckBox *cbLibraryDuplicates = nullptr;
-    QTableView *tvLibrary = nullptr;
+    TLibraryResultsView *tvLibrary = nullptr;
     QComboBox *cbLibraryFolders = nullptr;
     QPushButton *bLibraryScan = nullptr;
     QPushButton *bLibraryCancel = nullptr;
@@ -112,7 +111,4 @@ private:
     QLabel *stLibraryInfo = nullptr;
     QLabel *lLibraryCount = nullptr;
     QTimer *SearchTimer = nullptr;
-    // The mouse press a drag may start from.
-    bool Pressed = false;
-    QPoint PressedAt;
 };

@@ -2,8 +2,12 @@
 
 #include "SessionCompare.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <algorithm>
 
 void TLibraryResults::Show(std::vector<TLibraryElement> elements) {
     beginResetModel();
@@ -59,5 +63,88 @@ QVariant TLibraryResults::data(const QModelIndex &index, int role) const {
         return QFileInfo(e.File).fileName();
     default:
         return {};
+    }
+}
+
+TLibraryResultsView::TLibraryResultsView(QWidget *parent)
+    : QTableView(parent), Model(new TLibraryResults(this)) {
+    setModel(Model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setStretchLastSection(true);
+    setColumnWidth(TLibraryResults::Mark, 50);
+    setColumnWidth(TLibraryResults::Name, 200);
+    setColumnWidth(TLibraryResults::Description, 160);
+    setColumnWidth(TLibraryResults::Element, 90);
+    setColumnWidth(TLibraryResults::Copies, 55);
+    setColumnWidth(TLibraryResults::Tags, 130);
+    viewport()->installEventFilter(this);
+}
+
+std::vector<TLibraryElement> TLibraryResultsView::Selected() const {
+    std::vector<TLibraryElement> picked;
+    const std::vector<TLibraryElement> &rows = Model->Elements();
+    QModelIndexList selected = selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &index : selected)
+        if (index.row() < int(rows.size()))
+            picked.push_back(rows[std::size_t(index.row())]);
+    return picked;
+}
+
+const TLibraryElement *TLibraryResultsView::Current() const {
+    const QModelIndex current = currentIndex();
+    const std::vector<TLibraryElement> &rows = Model->Elements();
+    if (!current.isValid() || current.row() >= int(rows.size()))
+        return nullptr;
+    return &rows[std::size_t(current.row())];
+}
+
+bool TLibraryResultsView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != viewport())
+        return QTableView::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A press on a selected row may start a drag of the selection; elsewhere it selects.
+        Pressed = mouse->button() == Qt::LeftButton &&
+                  selectionModel()->isRowSelected(indexAt(mouse->position().toPoint()).row(),
+                                                  QModelIndex()) &&
+                  mouse->modifiers() == Qt::NoModifier;
+        PressedAt = mouse->position().toPoint();
+        return Pressed; // keep the selection as it is
+    case QEvent::MouseMove:
+        if (Pressed && mouse->buttons().testFlag(Qt::LeftButton) &&
+            (mouse->position().toPoint() - PressedAt).manhattanLength() >=
+                QApplication::startDragDistance()) {
+            Pressed = false;
+            emit DragAsked();
+            return true;
+        }
+        return Pressed;
+    case QEvent::MouseButtonDblClick: {
+        const QModelIndex index = indexAt(mouse->position().toPoint());
+        Pressed = false;
+        if (index.isValid() && mouse->button() == Qt::LeftButton) {
+            setCurrentIndex(index);
+            emit OpenAsked();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (Pressed) {
+            // A click on a selected row without a drag selects that row alone.
+            Pressed = false;
+            setCurrentIndex(indexAt(mouse->position().toPoint()));
+            return true;
+        }
+        return false;
+    default:
+        return QTableView::eventFilter(watched, event);
     }
 }

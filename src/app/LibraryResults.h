@@ -3,6 +3,7 @@
 #include "LibraryDatabase.h"
 
 #include <QAbstractTableModel>
+#include <QTableView>
 #include <vector>
 
 // The Library page's results of the last search, one row each: the mark, the name and its
@@ -23,4 +24,31 @@ public:
 
 private:
     std::vector<TLibraryElement> Rows;
+};
+
+// The table of results: rows selected whole, several at once. A press on a selected row keeps
+// the selection, so that moving the mouse from there drags all of it (DragAsked); a click
+// without a move selects that row alone; a double click asks to open the row's file.
+class TLibraryResultsView : public QTableView {
+    Q_OBJECT
+public:
+    explicit TLibraryResultsView(QWidget *parent);
+    TLibraryResults &Results() { return *Model; }
+    // The selected results, in the order shown.
+    std::vector<TLibraryElement> Selected() const;
+    // The current result; null when there is none.
+    const TLibraryElement *Current() const;
+
+signals:
+    void DragAsked();
+    void OpenAsked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TLibraryResults *Model = nullptr;
+    // The mouse press a drag may start from.
+    bool Pressed = false;
+    QPoint PressedAt;
 };

@@ -13,6 +13,7 @@ constexpr int BadFile = 5;
 constexpr int WriteFile = 6;
 constexpr int Unverified = 7;
 constexpr int NoSnapshot = 8;
+constexpr int Busy = 9;
 } // namespace CliExit
 
 // What a command came to. Every command ends with one of these, and EXIT_TABLE alone says
@@ -36,7 +37,8 @@ enum class TCliOutcome {
     WriteFailed,       // a file could not be written
     LibraryDatabase,   // library: the database can not be opened or written
     Unverified,        // send: read back, the ZYRN holds elements otherwise than sent
-    NoSnapshot         // send: the snapshot failed; nothing was sent
+    NoSnapshot,        // send: the snapshot failed; nothing was sent
+    LibraryBusy        // library: another program held the database past the wait
 };
 
 struct TExitRow {
@@ -82,6 +84,9 @@ inline constexpr TExitRow EXIT_TABLE[] = {
      "some elements otherwise than sent, or did not send them back (they are named)"},
     {TCliOutcome::NoSnapshot, CliExit::NoSnapshot,
      "send: the snapshot of the ZYRN's session failed; nothing was sent"},
+    {TCliOutcome::LibraryBusy, CliExit::Busy,
+     "library: another program held the library's database for longer than the wait; nothing "
+     "was changed"},
 };
 
 // The exit status of an outcome.

@@ -3,7 +3,9 @@
 #include "CliCommands.h"
 #include "CliOutput.h"
 #include "LibraryDatabase.h"
+#include "LibraryElements.h"
 #include "LibraryPaths.h"
+#include "LibraryRead.h"
 #include "LibraryScan.h"
 #include "SessionCompare.h"
 
@@ -14,22 +16,81 @@
 #include <QJsonObject>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// A scan in the window may hold the index for one of its commits.
-constexpr int CLI_BUSY_TIMEOUT_MS = 30000;
-
-void WriteJson(FILE *stream, const QJsonObject &object) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stream);
-    std::fflush(stream);
-}
-
+// The library's results and their exit statuses, in one place.
 int Usage(FILE *err, const QString &text) {
     WriteLine(err, text);
     WriteLine(err, QStringLiteral("Try 'zyrn-cli --help'."));
     return ExitCode(TCliOutcome::Usage);
 }
+
+// A failure of the database, said once; a lock is "busy", never damage.
+int Failure(FILE *err, const QString &text, TLibraryFailure kind, int waitMs) {
+    if (kind == TLibraryFailure::Busy) {
+        WriteLine(err, QStringLiteral("The library is busy: another program held it for longer "
+                                      "than %1 s (%2). Nothing was changed by this command; try "
+                                      "again.")
+                           .arg(waitMs / 1000.0)
+                           .arg(text));
+        return ExitCode(TCliOutcome::LibraryBusy);
+    }
+    WriteLine(err, text);
+    return ExitCode(TCliOutcome::LibraryDatabase);
+}
+
+void WriteNotes(FILE *err, const QStringList &notes) {
+    for (const QString &note : notes)
+        WriteLine(err, note);
+}
+
+// Control characters (a line end, a tab) written as escapes: one result stays one line of
+// tab-separated fields.
+QString Escaped(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\n')
+            out += QStringLiteral("\\n");
+        else if (u == '\t')
+            out += QStringLiteral("\\t");
+        else if (u == '\r')
+            out += QStringLiteral("\\r");
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// JSON written piece by piece as it is found: memory does not grow with the results.
+class TJsonStream {
+public:
+    explicit TJsonStream(FILE *out) : Out(out) {}
+    static QByteArray Value(const QJsonValue &value) {
+        const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return array.mid(1, array.size() - 2);
+    }
+    void Raw(const QByteArray &text) {
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), Out);
+    }
+    void Field(const char *name, const QJsonValue &value, bool last = false) {
+        Raw(QByteArray("  \"") + name + "\": " + Value(value) + (last ? "\n" : ",\n"));
+    }
+    // An element of an array that is open: a comma before every one but the first.
+    void Item(const QJsonValue &value, bool &first, const char *indent = "    ") {
+        Raw(QByteArray(first ? "" : ",\n") + indent + Value(value));
+        first = false;
+    }
+    void Flush() { std::fflush(Out); }
+
+private:
+    FILE *Out;
+};
 
 QString MarkText(TElementMark mark) {
     switch (mark) {
@@ -43,6 +104,17 @@ QString MarkText(TElementMark mark) {
     return QStringLiteral("plain");
 }
 
+std::optional<TElementMark> MarkFromText(const QString &text) {
+    for (TElementMark mark : {TElementMark::Favourite, TElementMark::Hidden, TElementMark::Plain})
+        if (text == MarkText(mark))
+            return mark;
+    return std::nullopt;
+}
+
+QString KeyText(qint64 key) {
+    return QStringLiteral("%1").arg(quint64(key), 16, 16, QLatin1Char('0'));
+}
+
 QJsonObject ElementJson(const TLibraryElement &e) {
     QJsonObject o{{QStringLiteral("kind"), KindKey(e.Kind)},
                   {QStringLiteral("slot"), DeviceNumber(e.Kind, e.Slot)},
@@ -50,8 +122,7 @@ QJsonObject ElementJson(const TLibraryElement &e) {
                   {QStringLiteral("name"), e.Name},
                   {QStringLiteral("description"), e.Description},
                   {QStringLiteral("file"), e.File},
-                  {QStringLiteral("contentKey"),
-                   QStringLiteral("%1").arg(quint64(e.ContentKey), 16, 16, QLatin1Char('0'))},
+                  {QStringLiteral("contentKey"), KeyText(e.ContentKey)},
                   {QStringLiteral("copies"), e.Copies},
                   {QStringLiteral("mark"), MarkText(e.Mark)},
                   {QStringLiteral("tags"), QJsonArray::fromStringList(e.Tags)}};
@@ -62,33 +133,61 @@ QJsonObject ElementJson(const TLibraryElement &e) {
 
 // "Pattern 23<TAB>Walking Bass // live set<TAB>/home/me/Documents/ZYRN_Files/Sessions/A.ses"
 QString ElementLine(const TLibraryElement &e) {
-    return ElementLabel(e.Kind, e.Slot) + QLatin1Char('\t') + e.Name + QLatin1Char('\t') + e.File;
+    return ElementLabel(e.Kind, e.Slot) + QLatin1Char('\t') + Escaped(e.Name) + QLatin1Char('\t') +
+           Escaped(e.File);
 }
 
-int Scan(TLibraryDatabase &db, const QStringList &dirs, const TLibraryCliOptions &options,
-         FILE *out, FILE *err) {
-    for (const QString &dir : dirs)
-        if (!QFileInfo(dir).isDir())
-            return Usage(err, QStringLiteral("\"%1\" is not a folder.").arg(dir));
-    for (const QString &dir : dirs)
-        db.AddFolder(dir);
-    const QStringList folders = LibraryFolders(options.DataFolder, db.Folders());
-    std::atomic<bool> cancel{false};
-    const TScanReport report = ScanLibrary(db, folders, cancel, [&](const TScanProgress &p) {
-        if (options.Verbose && (p.Done % 100 == 0 || p.Done == p.Total))
-            WriteLine(err, QStringLiteral("%1 of %2 files read").arg(p.Done).arg(p.Total));
-    });
-    if (!report.Error.isEmpty()) {
-        WriteLine(err, report.Error);
-        return ExitCode(TCliOutcome::LibraryDatabase);
+struct TRun {
+    const TLibraryCliOptions &Options;
+    FILE *Out;
+    FILE *Err;
+    int WaitMs = LIBRARY_WAIT_MS;
+    std::optional<TElementKind> Kind;
+    int Limit = -1;
+
+    std::unique_ptr<TLibraryDatabase> Open(bool marks = true) const {
+        auto db = std::make_unique<TLibraryDatabase>(Options.DatabaseFolder,
+                                                     TLibraryOptions{WaitMs, marks});
+        WriteNotes(Err, db->Notes());
+        return db;
     }
-    const std::vector<TIndexedFile> unreadable = db.Unreadable();
-    if (options.Json) {
-        QJsonArray bad;
-        for (const TIndexedFile &f : unreadable)
-            bad.append(QJsonObject{{QStringLiteral("file"), f.Path},
-                                   {QStringLiteral("reason"), f.Problem}});
-        WriteJson(out, QJsonObject{{QStringLiteral("folders"), QJsonArray::fromStringList(folders)},
+
+    int Scan(const QStringList &dirs) const {
+        for (const QString &dir : dirs)
+            if (!QFileInfo(dir).isDir())
+                return Usage(Err, QStringLiteral("\"%1\" is not a folder.").arg(dir));
+        QStringList folders;
+        QStringList notes;
+        QString rebuilt;
+        {
+            const std::unique_ptr<TLibraryDatabase> db = Open();
+            for (const QString &dir : dirs)
+                db->Marks().AddFolder(dir);
+            folders = LibraryFolders(Options.DataFolder, db->Marks().Folders());
+            notes = db->Notes();
+            rebuilt = db->IndexRebuilt();
+        }
+        // The scan's connection has the index alone: its writes never hold the marks.
+        const std::unique_ptr<TLibraryDatabase> db = Open(false);
+        const qsizetype said = db->Notes().size();
+        std::atomic<bool> cancel{false};
+        const TScanReport report = ScanLibrary(*db, folders, cancel, [&](const TScanProgress &p) {
+            if (Options.Verbose && (p.Done % 100 == 0 || p.Done == p.Total))
+                WriteLine(Err, QStringLiteral("%1 of %2 files read").arg(p.Done).arg(p.Total));
+        });
+        WriteNotes(Err, report.Notes.mid(said));
+        notes << report.Notes;
+        if (rebuilt.isEmpty())
+            rebuilt = report.Rebuilt;
+        if (!report.Error.isEmpty())
+            return Failure(Err, report.Error, report.ErrorKind, WaitMs);
+        const std::vector<TIndexedFile> unreadable = db->Index().Unreadable();
+        if (Options.Json) {
+            QJsonArray bad;
+            for (const TIndexedFile &f : unreadable)
+                bad.append(QJsonObject{{QStringLiteral("file"), f.Path},
+                                       {QStringLiteral("reason"), f.Problem}});
+            const QJsonObject json{{QStringLiteral("folders"), QJsonArray::fromStringList(folders)},
                                    {QStringLiteral("missingFolders"),
                                     QJsonArray::fromStringList(report.MissingFolders)},
                                    {QStringLiteral("files"), report.Files},
@@ -96,70 +195,164 @@ int Scan(TLibraryDatabase &db, const QStringList &dirs, const TLibraryCliOptions
                                    {QStringLiteral("unchanged"), report.Unchanged},
                                    {QStringLiteral("removed"), report.Removed},
                                    {QStringLiteral("elements"), report.Elements},
-                                   {QStringLiteral("rebuilt"), report.Rebuilt},
-                                   {QStringLiteral("unreadable"), bad}});
-    } else {
-        WriteLine(out, report.Summary());
-        for (const TIndexedFile &f : unreadable)
-            WriteLine(out, QStringLiteral("Unreadable: %1: %2").arg(f.Path, f.Problem));
-    }
-    if (!report.Rebuilt.isEmpty())
-        WriteLine(err, QStringLiteral("The index was made anew: ") + report.Rebuilt);
-    for (const QString &missing : report.MissingFolders)
-        WriteLine(err,
-                  QStringLiteral("Folder not found (its files stay in the library): ") + missing);
-    return ExitCode(unreadable.empty() ? TCliOutcome::Done : TCliOutcome::LibraryUnreadable);
-}
-
-int Search(TLibraryDatabase &db, const QString &text, std::optional<TElementKind> kind,
-           const TLibraryCliOptions &options, FILE *out) {
-    TLibraryQuery query;
-    query.Text = text;
-    query.Kind = kind;
-    query.Limit = -1;
-    query.CountLimit = -1;
-    query.WithLines = options.Json;
-    const TLibrarySearch found = db.Search(query);
-    if (options.Json) {
-        QJsonArray elements;
-        for (const TLibraryElement &e : found.Elements)
-            elements.append(ElementJson(e));
-        WriteJson(out, QJsonObject{{QStringLiteral("text"), text},
-                                   {QStringLiteral("kind"), kind ? KindKey(*kind) : QString()},
-                                   {QStringLiteral("found"), found.Total},
-                                   {QStringLiteral("elements"), elements}});
-    } else {
-        for (const TLibraryElement &e : found.Elements)
-            WriteLine(out, ElementLine(e));
-    }
-    return ExitCode(found.Elements.empty() ? TCliOutcome::NothingFound : TCliOutcome::Done);
-}
-
-int Duplicates(TLibraryDatabase &db, std::optional<TElementKind> kind,
-               const TLibraryCliOptions &options, FILE *out) {
-    const std::vector<TLibraryElement> copies = db.Duplicates(kind);
-    QJsonArray groups;
-    for (std::size_t i = 0; i < copies.size();) {
-        std::size_t end = i;
-        while (end < copies.size() && copies[end].ContentKey == copies[i].ContentKey)
-            ++end;
-        if (options.Json) {
-            QJsonArray elements;
-            for (std::size_t j = i; j < end; ++j)
-                elements.append(ElementJson(copies[j]));
-            groups.append(QJsonObject{{QStringLiteral("kind"), KindKey(copies[i].Kind)},
-                                      {QStringLiteral("copies"), int(end - i)},
-                                      {QStringLiteral("elements"), elements}});
+                                   {QStringLiteral("rebuilt"), rebuilt},
+                                   {QStringLiteral("notes"), QJsonArray::fromStringList(notes)},
+                                   {QStringLiteral("unreadable"), bad}};
+            std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), Out);
+            std::fflush(Out);
         } else {
-            WriteLine(out, QStringLiteral("%1 copies:").arg(end - i));
-            for (std::size_t j = i; j < end; ++j)
-                WriteLine(out, QStringLiteral("  ") + ElementLine(copies[j]));
+            WriteLine(Out, report.Summary());
+            for (const TIndexedFile &f : unreadable)
+                WriteLine(Out,
+                          QStringLiteral("Unreadable: %1: %2").arg(Escaped(f.Path), f.Problem));
         }
-        i = end;
+        for (const QString &missing : report.MissingFolders)
+            WriteLine(Err, QStringLiteral("Folder not found (its files stay in the library): ") +
+                               missing);
+        return ExitCode(unreadable.empty() ? TCliOutcome::Done
+                                          : TCliOutcome::LibraryUnreadable);
     }
-    if (options.Json)
-        WriteJson(out, QJsonObject{{QStringLiteral("groups"), groups}});
-    return ExitCode(TCliOutcome::Done);
+
+    int Search(const QString &text) const {
+        const std::unique_ptr<TLibraryDatabase> db = Open();
+        TLibraryQuery query;
+        query.Text = text;
+        query.Kind = Kind;
+        query.Limit = Limit;
+        query.CountLimit = -1;
+        query.WithLines = Options.Json;
+        int listed = 0;
+        if (!Options.Json) {
+            db->Index().Walk(query, [&](const TLibraryElement &e) {
+                WriteLine(Out, ElementLine(e));
+                ++listed;
+                return true;
+            });
+        } else {
+            TJsonStream json(Out);
+            json.Raw("{\n");
+            json.Field("text", text);
+            json.Field("kind", Kind ? KindKey(*Kind) : QString());
+            json.Field("found", db->Index().Count(query));
+            json.Field("notes", QJsonArray::fromStringList(db->Notes()));
+            json.Raw("  \"elements\": [\n");
+            bool first = true;
+            db->Index().Walk(query, [&](const TLibraryElement &e) {
+                json.Item(ElementJson(e), first);
+                ++listed;
+                return true;
+            });
+            json.Raw(first ? "  ]\n}\n" : "\n  ]\n}\n");
+            json.Flush();
+        }
+        return ExitCode(listed == 0 ? TCliOutcome::NothingFound : TCliOutcome::Done);
+    }
+
+    int Duplicates() const {
+        const std::unique_ptr<TLibraryDatabase> db = Open();
+        TJsonStream json(Out);
+        if (Options.Json)
+            json.Raw("{\n  \"groups\": [");
+        qint64 group = 0;
+        int groups = 0;
+        bool firstGroup = true;
+        bool firstElement = true;
+        db->Index().WalkDuplicates(Kind, [&](const TLibraryElement &e) {
+            if (groups == 0 || e.ContentKey != group) {
+                if (Limit >= 0 && groups >= Limit)
+                    return false;
+                group = e.ContentKey;
+                ++groups;
+                if (Options.Json) {
+                    if (!firstElement)
+                        json.Raw("\n      ]\n    }");
+                    json.Raw(QByteArray(firstGroup ? "\n" : ",\n") +
+                             "    {\"kind\": " + TJsonStream::Value(KindKey(e.Kind)) +
+                             ", \"copies\": " + QByteArray::number(e.Copies) +
+                             ", \"contentKey\": " + TJsonStream::Value(KeyText(e.ContentKey)) +
+                             ", \"elements\": [\n");
+                    firstGroup = false;
+                    firstElement = true;
+                } else {
+                    WriteLine(Out, QStringLiteral("%1 copies:").arg(e.Copies));
+                }
+            }
+            if (Options.Json)
+                json.Item(ElementJson(e), firstElement, "        ");
+            else
+                WriteLine(Out, QStringLiteral("  ") + ElementLine(e));
+            return true;
+        });
+        if (Options.Json) {
+            json.Raw(groups == 0 ? "]" : "\n      ]\n    }\n  ]");
+            json.Raw(",\n  \"notes\": " +
+                     TJsonStream::Value(QJsonArray::fromStringList(db->Notes())) + "\n}\n");
+            json.Flush();
+        }
+        return ExitCode(TCliOutcome::Done);
+    }
+
+    // mark and tag: the element's content, read from its file now.
+    int Mark(const QStringList &args) const {
+        const bool tag = args.value(0) == QLatin1String("tag");
+        if (args.size() != 5)
+            return Usage(Err, tag ? QStringLiteral("library tag needs a file, a kind, a number and "
+                                                   "a tag.")
+                                  : QStringLiteral("library mark needs a file, a kind, a number "
+                                                   "and favourite, hidden or plain."));
+        const std::optional<TElementKind> kind = KindFromKey(args[2]);
+        if (!kind)
+            return Usage(Err, QStringLiteral("The kind must be preset, pattern, rhythm or "
+                                             "chordseq."));
+        bool ok = false;
+        const int number = args[3].toInt(&ok);
+        const int slot = number - FirstDeviceNumber(*kind);
+        if (!ok || slot < 0 || slot >= SlotCount(*kind))
+            return Usage(Err, QStringLiteral("A %1's number is %2 to %3.")
+                                  .arg(KindName(*kind).toLower())
+                                  .arg(FirstDeviceNumber(*kind))
+                                  .arg(DeviceNumber(*kind, SlotCount(*kind) - 1)));
+        const std::optional<TElementMark> mark = MarkFromText(args[4]);
+        if (!tag && !mark)
+            return Usage(Err, QStringLiteral("The mark must be favourite, hidden or plain."));
+        if (tag && args[4].trimmed().isEmpty())
+            return Usage(Err, QStringLiteral("The tag must not be empty."));
+        if (!tag && Options.Remove)
+            return Usage(Err, QStringLiteral("library mark does not take --remove."));
+        const QString file = QDir::cleanPath(QDir(args[1]).absolutePath());
+        const TLibraryRead read = ReadLibrarySession(file);
+        if (!read.Session) {
+            WriteLine(Err, QStringLiteral("\"%1\" can not be read: %2").arg(args[1], read.Reason));
+            return ExitCode(TCliOutcome::LibraryUnreadable);
+        }
+        TElementRecord element;
+        for (const TElementRecord &r : ElementRecords(*read.Session))
+            if (r.Kind == *kind && r.Slot == slot)
+                element = r;
+        const std::unique_ptr<TLibraryDatabase> db = Open();
+        TLibraryMarks &marks = db->Marks();
+        if (!tag)
+            marks.SetMark({element.ContentKey}, *mark);
+        else if (Options.Remove)
+            marks.RemoveTag({element.ContentKey}, args[4].trimmed());
+        else
+            marks.AddTag({element.ContentKey}, args[4]);
+        const QStringList tags = marks.TagsOf(element.ContentKey);
+        WriteLine(Out, QStringLiteral("%1 \"%2\" of \"%3\": %4%5")
+                           .arg(ElementLabel(*kind, slot), Escaped(element.Name),
+                                Escaped(QFileInfo(file).fileName()),
+                                MarkText(marks.MarkOf(element.ContentKey)),
+                                tags.isEmpty() ? QString()
+                                               : QStringLiteral(", tags: ") +
+                                                     Escaped(tags.join(QStringLiteral(", ")))));
+        return ExitCode(TCliOutcome::Done);
+    }
+};
+
+std::optional<int> WholeNumber(const QString &text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 0 ? std::optional<int>(n) : std::nullopt;
 }
 
 } // namespace
@@ -168,33 +361,50 @@ int RunLibraryCli(const QStringList &args, const TLibraryCliOptions &options, FI
                   FILE *err) {
     const QString command = args.value(0);
     const QStringList rest = args.mid(1);
-    if (command != QLatin1String("scan") && command != QLatin1String("search") &&
-        command != QLatin1String("dups"))
+    const QStringList commands = {QStringLiteral("scan"), QStringLiteral("search"),
+                                  QStringLiteral("dups"), QStringLiteral("mark"),
+                                  QStringLiteral("tag")};
+    if (!commands.contains(command))
         return Usage(err, command.isEmpty()
-                              ? QStringLiteral("library needs scan, search or dups.")
+                              ? QStringLiteral("library needs scan, search, dups, mark or tag.")
                               : QStringLiteral("Unknown library command '%1'.").arg(command));
     if (command == QLatin1String("search") && rest.size() != 1)
         return Usage(err, QStringLiteral("library search needs one text."));
     if (command == QLatin1String("dups") && !rest.isEmpty())
         return Usage(err, QStringLiteral("library dups takes no argument."));
-    std::optional<TElementKind> kind;
+    TRun run{options, out, err, LIBRARY_WAIT_MS, std::nullopt, -1};
     if (!options.Kind.isEmpty()) {
-        if (command == QLatin1String("scan"))
-            return Usage(err, QStringLiteral("library scan does not take --kind."));
-        kind = KindFromKey(options.Kind);
-        if (!kind)
+        if (command != QLatin1String("search") && command != QLatin1String("dups"))
+            return Usage(err, QStringLiteral("library %1 does not take --kind.").arg(command));
+        run.Kind = KindFromKey(options.Kind);
+        if (!run.Kind)
             return Usage(err, QStringLiteral("--kind takes preset, pattern, rhythm or chordseq."));
     }
+    if (!options.Limit.isEmpty()) {
+        const std::optional<int> limit = WholeNumber(options.Limit);
+        if (command != QLatin1String("search") && command != QLatin1String("dups"))
+            return Usage(err, QStringLiteral("library %1 does not take --limit.").arg(command));
+        if (!limit)
+            return Usage(err, QStringLiteral("--limit takes a whole number."));
+        run.Limit = *limit;
+    }
+    if (!options.Wait.isEmpty()) {
+        const std::optional<int> wait = WholeNumber(options.Wait);
+        if (!wait)
+            return Usage(err, QStringLiteral("--wait takes a whole number of milliseconds."));
+        run.WaitMs = *wait;
+    }
+    if (options.Remove && command != QLatin1String("tag"))
+        return Usage(err, QStringLiteral("library %1 does not take --remove.").arg(command));
     try {
-        TLibraryDatabase db(options.DatabaseFolder);
-        db.SetBusyTimeout(CLI_BUSY_TIMEOUT_MS);
         if (command == QLatin1String("scan"))
-            return Scan(db, rest, options, out, err);
+            return run.Scan(rest);
         if (command == QLatin1String("search"))
-            return Search(db, rest.value(0), kind, options, out);
-        return Duplicates(db, kind, options, out);
+            return run.Search(rest.value(0));
+        if (command == QLatin1String("dups"))
+            return run.Duplicates();
+        return run.Mark(args);
     } catch (const ELibraryError &e) {
-        WriteLine(err, QString::fromStdString(e.what()));
-        return ExitCode(TCliOutcome::LibraryDatabase);
+        return Failure(err, e.Text(), e.Kind, run.WaitMs);
     }
 }

@@ -46,7 +46,8 @@ const TCommandInfo *FindCommand(const QString &name) {
         {"library",
          -1,
          {QStringLiteral("documents"), QStringLiteral("library"), QStringLiteral("kind"),
-          QStringLiteral("json")}},
+          QStringLiteral("json"), QStringLiteral("limit"), QStringLiteral("wait"),
+          QStringLiteral("remove")}},
     };
     for (const TCommandInfo &entry : COMMANDS)
         if (name == QLatin1String(entry.Name))
@@ -78,6 +79,9 @@ void Define(QCommandLineParser &parser) {
         {QStringLiteral("library"), QString(), QStringLiteral("dir")},
         {QStringLiteral("kind"), QString(), QStringLiteral("kind")},
         {QStringLiteral("json"), QString()},
+        {QStringLiteral("limit"), QString(), QStringLiteral("n")},
+        {QStringLiteral("wait"), QString(), QStringLiteral("ms")},
+        {QStringLiteral("remove"), QString()},
     });
 }
 
@@ -178,16 +182,30 @@ Commands:
                         "Sessions" and "Snapshots" of the data folder, under the folders added
                         in the librarian's Library page and under each DIR, which is added to
                         those folders. Only new and changed files are read; files that are gone
-                        leave the library (those of a folder that is missing stay). Prints what
-                        it did and every file that can not be read, with the reason.
+                        leave the library (those of a folder that is missing or can not be read
+                        stay). Prints what it did and everything it can not read (files,
+                        folders, names that are not valid UTF-8, pipes and devices), with the
+                        reason.
   library search TEXT   Print the elements whose name or description holds TEXT (any case), one
-                        a line: the element, its name and its file. Hidden elements are left
-                        out.
+                        a line: the element, its name and its file (control characters written
+                        as \n, \t, \xNN). Hidden elements are left out.
     --kind K            Only elements of kind K: preset, pattern, rhythm or chordseq.
+    --limit N           Print at most N elements.
   library dups          Print every content that the library finds in more than one place (in
                         several files, slots or under several names), each with its places.
     --kind K            Only elements of kind K.
-    --json              Results as one JSON document (scan, search, dups).
+    --limit N           Print at most N contents, those with the most copies first.
+  library mark FILE KIND NUMBER favourite|hidden|plain
+                        Mark the element KIND NUMBER (pattern 23, preset 1, ...) of the session
+                        file FILE; the mark belongs to its content, wherever it is found.
+  library tag FILE KIND NUMBER TAG
+                        Give that element's content the tag TAG.
+    --remove            Take the tag off instead.
+    --json              Results as one JSON document (scan, search, dups), written as they
+                        are found. search and dups give each element's "mark" and "tags".
+    --wait MS           How long to wait for another program that holds the library (default
+                        60000). After that the command says the library is busy and changes
+                        nothing (exit status 9).
     --library DIR       The folder of the library's database. Default: $ZYRN_LIBRARY, else the
                         librarian's application data folder.
 
@@ -213,7 +231,11 @@ Options:
   -h, --help            This text.
   --version             The program's version.
 
-)") + ExitStatusHelp();
+)") + ExitStatusHelp() + QStringLiteral(R"(
+Whatever a library command did to the library's files on the way (an index made anew, a
+damaged file moved aside, the marks brought to a newer layout or left alone) is said on
+standard error, and in "notes" of --json.
+)");
 }
 
 QString CliSubcommand(const QStringList &args) {
@@ -302,6 +324,9 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         library.Kind = parser.value(QStringLiteral("kind"));
         library.Json = parser.isSet(QStringLiteral("json"));
         library.Verbose = parser.isSet(QStringLiteral("verbose"));
+        library.Limit = parser.value(QStringLiteral("limit"));
+        library.Wait = parser.value(QStringLiteral("wait"));
+        library.Remove = parser.isSet(QStringLiteral("remove"));
         return RunLibraryCli(positional.mid(1), library, out, err);
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CarriedElements.h"
 #include "LibraryDatabase.h"
-#include "SlotDrop.h"
 
 #include <QStringList>
 #include <vector>

@@ -7,8 +7,6 @@
 
 namespace {
 constexpr qint64 PROGRESS_INTERVAL_MS = 100;
-// Another scan (zyrn-cli) may hold the write lock for one of its commits.
-constexpr int SCAN_BUSY_TIMEOUT_MS = 30000;
 } // namespace
 
 TLibraryIndexer::TLibraryIndexer(const QString &databaseFolder, QObject *parent)
@@ -33,8 +31,8 @@ bool TLibraryIndexer::Start(const QStringList &folders) {
     Thread.reset(QThread::create([this, folders] {
         TScanReport report;
         try {
-            TLibraryDatabase db(Folder);
-            db.SetBusyTimeout(SCAN_BUSY_TIMEOUT_MS);
+            // The index alone: the scan's writes then lock nothing the window's marks need.
+            TLibraryDatabase db(Folder, {LIBRARY_WAIT_MS, false});
             QElapsedTimer sinceProgress;
             sinceProgress.start();
             report = ScanLibrary(db, folders, Cancelling, [&](const TScanProgress &p) {
@@ -45,6 +43,9 @@ bool TLibraryIndexer::Start(const QStringList &folders) {
                     this, [this, p] { emit Progress(p.Done, p.Total, p.File, p.Building); },
                     Qt::QueuedConnection);
             });
+        } catch (const ELibraryError &e) {
+            report.Error = e.Text();
+            report.ErrorKind = e.Kind;
         } catch (const std::exception &e) {
             report.Error = QString::fromStdString(e.what());
         }

@@ -2,6 +2,22 @@
 
 #include "SessionFile.h"
 
+#include <QFile>
+
+namespace {
+
+// A file that fails the session file's first lines and does not name a ZYRN session anywhere
+// near its start is another program's: that, not the missing line, is its problem.
+bool IsOtherProgramsFile(const QString &fileName) {
+    const int check = CheckXMLFile(fileName);
+    if (check < 1 || check > 3)
+        return false;
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) && !f.read(4096).contains("<ZYRN_Session");
+}
+
+} // namespace
+
 TLibraryRead ReadLibrarySession(const QString &fileName) {
     TLibraryRead read;
     try {
@@ -10,7 +26,8 @@ TLibraryRead ReadLibrarySession(const QString &fileName) {
         TSession session;
         const TSessionFileRead result = ReadXMLToMemo(fileName, session, true);
         if (!result.Ok()) {
-            read.Reason = result.Reason;
+            read.Reason = IsOtherProgramsFile(fileName) ? QStringLiteral("not a ZYRN session")
+                                                        : result.Reason;
             return read;
         }
         read.Session = std::move(session);

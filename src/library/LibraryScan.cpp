@@ -3,10 +3,9 @@
 #include "LibraryDatabase.h"
 #include "LibraryElements.h"
 #include "LibraryRead.h"
+#include "LibraryWalk.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
@@ -20,18 +19,12 @@
 
 namespace {
 
-// Files read between two commits: the window's searches see a long scan's progress, and a
-// cancelled or broken scan loses little.
-constexpr int FILES_PER_COMMIT = 500;
-constexpr qint64 MS_PER_COMMIT = 1000;
+// Files read between two commits: other connections wait at most this long for the write
+// lock, and a cancelled or broken scan loses little.
+constexpr int FILES_PER_COMMIT = 100;
+constexpr qint64 MS_PER_COMMIT = 250;
 // From this many files on, an empty index is filled without its search indexes.
 constexpr std::size_t BUILD_WITHOUT_INDEXES = 500;
-
-struct TFoundFile {
-    QString Path;
-    qint64 Size = 0;
-    qint64 Modified = 0;
-};
 
 QString Clean(const QString &folder) {
     return QDir::cleanPath(QDir(folder).absolutePath());
@@ -50,31 +43,26 @@ bool UnderAny(const QString &path, const QStringList &folders) {
     return false;
 }
 
-// Every session file under the folders, each once (folders may lie inside each other).
-std::vector<TFoundFile> FindFiles(const QStringList &folders, const std::atomic<bool> &cancel) {
-    std::vector<TFoundFile> found;
-    QSet<QString> seen;
-    for (const QString &folder : folders) {
-        QDirIterator it(folder, {QStringLiteral("*.ses")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext() && !cancel) {
-            it.next();
-            const QFileInfo info = it.fileInfo();
-            const QString path = info.absoluteFilePath();
-            if (seen.contains(path))
-                continue;
-            seen.insert(path);
-            found.push_back({path, info.size(), info.lastModified().toMSecsSinceEpoch()});
-        }
-    }
-    return found;
-}
-
 struct TReadFile {
     const TFoundFile *File = nullptr;
     std::optional<std::vector<TElementRecord>> Elements; // nothing when it could not be read
     QString Reason;
 };
+
+TReadFile ReadOne(const TFoundFile &f) {
+    TReadFile read;
+    read.File = &f;
+    if (!f.Problem.isEmpty()) {
+        read.Reason = f.Problem;
+        return read;
+    }
+    TLibraryRead session = ReadLibrarySession(f.Path);
+    if (session.Session)
+        read.Elements = ElementRecords(*session.Session);
+    else
+        read.Reason = session.Reason;
+    return read;
+}
 
 // Reads the files on a thread of its own, a few ahead of the one writing the index, so that a
 // scan takes about as long as reading the files does.
@@ -116,13 +104,7 @@ private:
                 break;
             QElapsedTimer t;
             t.start();
-            TReadFile read;
-            read.File = f;
-            TLibraryRead session = ReadLibrarySession(f->Path);
-            if (session.Session)
-                read.Elements = ElementRecords(*session.Session);
-            else
-                read.Reason = session.Reason;
+            TReadFile read = ReadOne(*f);
             Reading += t.elapsed();
             std::unique_lock<std::mutex> lock(Lock);
             Changed.wait(lock, [this] { return Ready.size() < AHEAD || Stop; });
@@ -150,8 +132,54 @@ private:
     std::thread Worker;
 };
 
+// Writes in short transactions: one is committed after so many files or so much time.
+class TBatch {
+public:
+    explicit TBatch(TLibraryIndex &index) : Index(index) { Since.start(); }
+    ~TBatch() {
+        if (Open)
+            Index.Rollback();
+    }
+    TBatch(const TBatch &) = delete;
+    TBatch &operator=(const TBatch &) = delete;
+    void Before() {
+        if (!Open) {
+            Index.Begin();
+            Open = true;
+            Since.restart();
+        }
+    }
+    void After() {
+        if (++Count >= FILES_PER_COMMIT || Since.elapsed() >= MS_PER_COMMIT)
+            Finish();
+    }
+    void Finish() {
+        if (Open)
+            Index.Commit();
+        Open = false;
+        Count = 0;
+    }
+
+private:
+    TLibraryIndex &Index;
+    QElapsedTimer Since;
+    bool Open = false;
+    int Count = 0;
+};
+
+void Put(TLibraryIndex &index, const TReadFile &read, TScanReport &report) {
+    const TFoundFile &f = *read.File;
+    if (read.Elements) {
+        index.PutFile(f.Path, f.Size, f.Modified, *read.Elements);
+    } else {
+        index.PutUnreadable(f.Path, f.Size, f.Modified, read.Reason);
+        ++report.Unreadable;
+    }
+}
+
 void RunScan(TLibraryDatabase &db, const QStringList &folders, const std::atomic<bool> &cancel,
              const TScanProgressFn &onProgress, TScanReport &report) {
+    TLibraryIndex &index = db.Index();
     QStringList present;
     for (const QString &folder : folders) {
         const QString clean = Clean(folder);
@@ -160,100 +188,144 @@ void RunScan(TLibraryDatabase &db, const QStringList &folders, const std::atomic
         else if (!report.MissingFolders.contains(clean))
             report.MissingFolders << clean;
     }
-    const std::vector<TFoundFile> found = FindFiles(present, cancel);
-    report.Files = static_cast<int>(found.size());
+    // A scan stopped while it filled the index left it without its search indexes.
+    index.MakeElementIndexes();
+    const std::vector<TFoundFile> found = FindSessionFiles(present, cancel);
 
     QHash<QString, TIndexedFile> known;
-    for (TIndexedFile &f : db.Files())
+    for (TIndexedFile &f : index.Files())
         known.insert(f.Path, std::move(f));
 
+    // Files under a folder that can not be read are out of reach, not gone; so are those of a
+    // missing folder (a drive not mounted) that no present folder holds.
+    QStringList unlisted;
     std::vector<const TFoundFile *> toRead;
     QSet<QString> foundPaths;
     for (const TFoundFile &f : found) {
         foundPaths.insert(f.Path);
+        if (f.Folder) {
+            unlisted << f.Path;
+            ++report.Unreadable;
+        } else {
+            ++report.Files;
+        }
         const auto it = known.constFind(f.Path);
-        if (it != known.constEnd() && it->Size == f.Size && it->Modified == f.Modified)
-            ++report.Unchanged;
-        else
+        const bool same = it != known.constEnd() && it->Size == f.Size &&
+                          it->Modified == f.Modified &&
+                          (f.Problem.isEmpty() || it->Problem == f.Problem);
+        if (!same)
             toRead.push_back(&f);
+        else if (!f.Folder) {
+            ++report.Unchanged;
+            if (!it->Problem.isEmpty())
+                ++report.Unreadable;
+        }
     }
+    const auto outOfReach = [&](const QString &path) {
+        return UnderAny(path, unlisted) ||
+               (UnderAny(path, report.MissingFolders) && !UnderAny(path, present));
+    };
     bool changed = false;
     if (!cancel) {
-        db.Begin();
+        TBatch batch(index);
         for (const TIndexedFile &f : std::as_const(known)) {
-            // Under a missing folder the file is only out of reach.
-            const bool reachable =
-                UnderAny(f.Path, present) || !UnderAny(f.Path, report.MissingFolders);
-            if (!foundPaths.contains(f.Path) && reachable) {
-                db.RemoveFile(f.Id);
+            if (!foundPaths.contains(f.Path) && !outOfReach(f.Path)) {
+                batch.Before();
+                index.RemoveFile(f.Id, f.Path);
                 ++report.Removed;
+                batch.After();
             }
         }
-        db.Commit();
+        batch.Finish();
         changed = report.Removed > 0;
     }
 
     TScanProgress progress;
     progress.Total = static_cast<int>(toRead.size());
-    progress.Building = toRead.size() >= BUILD_WITHOUT_INDEXES && db.ElementCount() == 0;
+    progress.Building = toRead.size() >= BUILD_WITHOUT_INDEXES && index.ElementCount() == 0;
     if (progress.Building)
-        db.DropElementIndexes();
-    QElapsedTimer sinceCommit;
-    sinceCommit.start();
-    int inBatch = 0;
-    bool open = false;
+        index.DropElementIndexes();
     try {
+        TBatch batch(index);
         TReadAhead reader(toRead, cancel);
         while (std::optional<TReadFile> read = reader.Next()) {
             if (cancel)
                 break;
             QElapsedTimer step;
             step.start();
-            if (!open) {
-                db.Begin();
-                open = true;
-            }
-            const TFoundFile &f = *read->File;
-            if (read->Elements) {
-                db.PutFile(f.Path, f.Size, f.Modified, *read->Elements);
-            } else {
-                db.PutUnreadable(f.Path, f.Size, f.Modified, read->Reason);
-                ++report.Unreadable;
-            }
+            batch.Before();
+            if (read->File->Folder)
+                index.PutUnreadable(read->File->Path, 0, read->File->Modified, read->Reason);
+            else
+                Put(index, *read, report);
+            batch.After();
+            report.WritingMs += step.elapsed();
+            if (read->File->Folder)
+                continue;
             ++report.Read;
             changed = true;
-            if (++inBatch >= FILES_PER_COMMIT || sinceCommit.elapsed() >= MS_PER_COMMIT) {
-                db.Commit();
-                open = false;
-                inBatch = 0;
-                sinceCommit.restart();
-            }
-            report.WritingMs += step.elapsed();
             progress.Done = report.Read;
-            progress.File = f.Path;
+            progress.File = read->File->Path;
             if (onProgress)
                 onProgress(progress);
         }
-        if (open)
-            db.Commit();
-        open = false;
+        batch.Finish();
         report.ReadingMs = reader.ReadingMs();
     } catch (...) {
-        if (open)
-            db.Rollback();
-        if (progress.Building)
-            db.MakeElementIndexes();
+        if (progress.Building) {
+            try {
+                index.MakeElementIndexes();
+            } catch (const ELibraryError &) {
+                // the next scan makes them
+            }
+        }
         throw;
     }
     if (progress.Building)
-        db.MakeElementIndexes();
+        index.MakeElementIndexes();
     report.Cancelled = cancel;
     QElapsedTimer tidy;
     tidy.start();
     if (changed)
-        db.Tidy();
+        index.Tidy();
     report.WritingMs += tidy.elapsed();
-    report.Elements = db.ElementCount();
+    report.Elements = index.ElementCount();
+    if (!report.Cancelled)
+        report.Notes = index.TakeMadeAnew();
+}
+
+// Runs scan; damage found on the way moves the damaged file aside and runs it again once on a
+// new index. Failures go into the report.
+template <class Scan> TScanReport Recovering(TLibraryDatabase &db, const Scan &scan) {
+    TScanReport report;
+    try {
+        scan(report);
+    } catch (const ELibraryError &e) {
+        if (!e.Damaged()) {
+            report.Error = e.Text();
+            report.ErrorKind = e.Kind;
+        } else {
+            report = TScanReport();
+            try {
+                db.Recover();
+                scan(report);
+            } catch (const ELibraryError &again) {
+                report.Error = again.Text();
+                report.ErrorKind = again.Kind;
+            }
+        }
+    }
+    // What this connection did, and why the index this scan filled was made anew by another.
+    const QStringList filled = report.Notes;
+    report.Rebuilt = db.IndexRebuilt();
+    report.Notes = db.Notes();
+    for (const QString &reason : filled) {
+        if (!report.Notes.contains(reason))
+            report.Notes << reason;
+        if (report.Rebuilt.isEmpty())
+            report.Rebuilt = reason;
+    }
+    return report;
 }
 
 } // namespace
@@ -272,25 +344,40 @@ QString TScanReport::Summary() const {
 
 TScanReport ScanLibrary(TLibraryDatabase &db, const QStringList &folders,
                         const std::atomic<bool> &cancel, const TScanProgressFn &progress) {
-    TScanReport report;
-    report.Rebuilt = db.Opening().IndexRebuilt;
-    try {
-        RunScan(db, folders, cancel, progress, report);
-    } catch (const ELibraryError &e) {
-        if (!e.Damaged) {
-            report.Error = QString::fromStdString(e.what());
-            return report;
-        }
-        // A damaged index is made anew and everything read again.
-        const QString reason = QString::fromStdString(e.what());
-        report = TScanReport();
-        report.Rebuilt = reason;
+    return Recovering(db,
+                      [&](TScanReport &report) { RunScan(db, folders, cancel, progress, report); });
+}
+
+TScanReport IndexSessionFile(TLibraryDatabase &db, const QString &path) {
+    return Recovering(db, [&](TScanReport &report) {
+        TLibraryIndex &index = db.Index();
+        const QString clean = Clean(path);
+        const std::optional<TFoundFile> found = FindSessionFile(clean);
+        std::vector<qint64> keys = index.ContentKeysOf(clean);
+        index.Begin();
         try {
-            db.RebuildIndex(reason);
-            RunScan(db, folders, cancel, progress, report);
-        } catch (const ELibraryError &again) {
-            report.Error = QString::fromStdString(again.what());
+            if (!found) {
+                if (const std::optional<TIndexedFile> known = index.FileAt(clean)) {
+                    index.RemoveFile(known->Id, known->Path);
+                    report.Removed = 1;
+                }
+            } else {
+                const TReadFile read = ReadOne(*found);
+                Put(index, read, report);
+                report.Files = 1;
+                report.Read = 1;
+                if (read.Elements)
+                    for (const TElementRecord &e : *read.Elements)
+                        keys.push_back(e.ContentKey);
+            }
+            index.Commit();
+        } catch (...) {
+            index.Rollback();
+            throw;
         }
-    }
-    return report;
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        index.TidyContents(keys);
+        report.Elements = index.ElementCount();
+    });
 }

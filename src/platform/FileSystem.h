@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 class QFile;
 
@@ -20,10 +22,20 @@ struct TFileStatus {
     // which does not keep it, the same as ModifiedAt.
     qint64 ChangedAt = 0;
     unsigned Permissions = 0; // the POSIX mode bits (07777); 0 on Windows
+    // The later of the last change of the content and of the state (permissions, owner), in ms
+    // since the epoch: a file that could not be read for its permissions reads as changed once
+    // they change.
+    qint64 ChangedMs = 0;
 };
 
 // The status of path, of the link itself when followLinks is false. False when there is none.
 bool FileStatusOf(const QString &path, bool followLinks, TFileStatus &status);
+// The same for a path given by its bytes: a POSIX file name is any bytes, not always valid text.
+// On Windows the bytes are UTF-8.
+bool FileStatusOfBytes(const QByteArray &path, bool followLinks, TFileStatus &status);
+// The names in the folder at path, by their bytes ("." and ".." left out), in byte order. False,
+// with the reason in errno, when the folder can not be listed.
+bool ListFolder(const QByteArray &path, std::vector<QByteArray> &names);
 
 // A file opened for one writer's work, closed when the object goes.
 class TOpenFile {

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,6 +45,15 @@ TFileStatus StatusFrom(const struct stat &st) {
     status.ModifiedAt = st.st_mtime;
     status.ChangedAt = st.st_ctime;
     status.Permissions = st.st_mode & 07777;
+#if defined(Q_OS_MACOS)
+    const timespec &modified = st.st_mtimespec;
+    const timespec &changed = st.st_ctimespec;
+#else
+    const timespec &modified = st.st_mtim;
+    const timespec &changed = st.st_ctim;
+#endif
+    const auto ms = [](const timespec &t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    status.ChangedMs = std::max(ms(modified), ms(changed));
     return status;
 }
 
@@ -72,6 +83,29 @@ bool FileStatusOf(const QString &path, bool followLinks, TFileStatus &status) {
     if ((followLinks ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
         return false;
     status = StatusFrom(st);
+    return true;
+}
+
+bool FileStatusOfBytes(const QByteArray &path, bool followLinks, TFileStatus &status) {
+    struct stat st {};
+    if ((followLinks ? ::stat(path.constData(), &st) : ::lstat(path.constData(), &st)) != 0)
+        return false;
+    status = StatusFrom(st);
+    return true;
+}
+
+bool ListFolder(const QByteArray &path, std::vector<QByteArray> &names) {
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return false;
+    names.clear();
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
@@ -134,6 +135,9 @@ bool FileStatusOf(const QString &path, bool followLinks, TFileStatus &status) {
     status.Size = (static_cast<qint64>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     status.ModifiedAt = UnixSeconds(data.ftLastWriteTime);
     status.ChangedAt = status.ModifiedAt;
+    const qint64 ticks = (static_cast<qint64>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                         data.ftLastWriteTime.dwLowDateTime;
+    status.ChangedMs = ticks / 10000 - Q_INT64_C(11644473600000);
     return true;
 }
 
@@ -300,4 +304,30 @@ TReadOpen OpenRegularFileForReading(const QString &path, qint64 maxBytes, QFile 
         return TReadOpen::NotAdopted;
     }
     return TReadOpen::Opened;
+}
+
+bool FileStatusOfBytes(const QByteArray &path, bool followLinks, TFileStatus &status) {
+    return FileStatusOf(QString::fromUtf8(path), followLinks, status);
+}
+
+bool ListFolder(const QByteArray &path, std::vector<QByteArray> &names) {
+    const QString folder = QString::fromUtf8(path);
+    TFileStatus status;
+    if (!FileStatusOf(folder, true, status))
+        return false;
+    if (status.Type != TFileType::Folder) {
+        errno = ENOTDIR;
+        return false;
+    }
+    const QDir dir(folder);
+    if (!dir.isReadable()) {
+        errno = EACCES;
+        return false;
+    }
+    names.clear();
+    for (const QString &name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        names.push_back(name.toUtf8());
+    std::sort(names.begin(), names.end());
+    return true;
 }

@@ -65,23 +65,6 @@ int CopyIntoSlots(TSession &device, TElementKind kind, Pick &&picked, int target
     });
 }
 
-// The data of a carried drag: the elements themselves, for this run only.
-class TCarriedMimeData : public QMimeData {
-public:
-    explicit TCarriedMimeData(TCarriedElements elements) : Elements(std::move(elements)) {}
-    QStringList formats() const override { return {CarriedMimeType()}; }
-    bool hasFormat(const QString &type) const override { return type == CarriedMimeType(); }
-    static QString CarriedMimeType() {
-        return QStringLiteral("application/x-zyrn-librarian-elements");
-    }
-    const TCarriedElements Elements;
-
-protected:
-    QVariant retrieveData(const QString &type, QMetaType) const override {
-        return type == CarriedMimeType() ? QVariant(RunToken().toUtf8()) : QVariant();
-    }
-};
-
 QString LeftOutText(TElementKind kind, int leftOut) {
     const int last = DeviceNumber(kind, SlotCount(kind) - 1);
     return QStringLiteral("%1 ticked %2%3 not copied: no slot after %4.")
@@ -174,20 +157,6 @@ TDropResult DropOnSlot(TWorkspace &workspace, TElementKind kind, int target,
     }
     workspace.ContentReplaced(TSessionRole::Device, TContentChange::Dropped);
     return result;
-}
-
-int TCarriedElements::Count() const {
-    return WithElementType(
-        Kind, [this](auto type) { return int(ListOf<typename decltype(type)::Element>().size()); });
-}
-
-std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements elements) {
-    return std::make_unique<TCarriedMimeData>(std::move(elements));
-}
-
-const TCarriedElements *CarriedElements(const QMimeData *data) {
-    const auto *carried = dynamic_cast<const TCarriedMimeData *>(data);
-    return carried ? &carried->Elements : nullptr;
 }
 
 TDropResult DropCarried(TWorkspace &workspace, int target, const TCarriedElements &elements) {

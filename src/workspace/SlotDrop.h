@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CarriedElements.h"
 #include "ElementKind.h"
 #include "Session.h"
 
@@ -53,22 +54,6 @@ struct TDropResult {
 // ticked.
 TDropResult DropOnSlot(TWorkspace &workspace, TElementKind kind, int target,
                        const TDragSource &source, const std::vector<int> &ticked, bool copy);
-
-// Whole elements of one kind that a drag carries from outside the Edit page (the library's
-// search results), in the order in which they are to land in the slots.
-struct TCarriedElements : TElementLists {
-    TElementKind Kind = TElementKind::Preset;
-    // The elements carry no names of their own (the ZYRN keeps none): each slot keeps its name.
-    bool KeepNames = false;
-
-    int Count() const;
-};
-
-// Drag data that carries elements. It exists only inside this run of the program: no other
-// window or program can read it, and nothing else is taken for it.
-std::unique_ptr<QMimeData> MakeCarriedDragData(TCarriedElements elements);
-// The elements data carries; null for any other data.
-const TCarriedElements *CarriedElements(const QMimeData *data);
 
 // Drops elements on slot target of their kind in DeviceSession, as a drop from the resource
 // list with those entries ticked: copied into target, target + 1, ... up to the last slot, the

@@ -50,7 +50,12 @@ protected:
         Control<QTabWidget>("pcMain")->setCurrentWidget(&Page());
         ASSERT_TRUE(scanned.wait(30000)) << "no scan on the first showing";
         EXPECT_EQ(scanned.at(0).at(0).value<TScanReport>().Read, 3);
+        Settle();
         Dialogs.Clear();
+    }
+    // Waits until the library's work off the GUI thread is done and shown.
+    void Settle() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Page().Controller().Idle(); }, 30000));
     }
     void WriteSession(const QString &path, int pattern, const QString &name, int first) {
         const TSession s = SessionWithPattern(pattern, name, first);
@@ -75,6 +80,7 @@ protected:
         auto *timer = Page().findChild<QTimer *>("tmLibrarySearch");
         ASSERT_TRUE(timer && timer->isActive());
         ASSERT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }, 10000));
+        Settle();
     }
     void SelectRows(std::initializer_list<int> rows) {
         Table()->clearSelection();
@@ -170,25 +176,31 @@ TEST_F(LibraryPage, MarksAndTagsFilterTheResultsAndOutliveARescan) {
     ASSERT_EQ(Page().Results().size(), 2u);
     SelectRows({1});
     Control<QPushButton>("bLibraryFavourite")->click();
+    Settle();
     SelectRows({0});
     Dialogs.AnswerText("Live set");
     Control<QPushButton>("bLibraryTag")->click();
+    Settle();
     auto *tags = Control<QComboBox>("cbLibraryTag");
     ASSERT_EQ(tags->count(), 2);
     EXPECT_EQ(tags->itemText(1), "Live set");
 
     auto *show = Control<QComboBox>("cbLibraryShow");
     show->setCurrentIndex(1); // favourites
+    Settle();
     EXPECT_EQ(Names(), QStringList{"Walking Bass // live set"});
     show->setCurrentIndex(0);
     tags->setCurrentIndex(1);
+    Settle();
     EXPECT_EQ(Names(), QStringList{"Acid Bass"});
     EXPECT_EQ(Page().Results()[0].Tags, QStringList{"Live set"});
     tags->setCurrentIndex(0);
+    Settle();
 
     // Hidden: left out unless asked for.
     SelectRows({0});
     Control<QPushButton>("bLibraryHide")->click();
+    Settle();
     EXPECT_EQ(Names(), QStringList{"Walking Bass // live set"});
 
     // The file is written anew: it is read again and the marks are still there.
@@ -202,8 +214,10 @@ TEST_F(LibraryPage, MarksAndTagsFilterTheResultsAndOutliveARescan) {
     ASSERT_TRUE(scanned.wait(30000));
     EXPECT_EQ(scanned.at(0).at(0).value<TScanReport>().Read, 1);
     show->setCurrentIndex(1);
+    Settle();
     EXPECT_EQ(Names(), QStringList{"Walking Bass // live set"});
     show->setCurrentIndex(2);
+    Settle();
     EXPECT_EQ(Names(), QStringList{"Acid Bass"});
 }
 

@@ -50,7 +50,7 @@ TEST_F(CliLibrary, ScanSearchAndDuplicatesAsJson) {
     const QJsonArray bad = scan["unreadable"].toArray();
     ASSERT_EQ(bad.size(), 1);
     EXPECT_EQ(QFileInfo(bad[0]["file"].toString()).fileName(), "Notes.ses");
-    EXPECT_EQ(bad[0]["reason"].toString(), "line 1 lacks the XML declaration");
+    EXPECT_EQ(bad[0]["reason"].toString(), "not a ZYRN session");
     // The database is in the data location, never in the Documents folder.
     EXPECT_TRUE(QFileInfo::exists(File("data/ZYRN/ZYRN Library/library.sqlite")));
     EXPECT_TRUE(QDir(File("Documents")).entryList({"*.sqlite*"}, QDir::Files).isEmpty());
@@ -122,9 +122,7 @@ TEST_F(CliLibrary, TextOutputAndExitStatuses) {
     EXPECT_TRUE(run.Out.startsWith("Library: 3 files, 106 elements; 3 read, 0 removed, 1 "
                                    "unreadable."))
         << run.Out.toStdString();
-    EXPECT_TRUE(run.Out.contains("Unreadable: " + Sessions() +
-                                 "/Notes.ses: line 1 lacks the XML "
-                                 "declaration\n"));
+    EXPECT_TRUE(run.Out.contains("Unreadable: " + Sessions() + "/Notes.ses: not a ZYRN session\n"));
     QFile::remove(Sessions() + "/Notes.ses");
     run = Cli({"library", "scan"});
     EXPECT_EQ(run.Exit, 0) << run.Out.toStdString();
@@ -146,7 +144,7 @@ TEST_F(CliLibrary, TextOutputAndExitStatuses) {
         const char *Says;
     };
     const TCase usage[] = {
-        {{"library"}, "library needs scan, search or dups."},
+        {{"library"}, "library needs scan, search, dups, mark or tag."},
         {{"library", "frob"}, "Unknown library command 'frob'."},
         {{"library", "search"}, "library search needs one text."},
         {{"library", "search", "a", "b"}, "library search needs one text."},
@@ -162,6 +160,97 @@ TEST_F(CliLibrary, TextOutputAndExitStatuses) {
         EXPECT_EQ(run.Exit, 2) << c.Args.join(' ').toStdString();
         EXPECT_TRUE(run.Err.startsWith(QLatin1String(c.Says))) << run.Err.toStdString();
     }
+}
+
+// Marks and tags from the command line belong to the element's content, shown by search --json;
+// --limit bounds what search and dups print; a path with a line end stays on one line.
+TEST_F(CliLibrary, MarksTagsLimitsAndOneResultALine) {
+    const QString odd = Sessions() + "/Two\nlines\t.ses";
+    WriteSession(odd, 5, "Odd walk", 9);
+    ASSERT_EQ(Cli({"library", "scan", File("Gigs")}).Exit, 5);
+
+    const QString a = Sessions() + "/A.ses";
+    TCliRun run = Cli({"library", "mark", a, "pattern", "23", "favourite"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "Pattern 23 \"Walking Bass // live set\" of \"A.ses\": favourite\n");
+    run = Cli({"library", "tag", a, "pattern", "23", "Bass"});
+    EXPECT_EQ(run.Out,
+              "Pattern 23 \"Walking Bass // live set\" of \"A.ses\": favourite, tags: Bass\n");
+    ASSERT_EQ(Cli({"library", "tag", a, "pattern", "23", "Live"}).Exit, 0);
+    // The same content elsewhere (B.ses, pattern 31) carries them too.
+    run = Cli({"library", "search", "bass walk", "--json"});
+    QJsonObject found = Json(run)["elements"].toArray().at(0).toObject();
+    EXPECT_EQ(found["mark"].toString(), "favourite");
+    EXPECT_EQ(found["tags"].toArray(), (QJsonArray{"Bass", "Live"}));
+    run = Cli({"library", "tag", a, "pattern", "23", "Bass", "--remove"});
+    EXPECT_TRUE(run.Out.endsWith(": favourite, tags: Live\n")) << run.Out.toStdString();
+
+    run = Cli({"library", "search", "walk", "--limit", "1", "--json"});
+    EXPECT_EQ(Json(run)["found"].toInt(), 3);
+    EXPECT_EQ(Json(run)["elements"].toArray().size(), 1);
+    run = Cli({"library", "search", "pattern 2", "--limit", "3"});
+    EXPECT_EQ(run.Out.count('\n'), 3);
+    run = Cli({"library", "dups", "--limit", "2", "--json"});
+    EXPECT_EQ(Json(run)["groups"].toArray().size(), 2) << run.Out.toStdString();
+
+    run = Cli({"library", "search", "odd walk"});
+    EXPECT_EQ(run.Out, "Pattern 26\tOdd walk\t" + Sessions() + "/Two\\nlines\\t.ses\n");
+    run = Cli({"library", "search", "odd walk", "--json"});
+    EXPECT_EQ(Json(run)["elements"].toArray().at(0)["file"].toString(), odd);
+    ASSERT_EQ(Cli({"library", "mark", a, "pattern", "23", "hidden"}).Exit, 0);
+    EXPECT_EQ(Cli({"library", "search", "bass walk"}).Exit, 1) << "hidden";
+
+    struct TCase {
+        QStringList Args;
+        int Exit;
+        const char *Says;
+    };
+    const TCase refused[] = {
+        {{"library", "mark", a, "pattern", "23"}, 2, "library mark needs a file, a kind"},
+        {{"library", "mark", a, "drum", "23", "plain"}, 2, "The kind must be preset"},
+        {{"library", "mark", a, "pattern", "3", "plain"}, 2, "A pattern's number is 21 to 40."},
+        {{"library", "mark", a, "preset", "9", "plain"}, 2, "A preset's number is 1 to 8."},
+        {{"library", "mark", a, "pattern", "23", "loud"}, 2, "The mark must be favourite"},
+        {{"library", "mark", a, "pattern", "23", "plain", "--remove"},
+         2,
+         "library mark does not take --remove."},
+        {{"library", "search", "a", "--limit", "x"}, 2, "--limit takes a whole number."},
+        {{"library", "scan", "--limit", "3"}, 2, "library scan does not take --limit."},
+        {{"library", "search", "a", "--wait", "-1"}, 2, "--wait takes a whole number"},
+        {{"library", "mark", Sessions() + "/Notes.ses", "pattern", "23", "plain"},
+         5,
+         "can not be read: not a ZYRN session"},
+    };
+    for (const TCase &c : refused) {
+        run = Cli(c.Args);
+        EXPECT_EQ(run.Exit, c.Exit) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(run.Err.contains(QLatin1String(c.Says))) << run.Err.toStdString();
+    }
+}
+
+// A damaged index is said by the command that finds it and by the scan that fills the new one.
+TEST_F(CliLibrary, ARebuiltIndexIsSaidByTheCommandAndByTheScanThatFillsIt) {
+    ASSERT_EQ(Cli({"library", "scan", File("Gigs")}).Exit, 5);
+    const QString index = File("data/ZYRN/ZYRN Library/library.sqlite");
+    ASSERT_FALSE(QFile::exists(index + "-wal")) << "every connection closed";
+    {
+        QFile f(index);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(100, 'x'));
+    }
+    TCliRun run = Cli({"library", "search", "walk", "--json"});
+    EXPECT_EQ(run.Exit, 1) << "a new index is empty";
+    EXPECT_TRUE(run.Err.startsWith("The library's index was damaged (file is not a database): it "
+                                   "was moved aside as \"" +
+                                   index + ".damaged-"))
+        << run.Err.toStdString();
+    EXPECT_EQ(Json(run)["notes"].toArray().at(0).toString() + "\n", run.Err);
+    run = Cli({"library", "scan", "--json"});
+    const QJsonObject scan = Json(run);
+    EXPECT_EQ(scan["read"].toInt(), 4);
+    EXPECT_TRUE(scan["rebuilt"].toString().startsWith("The library's index was damaged"));
+    EXPECT_EQ(scan["notes"].toArray().size(), 1);
+    EXPECT_EQ(Cli({"library", "scan", "--json"}).Out.count("damaged"), 0) << "said once";
 }
 
 } // namespace

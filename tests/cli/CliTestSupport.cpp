@@ -9,28 +9,33 @@
 #include <QProcess>
 #include <cstdlib>
 
-TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env,
-                      const std::function<void()> &inChild) {
-    TCliRun run;
-    QProcess process;
-    if (inChild && !SetInChild(process, inChild)) {
-        run.Err = QStringLiteral("this system can not set up a child process");
-        return run;
-    }
-    process.setWorkingDirectory(workDir);
+std::unique_ptr<QProcess> StartCliProcess(const QStringList &args, const QString &workDir,
+                                          const QStringList &env,
+                                          const std::function<void()> &inChild) {
+    auto process = std::make_unique<QProcess>();
+    if (inChild)
+        SetInChild(*process, inChild); // where a system can not, the test says so and skips
+    process->setWorkingDirectory(workDir);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZYRN_DOCUMENTS"), workDir + QStringLiteral("/Documents"));
     // The application data location (the library's database) is the test's own as well.
     environment.insert(QStringLiteral("XDG_DATA_HOME"), workDir + QStringLiteral("/data"));
     for (const QString &item : env)
         environment.insert(item.section(QLatin1Char('='), 0, 0), item.section(QLatin1Char('='), 1));
-    process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("ZYRN_CLI"), args);
-    if (!process.waitForStarted(5000)) {
+    process->setProcessEnvironment(environment);
+    process->start(qEnvironmentVariable("ZYRN_CLI"), args);
+    return process;
+}
+
+TCliRun FinishCliProcess(QProcess &process, int timeoutMs) {
+    TCliRun run;
+    if ((process.state() == QProcess::Starting && !process.waitForStarted(5000)) ||
+        process.error() == QProcess::FailedToStart) {
         run.Err = QStringLiteral("zyrn-cli did not start: ") + process.errorString();
         return run;
     }
-    if (!process.waitForFinished(60000)) {
+    // A process seen to end already (by an earlier wait) is not waited for again.
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(1000);
         run.Err = QStringLiteral("zyrn-cli did not finish");
@@ -40,6 +45,12 @@ TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QSt
     run.Err = QString::fromLocal8Bit(process.readAllStandardError());
     run.Exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return run;
+}
+
+TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env,
+                      const std::function<void()> &inChild) {
+    const std::unique_ptr<QProcess> process = StartCliProcess(args, workDir, env, inChild);
+    return FinishCliProcess(*process);
 }
 
 TSession FactorySession() {

@@ -6,12 +6,14 @@
 #include "SessionLines.h"
 #include "TestSystem.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 // What a zyrn-cli run left behind.
 struct TCliRun {
@@ -26,6 +28,13 @@ struct TCliRun {
 // (async-signal-safe calls only).
 TCliRun RunCliProcess(const QStringList &args, const QString &workDir, const QStringList &env = {},
                       const std::function<void()> &inChild = {});
+
+// The same without waiting: the process runs while the test goes on (zyrn-cli next to another).
+std::unique_ptr<QProcess> StartCliProcess(const QStringList &args, const QString &workDir,
+                                          const QStringList &env = {},
+                                          const std::function<void()> &inChild = {});
+// Waits up to timeoutMs for a process StartCliProcess started; killed when it takes longer.
+TCliRun FinishCliProcess(QProcess &process, int timeoutMs = 120000);
 
 // A test running the built zyrn-cli in a temporary working folder of its own.
 class CliFixture : public ::testing::Test {

@@ -116,16 +116,16 @@ TEST_F(Library, SearchFiltersByKindAndLimitsWhatItReturns) {
     Scan();
     TLibraryQuery q;
     q.Text = "groove";
-    EXPECT_EQ(Db->Search(q).Total, 6);
+    EXPECT_EQ(Db->Index().Search(q).Total, 6);
     q.Kind = TElementKind::Rhythm;
-    const TLibrarySearch rhythms = Db->Search(q);
+    const TLibrarySearch rhythms = Db->Index().Search(q);
     EXPECT_EQ(rhythms.Total, 3);
     for (const TLibraryElement &e : rhythms.Elements)
         EXPECT_EQ(e.Kind, TElementKind::Rhythm);
     q.Kind.reset();
     q.Limit = 2;
     q.WithLines = true;
-    const TLibrarySearch two = Db->Search(q);
+    const TLibrarySearch two = Db->Index().Search(q);
     EXPECT_EQ(two.Total, 6);
     ASSERT_EQ(two.Elements.size(), 2u);
     EXPECT_EQ(two.Elements[0].Name, "Groove 0");
@@ -151,7 +151,7 @@ TEST_F(Library, DuplicatesAreTheSameContentAcrossFilesSlotsAndNames) {
         if (e.Name == "Bass walk")
             key = e.ContentKey;
     std::vector<TLibraryElement> copies;
-    for (const TLibraryElement &e : Db->Duplicates(TElementKind::Pattern))
+    for (const TLibraryElement &e : Db->Index().Duplicates(TElementKind::Pattern))
         if (e.ContentKey == key)
             copies.push_back(e);
     ASSERT_EQ(copies.size(), 2u);
@@ -166,7 +166,7 @@ TEST_F(Library, DuplicatesAreTheSameContentAcrossFilesSlotsAndNames) {
     TLibraryQuery q;
     q.Text = "walk";
     q.DuplicatesOnly = true;
-    const TLibrarySearch dups = Db->Search(q);
+    const TLibrarySearch dups = Db->Index().Search(q);
     EXPECT_EQ(dups.Total, 2);
     for (const TLibraryElement &e : dups.Elements)
         EXPECT_EQ(e.ContentKey, key);
@@ -186,19 +186,19 @@ TEST_F(Library, AFileThatCanNotBeReadIsListedWithItsReasonAndTheScanGoesOn) {
     EXPECT_EQ(r.Read, 3);
     EXPECT_EQ(r.Unreadable, 2);
     EXPECT_EQ(r.Elements, 53);
-    const std::vector<TIndexedFile> bad = Db->Unreadable();
+    const std::vector<TIndexedFile> bad = Db->Index().Unreadable();
     ASSERT_EQ(bad.size(), 2u);
     EXPECT_EQ(QFileInfo(bad[0].Path).fileName(), "NoRhythms.ses");
     EXPECT_EQ(bad[0].Problem, "the section \"Rhythms\" is missing");
     EXPECT_EQ(QFileInfo(bad[1].Path).fileName(), "Text.ses");
-    EXPECT_EQ(bad[1].Problem, "line 1 lacks the XML declaration");
+    EXPECT_EQ(bad[1].Problem, "not a ZYRN session");
     // An unreadable file is not read again until it changes.
     EXPECT_EQ(Scan().Read, 0);
-    EXPECT_EQ(Db->Unreadable().size(), 2u);
+    EXPECT_EQ(Db->Index().Unreadable().size(), 2u);
 }
 
-// A damaged file and one of another layout are both made anew; the user's marks live in a
-// file of their own and stay.
+// A damaged file is moved aside and one of another layout made anew in place; the user's marks
+// live in a file of their own and stay.
 TEST_F(Library, ADamagedOrOlderIndexIsRebuilt) {
     struct TCase {
         const char *Name;
@@ -223,18 +223,18 @@ TEST_F(Library, ADamagedOrOlderIndexIsRebuilt) {
         Scan();
         const TLibrarySearch keeper = Find("keeper");
         ASSERT_EQ(keeper.Total, 1);
-        Db->SetMark({keeper.Elements[0].ContentKey}, TElementMark::Favourite);
+        Db->Marks().SetMark({keeper.Elements[0].ContentKey}, TElementMark::Favourite);
         Db.reset();
 
         c.Spoil(DbFolder + "/" + LIBRARY_INDEX_FILE);
         QFile::remove(DbFolder + "/" + LIBRARY_INDEX_FILE + "-wal");
         Open();
-        EXPECT_NE(Db->Opening().IndexRebuilt, "");
-        EXPECT_EQ(Db->Opening().MarksRebuilt, "");
-        EXPECT_EQ(Db->ElementCount(), 0);
+        EXPECT_NE(Db->IndexRebuilt(), "");
+        EXPECT_EQ(Db->Notes(), QStringList{Db->IndexRebuilt()}) << "the marks are as they were";
+        EXPECT_EQ(Db->Index().ElementCount(), 0);
         const TScanReport r = Scan();
         EXPECT_EQ(r.Read, 1);
-        EXPECT_EQ(r.Rebuilt, Db->Opening().IndexRebuilt);
+        EXPECT_EQ(r.Rebuilt, Db->IndexRebuilt());
         const TLibrarySearch again = Find("keeper", TMarkFilter::Favourites);
         ASSERT_EQ(again.Total, 1);
         EXPECT_EQ(again.Elements[0].Mark, TElementMark::Favourite);
@@ -248,11 +248,11 @@ TEST_F(Library, MarksAndTagsSurviveARescanAndFollowARenamedFile) {
     Scan();
     const qint64 bass = Find("walking").Elements.at(0).ContentKey;
     const qint64 dub = Find("dub").Elements.at(0).ContentKey;
-    Db->SetMark({bass}, TElementMark::Favourite);
-    Db->SetMark({dub}, TElementMark::Hidden);
-    Db->AddTag({bass, dub}, "Bass");
-    Db->AddTag({bass}, "Live set");
-    EXPECT_EQ(Db->Tags(), (QStringList{"Bass", "Live set"}));
+    Db->Marks().SetMark({bass}, TElementMark::Favourite);
+    Db->Marks().SetMark({dub}, TElementMark::Hidden);
+    Db->Marks().AddTag({bass, dub}, "Bass");
+    Db->Marks().AddTag({bass}, "Live set");
+    EXPECT_EQ(Db->Marks().Tags(), (QStringList{"Bass", "Live set"}));
 
     const auto check = [&](const QString &file) {
         TLibrarySearch fav = Find({}, TMarkFilter::Favourites);
@@ -284,10 +284,10 @@ TEST_F(Library, MarksAndTagsSurviveARescanAndFollowARenamedFile) {
     check(c);
 
     // Back to plain; a tag nothing carries is gone.
-    Db->SetMark({bass}, TElementMark::Plain);
-    Db->RemoveTag({bass}, "Live set");
+    Db->Marks().SetMark({bass}, TElementMark::Plain);
+    Db->Marks().RemoveTag({bass}, "Live set");
     EXPECT_EQ(Find({}, TMarkFilter::Favourites).Total, 0);
-    EXPECT_EQ(Db->Tags(), QStringList{"Bass"});
+    EXPECT_EQ(Db->Marks().Tags(), QStringList{"Bass"});
 }
 
 TEST_F(Library, FilesOfAMissingFolderStayAndFilesOfAFolderTakenOffTheListLeave) {
@@ -310,11 +310,11 @@ TEST_F(Library, FilesOfAMissingFolderStayAndFilesOfAFolderTakenOffTheListLeave) 
 }
 
 TEST_F(Library, FoldersAreKeptOnce) {
-    Db->AddFolder(Temp.path() + "/Gigs/");
-    Db->AddFolder(Temp.path() + "/Gigs");
-    EXPECT_EQ(Db->Folders(), QStringList{QDir::cleanPath(Temp.path() + "/Gigs")});
-    Db->RemoveFolder(Temp.path() + "/Gigs");
-    EXPECT_TRUE(Db->Folders().isEmpty());
+    Db->Marks().AddFolder(Temp.path() + "/Gigs/");
+    Db->Marks().AddFolder(Temp.path() + "/Gigs");
+    EXPECT_EQ(Db->Marks().Folders(), QStringList{QDir::cleanPath(Temp.path() + "/Gigs")});
+    Db->Marks().RemoveFolder(Temp.path() + "/Gigs");
+    EXPECT_TRUE(Db->Marks().Folders().isEmpty());
 }
 
 } // namespace

@@ -62,6 +62,6 @@ protected:
         q.Text = text;
         q.Marks = marks;
         q.Tag = tag;
-        return Db->Search(q);
+        return Db->Index().Search(q);
     }
 };

@@ -66,3 +66,15 @@ TSession UnlikeFactorySession() {
     }
     return s;
 }
+
+TSession SessionWithDistinctPatterns(int count, const QString &name) {
+    TSession s;
+    for (int i = 0; i < count; ++i) {
+        TPattern &p = s.Patterns[std::size_t(i)];
+        p.Name = QStringLiteral("%1 %2").arg(name).arg(i);
+        for (std::size_t j = 0; j < p.Steps.size(); ++j)
+            p.Steps[j] = int((std::size_t(i) * 7 + j * 3) % 40);
+        p.BuildValString();
+    }
+    return s;
+}

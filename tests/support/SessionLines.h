@@ -24,3 +24,6 @@ TSession SessionWithPattern(int slot, const QString &name, int first);
 
 // A session unlike the factory one in every element, its lines built.
 TSession UnlikeFactorySession();
+// The factory session with patterns 21 to 20 + count named name + " 0", name + " 1", ..., each
+// over steps of its own: count contents unlike each other and the factory's.
+TSession SessionWithDistinctPatterns(int count, const QString &name);

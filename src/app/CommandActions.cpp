@@ -51,8 +51,7 @@ QList<QKeySequence> CommandKeys(const TCommandDef &def) {
 
 // Commands that talk to the ZYRN: one at a time, and only while a ZYRN is there.
 bool NeedsZyrn(TCommand command) {
-    return command == TCommand::Fetch || command == TCommand::Compare ||
-           command == TCommand::Send;
+    return command == TCommand::Fetch || command == TCommand::Compare || command == TCommand::Send;
 }
 
 // tip, and below it why the command is off.
@@ -107,7 +106,8 @@ void TCommandActions::FollowCommands() {
     Action(TCommand::Send)->setEnabled(Commands.SessionSendAllowed());
     for (const TCommandDef &def : COMMANDS) {
         QAction *action = Action(def.Command);
-        action->setToolTip(WithReason(WithKeyHint(action->iconText(), action), OffReason(def.Command)));
+        action->setToolTip(
+            WithReason(WithKeyHint(action->iconText(), action), OffReason(def.Command)));
     }
     emit OffReasonsChanged();
 }
@@ -123,8 +123,8 @@ void TCommandActions::DriveButton(QAbstractButton *button, TCommand command) con
     button->setEnabled(action->isEnabled());
     connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
     connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
-    const QString tip = WithKeyHint(
-        button->toolTip().isEmpty() ? action->iconText() : button->toolTip(), action);
+    const QString tip =
+        WithKeyHint(button->toolTip().isEmpty() ? action->iconText() : button->toolTip(), action);
     const auto follow = [this, button, command, tip] {
         button->setToolTip(WithReason(tip, OffReason(command)));
     };

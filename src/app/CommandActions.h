@@ -34,8 +34,8 @@ constexpr int COMMAND_COUNT = static_cast<int>(TCommand::Help) + 1;
 // enabled by one rule (the commands that talk to the ZYRN while one is there and the link is idle,
 // "Connect" while the link is idle, "Send" while a session may be sent), and the page buttons of
 // its command are driven by it (DriveButton): a click triggers the action, the button is enabled
-// with it and its tooltip says why it is off when no ZYRN is there. Undo and redo are the history's own actions
-// (THistoryControls).
+// with it and its tooltip says why it is off when no ZYRN is there. Undo and redo are the history's
+// own actions (THistoryControls).
 class TCommandActions : public QObject {
     Q_OBJECT
 public:

@@ -209,8 +209,7 @@ struct TRun {
         for (const QString &missing : report.MissingFolders)
             WriteLine(Err, QStringLiteral("Folder not found (its files stay in the library): ") +
                                missing);
-        return ExitCode(unreadable.empty() ? TCliOutcome::Done
-                                          : TCliOutcome::LibraryUnreadable);
+        return ExitCode(unreadable.empty() ? TCliOutcome::Done : TCliOutcome::LibraryUnreadable);
     }
 
     int Search(const QString &text) const {

@@ -231,7 +231,8 @@ Options:
   -h, --help            This text.
   --version             The program's version.
 
-)") + ExitStatusHelp() + QStringLiteral(R"(
+)") + ExitStatusHelp() +
+           QStringLiteral(R"(
 Whatever a library command did to the library's files on the way (an index made anew, a
 damaged file moved aside, the marks brought to a newer layout or left alone) is said on
 standard error, and in "notes" of --json.

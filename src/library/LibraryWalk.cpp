@@ -85,8 +85,7 @@ public:
         if (!ListFolder(rawPath, names)) {
             const int error = errno;
             TFileStatus folder;
-            const qint64 modified =
-                FileStatusOfBytes(rawPath, true, folder) ? folder.ChangedMs : 0;
+            const qint64 modified = FileStatusOfBytes(rawPath, true, folder) ? folder.ChangedMs : 0;
             Add(shown, 0, modified,
                 QStringLiteral("the folder can not be read (%1); its session files are left as "
                                "they were")

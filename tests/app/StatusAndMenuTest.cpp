@@ -143,9 +143,9 @@ TEST_F(Manners, TheMenusHoldEveryCommandAndTheirKeysRunThem) {
             entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         menus << menu->text() + ": " + entries.join(' ');
     }
-    EXPECT_EQ(menus, (QStringList{"&File: aOpen aSave aSaveAs - aClearSession - aQuit",
-                                  "&Edit: aUndo aRedo", "&ZYRN: aFetch aSend aCompare - aConnect",
-                                  "&Help: aHelp"}));
+    EXPECT_EQ(menus, (QStringList{
+                         "&File: aOpen aSave aSaveAs - aClearSession - aQuit", "&Edit: aUndo aRedo",
+                         "&ZYRN: aFetch aSend aCompare aCompareFile - aConnect", "&Help: aHelp"}));
 
     const struct {
         const char *Action;

@@ -302,10 +302,9 @@ TEST_F(CliRestore, ARefusalEndsAsAWholeSendDoes) {
         << qPrintable(only.Err);
 }
 
-// What the ZYRN holds after a send decides the exit status, whatever went wrong on the way: a
-// send broken at a refusal is still read back and verified, a refusal that left the ZYRN holding
-// every element as sent is no failure, and elements the ZYRN does not send back are not
-// verified.
+// A send broken at a refusal is still read back and verified, a refusal that left the ZYRN
+// holding every element as sent is said so (and is still a refusal: exit 1, as without the
+// verification), and elements the ZYRN does not send back are not verified.
 struct TVerdictCase {
     const char *Name;
     bool DeviceHoldsTheFile; // else it holds the factory session and the distinct one is sent
@@ -355,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {"--refuse", "<STRPatt23"},
                      {"--all", "--break-on-error"},
-                     CliExit::Unverified,
+                     CliExit::Failed,
                      "Verified: 35 of 53",
                      QStringList{"Refused by the ZYRN: Pattern 23"} +
                          HoldSomethingElse("Pattern", 23, 40),
@@ -365,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             {"--refuse", "<STRPre3>"},
             {"--all"},
-            CliExit::Ok,
+            CliExit::Failed,
             "Verified: 53 of 53",
             {"Refused by the ZYRN: Preset 3", "Read back, the ZYRN holds every element as sent."},
             {"Not verified"}},
@@ -374,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             {"--refuse", "<STRPatt23"},
             {"--all"},
-            CliExit::Ok,
+            CliExit::Failed,
             "Verified: 53 of 53",
             {"Refused by the ZYRN: Pattern 23", "Read back, the ZYRN holds every element as sent."},
             {"Not verified"}},
@@ -383,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             {"--refuse", "<CSeq2-"},
             {"--all", "--break-on-error"},
-            CliExit::Ok,
+            CliExit::Failed,
             "Verified: 53 of 53",
             {"Refused by the ZYRN: Sequence 2", "Read back, the ZYRN holds every element as sent."},
             {"Not verified"}},

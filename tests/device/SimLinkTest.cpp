@@ -14,6 +14,7 @@
 #include "SessionLines.h"
 #include "SimProcess.h"
 #include "StoreJob.h"
+#include "TestSystem.h"
 #include "ZyrnLink.h"
 
 #include <QDateTime>
@@ -21,10 +22,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -430,36 +427,7 @@ TEST_F(SimLinkTest, ALateSuccessDuringSettlingIsNeverTheNextCommandsReply) {
     }
 }
 
-namespace {
-
-// Makes the port's writes fail from now on with a system error (a broken pipe), as a driver
-// that refuses them does: the port's descriptor is replaced by a socket closed for writing,
-// whose other end stays open, so that nothing reads as the device going away. Undone by
-// nothing: the test ends with the port.
-class TBrokenWrites {
-public:
-    explicit TBrokenWrites(const QString &serialEnd) {
-        std::signal(SIGPIPE, SIG_IGN); // the write fails instead of ending the test
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, Pair) != 0)
-            return;
-        ::shutdown(Pair[0], SHUT_WR);
-        for (int fd = 3; fd < 1024 && !Done; ++fd)
-            if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)) == serialEnd)
-                Done = ::dup2(Pair[0], fd) >= 0;
-    }
-    ~TBrokenWrites() {
-        ::close(Pair[0]);
-        ::close(Pair[1]);
-    }
-    TBrokenWrites(const TBrokenWrites &) = delete;
-    TBrokenWrites &operator=(const TBrokenWrites &) = delete;
-    bool Done = false;
-
-private:
-    int Pair[2] = {-1, -1};
-};
-
-} // namespace
+namespace {} // namespace
 
 // A port that takes no more writes is a device lost at once, not five silences per element.
 TEST_F(SimLinkTest, AFailingWriteIsALostDeviceNotASilentOne) {

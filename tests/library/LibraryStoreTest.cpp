@@ -5,46 +5,17 @@
 
 #include "LibraryFixture.h"
 
+#include "HostileFiles.h"
 #include "LibraryWalk.h"
 #include "QtPrinters.h"
+#include "TestSystem.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using Store = LibraryFixture;
-
-// Runs with the effective user and group "nobody" while it lives when the test runs as root,
-// so that permissions count; does nothing for another user.
-class TWithoutRoot {
-public:
-    TWithoutRoot() {
-        if (geteuid() != 0)
-            return;
-        const passwd *nobody = getpwnam("nobody");
-        if (!nobody)
-            return;
-        Active = setegid(nobody->pw_gid) == 0 && seteuid(nobody->pw_uid) == 0;
-    }
-    ~TWithoutRoot() {
-        if (Active) {
-            [[maybe_unused]] const int user = seteuid(0);
-            [[maybe_unused]] const int group = setegid(0);
-        }
-    }
-    TWithoutRoot(const TWithoutRoot &) = delete;
-    TWithoutRoot &operator=(const TWithoutRoot &) = delete;
-    // Whether permissions now hold for this process.
-    static bool Counts() { return geteuid() != 0; }
-
-private:
-    bool Active = false;
-};
 
 // A statement on a connection of its own to file, as another program would run it.
 void OnFile(const QString &file, const QStringList &statements) {
@@ -170,6 +141,8 @@ TEST_F(Store, AFileThatTurnsUnreadableAndReadableAgainTakesNoOtherFilesElements)
 // Whatever is there and can not be read is listed with its reason, never skipped; a folder that
 // can not be listed keeps the files it held in the index until it can be read again.
 TEST_F(Store, EverythingAScanCanNotReadIsListedWithItsReason) {
+    if (!HasPosixFiles())
+        GTEST_SKIP() << NO_POSIX_FILES;
     Write(Sessions + "/Good.ses", WithPattern(0, "Fine", 1));
     const QByteArray raw = QFile::encodeName(Sessions) + "/Caf\xe9 \xff.ses";
     {
@@ -180,7 +153,7 @@ TEST_F(Store, EverythingAScanCanNotReadIsListedWithItsReason) {
         std::fwrite(data.constData(), 1, std::size_t(data.size()), out);
         std::fclose(out);
     }
-    ASSERT_EQ(mkfifo(QFile::encodeName(Sessions + "/Pipe.ses").constData(), 0644), 0);
+    ASSERT_TRUE(MakeNamedPipe(Sessions + "/Pipe.ses"));
     ASSERT_TRUE(QFile::link(Sessions + "/Nowhere.ses", Sessions + "/Dangling.ses"));
     const QString locked = Sessions + "/Locked";
     QDir().mkpath(locked);
@@ -194,7 +167,7 @@ TEST_F(Store, EverythingAScanCanNotReadIsListedWithItsReason) {
         ASSERT_TRUE(QFile::setPermissions(dir, QFileDevice::Permissions(0x7777)));
     for (const QString &file : QDir(DbFolder).entryList(QDir::Files))
         ASSERT_TRUE(QFile::setPermissions(DbFolder + "/" + file, QFileDevice::Permissions(0x6666)));
-    ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
+    ASSERT_TRUE(SetFileMode(locked, 0));
     std::map<QString, QString> problems;
     {
         const TWithoutRoot user;
@@ -209,7 +182,7 @@ TEST_F(Store, EverythingAScanCanNotReadIsListedWithItsReason) {
         EXPECT_EQ(Find("inside").Total, 1);
         Db.reset();
     }
-    chmod(QFile::encodeName(locked).constData(), 0755);
+    SetFileMode(locked, 0755);
     EXPECT_EQ(problems.size(), 4u);
     EXPECT_EQ(problems["Caf\\xe9 \\xff.ses"],
               "its name is not valid UTF-8, so it can not be opened here; rename it (or its "

@@ -72,6 +72,38 @@ struct TUserIds {
 };
 std::optional<TUserIds> UserIdsOf(const char *name);
 
+// While alive, the process runs with the effective user and group "nobody" when it runs as
+// root, so that permissions count; nothing for another user or where the system has no such
+// step.
+class TWithoutRoot {
+public:
+    TWithoutRoot();
+    ~TWithoutRoot();
+    TWithoutRoot(const TWithoutRoot &) = delete;
+    TWithoutRoot &operator=(const TWithoutRoot &) = delete;
+    // Whether permissions now hold for this process.
+    static bool Counts();
+
+private:
+    bool Active = false;
+};
+
+// While alive, the writes to the open file whose path is fileName fail with a system error (a
+// broken pipe), as a driver that refuses them does: its descriptor is replaced by a socket closed
+// for writing, whose other end stays open, so that nothing reads as the file going away. Done
+// false where that can not be done (not found, or no such step on the system).
+class TBrokenWrites {
+public:
+    explicit TBrokenWrites(const QString &fileName);
+    ~TBrokenWrites();
+    TBrokenWrites(const TBrokenWrites &) = delete;
+    TBrokenWrites &operator=(const TBrokenWrites &) = delete;
+    bool Done = false;
+
+private:
+    int Pair[2] = {-1, -1};
+};
+
 // A stdio stream whose text is read back while it stays open: in memory (open_memstream) on
 // POSIX systems, a temporary file on Windows.
 class TCapturedStream {

@@ -11,6 +11,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,4 +170,39 @@ TCapturedStream::~TCapturedStream() {
 QByteArray TCapturedStream::Contents() {
     std::fflush(Stream);
     return QByteArray(Buffer, static_cast<qsizetype>(Size));
+}
+
+TWithoutRoot::TWithoutRoot() {
+    if (geteuid() != 0)
+        return;
+    const passwd *nobody = getpwnam("nobody");
+    if (!nobody)
+        return;
+    Active = setegid(nobody->pw_gid) == 0 && seteuid(nobody->pw_uid) == 0;
+}
+
+TWithoutRoot::~TWithoutRoot() {
+    if (Active) {
+        [[maybe_unused]] const int user = seteuid(0);
+        [[maybe_unused]] const int group = setegid(0);
+    }
+}
+
+bool TWithoutRoot::Counts() {
+    return geteuid() != 0;
+}
+
+TBrokenWrites::TBrokenWrites(const QString &fileName) {
+    std::signal(SIGPIPE, SIG_IGN); // the write fails instead of ending the process
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, Pair) != 0)
+        return;
+    ::shutdown(Pair[0], SHUT_WR);
+    for (int fd = 3; fd < 1024 && !Done; ++fd)
+        if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)) == fileName)
+            Done = ::dup2(Pair[0], fd) >= 0;
+}
+
+TBrokenWrites::~TBrokenWrites() {
+    ::close(Pair[0]);
+    ::close(Pair[1]);
 }

@@ -82,3 +82,13 @@ QByteArray TCapturedStream::Contents() {
     std::fseek(Stream, 0, SEEK_END);
     return text;
 }
+
+TWithoutRoot::TWithoutRoot() = default;
+TWithoutRoot::~TWithoutRoot() = default;
+
+bool TWithoutRoot::Counts() {
+    return false;
+}
+
+TBrokenWrites::TBrokenWrites(const QString &) {}
+TBrokenWrites::~TBrokenWrites() = default;

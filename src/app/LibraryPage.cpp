@@ -37,10 +37,8 @@ const char *const ANY_TAG = "Any tag";
 } // namespace
 
 TLibraryPage::TLibraryPage(TSettings &settings, TSessionFiles &files, IDialogs &dialogs,
-                           const QString &databaseFolder, QWidget *parent)
-    : QWidget(parent), Settings(settings), Files(files), Dialogs(dialogs),
-      Library(new TLibraryController(
-          databaseFolder.isEmpty() ? DefaultLibraryFolder() : databaseFolder, this)) {
+                           TLibraryController &library, QWidget *parent)
+    : QWidget(parent), Settings(settings), Files(files), Dialogs(dialogs), Library(&library) {
     setObjectName(QStringLiteral("tsLibrary"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -36,9 +36,9 @@ public:
     // that keeps the data (on the offscreen platform a drag ends at once).
     using TDragStarter = std::function<void(QWidget *source, std::unique_ptr<QMimeData> data)>;
 
-    // databaseFolder: where the library's database is (see LibraryPaths.h).
+    // library: the window's, which outlives the page.
     TLibraryPage(TSettings &settings, TSessionFiles &files, IDialogs &dialogs,
-                 const QString &databaseFolder, QWidget *parent);
+                 TLibraryController &library, QWidget *parent);
     ~TLibraryPage() override;
 
     // Opens the database when it is not open yet (a message when that fails); a scan follows.

@@ -6,7 +6,9 @@
 #include "Dialogs.h"
 #include "EditPage.h"
 #include "ErrorGuard.h"
+#include "LibraryController.h"
 #include "LibraryPage.h"
+#include "LibraryPaths.h"
 #include "ScreenFit.h"
 #include "SetupPage.h"
 #include "SharePage.h"
@@ -36,6 +38,9 @@ constexpr QSize DESIGN_SIZE(990, 665);
 
 TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *parent)
     : QWidget(parent), Dialogs(dialogs), Environment(environment),
+      Store(std::make_unique<TLibraryController>(environment.LibraryFolder.isEmpty()
+                                                     ? DefaultLibraryFolder()
+                                                     : environment.LibraryFolder)),
       AppWorkspace(AppSettings, MessageBoxes(dialogs)),
       FileCommands(AppWorkspace, AppSettings, dialogs),
       DeviceCommands(*this, AppWorkspace, AppSettings, FileCommands, dialogs, environment) {
@@ -66,8 +71,7 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
     pcMain->addTab(Edit, QStringLiteral("Edit / Create Session"));
     pcMain->addTab(Share, QStringLiteral("Share Session"));
     pcMain->addTab(Setup, QStringLiteral("Setup"));
-    Library =
-        new TLibraryPage(AppSettings, FileCommands, dialogs, environment.LibraryFolder, pcMain);
+    Library = new TLibraryPage(AppSettings, FileCommands, dialogs, *Store, pcMain);
     pcMain->addTab(Library, QStringLiteral("Library"));
     for (int i = 0; i < pcMain->count(); ++i)
         ScrollContents(pcMain->widget(i));
@@ -105,7 +109,11 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
     PlaceOnScreen(this, DESIGN_SIZE);
 }
 
-TfMain::~TfMain() = default;
+TfMain::~TfMain() {
+    // The pages use the library and the commands: they go first, without telling the window.
+    pcMain->disconnect(this);
+    delete pcMain;
+}
 
 QMenuBar *TfMain::BuildMenuBar() {
     auto *bar = Named(new QMenuBar(this), "mbMain");

@@ -8,6 +8,7 @@
 #include "Workspace.h"
 
 #include <QWidget>
+#include <memory>
 
 class IDialogs;
 class QMenuBar;
@@ -15,6 +16,7 @@ class QTabWidget;
 class TBackupPage;
 class TCommandActions;
 class TEditPage;
+class TLibraryController;
 class TLibraryPage;
 class TSharePage;
 class TSetupPage;
@@ -38,6 +40,9 @@ public:
     TSharePage &SharePage() { return *Share; }
     TSetupPage &SetupPage() { return *Setup; }
     TLibraryPage &LibraryPage() { return *Library; }
+    // The library every page and command of the window writes to and reads from; it opens its
+    // database on first use, on a thread of its own.
+    TLibraryController &LibraryStore() { return *Store; }
     TCommandActions &Actions() { return *CommandActions; }
 
     // The start-up sequence; runs once, at the first activation.
@@ -73,6 +78,7 @@ private:
 
     IDialogs &Dialogs;
     TAppEnvironment Environment;
+    std::unique_ptr<TLibraryController> Store;
     TSettings AppSettings;
     TWorkspace AppWorkspace;
     TSessionFiles FileCommands;

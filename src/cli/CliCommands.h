@@ -27,7 +27,7 @@ struct TPortOptions {
     int QuietMs = 150;         // a reply ends when the port has been quiet this long
     bool BreakOnSendError = false;
     bool RangeCheck = false; // repair out-of-range values and report each repair
-    QString ErrorLogDir;     // folder of "ERROR.LOG"; empty: the working directory
+    QString ErrorLogDir;     // folder of "ERROR.LOG"
 };
 
 // The steps around a whole-session send (not around a send into the buffer only).

@@ -213,8 +213,9 @@ Options:
   -p, --port PATH       Serial device of the ZYRN (identify, fetch, send). Default: the
                         "ComPort" of Config.xml in the data folder.
   --documents DIR       Documents folder holding "ZYRN_Files". Default: $ZYRN_DOCUMENTS, else
-                        the system's Documents folder. "ERROR.LOG" of a send goes into its
-                        "ZYRN_Files" when that exists, else into the working directory.
+                        the system's Documents folder. Snapshots and "ERROR.LOG" of a send go
+                        into its "ZYRN_Files" when that exists, else into the folder named
+                        by --documents, else into the working directory.
   --reply-timeout MS    The least wait for the first byte of a reply (default 1000). The wait
                         grows with what the ZYRN shows of its speed (twice its slowest answer
                         and a margin, up to 10 s); before it has answered anything, the first
@@ -293,6 +294,14 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
                                   ? parser.value(QStringLiteral("documents"))
                                   : TCliCommands::DefaultDocumentsFolder();
     const QString dataFolder = TCliCommands::DataFolderOf(documents);
+    // Where a command's own files go (snapshots, "ERROR.LOG"): the data folder; a Documents
+    // folder named without a data folder in it gets them itself, since the user said where files
+    // go and a half data folder would stop the librarian's start; else the working directory.
+    const bool documentsNamed =
+        parser.isSet(QStringLiteral("documents")) || !qEnvironmentVariableIsEmpty("ZYRN_DOCUMENTS");
+    const QString filesFolder = QFileInfo(dataFolder).isDir() ? dataFolder
+                                : documentsNamed              ? QDir(documents).absolutePath()
+                                                              : QDir::currentPath();
 
     TPortOptions port;
     port.Port =
@@ -310,7 +319,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
     port.QuietMs = *quiet;
     port.RangeCheck = parser.isSet(QStringLiteral("range-check"));
     port.BreakOnSendError = parser.isSet(QStringLiteral("break-on-error"));
-    port.ErrorLogDir = QFileInfo(dataFolder).isDir() ? dataFolder : QString();
+    port.ErrorLogDir = QFileInfo(filesFolder).isDir() ? filesFolder : QDir::currentPath();
     if (command != QLatin1String("init") && info->Options.contains(QStringLiteral("port")) &&
         port.Port.isEmpty())
         port.Port = ConfiguredPort(dataFolder);
@@ -362,15 +371,10 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         safety.Verify = !parser.isSet(QStringLiteral("no-verify"));
         safety.ChangedOnly = changedOnly || (!all && librarian.ChangedOnly);
         safety.Limits = librarian.Limits;
-        // A Documents folder named without a data folder in it gets the snapshots itself: the
-        // user said where files go, and a half data folder would stop the librarian's start.
-        const bool documentsNamed = parser.isSet(QStringLiteral("documents")) ||
-                                    !qEnvironmentVariableIsEmpty("ZYRN_DOCUMENTS");
-        safety.SnapshotFolder =
-            QFileInfo(dataFolder).isDir() ? SnapshotFolderOf(dataFolder)
-            : documentsNamed
-                ? QDir(documents).absoluteFilePath(QLatin1String(SNAPSHOT_FOLDER_NAME))
-                : QDir::current().absoluteFilePath(QLatin1String(SNAPSHOT_FOLDER_NAME));
+        safety.SnapshotFolder = SnapshotFolderOf(filesFolder);
+        // The send's snapshot and its "ERROR.LOG" go together, also into a folder named anew.
+        if (QDir().mkpath(filesFolder))
+            port.ErrorLogDir = filesFolder;
         return commands.Send(port, file, parser.isSet(QStringLiteral("buffer")), safety);
     }
     if (command == QLatin1String("diff")) {

@@ -176,7 +176,9 @@ TEST_P(CliRefusals, FailNamingWhatWasNotStored) {
     for (int i = r.FirstNotStored; i < r.FirstNotStored + r.NotStoredCount; ++i)
         wanted[i] = Factory[i];
     EXPECT_EQ(flash, wanted);
-    EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("ERROR.LOG"))));
+    // Next to the snapshot, in the Documents folder named without a data folder in it.
+    EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("Documents/ERROR.LOG"))));
+    EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("ERROR.LOG"))));
 }
 
 // Line texts: 80 preset lines, then 20 patterns, 20 rhythms, 5 chord sequences.

@@ -5,6 +5,7 @@
 #include "LibraryDrag.h"
 #include "LibraryPaths.h"
 #include "LibraryResults.h"
+#include "LibraryTagDialog.h"
 #include "SessionCompare.h"
 #include "SessionFiles.h"
 #include "Settings.h"
@@ -59,8 +60,9 @@ TLibraryPage::TLibraryPage(TSettings &settings, TSessionFiles &files, IDialogs &
     for (QComboBox *box : {cbLibraryKind, cbLibraryShow, cbLibraryTag})
         connect(box, &QComboBox::currentIndexChanged, this,
                 [this] { Guard([this] { Search(); }); });
-    connect(cbLibraryDuplicates, &QCheckBox::toggled, this,
-            [this] { Guard([this] { Search(); }); });
+    for (QCheckBox *box : {cbLibraryDuplicates, cbLibraryFactory})
+        connect(box, &QCheckBox::toggled, this, [this] { Guard([this] { Search(); }); });
+    connect(cbLibraryDuplicates, &QCheckBox::toggled, cbLibraryFactory, &QWidget::setEnabled);
 
     connect(Library, &TLibraryController::StatusChanged, this, &TLibraryPage::Say);
     connect(Library, &TLibraryController::ResultsChanged, this, &TLibraryPage::ShowResults);
@@ -116,11 +118,19 @@ QLayout *TLibraryPage::BuildFilters() {
     cbLibraryDuplicates->setToolTip(QStringLiteral(
         "Only what the library finds in more than one place: in several files, slots or under "
         "several names. The copies of one element are listed together."));
+    cbLibraryFactory =
+        Named(new QCheckBox(QStringLiteral("Include the factory session's elements"), this),
+              "cbLibraryFactory");
+    cbLibraryFactory->setToolTip(
+        QStringLiteral("Also list the duplicates of the factory session's elements. Every new "
+                       "session starts with them, so nearly every file holds copies of them."));
+    cbLibraryFactory->setEnabled(false);
     filters->addWidget(leLibrarySearch, 1);
     filters->addWidget(cbLibraryKind);
     filters->addWidget(cbLibraryShow);
     filters->addWidget(cbLibraryTag);
     filters->addWidget(cbLibraryDuplicates);
+    filters->addWidget(cbLibraryFactory);
     return filters;
 }
 
@@ -176,7 +186,7 @@ QLayout *TLibraryPage::BuildActions() {
 // Where the library looks, and its scans.
 QLayout *TLibraryPage::BuildScanRow() {
     auto *scan = new QHBoxLayout;
-    scan->addWidget(MakeLabel(this, "lLibraryFolders", QStringLiteral("Also in:")));
+    scan->addWidget(MakeLabel(this, "lLibraryFolders", QStringLiteral("Added folders:")));
     cbLibraryFolders = Named(new QComboBox(this), "cbLibraryFolders");
     cbLibraryFolders->setMinimumWidth(220);
     cbLibraryFolders->setToolTip(QStringLiteral(
@@ -299,12 +309,13 @@ void TLibraryPage::Search() {
     if (cbLibraryTag->currentIndex() > 0)
         query.Tag = cbLibraryTag->currentText();
     query.DuplicatesOnly = cbLibraryDuplicates->isChecked();
+    query.FactoryDuplicates = cbLibraryFactory->isChecked();
     query.Limit = SHOWN_RESULTS;
     Library->Search(query);
 }
 
 void TLibraryPage::ShowResults() {
-    Model->Show(Library->Results());
+    tvLibrary->Show(Library->Results(), Library->LastQuery().DuplicatesOnly);
     const int shown = int(Library->Results().size());
     const int total = Library->Total();
     const int countLimit = Library->LastQuery().CountLimit;
@@ -335,13 +346,10 @@ void TLibraryPage::bLibraryTagClick() {
     const std::vector<qint64> keys = SelectedKeys();
     if (keys.empty())
         return Say(QStringLiteral("Select the elements to tag first."));
-    const QString tag = Dialogs
-                            .InputBox(QStringLiteral("Add Tag"),
-                                      QStringLiteral("Tag for the selected elements:"), QString())
-                            .trimmed();
-    if (tag.isEmpty())
+    TLibraryTagDialog ask(Library->Tags(), this);
+    if (Dialogs.ExecModal(ask) != QDialog::Accepted || ask.Tag().isEmpty())
         return;
-    Library->AddTag(keys, tag);
+    Library->AddTag(keys, ask.Tag());
 }
 
 void TLibraryPage::bLibraryUntagClick() {

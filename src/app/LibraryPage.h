@@ -103,6 +103,7 @@ private:
     QComboBox *cbLibraryShow = nullptr;
     QComboBox *cbLibraryTag = nullptr;
     QCheckBox *cbLibraryDuplicates = nullptr;
+    QCheckBox *cbLibraryFactory = nullptr;
     TLibraryResultsView *tvLibrary = nullptr;
     QComboBox *cbLibraryFolders = nullptr;
     QPushButton *bLibraryScan = nullptr;

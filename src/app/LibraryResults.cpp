@@ -7,11 +7,25 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <tuple>
 
-void TLibraryResults::Show(std::vector<TLibraryElement> elements) {
+void TLibraryResults::Show(std::vector<TLibraryElement> elements, bool grouped) {
     beginResetModel();
     Rows = std::move(elements);
+    Groups.clear();
+    if (grouped) {
+        Groups.reserve(Rows.size());
+        for (std::size_t i = 0; i < Rows.size(); ++i)
+            Groups.push_back(i == 0                                         ? 0
+                             : Rows[i].ContentKey == Rows[i - 1].ContentKey ? Groups.back()
+                                                                            : Groups.back() + 1);
+    }
     endResetModel();
 }
 
@@ -36,6 +50,8 @@ QVariant TLibraryResults::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= int(Rows.size()))
         return {};
     const TLibraryElement &e = Rows[std::size_t(index.row())];
+    if (role == GroupRole)
+        return Groups.empty() ? -1 : Groups[std::size_t(index.row())];
     if (role == Qt::ForegroundRole && e.Mark == TElementMark::Hidden)
         return QColor(Qt::gray);
     if (role == Qt::ToolTipRole && index.column() == File)
@@ -66,9 +82,60 @@ QVariant TLibraryResults::data(const QModelIndex &index, int role) const {
     }
 }
 
+namespace {
+
+// Shades every other group of duplicates and draws a line above each group after the first.
+class TGroupDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int group = index.data(TLibraryResults::GroupRole).toInt();
+        if (group <= 0 || index.row() == 0 ||
+            index.siblingAtRow(index.row() - 1).data(TLibraryResults::GroupRole).toInt() == group)
+            return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Dark), 2));
+        painter->drawLine(option.rect.left(), option.rect.top() + 1, option.rect.right(),
+                          option.rect.top() + 1);
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(TLibraryResults::GroupRole).toInt() % 2 == 1)
+            option->backgroundBrush = GroupShade(option->palette);
+    }
+
+private:
+    // The base tinted with a little of the selection colour: clearly another group, and
+    // still unlike a selected row.
+    static QColor GroupShade(const QPalette &palette) {
+        const QColor base = palette.color(QPalette::Base);
+        const QColor tint = palette.color(QPalette::Highlight);
+        const auto mix = [](int a, int b) { return (a * 7 + b) / 8; };
+        return QColor(mix(base.red(), tint.red()), mix(base.green(), tint.green()),
+                      mix(base.blue(), tint.blue()));
+    }
+};
+
+// Where a result is found: the same element in new results, also after its file was read again.
+using TPlace = std::tuple<QString, int, int>;
+
+TPlace PlaceOf(const TLibraryElement &e) {
+    return {e.File, int(e.Kind), e.Slot};
+}
+
+} // namespace
+
 TLibraryResultsView::TLibraryResultsView(QWidget *parent)
     : QTableView(parent), Model(new TLibraryResults(this)) {
     setModel(Model);
+    setItemDelegate(new TGroupDelegate(this));
+    KeepSelectionColours();
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,6 +150,56 @@ TLibraryResultsView::TLibraryResultsView(QWidget *parent)
     setColumnWidth(TLibraryResults::Copies, 55);
     setColumnWidth(TLibraryResults::Tags, 130);
     viewport()->installEventFilter(this);
+}
+
+void TLibraryResultsView::Show(std::vector<TLibraryElement> elements, bool grouped) {
+    std::set<TPlace> selected;
+    for (const TLibraryElement &e : Selected())
+        selected.insert(PlaceOf(e));
+    std::optional<TPlace> current;
+    if (const TLibraryElement *e = Current())
+        current = PlaceOf(*e);
+    const int column = qMax(0, currentIndex().column());
+    const int scrolled = verticalScrollBar()->value();
+
+    Model->Show(std::move(elements), grouped);
+    // Alternate rows would blur the groups.
+    setAlternatingRowColors(!grouped);
+    QItemSelection keep;
+    const std::vector<TLibraryElement> &rows = Model->Elements();
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const TPlace place = PlaceOf(rows[std::size_t(row)]);
+        if (selected.count(place) > 0)
+            keep.select(Model->index(row, 0), Model->index(row, TLibraryResults::ColumnCount - 1));
+        if (current && place == *current)
+            selectionModel()->setCurrentIndex(Model->index(row, column),
+                                              QItemSelectionModel::NoUpdate);
+    }
+    selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
+}
+
+void TLibraryResultsView::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        KeepSelectionColours();
+}
+
+// Some styles and platforms grey out the selection of a control without the focus: after a
+// click on Favourite the user would no longer see what was marked.
+void TLibraryResultsView::KeepSelectionColours() {
+    QPalette p = palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        const QColor active = p.color(QPalette::Active, role);
+        if (p.color(QPalette::Inactive, role) != active) {
+            p.setColor(QPalette::Inactive, role, active);
+            changed = true;
+        }
+    }
+    if (changed)
+        setPalette(p);
 }
 
 std::vector<TLibraryElement> TLibraryResultsView::Selected() const {

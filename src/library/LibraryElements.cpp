@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +67,18 @@ std::vector<TElementRecord> ElementRecords(const TSession &session) {
     AddListElements(records, TElementKind::Rhythm, session.Rhythms);
     AddListElements(records, TElementKind::ChordSeq, session.ChordSeqs);
     return records;
+}
+
+const std::vector<qint64> &FactoryContentKeys() {
+    static const std::vector<qint64> keys = [] {
+        std::vector<qint64> all;
+        for (const TElementRecord &r : ElementRecords(TSession()))
+            all.push_back(r.ContentKey);
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }();
+    return keys;
 }
 
 QString NameDescription(const QString &name) {

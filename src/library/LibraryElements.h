@@ -24,5 +24,10 @@ struct TElementRecord {
 // of it.
 std::vector<TElementRecord> ElementRecords(const TSession &session);
 
+// The content keys of the factory session's elements (the session a new file or a reset device
+// starts from), each once, in ascending order. Every session holds many of them, so they are
+// copies of each other in every library.
+const std::vector<qint64> &FactoryContentKeys();
+
 // The part of a name after its first "//" (without the "//"), or an empty text.
 QString NameDescription(const QString &name);

@@ -116,6 +116,12 @@ TConditions ConditionsOf(const TLibraryQuery &query) {
     if (!query.Tag.isEmpty())
         both << QStringLiteral("e.content_key IN (SELECT g.content_key FROM marks.tagged g "
                                "JOIN marks.tags t ON t.id = g.tag_id WHERE t.name = :tag)");
+    if (query.DuplicatesOnly && !query.FactoryDuplicates) {
+        QStringList keys;
+        for (qint64 key : FactoryContentKeys())
+            keys << QString::number(key);
+        both << QStringLiteral("e.content_key NOT IN (%1)").arg(keys.join(QLatin1Char(',')));
+    }
     c.Counted << both;
     c.Listed << both;
     if (query.DuplicatesOnly)

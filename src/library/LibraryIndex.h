@@ -33,6 +33,9 @@ struct TLibraryQuery {
     // Total counts up to one beyond this (-1: all), so that a search that finds nearly
     // everything is not slowed by counting it.
     int CountLimit = 10000;
+    // With DuplicatesOnly: also the contents of the factory session's elements, which every
+    // session starts with and so nearly every file holds.
+    bool FactoryDuplicates = true;
 };
 
 // One element as the library knows it.

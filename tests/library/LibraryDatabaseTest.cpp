@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -170,6 +171,59 @@ TEST_F(Library, DuplicatesAreTheSameContentAcrossFilesSlotsAndNames) {
     EXPECT_EQ(dups.Total, 2);
     for (const TLibraryElement &e : dups.Elements)
         EXPECT_EQ(e.ContentKey, key);
+}
+
+// Every session starts as the factory session, so its elements are copies of each other in
+// every library; a duplicates search can leave them out and keep the user's own copies.
+TEST_F(Library, DuplicatesCanLeaveOutTheFactorySessionsElements) {
+    Write(Sessions + "/A.ses", WithPattern(2, "Walking Bass", 5));
+    Write(Sessions + "/B.ses", WithPattern(10, "Bass walk", 5));
+    // A factory element under a name of the user's is still the factory's content.
+    TSession renamed;
+    renamed.Rhythms[4].Name = "My Beat";
+    renamed.BuildSessionStrings();
+    Write(Sessions + "/C.ses", renamed);
+    Scan();
+
+    struct TCase {
+        bool factory;
+        std::optional<TElementKind> kind;
+        QString text;
+        int total;
+    };
+    const TCase cases[] = {
+        {false, std::nullopt, "", 2},
+        {false, TElementKind::Pattern, "", 2},
+        {false, TElementKind::Rhythm, "", 0},
+        {false, std::nullopt, "my beat", 0},
+        // Three files of 53 elements, two of them the user's own.
+        {true, std::nullopt, "", 3 * 53},
+        {true, TElementKind::Rhythm, "", 3 * 20},
+        {true, std::nullopt, "my beat", 1},
+    };
+    for (const TCase &c : cases) {
+        TLibraryQuery q;
+        q.DuplicatesOnly = true;
+        q.FactoryDuplicates = c.factory;
+        q.Kind = c.kind;
+        q.Text = c.text;
+        q.Limit = -1;
+        const TLibrarySearch found = Db->Index().Search(q);
+        const QString what = QStringLiteral("factory %1, kind %2, \"%3\"")
+                                 .arg(c.factory)
+                                 .arg(c.kind ? int(*c.kind) : -1)
+                                 .arg(c.text);
+        EXPECT_EQ(found.Total, c.total) << what.toStdString();
+        ASSERT_EQ(int(found.Elements.size()), c.total) << what.toStdString();
+        for (const TLibraryElement &e : found.Elements)
+            EXPECT_EQ(std::binary_search(FactoryContentKeys().begin(), FactoryContentKeys().end(),
+                                         e.ContentKey),
+                      e.Name != "Walking Bass" && e.Name != "Bass walk")
+                << e.Name.toStdString();
+        if (!c.factory && c.total == 2) {
+            EXPECT_EQ(found.Elements[0].ContentKey, found.Elements[1].ContentKey);
+        }
+    }
 }
 
 TEST_F(Library, AFileThatCanNotBeReadIsListedWithItsReasonAndTheScanGoesOn) {

@@ -36,78 +36,96 @@ QString HistoryDate(qint64 ms) {
 
 namespace {
 
-THistoryPlace PlaceOf(const QSqlQuery &q) {
-    // Columns: content_key, id, kind, slot, path, serial, seen, name.
-    return {static_cast<TElementKind>(q.value(2).toInt()), q.value(3).toInt(),
-            q.value(4).toString(),                          q.value(5).toString(),
-            q.value(6).toLongLong(),                        q.value(7).toString()};
-}
-
 void AddElsewhere(THistoryVersion &version, const THistoryPlace &place) {
     if (version.AlsoIn.size() < std::size_t(HISTORY_PLACES))
         version.AlsoIn.push_back(place);
     ++version.AlsoInTotal;
 }
 
-const char *const PLACE_COLUMNS =
-    "SELECT e.content_key, e.id, e.kind, e.slot, f.path, f.serial, f.seen, n.name "
-    "FROM elements e JOIN files f ON f.id = e.file_id JOIN names n ON n.id = e.name_id ";
+template <class Keys> QString IdList(const Keys &ids) {
+    QStringList texts;
+    for (qint64 id : ids)
+        texts << QString::number(id);
+    return texts.join(QLatin1Char(','));
+}
+
+// A place found, with its name still to be read (names are few and shared: each read once).
+struct TFound {
+    qint64 Key = 0;
+    qint64 NameId = 0;
+    THistoryPlace Place;
+};
 
 } // namespace
 
 TElementHistory TLibraryIndex::History(const THistoryQuery &query) {
     TElementHistory history;
     history.Query = query;
-    // Every file's element in the slot, newest first: those of the ZYRN asked for make the
-    // versions, the others are the same slot elsewhere.
-    QSqlQuery rows = Sql.Prepared(QLatin1String(PLACE_COLUMNS) +
-                                  QStringLiteral("WHERE e.kind = ? AND e.slot = ? "
-                                                 "ORDER BY f.seen DESC, f.path"));
+    // Every file's element in the slot, newest first, from the slot's index and the files.
+    QSqlQuery rows = Sql.Prepared(QStringLiteral(
+        "SELECT e.content_key, e.name_id, e.id, f.path, f.serial, f.seen FROM elements e "
+        "JOIN files f ON f.id = e.file_id WHERE e.kind = ? AND e.slot = ? "
+        "ORDER BY f.seen DESC, f.path"));
     rows.setForwardOnly(true);
     rows.addBindValue(static_cast<int>(query.Kind));
     rows.addBindValue(query.Slot);
     Sql.Exec(rows);
-    QHash<qint64, std::size_t> versionOf;
-    std::vector<qint64> newestRow; // per version, the element row its lines come from
-    std::vector<std::pair<qint64, THistoryPlace>> otherZyrns;
-    const bool anySerial = query.Serial.isEmpty();
+    std::vector<TFound> found;
+    QHash<qint64, qint64> newestRow; // per content, the element row its lines come from
     while (rows.next()) {
-        const THistoryPlace place = PlaceOf(rows);
-        if (!history.Serials.contains(place.Serial))
-            history.Serials << place.Serial;
-        const qint64 key = rows.value(0).toLongLong();
-        if (!anySerial && place.Serial != query.Serial) {
-            otherZyrns.emplace_back(key, place);
-            continue;
-        }
-        auto it = versionOf.constFind(key);
-        if (it == versionOf.constEnd()) {
-            it = versionOf.insert(key, history.Versions.size());
-            THistoryVersion version;
-            version.ContentKey = key;
-            version.Name = place.Name;
-            version.LastSeen = place.Seen;
-            history.Versions.push_back(std::move(version));
-            newestRow.push_back(rows.value(1).toLongLong());
-        }
-        THistoryVersion &version = history.Versions[*it];
-        version.FirstSeen = place.Seen;
-        version.Files.push_back(place);
+        TFound f{rows.value(0).toLongLong(), rows.value(1).toLongLong(),
+                 THistoryPlace{query.Kind, query.Slot, rows.value(3).toString(),
+                               rows.value(4).toString(), rows.value(5).toLongLong(), QString()}};
+        if (!history.Serials.contains(f.Place.Serial))
+            history.Serials << f.Place.Serial;
+        if (!newestRow.contains(f.Key) &&
+            (query.Serial.isEmpty() || f.Place.Serial == query.Serial))
+            newestRow.insert(f.Key, rows.value(2).toLongLong());
+        found.push_back(std::move(f));
     }
     rows.finish();
     std::sort(history.Serials.begin(), history.Serials.end());
-    if (history.Versions.empty())
+    if (newestRow.isEmpty())
         return history;
 
-    QStringList ids;
-    QStringList keys;
-    for (std::size_t i = 0; i < history.Versions.size(); ++i) {
-        ids << QString::number(newestRow[i]);
-        keys << QString::number(history.Versions[i].ContentKey);
+    QHash<qint64, QString> names;
+    for (const TFound &f : found)
+        names.insert(f.NameId, QString());
+    QSqlQuery named = Sql.Prepared(
+        QStringLiteral("SELECT id, name FROM names WHERE id IN (%1)").arg(IdList(names.keys())));
+    named.setForwardOnly(true);
+    Sql.Exec(named);
+    while (named.next())
+        names[named.value(0).toLongLong()] = named.value(1).toString();
+    named.finish();
+
+    // The files of the ZYRN asked for make the versions; the slot on other ZYRNs is elsewhere.
+    QHash<qint64, std::size_t> versionOf;
+    std::vector<TFound> otherZyrns;
+    for (TFound &f : found) {
+        f.Place.Name = names.value(f.NameId);
+        if (!query.Serial.isEmpty() && f.Place.Serial != query.Serial) {
+            otherZyrns.push_back(std::move(f));
+            continue;
+        }
+        auto it = versionOf.constFind(f.Key);
+        if (it == versionOf.constEnd()) {
+            it = versionOf.insert(f.Key, history.Versions.size());
+            THistoryVersion version;
+            version.ContentKey = f.Key;
+            version.Name = f.Place.Name;
+            version.LastSeen = f.Place.Seen;
+            history.Versions.push_back(std::move(version));
+        }
+        THistoryVersion &version = history.Versions[*it];
+        version.FirstSeen = f.Place.Seen;
+        version.Files.push_back(std::move(f.Place));
     }
-    QSqlQuery lines = Sql.Prepared(QStringLiteral("SELECT content_key, lines FROM elements "
-                                                  "WHERE id IN (%1)")
-                                       .arg(ids.join(QLatin1Char(','))));
+    found.clear();
+
+    QSqlQuery lines = Sql.Prepared(
+        QStringLiteral("SELECT content_key, lines FROM elements WHERE id IN (%1)")
+            .arg(IdList(newestRow.values())));
     lines.setForwardOnly(true);
     Sql.Exec(lines);
     while (lines.next())
@@ -115,23 +133,49 @@ TElementHistory TLibraryIndex::History(const THistoryQuery &query) {
             lines.value(1).toString().split(QLatin1Char('\n'));
     lines.finish();
 
-    // The same contents in other slots (the kind is part of the key, so of the same kind).
-    for (const auto &[key, place] : otherZyrns)
-        if (const auto it = versionOf.constFind(key); it != versionOf.constEnd())
-            AddElsewhere(history.Versions[*it], place);
-    QSqlQuery elsewhere = Sql.Prepared(
-        QLatin1String(PLACE_COLUMNS) +
-        QStringLiteral("WHERE e.content_key IN (%1) AND NOT (e.kind = ? AND e.slot = ?) "
-                       "ORDER BY f.seen DESC, f.path, e.slot")
-            .arg(keys.join(QLatin1Char(','))));
-    elsewhere.setForwardOnly(true);
-    elsewhere.addBindValue(static_cast<int>(query.Kind));
-    elsewhere.addBindValue(query.Slot);
-    Sql.Exec(elsewhere);
-    while (elsewhere.next())
-        AddElsewhere(history.Versions[versionOf.value(elsewhere.value(0).toLongLong())],
-                     PlaceOf(elsewhere));
-    elsewhere.finish();
+    // Elsewhere: this slot on other ZYRNs, and other slots (the kind is part of the key). The
+    // library counts the places of every content held more than once: only contents with more
+    // places than this slot's are looked up.
+    QHash<qint64, int> placesHere;
+    for (const THistoryVersion &v : history.Versions)
+        placesHere.insert(v.ContentKey, int(v.Files.size()));
+    for (const TFound &f : otherZyrns) {
+        ++placesHere[f.Key];
+        if (const auto it = versionOf.constFind(f.Key); it != versionOf.constEnd())
+            AddElsewhere(history.Versions[*it], f.Place);
+    }
+    QSqlQuery counted =
+        Sql.Prepared(QStringLiteral("SELECT content_key, count FROM copies WHERE content_key IN "
+                                    "(%1)")
+                         .arg(IdList(versionOf.keys())));
+    counted.setForwardOnly(true);
+    Sql.Exec(counted);
+    std::vector<qint64> wider;
+    while (counted.next())
+        if (counted.value(1).toInt() > placesHere.value(counted.value(0).toLongLong()))
+            wider.push_back(counted.value(0).toLongLong());
+    counted.finish();
+    if (!wider.empty()) {
+        QSqlQuery elsewhere = Sql.Prepared(
+            QStringLiteral("SELECT e.content_key, e.kind, e.slot, f.path, f.serial, f.seen, "
+                           "n.name FROM elements e JOIN files f ON f.id = e.file_id "
+                           "JOIN names n ON n.id = e.name_id WHERE e.content_key IN (%1) "
+                           "AND NOT (e.kind = ? AND e.slot = ?) ORDER BY f.seen DESC, f.path, "
+                           "e.slot")
+                .arg(IdList(wider)));
+        elsewhere.setForwardOnly(true);
+        elsewhere.addBindValue(static_cast<int>(query.Kind));
+        elsewhere.addBindValue(query.Slot);
+        Sql.Exec(elsewhere);
+        while (elsewhere.next())
+            AddElsewhere(history.Versions[versionOf.value(elsewhere.value(0).toLongLong())],
+                         THistoryPlace{static_cast<TElementKind>(elsewhere.value(1).toInt()),
+                                       elsewhere.value(2).toInt(), elsewhere.value(3).toString(),
+                                       elsewhere.value(4).toString(),
+                                       elsewhere.value(5).toLongLong(),
+                                       elsewhere.value(6).toString()});
+        elsewhere.finish();
+    }
     for (THistoryVersion &version : history.Versions)
         std::stable_sort(version.AlsoIn.begin(), version.AlsoIn.end(),
                          [](const THistoryPlace &a, const THistoryPlace &b) {

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
@@ -74,6 +75,7 @@ TfElementHistory::TfElementHistory(const TEditorContext &context, TLibraryContro
     split->addWidget(scroll);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
+    split->setSizes({220, 560});
     layout->addWidget(split, 1);
     lHistoryInfo = MakeLabel(this, "lHistoryInfo", QString());
     lHistoryInfo->setWordWrap(true);
@@ -112,7 +114,9 @@ TfElementHistory::TfElementHistory(const TEditorContext &context, TLibraryContro
                                              "(Ctrl+Z) takes it back.")
                                   .arg(ElementLabel(Query.Kind, Query.Slot)));
     });
-    resize(900, 720);
+    // Wide enough for the two versions side by side where the screen allows.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    resize(std::min(1240, room.width() - 40), std::min(900, room.height() - 60));
 }
 
 void TfElementHistory::ShowSlot(TElementKind kind, int slot, const QString &serial,
@@ -232,7 +236,10 @@ void TfElementHistory::FillRows() {
                                      : QStringLiteral("%1 files, newest %2")
                                            .arg(v.Files.size())
                                            .arg(newest),
-                 v.AlsoInTotal == 0 ? QString() : QStringLiteral("%1 more").arg(v.AlsoInTotal)});
+                 v.AlsoInTotal == 0 ? QString()
+                                    : QStringLiteral("%1 %2").arg(v.AlsoInTotal).arg(
+                                          v.AlsoInTotal == 1 ? QStringLiteral("place")
+                                                             : QStringLiteral("places"))});
             item->setToolTip(5, HistoryPlacesText(v));
         }
         if (sameList && current >= 0) {

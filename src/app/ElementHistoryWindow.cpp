@@ -104,11 +104,10 @@ TfElementHistory::TfElementHistory(const TEditorContext &context, TLibraryContro
                 if (kind == Query.Kind && slot == Query.Slot)
                     FillRows();
             });
-    connect(&Context.Workspace, &TWorkspace::SessionReplaced, this,
-            [this](TSessionRole role) {
-                if (role == TSessionRole::Device)
-                    FillRows();
-            });
+    connect(&Context.Workspace, &TWorkspace::SessionReplaced, this, [this](TSessionRole role) {
+        if (role == TSessionRole::Device)
+            FillRows();
+    });
     connect(CompareView, &TElementCompareView::BroughtBack, this, [this] {
         lHistoryInfo->setText(QStringLiteral("%1 brought back into the working session. Undo "
                                              "(Ctrl+Z) takes it back.")
@@ -210,17 +209,16 @@ void TfElementHistory::FillRows() {
     QList<int> chosen;
     for (QTreeWidgetItem *item : tvHistory->selectedItems())
         chosen << tvHistory->indexOfTopLevelItem(item);
-    const int current = tvHistory->currentItem()
-                            ? tvHistory->indexOfTopLevelItem(tvHistory->currentItem())
-                            : -1;
+    const int current =
+        tvHistory->currentItem() ? tvHistory->indexOfTopLevelItem(tvHistory->currentItem()) : -1;
     const bool sameList = tvHistory->topLevelItemCount() == int(Shown.Versions.size()) + 1;
     {
         const QSignalBlocker quiet(tvHistory);
         tvHistory->clear();
         const TElementVersion working = Working();
-        auto *now = new QTreeWidgetItem(
-            tvHistory, {QStringLiteral("Now"), working.Name, QString(), QString(),
-                        QStringLiteral("the working session"), QString()});
+        auto *now = new QTreeWidgetItem(tvHistory,
+                                        {QStringLiteral("Now"), working.Name, QString(), QString(),
+                                         QStringLiteral("the working session"), QString()});
         now->setToolTip(0, QStringLiteral("The working session's %1 as it is now.")
                                .arg(ElementLabel(Query.Kind, Query.Slot)));
         const int count = int(Shown.Versions.size());
@@ -232,14 +230,14 @@ void TfElementHistory::FillRows() {
                 tvHistory,
                 {QString::number(count - i), v.Name, HistoryDate(v.FirstSeen),
                  HistoryDate(v.LastSeen),
-                 v.Files.size() == 1 ? newest
-                                     : QStringLiteral("%1 files, newest %2")
-                                           .arg(v.Files.size())
-                                           .arg(newest),
+                 v.Files.size() == 1
+                     ? newest
+                     : QStringLiteral("%1 files, newest %2").arg(v.Files.size()).arg(newest),
                  v.AlsoInTotal == 0 ? QString()
-                                    : QStringLiteral("%1 %2").arg(v.AlsoInTotal).arg(
-                                          v.AlsoInTotal == 1 ? QStringLiteral("place")
-                                                             : QStringLiteral("places"))});
+                                    : QStringLiteral("%1 %2")
+                                          .arg(v.AlsoInTotal)
+                                          .arg(v.AlsoInTotal == 1 ? QStringLiteral("place")
+                                                                  : QStringLiteral("places"))});
             item->setToolTip(5, HistoryPlacesText(v));
         }
         if (sameList && current >= 0) {

@@ -301,25 +301,24 @@ struct TRun {
                 QJsonArray elsewhere;
                 for (const THistoryPlace &p : v.AlsoIn)
                     elsewhere.append(PlaceJson(p));
-                versions.append(QJsonObject{{QStringLiteral("contentKey"), KeyText(v.ContentKey)},
-                                            {QStringLiteral("name"), v.Name},
-                                            {QStringLiteral("firstSeen"), IsoDate(v.FirstSeen)},
-                                            {QStringLiteral("lastSeen"), IsoDate(v.LastSeen)},
-                                            {QStringLiteral("lines"),
-                                             QJsonArray::fromStringList(v.Lines)},
-                                            {QStringLiteral("files"), files},
-                                            {QStringLiteral("alsoIn"), elsewhere},
-                                            {QStringLiteral("alsoInTotal"), v.AlsoInTotal}});
+                versions.append(
+                    QJsonObject{{QStringLiteral("contentKey"), KeyText(v.ContentKey)},
+                                {QStringLiteral("name"), v.Name},
+                                {QStringLiteral("firstSeen"), IsoDate(v.FirstSeen)},
+                                {QStringLiteral("lastSeen"), IsoDate(v.LastSeen)},
+                                {QStringLiteral("lines"), QJsonArray::fromStringList(v.Lines)},
+                                {QStringLiteral("files"), files},
+                                {QStringLiteral("alsoIn"), elsewhere},
+                                {QStringLiteral("alsoInTotal"), v.AlsoInTotal}});
             }
-            const QJsonObject json{{QStringLiteral("kind"), KindKey(query.Kind)},
-                                   {QStringLiteral("slot"), DeviceNumber(query.Kind, query.Slot)},
-                                   {QStringLiteral("label"), label},
-                                   {QStringLiteral("serial"), query.Serial},
-                                   {QStringLiteral("serials"),
-                                    QJsonArray::fromStringList(history.Serials)},
-                                   {QStringLiteral("versions"), versions},
-                                   {QStringLiteral("notes"),
-                                    QJsonArray::fromStringList(db->Notes())}};
+            const QJsonObject json{
+                {QStringLiteral("kind"), KindKey(query.Kind)},
+                {QStringLiteral("slot"), DeviceNumber(query.Kind, query.Slot)},
+                {QStringLiteral("label"), label},
+                {QStringLiteral("serial"), query.Serial},
+                {QStringLiteral("serials"), QJsonArray::fromStringList(history.Serials)},
+                {QStringLiteral("versions"), versions},
+                {QStringLiteral("notes"), QJsonArray::fromStringList(db->Notes())}};
             std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), Out);
         } else {
             int n = 0;
@@ -332,9 +331,9 @@ struct TRun {
                                    .arg(v.Files.size() == 1 ? QStringLiteral("file")
                                                             : QStringLiteral("files")));
                 for (const THistoryPlace &f : v.Files)
-                    WriteLine(Out, QStringLiteral("  in\t%1\t%2\t%3")
-                                       .arg(HistoryDate(f.Seen), Escaped(f.Serial),
-                                            Escaped(f.File)));
+                    WriteLine(Out,
+                              QStringLiteral("  in\t%1\t%2\t%3")
+                                  .arg(HistoryDate(f.Seen), Escaped(f.Serial), Escaped(f.File)));
                 for (const THistoryPlace &p : v.AlsoIn)
                     WriteLine(Out, QStringLiteral("  also in\t%1\t%2\t%3\t%4")
                                        .arg(ElementLabel(p.Kind, p.Slot), Escaped(p.Name),
@@ -344,11 +343,11 @@ struct TRun {
                                        .arg(v.AlsoInTotal - int(v.AlsoIn.size())));
             }
             if (history.Versions.empty())
-                WriteLine(Err, QStringLiteral("The library holds no %1%2.")
-                                   .arg(label, query.Serial.isEmpty()
-                                                   ? QString()
-                                                   : QStringLiteral(" of the ZYRN ") +
-                                                         Escaped(query.Serial)));
+                WriteLine(Err,
+                          QStringLiteral("The library holds no %1%2.")
+                              .arg(label, query.Serial.isEmpty() ? QString()
+                                                                 : QStringLiteral(" of the ZYRN ") +
+                                                                       Escaped(query.Serial)));
         }
         return ExitCode(history.Versions.empty() ? TCliOutcome::NothingFound : TCliOutcome::Done);
     }
@@ -461,11 +460,12 @@ int RunLibraryCli(const QStringList &args, const TLibraryCliOptions &options, FI
     const QStringList rest = args.mid(1);
     const QStringList commands = {QStringLiteral("scan"), QStringLiteral("search"),
                                   QStringLiteral("dups"), QStringLiteral("mark"),
-                                  QStringLiteral("tag"), QStringLiteral("history")};
+                                  QStringLiteral("tag"),  QStringLiteral("history")};
     if (!commands.contains(command))
-        return Usage(err, command.isEmpty()
-                              ? QStringLiteral("library needs scan, search, dups, mark, tag or history.")
-                              : QStringLiteral("Unknown library command '%1'.").arg(command));
+        return Usage(err,
+                     command.isEmpty()
+                         ? QStringLiteral("library needs scan, search, dups, mark, tag or history.")
+                         : QStringLiteral("Unknown library command '%1'.").arg(command));
     if (command == QLatin1String("search") && rest.size() != 1)
         return Usage(err, QStringLiteral("library search needs one text."));
     if (command == QLatin1String("history") && rest.size() != 2)

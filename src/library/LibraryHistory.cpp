@@ -123,9 +123,9 @@ TElementHistory TLibraryIndex::History(const THistoryQuery &query) {
     }
     found.clear();
 
-    QSqlQuery lines = Sql.Prepared(
-        QStringLiteral("SELECT content_key, lines FROM elements WHERE id IN (%1)")
-            .arg(IdList(newestRow.values())));
+    QSqlQuery lines =
+        Sql.Prepared(QStringLiteral("SELECT content_key, lines FROM elements WHERE id IN (%1)")
+                         .arg(IdList(newestRow.values())));
     lines.setForwardOnly(true);
     Sql.Exec(lines);
     while (lines.next())
@@ -177,10 +177,9 @@ TElementHistory TLibraryIndex::History(const THistoryQuery &query) {
         elsewhere.finish();
     }
     for (THistoryVersion &version : history.Versions)
-        std::stable_sort(version.AlsoIn.begin(), version.AlsoIn.end(),
-                         [](const THistoryPlace &a, const THistoryPlace &b) {
-                             return a.Seen > b.Seen;
-                         });
+        std::stable_sort(
+            version.AlsoIn.begin(), version.AlsoIn.end(),
+            [](const THistoryPlace &a, const THistoryPlace &b) { return a.Seen > b.Seen; });
     return history;
 }
 

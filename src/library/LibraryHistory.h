@@ -16,8 +16,8 @@
 // 0001" gives "0001"), else of its name when it is named as a snapshot or backup; the date saved
 // in its header, else the time in its name, else its modification time.
 struct TFileOrigin {
-    QString Serial;   // empty when nothing says
-    qint64 Seen = 0;  // ms since the epoch
+    QString Serial;  // empty when nothing says
+    qint64 Seen = 0; // ms since the epoch
 };
 
 // headerSerial and headerDate: the "Serial" and "Date_Saved" texts of the file's header.

@@ -28,9 +28,9 @@ protected:
         MakeDataFolder();
         WriteFile(ConfigPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZYRN_Config>\n"
                                 "  <HideWarning>Yes</HideWarning>\n</ZYRN_Config>\n");
-        WriteFileAtomically(DataFolder() + "Sessions/Default.ses",
-                            SessionDocument(TSession(), {}, {}, QDateTime(QDate(2026, 1, 1),
-                                                                          QTime(8, 0))));
+        WriteFileAtomically(
+            DataFolder() + "Sessions/Default.ses",
+            SessionDocument(TSession(), {}, {}, QDateTime(QDate(2026, 1, 1), QTime(8, 0))));
         Save("Mon.ses", SessionWithPattern(4, "Alpha", 3), 2);
         Save("Tue.ses", SessionWithPattern(4, "Beta", 11), 3);
         Save("Wed.ses", SessionWithPattern(4, "Alpha", 3), 4);
@@ -100,7 +100,8 @@ TEST_F(ElementHistory, FromASlotToTwoVersionsSideBySideAndBackByKeyboard) {
     QTest::keyClick(tree, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(pair.Version(0).Name, "Alpha");
     EXPECT_EQ(pair.Version(1).Name, "Beta");
-    EXPECT_TRUE(pair.DifferenceText().startsWith("Differs in ")) << pair.DifferenceText().toStdString();
+    EXPECT_TRUE(pair.DifferenceText().startsWith("Differs in "))
+        << pair.DifferenceText().toStdString();
     // Up alone: Alpha against the working session again; Enter: to its buttons.
     QTest::keyClick(tree, Qt::Key_Up);
     EXPECT_EQ(pair.Version(0).Name, "Alpha");

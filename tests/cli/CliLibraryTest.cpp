@@ -171,7 +171,8 @@ TEST_F(CliLibrary, HistoryOfOneSlotAsTextAndJson) {
     const auto save = [&](const char *name, const char *patternName, int first, const char *serial,
                           int day) {
         WriteAll(Sessions() + "/" + name,
-                 SessionDocument(SessionWithPattern(4, patternName, first), QStringLiteral("ZYRN ver 1"),
+                 SessionDocument(SessionWithPattern(4, patternName, first),
+                                 QStringLiteral("ZYRN ver 1"),
                                  QStringLiteral("The ZYRN serial# = ") + serial,
                                  QDateTime(QDate(2026, 3, day), QTime(9, 30))));
     };
@@ -185,11 +186,18 @@ TEST_F(CliLibrary, HistoryOfOneSlotAsTextAndJson) {
     EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
     const QString expected =
         "Version 1\tAlpha again\tfirst 2026-03-01 09:30\tlast 2026-03-03 09:30\t2 files\n"
-        "  in\t2026-03-03 09:30\t0001\t" + Sessions() + "/H3.ses\n"
-        "  in\t2026-03-01 09:30\t0001\t" + Sessions() + "/H1.ses\n"
-        "  also in\tPattern 25\tAlpha\t0002\t" + Sessions() + "/Other.ses\n"
+        "  in\t2026-03-03 09:30\t0001\t" +
+        Sessions() +
+        "/H3.ses\n"
+        "  in\t2026-03-01 09:30\t0001\t" +
+        Sessions() +
+        "/H1.ses\n"
+        "  also in\tPattern 25\tAlpha\t0002\t" +
+        Sessions() +
+        "/Other.ses\n"
         "Version 2\tBeta\tfirst 2026-03-02 09:30\tlast 2026-03-02 09:30\t1 file\n"
-        "  in\t2026-03-02 09:30\t0001\t" + Sessions() + "/H2.ses\n";
+        "  in\t2026-03-02 09:30\t0001\t" +
+        Sessions() + "/H2.ses\n";
     EXPECT_EQ(run.Out, expected);
 
     run = Cli({"library", "history", "pattern", "25", "--json"});

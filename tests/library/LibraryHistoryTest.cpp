@@ -1,6 +1,6 @@
+#include "LibraryHistory.h"
 #include "LibraryController.h"
 #include "LibraryFixture.h"
-#include "LibraryHistory.h"
 #include "QtPrinters.h"
 
 #include <QSignalSpy>

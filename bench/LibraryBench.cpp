@@ -1,7 +1,7 @@
 // Measures the library: writes a collection of session files with names such as users give
 // (backups that change a few elements at a time, files from elsewhere), then times the session
-// reader alone over all of them, the first index, a rescan with nothing changed and searches
-// over the whole index, and prints the peak memory.
+// reader alone over all of them, the first index, a rescan with nothing changed, searches and
+// the history of a slot over the whole index, and prints the peak memory.
 
 #include "LibraryDatabase.h"
 #include "LibraryRead.h"
@@ -189,7 +189,9 @@ int main(int argc, char *argv[]) {
         if (!f.open(QIODevice::WriteOnly) ||
             f.write(SessionDocument(collection.Next(), QStringLiteral("ZYRN v1.2"),
                                     QStringLiteral("The ZYRN serial# = 0001"),
-                                    QDateTime::currentDateTime())) < 0) {
+                                    // A backup an hour, so that a slot's history has its dates.
+                                    QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(3600 * i))) <
+                0) {
             Print(QStringLiteral("Can not write %1: %2").arg(path, f.errorString()));
             return 1;
         }
@@ -286,10 +288,35 @@ int main(int argc, char *argv[]) {
     query.DuplicatesOnly = true;
     search(QStringLiteral("duplicates:"), query);
 
+    // The contents one slot held over every file, with their files and other places.
+    const auto history = [&](const QString &label, const THistoryQuery &query) {
+        std::vector<double> ms;
+        TElementHistory found;
+        for (int i = 0; i < 5; ++i) {
+            t.restart();
+            found = db.Index().History(query);
+            ms.push_back(Seconds(t) * 1000.0);
+        }
+        std::sort(ms.begin(), ms.end());
+        std::size_t files = 0;
+        for (const THistoryVersion &v : found.Versions)
+            files += v.Files.size();
+        if (found.Versions.empty() || files != std::size_t(paths.size()))
+            failed = true;
+        Print(QStringLiteral("History %1 %2 ms first, %3 ms median (target 50 ms), %4 versions "
+                             "in %5 files")
+                  .arg(label.leftJustified(28), QString::number(ms.front(), 'f', 1),
+                       QString::number(ms[ms.size() / 2], 'f', 1))
+                  .arg(found.Versions.size())
+                  .arg(files));
+    };
+    history(QStringLiteral("Pattern 25, ZYRN 0001:"), {TElementKind::Pattern, 4, "0001"});
+    history(QStringLiteral("Preset 1, every ZYRN:"), {TElementKind::Preset, 0, QString()});
+
     Print(QStringLiteral("Peak memory:                 %1 MB (target 150 MB)")
               .arg(double(PeakResidentKb()) / 1024.0, 0, 'f', 1));
     Print(QStringLiteral("Load average at the end:     %1").arg(LoadAverage()));
     if (failed)
-        Print(QStringLiteral("A search found nothing."));
+        Print(QStringLiteral("A search or a history found nothing."));
     return failed ? 1 : 0;
 }

@@ -15,10 +15,12 @@
 #include "Widgets.h"
 #include "Workspace.h"
 
+#include <QAction>
 #include <QDrag>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -130,7 +132,23 @@ void TEditPage::BuildKindTabs() {
         Tabs[static_cast<int>(kind)] = tab;
         pcEdit->addTab(tab, tab->Caption());
         ConnectTab(tab);
+        OfferHistory(tab);
     }
+    // The key for the history of the slot of the shown tab (the focused slot, else the selected).
+    aElementHistory = Named(new QAction(QStringLiteral("&History..."), this), "aElementHistory");
+    aElementHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    aElementHistory->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(aElementHistory);
+    connect(aElementHistory, &QAction::triggered, this, [this] {
+        const auto *tab = qobject_cast<const TKindTab *>(pcEdit->currentWidget());
+        if (!tab)
+            return;
+        int slot = Context.Workspace.Cur(tab->Kind());
+        for (int i = 0; i < SlotCount(tab->Kind()); ++i)
+            if (tab->SlotEdit(i) && tab->SlotEdit(i)->hasFocus())
+                slot = i;
+        emit HistoryWanted(tab->Kind(), slot);
+    });
     // Undo and redo beside the element tabs: they serve the whole working session.
     auto *historyButtons = new QWidget(pcEdit);
     auto *row = new QHBoxLayout(historyButtons);
@@ -141,6 +159,25 @@ void TEditPage::BuildKindTabs() {
     row->addWidget(History->RedoButton());
     pcEdit->setCornerWidget(historyButtons, Qt::TopRightCorner);
     connect(pcEdit, &QTabWidget::currentChanged, this, [this] { Guard([this] { TabChanged(); }); });
+}
+
+// Each slot's context menu: the edit's own entries and "History..." of that slot.
+void TEditPage::OfferHistory(TKindTab *kindTab) {
+    const TElementKind kind = kindTab->Kind();
+    for (int slot = 0; slot < SlotCount(kind); ++slot) {
+        QLineEdit *edit = kindTab->SlotEdit(slot);
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this,
+                [this, edit, kind, slot](const QPoint &at) {
+                    const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+                    menu->addSeparator();
+                    QAction *history = menu->addAction(QStringLiteral("History..."));
+                    history->setObjectName(QStringLiteral("aSlotHistory"));
+                    history->setShortcut(aElementHistory->shortcut());
+                    if (menu->exec(edit->mapToGlobal(at)) == history)
+                        emit HistoryWanted(kind, slot);
+                });
+    }
 }
 
 void TEditPage::ConnectTab(TKindTab *kindTab) {

@@ -63,11 +63,18 @@ public:
     // Ctrl+Shift+Z through these actions, which the window takes so that they work on every
     // page). Not while an exchange runs.
     QList<QAction *> HistoryActions() const;
+    // "History..." of the slot of the shown tab (Ctrl+H): HistoryWanted follows.
+    QAction *ElementHistoryAction() const { return aElementHistory; }
+
+signals:
+    // The user asked for the history of the working session's slot of kind.
+    void HistoryWanted(TElementKind kind, int slot);
 
 private:
     QLayout *BuildStatusRow();
     void BuildKindTabs();
     void ConnectTab(TKindTab *kindTab);
+    void OfferHistory(TKindTab *kindTab);
     // The store, undo and redo buttons.
     void ConnectButtons(TDeviceCommands &commands);
     // The workspace's and the link's news.
@@ -113,6 +120,7 @@ private:
     QLabel *lEditUnsaved = nullptr;
     QTabWidget *pcEdit = nullptr;
     THistoryControls *History = nullptr;
+    QAction *aElementHistory = nullptr;
     std::array<TKindTab *, 4> Tabs{};
     TDragStarter DragStarter;
 };

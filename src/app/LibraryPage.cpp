@@ -177,6 +177,13 @@ QLayout *TLibraryPage::BuildActions() {
            QStringLiteral("Take the tag chosen in the tag filter off the selected elements."),
            [this] { bLibraryUntagClick(); });
     actions->addStretch(1);
+    button("bLibraryHistory", QStringLiteral("History..."),
+           QStringLiteral("The contents the slot of the selected element held over time, on "
+                          "the ZYRN its file came from."),
+           [this] {
+               if (const TLibraryElement *current = tvLibrary->Current())
+                   emit HistoryWanted(current->Kind, current->Slot, current->File);
+           });
     button("bLibraryOpen", QStringLiteral("Open File"),
            QStringLiteral("Open the file of the selected element as the working session."),
            [this] { bLibraryOpenClick(); });

@@ -70,6 +70,8 @@ public:
 signals:
     // A scan ended (also a cancelled or failed one).
     void ScanFinished(const TScanReport &report);
+    // "History...": the history of the current result's slot, on the ZYRN of its file.
+    void HistoryWanted(TElementKind kind, int slot, const QString &file);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -5,6 +5,7 @@
 #include "CommandActions.h"
 #include "Dialogs.h"
 #include "EditPage.h"
+#include "ElementHistoryWindow.h"
 #include "ErrorGuard.h"
 #include "LibraryController.h"
 #include "LibraryPage.h"
@@ -12,6 +13,7 @@
 #include "ScreenFit.h"
 #include "SetupPage.h"
 #include "SharePage.h"
+#include "Snapshots.h"
 #include "WarnDialog.h"
 #include "Widgets.h"
 
@@ -25,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,6 +102,9 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
         });
     });
     connect(&AppWorkspace, &TWorkspace::KeysChanged, this, &TfMain::SetKeysInCaption);
+    connect(Edit, &TEditPage::HistoryWanted, this,
+            [this](TElementKind kind, int slot) { ShowElementHistory(kind, slot); });
+    connect(Library, &TLibraryPage::HistoryWanted, this, &TfMain::ShowElementHistory);
     connect(&FileCommands, &TSessionFiles::Problem, this,
             [this](const QString &text) { this->Dialogs.Message(text); });
     connect(&AppSettings, &TSettings::Changed, this, [this](TSetting which) {
@@ -112,7 +118,32 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
 TfMain::~TfMain() {
     // The pages use the library and the commands: they go first, without telling the window.
     pcMain->disconnect(this);
+    delete HistoryWindow;
     delete pcMain;
+}
+
+TfElementHistory *TfMain::ShowElementHistory(TElementKind kind, int slot, const QString &file) {
+    // The history reads the library: the first use opens it and scans, as the Library page does.
+    if (!Store->IsOpen())
+        Library->OpenLibrary();
+    if (!HistoryWindow) {
+        HistoryWindow = new TfElementHistory(
+            TEditorContext{AppWorkspace, AppSettings, Link(), Dialogs}, *Store, this);
+        HistoryWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // From a slot: the history of the ZYRN connected, if any.
+    QString serial;
+    if (file.isEmpty() && Link().Connected()) {
+        serial = SnapshotSerialText(Link().DeviceSerial());
+        if (serial == QLatin1String("unknown"))
+            serial.clear();
+    }
+    HistoryWindow->ShowSlot(kind, slot, serial, file);
+    HistoryWindow->show();
+    HistoryWindow->raise();
+    HistoryWindow->activateWindow();
+    HistoryWindow->tvHistory->setFocus(Qt::ActiveWindowFocusReason);
+    return HistoryWindow;
 }
 
 QMenuBar *TfMain::BuildMenuBar() {

@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "Workspace.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -16,6 +17,7 @@ class QTabWidget;
 class TBackupPage;
 class TCommandActions;
 class TEditPage;
+class TfElementHistory;
 class TLibraryController;
 class TLibraryPage;
 class TSharePage;
@@ -44,6 +46,9 @@ public:
     // database on first use, on a thread of its own.
     TLibraryController &LibraryStore() { return *Store; }
     TCommandActions &Actions() { return *CommandActions; }
+    // Opens (or turns) the history window to slot of kind: of the ZYRN file came from, else of
+    // the ZYRN connected.
+    TfElementHistory *ShowElementHistory(TElementKind kind, int slot, const QString &file = {});
 
     // The start-up sequence; runs once, at the first activation.
     void FormActivate();
@@ -90,6 +95,7 @@ private:
     TSharePage *Share = nullptr;
     TSetupPage *Setup = nullptr;
     TLibraryPage *Library = nullptr;
+    QPointer<TfElementHistory> HistoryWindow;
     TKeyDeliveries KeyDeliveries;
     QString Caption;
     bool Activated = false;

@@ -137,6 +137,38 @@ QString ElementLine(const TLibraryElement &e) {
            Escaped(e.File);
 }
 
+// "pattern 25" into kind and slot; the usage status when they are no element of the ZYRN.
+std::optional<int> ParseKindNumber(FILE *err, const QString &kindText, const QString &numberText,
+                                   TElementKind &kind, int &slot) {
+    const std::optional<TElementKind> found = KindFromKey(kindText);
+    if (!found)
+        return Usage(err, QStringLiteral("The kind must be preset, pattern, rhythm or chordseq."));
+    bool ok = false;
+    const int number = numberText.toInt(&ok);
+    slot = number - FirstDeviceNumber(*found);
+    if (!ok || slot < 0 || slot >= SlotCount(*found))
+        return Usage(err, QStringLiteral("A %1's number is %2 to %3.")
+                              .arg(KindName(*found).toLower())
+                              .arg(FirstDeviceNumber(*found))
+                              .arg(DeviceNumber(*found, SlotCount(*found) - 1)));
+    kind = *found;
+    return std::nullopt;
+}
+
+QString IsoDate(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODate);
+}
+
+QJsonObject PlaceJson(const THistoryPlace &p) {
+    return QJsonObject{{QStringLiteral("kind"), KindKey(p.Kind)},
+                       {QStringLiteral("slot"), DeviceNumber(p.Kind, p.Slot)},
+                       {QStringLiteral("label"), ElementLabel(p.Kind, p.Slot)},
+                       {QStringLiteral("name"), p.Name},
+                       {QStringLiteral("file"), p.File},
+                       {QStringLiteral("serial"), p.Serial},
+                       {QStringLiteral("seen"), IsoDate(p.Seen)}};
+}
+
 struct TRun {
     const TLibraryCliOptions &Options;
     FILE *Out;
@@ -247,6 +279,79 @@ struct TRun {
         return ExitCode(listed == 0 ? TCliOutcome::NothingFound : TCliOutcome::Done);
     }
 
+    std::optional<int> ParseSlot(const QString &kindText, const QString &numberText,
+                                 TElementKind &kind, int &slot) const {
+        return ParseKindNumber(Err, kindText, numberText, kind, slot);
+    }
+
+    int History(const QStringList &args) const {
+        THistoryQuery query;
+        if (const std::optional<int> bad = ParseSlot(args[1], args[2], query.Kind, query.Slot))
+            return *bad;
+        query.Serial = Options.Serial.trimmed();
+        const std::unique_ptr<TLibraryDatabase> db = Open();
+        const TElementHistory history = db->Index().History(query);
+        const QString label = ElementLabel(query.Kind, query.Slot);
+        if (Options.Json) {
+            QJsonArray versions;
+            for (const THistoryVersion &v : history.Versions) {
+                QJsonArray files;
+                for (const THistoryPlace &f : v.Files)
+                    files.append(PlaceJson(f));
+                QJsonArray elsewhere;
+                for (const THistoryPlace &p : v.AlsoIn)
+                    elsewhere.append(PlaceJson(p));
+                versions.append(
+                    QJsonObject{{QStringLiteral("contentKey"), KeyText(v.ContentKey)},
+                                {QStringLiteral("name"), v.Name},
+                                {QStringLiteral("firstSeen"), IsoDate(v.FirstSeen)},
+                                {QStringLiteral("lastSeen"), IsoDate(v.LastSeen)},
+                                {QStringLiteral("lines"), QJsonArray::fromStringList(v.Lines)},
+                                {QStringLiteral("files"), files},
+                                {QStringLiteral("alsoIn"), elsewhere},
+                                {QStringLiteral("alsoInTotal"), v.AlsoInTotal}});
+            }
+            const QJsonObject json{
+                {QStringLiteral("kind"), KindKey(query.Kind)},
+                {QStringLiteral("slot"), DeviceNumber(query.Kind, query.Slot)},
+                {QStringLiteral("label"), label},
+                {QStringLiteral("serial"), query.Serial},
+                {QStringLiteral("serials"), QJsonArray::fromStringList(history.Serials)},
+                {QStringLiteral("versions"), versions},
+                {QStringLiteral("notes"), QJsonArray::fromStringList(db->Notes())}};
+            std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), Out);
+        } else {
+            int n = 0;
+            for (const THistoryVersion &v : history.Versions) {
+                WriteLine(Out, QStringLiteral("Version %1\t%2\tfirst %3\tlast %4\t%5 %6")
+                                   .arg(++n)
+                                   .arg(Escaped(v.Name), HistoryDate(v.FirstSeen),
+                                        HistoryDate(v.LastSeen))
+                                   .arg(v.Files.size())
+                                   .arg(v.Files.size() == 1 ? QStringLiteral("file")
+                                                            : QStringLiteral("files")));
+                for (const THistoryPlace &f : v.Files)
+                    WriteLine(Out,
+                              QStringLiteral("  in\t%1\t%2\t%3")
+                                  .arg(HistoryDate(f.Seen), Escaped(f.Serial), Escaped(f.File)));
+                for (const THistoryPlace &p : v.AlsoIn)
+                    WriteLine(Out, QStringLiteral("  also in\t%1\t%2\t%3\t%4")
+                                       .arg(ElementLabel(p.Kind, p.Slot), Escaped(p.Name),
+                                            Escaped(p.Serial), Escaped(p.File)));
+                if (v.AlsoInTotal > int(v.AlsoIn.size()))
+                    WriteLine(Out, QStringLiteral("  also in %1 more places")
+                                       .arg(v.AlsoInTotal - int(v.AlsoIn.size())));
+            }
+            if (history.Versions.empty())
+                WriteLine(Err,
+                          QStringLiteral("The library holds no %1%2.")
+                              .arg(label, query.Serial.isEmpty() ? QString()
+                                                                 : QStringLiteral(" of the ZYRN ") +
+                                                                       Escaped(query.Serial)));
+        }
+        return ExitCode(history.Versions.empty() ? TCliOutcome::NothingFound : TCliOutcome::Done);
+    }
+
     int Duplicates() const {
         const std::unique_ptr<TLibraryDatabase> db = Open();
         TJsonStream json(Out);
@@ -299,18 +404,11 @@ struct TRun {
                                                    "a tag.")
                                   : QStringLiteral("library mark needs a file, a kind, a number "
                                                    "and favourite, hidden or plain."));
-        const std::optional<TElementKind> kind = KindFromKey(args[2]);
-        if (!kind)
-            return Usage(Err, QStringLiteral("The kind must be preset, pattern, rhythm or "
-                                             "chordseq."));
-        bool ok = false;
-        const int number = args[3].toInt(&ok);
-        const int slot = number - FirstDeviceNumber(*kind);
-        if (!ok || slot < 0 || slot >= SlotCount(*kind))
-            return Usage(Err, QStringLiteral("A %1's number is %2 to %3.")
-                                  .arg(KindName(*kind).toLower())
-                                  .arg(FirstDeviceNumber(*kind))
-                                  .arg(DeviceNumber(*kind, SlotCount(*kind) - 1)));
+        TElementKind kindFound = TElementKind::Preset;
+        int slot = 0;
+        if (const std::optional<int> bad = ParseSlot(args[2], args[3], kindFound, slot))
+            return *bad;
+        const std::optional<TElementKind> kind = kindFound;
         const std::optional<TElementMark> mark = MarkFromText(args[4]);
         if (!tag && !mark)
             return Usage(Err, QStringLiteral("The mark must be favourite, hidden or plain."));
@@ -362,13 +460,18 @@ int RunLibraryCli(const QStringList &args, const TLibraryCliOptions &options, FI
     const QStringList rest = args.mid(1);
     const QStringList commands = {QStringLiteral("scan"), QStringLiteral("search"),
                                   QStringLiteral("dups"), QStringLiteral("mark"),
-                                  QStringLiteral("tag")};
+                                  QStringLiteral("tag"),  QStringLiteral("history")};
     if (!commands.contains(command))
-        return Usage(err, command.isEmpty()
-                              ? QStringLiteral("library needs scan, search, dups, mark or tag.")
-                              : QStringLiteral("Unknown library command '%1'.").arg(command));
+        return Usage(err,
+                     command.isEmpty()
+                         ? QStringLiteral("library needs scan, search, dups, mark, tag or history.")
+                         : QStringLiteral("Unknown library command '%1'.").arg(command));
     if (command == QLatin1String("search") && rest.size() != 1)
         return Usage(err, QStringLiteral("library search needs one text."));
+    if (command == QLatin1String("history") && rest.size() != 2)
+        return Usage(err, QStringLiteral("library history needs a kind and a number."));
+    if (!options.Serial.isNull() && command != QLatin1String("history"))
+        return Usage(err, QStringLiteral("library %1 does not take --serial.").arg(command));
     if (command == QLatin1String("dups") && !rest.isEmpty())
         return Usage(err, QStringLiteral("library dups takes no argument."));
     TRun run{options, out, err, LIBRARY_WAIT_MS, std::nullopt, -1};
@@ -402,6 +505,8 @@ int RunLibraryCli(const QStringList &args, const TLibraryCliOptions &options, FI
             return run.Search(rest.value(0));
         if (command == QLatin1String("dups"))
             return run.Duplicates();
+        if (command == QLatin1String("history"))
+            return run.History(args);
         return run.Mark(args);
     } catch (const ELibraryError &e) {
         return Failure(err, e.Text(), e.Kind, run.WaitMs);

@@ -47,7 +47,7 @@ const TCommandInfo *FindCommand(const QString &name) {
          -1,
          {QStringLiteral("documents"), QStringLiteral("library"), QStringLiteral("kind"),
           QStringLiteral("json"), QStringLiteral("limit"), QStringLiteral("wait"),
-          QStringLiteral("remove")}},
+          QStringLiteral("remove"), QStringLiteral("serial")}},
     };
     for (const TCommandInfo &entry : COMMANDS)
         if (name == QLatin1String(entry.Name))
@@ -82,6 +82,7 @@ void Define(QCommandLineParser &parser) {
         {QStringLiteral("limit"), QString(), QStringLiteral("n")},
         {QStringLiteral("wait"), QString(), QStringLiteral("ms")},
         {QStringLiteral("remove"), QString()},
+        {QStringLiteral("serial"), QString(), QStringLiteral("serial")},
     });
 }
 
@@ -201,8 +202,17 @@ Commands:
   library tag FILE KIND NUMBER TAG
                         Give that element's content the tag TAG.
     --remove            Take the tag off instead.
-    --json              Results as one JSON document (scan, search, dups), written as they
-                        are found. search and dups give each element's "mark" and "tags".
+  library history KIND NUMBER
+                        The contents the slot KIND NUMBER (pattern 25, preset 1, ...) held in
+                        the library's files over time, newest first: each with its name, the
+                        first and last date it was seen (the date saved in the file, else the
+                        time in a snapshot's or backup's name, else the file's time), every file
+                        it is in, and where else the same content is (other slots, the slot on
+                        another ZYRN), at most 50 places. Exit status 1 when there is none.
+    --serial S          Only files of the ZYRN with serial number S (from the file's header,
+                        else from a snapshot's or backup's name).
+    --json              Results as one JSON document (scan, search, dups, history), written as
+                        they are found. search and dups give each element's "mark" and "tags".
     --wait MS           How long to wait for another program that holds the library (default
                         60000). After that the command says the library is busy and changes
                         nothing (exit status 9).
@@ -337,6 +347,10 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         library.Limit = parser.value(QStringLiteral("limit"));
         library.Wait = parser.value(QStringLiteral("wait"));
         library.Remove = parser.isSet(QStringLiteral("remove"));
+        if (parser.isSet(QStringLiteral("serial")))
+            library.Serial = parser.value(QStringLiteral("serial")).isEmpty()
+                                 ? QStringLiteral("")
+                                 : parser.value(QStringLiteral("serial"));
         return RunLibraryCli(positional.mid(1), library, out, err);
     }
 

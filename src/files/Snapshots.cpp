@@ -109,6 +109,17 @@ QString SnapshotFileName(const QDateTime &when, const QString &deviceSerial, int
     return name + QStringLiteral(".ses");
 }
 
+std::optional<TSnapshotName> SnapshotNameOf(const QString &fileName) {
+    const QRegularExpressionMatch m = SnapshotPattern().match(fileName);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDateTime taken =
+        QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    if (!taken.isValid())
+        return std::nullopt;
+    return TSnapshotName{taken, m.captured(2)};
+}
+
 QString WriteSnapshot(const QString &folder, const QByteArray &document, const QDateTime &when,
                       const QString &deviceSerial) {
     MakeFolder(folder);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Snapshots: session files of the device's session, taken before a whole-session send
 // overwrites it, kept in a folder of their own ("Snapshots" in the data folder). A snapshot's
@@ -24,6 +25,14 @@ QString SnapshotSerialText(const QString &deviceSerial);
 // The name of a snapshot taken at the time when: "yyyy-MM-dd_HH-mm-ss_" + SnapshotSerialText +
 // ".ses", with "_" + copy before ".ses" when copy is 2 or more.
 QString SnapshotFileName(const QDateTime &when, const QString &deviceSerial, int copy = 1);
+
+// What a file named as a snapshot (or a backup, named alike) says of itself: when it was taken
+// and the serial number text. Nothing for any other name.
+struct TSnapshotName {
+    QDateTime Taken;
+    QString Serial;
+};
+std::optional<TSnapshotName> SnapshotNameOf(const QString &fileName);
 
 // Writes document as a new snapshot in Folder (made when missing) and returns its path. The file
 // appears whole or not at all, and never in place of another file: when the name is taken the

@@ -15,3 +15,15 @@ QString TimeStamp(const QDateTime &when) {
 QString TimeStamp() {
     return TimeStamp(QDateTime::currentDateTime());
 }
+
+QDateTime ParseTimeStamp(const QString &text) {
+    const QLocale english = QLocale::c();
+    const QString trimmed = text.trimmed();
+    QDateTime when = english.toDateTime(trimmed, QStringLiteral("dd MMMM yyyy HH:mm:ss"));
+    if (!when.isValid()) {
+        const QDate day = english.toDate(trimmed, QStringLiteral("dd MMMM yyyy"));
+        if (day.isValid())
+            when = QDateTime(day, QTime(0, 0));
+    }
+    return when;
+}

@@ -9,3 +9,6 @@
 QString TimeStamp(const QDateTime &when);
 // The same for the current local date and time.
 QString TimeStamp();
+// The date and time of such a text, local time; an invalid QDateTime when text is not of that
+// form (another program's date, an empty field).
+QDateTime ParseTimeStamp(const QString &text);

@@ -31,6 +31,7 @@ TLibraryController::TLibraryController(const QString &databaseFolder, QObject *p
     : QObject(parent), Folder(databaseFolder), Thread(std::make_unique<QThread>()),
       Worker(new TWorker(databaseFolder)) {
     qRegisterMetaType<TScanReport>();
+    qRegisterMetaType<TElementHistory>();
     Worker->moveToThread(Thread.get());
     Thread->setObjectName(QStringLiteral("zyrn-library"));
     Thread->start();
@@ -312,4 +313,25 @@ void TLibraryController::ListUnreadable() {
     auto files = std::make_shared<std::vector<TIndexedFile>>();
     Run([files](TLibraryDatabase &db) { *files = db.Index().Unreadable(); },
         [this, files] { emit UnreadableListed(*files); });
+}
+
+quint64 TLibraryController::History(const THistoryQuery &query) {
+    const quint64 ticket = ++Tickets;
+    auto history = std::make_shared<TElementHistory>();
+    history->Query = query;
+    // The answer comes back failed or not: the job keeps its failure for the asker.
+    Run(
+        [query, history](TLibraryDatabase &db) {
+            try {
+                *history = db.Index().History(query);
+            } catch (const ELibraryError &e) {
+                history->Error =
+                    e.Busy() ? QStringLiteral("The library is busy: another program holds it "
+                                              "(%1). Try again.")
+                                   .arg(e.Text())
+                             : e.Text();
+            }
+        },
+        [this, ticket, history] { emit HistoryFound(ticket, *history); });
+    return ticket;
 }

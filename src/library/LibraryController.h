@@ -57,6 +57,9 @@ public:
     void IndexFile(const QString &path);
     // UnreadableListed follows.
     void ListUnreadable();
+    // The contents a slot held over time; HistoryFound follows with the number returned (also
+    // when the library could not answer: then its Error says why).
+    quint64 History(const THistoryQuery &query);
 
     // Nothing is waiting for the database thread or a scan.
     bool Idle() const { return Pending == 0 && !Scanning(); }
@@ -74,6 +77,7 @@ signals:
     void ScanFinished(const TScanReport &report);
     void FileIndexed(const TScanReport &report);
     void UnreadableListed(const std::vector<TIndexedFile> &files);
+    void HistoryFound(quint64 ticket, const TElementHistory &history);
     void StatusChanged(const QString &status);
     void WentIdle();
 
@@ -98,6 +102,7 @@ private:
     bool Building = false;
     bool SearchWaiting = false;
     bool SearchRunning = false;
+    quint64 Tickets = 0;
     TLibraryQuery Query;
     std::vector<TLibraryElement> Found;
     int FoundTotal = 0;

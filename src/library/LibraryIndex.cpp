@@ -7,12 +7,14 @@
 namespace {
 
 // The layout of the index; a file of another layout is made anew. 2: element rows belong to
-// their file by a foreign key.
-constexpr int INDEX_SCHEMA = 2;
+// their file by a foreign key. 3: each file's ZYRN serial number and date, and the elements
+// by slot, for a slot's history.
+constexpr int INDEX_SCHEMA = 3;
 
 const char *const INDEX_TABLES[] = {
     "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, size INTEGER NOT NULL, "
-    "mtime INTEGER NOT NULL, problem TEXT)",
+    "mtime INTEGER NOT NULL, problem TEXT, serial TEXT NOT NULL DEFAULT '', "
+    "seen INTEGER NOT NULL DEFAULT 0)",
     // Names are kept once however many elements carry them: a search looks at each once.
     "CREATE TABLE names(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
     "description TEXT NOT NULL, folded TEXT NOT NULL)",
@@ -32,7 +34,7 @@ const char *const INDEX_TABLES[] = {
     "CREATE TABLE made_anew(id INTEGER PRIMARY KEY, reason TEXT NOT NULL)",
     // One row per element with everything the library knows of it, for a look with sqlite3.
     "CREATE VIEW element_rows AS SELECT e.id, e.kind, e.slot, n.name, n.description, e.lines, "
-    "e.content_key, f.path AS file, f.size, f.mtime FROM elements e "
+    "e.content_key, f.path AS file, f.size, f.mtime, f.serial, f.seen FROM elements e "
     "JOIN names n ON n.id = e.name_id JOIN files f ON f.id = e.file_id",
 };
 
@@ -44,6 +46,10 @@ const char *const ELEMENT_INDEXES[][2] = {
      "file_id, slot)"},
     {"elements_by_content",
      "CREATE INDEX IF NOT EXISTS elements_by_content ON elements(content_key)"},
+    // A slot's history reads its rows from this index alone.
+    {"elements_by_slot",
+     "CREATE INDEX IF NOT EXISTS elements_by_slot ON elements(kind, slot, content_key, file_id, "
+     "name_id)"},
 };
 
 // Qt binds a null text as NULL; the index's texts are never NULL.
@@ -411,10 +417,10 @@ TLibraryIndex::TWrites &TLibraryIndex::WriteStatements() {
     if (!Writes) {
         Writes = std::make_shared<TWrites>(TWrites{
             Sql.Prepared(QStringLiteral("SELECT id FROM files WHERE path = ?")),
-            Sql.Prepared(
-                QStringLiteral("UPDATE files SET size = ?, mtime = ?, problem = ? WHERE id = ?")),
-            Sql.Prepared(
-                QStringLiteral("INSERT INTO files(path, size, mtime, problem) VALUES(?, ?, ?, ?)")),
+            Sql.Prepared(QStringLiteral("UPDATE files SET size = ?, mtime = ?, problem = ?, "
+                                        "serial = ?, seen = ? WHERE id = ?")),
+            Sql.Prepared(QStringLiteral("INSERT INTO files(path, size, mtime, problem, serial, "
+                                        "seen) VALUES(?, ?, ?, ?, ?, ?)")),
             Sql.Prepared(QStringLiteral("DELETE FROM elements WHERE file_id = ?")),
             Sql.Prepared(
                 QStringLiteral("INSERT INTO elements(file_id, kind, slot, name_id, "
@@ -457,7 +463,7 @@ qint64 TLibraryIndex::NameId(const QString &name) {
 }
 
 qint64 TLibraryIndex::FileRow(const QString &path, qint64 size, qint64 modified,
-                              const QVariant &problem) {
+                              const QVariant &problem, const TFileOrigin &origin) {
     TWrites &w = WriteStatements();
     w.FindFile.bindValue(0, path);
     Sql.Exec(w.FindFile);
@@ -467,7 +473,9 @@ qint64 TLibraryIndex::FileRow(const QString &path, qint64 size, qint64 modified,
         w.UpdateFile.bindValue(0, size);
         w.UpdateFile.bindValue(1, modified);
         w.UpdateFile.bindValue(2, problem);
-        w.UpdateFile.bindValue(3, id);
+        w.UpdateFile.bindValue(3, Text(origin.Serial));
+        w.UpdateFile.bindValue(4, origin.Seen);
+        w.UpdateFile.bindValue(5, id);
         Sql.Exec(w.UpdateFile);
         w.ClearFile.bindValue(0, id);
         Sql.Exec(w.ClearFile);
@@ -478,13 +486,17 @@ qint64 TLibraryIndex::FileRow(const QString &path, qint64 size, qint64 modified,
     w.InsertFile.bindValue(1, size);
     w.InsertFile.bindValue(2, modified);
     w.InsertFile.bindValue(3, problem);
+    w.InsertFile.bindValue(4, Text(origin.Serial));
+    w.InsertFile.bindValue(5, origin.Seen);
     Sql.Exec(w.InsertFile);
     return w.InsertFile.lastInsertId().toLongLong();
 }
 
 void TLibraryIndex::PutFile(const QString &path, qint64 size, qint64 modified,
+                            const TFileOrigin &origin,
                             const std::vector<TElementRecord> &elements) {
-    const qint64 file = FileRow(path, size, modified, QVariant(QMetaType::fromType<QString>()));
+    const qint64 file =
+        FileRow(path, size, modified, QVariant(QMetaType::fromType<QString>()), origin);
     TWrites &w = WriteStatements();
     for (const TElementRecord &e : elements) {
         w.InsertElement.bindValue(0, file);
@@ -500,7 +512,7 @@ void TLibraryIndex::PutFile(const QString &path, qint64 size, qint64 modified,
 
 void TLibraryIndex::PutUnreadable(const QString &path, qint64 size, qint64 modified,
                                   const QString &problem) {
-    FileRow(path, size, modified, Text(problem));
+    FileRow(path, size, modified, Text(problem), TFileOrigin{QString(), modified});
 }
 
 void TLibraryIndex::RemoveFile(qint64 id, const QString &path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LibraryElements.h"
+#include "LibraryHistory.h"
 #include "LibraryMarks.h"
 #include "LibrarySql.h"
 
@@ -109,13 +110,16 @@ public:
     void WalkDuplicates(std::optional<TElementKind> kind, const TElementVisitor &visit);
     std::vector<TLibraryElement> Duplicates(std::optional<TElementKind> kind = std::nullopt);
     std::optional<TLibraryElement> Element(qint64 id);
+    // The contents the slot held over time (LibraryHistory.cpp).
+    TElementHistory History(const THistoryQuery &query);
 
     // --- Writing: each call between Begin and Commit, the write lock held for a short time ---
     void Begin();
     void Commit();
     void Rollback();
-    // Records path as read: its elements replace those it had.
-    void PutFile(const QString &path, qint64 size, qint64 modified,
+    // Records path as read, from the ZYRN and at the date origin says: its elements replace
+    // those it had.
+    void PutFile(const QString &path, qint64 size, qint64 modified, const TFileOrigin &origin,
                  const std::vector<TElementRecord> &elements);
     // Records path as unreadable for problem; it keeps no elements.
     void PutUnreadable(const QString &path, qint64 size, qint64 modified, const QString &problem);
@@ -135,7 +139,8 @@ public:
 private:
     qint64 NameId(const QString &name);
     std::vector<TIndexedFile> FileRows(const QString &condition, const QVariant &bound = {});
-    qint64 FileRow(const QString &path, qint64 size, qint64 modified, const QVariant &problem);
+    qint64 FileRow(const QString &path, qint64 size, qint64 modified, const QVariant &problem,
+                   const TFileOrigin &origin);
     TLibraryElement ReadElement(const QSqlQuery &query, bool withLines) const;
     void LoadTags();
     void WalkRows(QSqlQuery &query, bool withLines, const TElementVisitor &visit);

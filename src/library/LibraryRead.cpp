@@ -16,6 +16,12 @@ bool IsOtherProgramsFile(const QString &fileName) {
     return f.open(QIODevice::ReadOnly) && !f.read(4096).contains("<ZYRN_Session");
 }
 
+// The reader's label text without its caption.
+QString AfterPrefix(const QString &label, const char *prefix) {
+    const QLatin1String caption(prefix);
+    return label.startsWith(caption) ? label.mid(caption.size()) : QString();
+}
+
 } // namespace
 
 TLibraryRead ReadLibrarySession(const QString &fileName) {
@@ -31,6 +37,8 @@ TLibraryRead ReadLibrarySession(const QString &fileName) {
             return read;
         }
         read.Session = std::move(session);
+        read.Serial = AfterPrefix(result.Info.Serial, "Created on ZYRN Serial: ");
+        read.Saved = AfterPrefix(result.Info.Date, "Creation Date: ");
     } catch (const std::exception &e) {
         read.Reason = QString::fromStdString(e.what());
     }

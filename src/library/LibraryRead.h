@@ -16,6 +16,9 @@ struct TLibraryRead {
     // Why the file could not be read, as the reader says it ("the section \"Rhythms\" is
     // missing", "Pattern 25, line 1: \"\" is not a valid integer").
     QString Reason;
+    // The header's "Serial" and "Date_Saved" texts of a file that was read.
+    QString Serial;
+    QString Saved;
 };
 
 // Reads fileName into a fresh factory session (a line with too few values keeps the factory

@@ -47,6 +47,7 @@ struct TReadFile {
     const TFoundFile *File = nullptr;
     std::optional<std::vector<TElementRecord>> Elements; // nothing when it could not be read
     QString Reason;
+    TFileOrigin Origin;
 };
 
 TReadFile ReadOne(const TFoundFile &f) {
@@ -57,10 +58,12 @@ TReadFile ReadOne(const TFoundFile &f) {
         return read;
     }
     TLibraryRead session = ReadLibrarySession(f.Path);
-    if (session.Session)
+    if (session.Session) {
         read.Elements = ElementRecords(*session.Session);
-    else
+        read.Origin = FileOrigin(f.Path, session.Serial, session.Saved, f.Modified);
+    } else {
         read.Reason = session.Reason;
+    }
     return read;
 }
 
@@ -170,7 +173,7 @@ private:
 void Put(TLibraryIndex &index, const TReadFile &read, TScanReport &report) {
     const TFoundFile &f = *read.File;
     if (read.Elements) {
-        index.PutFile(f.Path, f.Size, f.Modified, *read.Elements);
+        index.PutFile(f.Path, f.Size, f.Modified, read.Origin, *read.Elements);
     } else {
         index.PutUnreadable(f.Path, f.Size, f.Modified, read.Reason);
         ++report.Unreadable;

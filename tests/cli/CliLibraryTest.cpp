@@ -144,7 +144,11 @@ TEST_F(CliLibrary, TextOutputAndExitStatuses) {
         const char *Says;
     };
     const TCase usage[] = {
-        {{"library"}, "library needs scan, search, dups, mark or tag."},
+        {{"library"}, "library needs scan, search, dups, mark, tag or history."},
+        {{"library", "history", "pattern"}, "library history needs a kind and a number."},
+        {{"library", "history", "pattern", "41"}, "A pattern's number is 21 to 40."},
+        {{"library", "history", "drum", "1"}, "The kind must be preset, pattern, rhythm or"},
+        {{"library", "search", "a", "--serial", "0001"}, "library search does not take --serial."},
         {{"library", "frob"}, "Unknown library command 'frob'."},
         {{"library", "search"}, "library search needs one text."},
         {{"library", "search", "a", "b"}, "library search needs one text."},
@@ -160,6 +164,67 @@ TEST_F(CliLibrary, TextOutputAndExitStatuses) {
         EXPECT_EQ(run.Exit, 2) << c.Args.join(' ').toStdString();
         EXPECT_TRUE(run.Err.startsWith(QLatin1String(c.Says))) << run.Err.toStdString();
     }
+}
+
+// Pattern 25 of the ZYRN 0001 held A, B, then A again; the ZYRN 0002 holds A too.
+TEST_F(CliLibrary, HistoryOfOneSlotAsTextAndJson) {
+    const auto save = [&](const char *name, const char *patternName, int first, const char *serial,
+                          int day) {
+        WriteAll(Sessions() + "/" + name,
+                 SessionDocument(SessionWithPattern(4, patternName, first),
+                                 QStringLiteral("ZYRN ver 1"),
+                                 QStringLiteral("The ZYRN serial# = ") + serial,
+                                 QDateTime(QDate(2026, 3, day), QTime(9, 30))));
+    };
+    save("H1.ses", "Alpha", 3, "0001", 1);
+    save("H2.ses", "Beta", 11, "0001", 2);
+    save("H3.ses", "Alpha again", 3, "0001", 3);
+    save("Other.ses", "Alpha", 3, "0002", 4);
+    ASSERT_EQ(Cli({"library", "scan"}).Exit, 5) << "Notes.ses";
+
+    TCliRun run = Cli({"library", "history", "pattern", "25", "--serial", "0001"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QString expected =
+        "Version 1\tAlpha again\tfirst 2026-03-01 09:30\tlast 2026-03-03 09:30\t2 files\n"
+        "  in\t2026-03-03 09:30\t0001\t" +
+        Sessions() +
+        "/H3.ses\n"
+        "  in\t2026-03-01 09:30\t0001\t" +
+        Sessions() +
+        "/H1.ses\n"
+        "  also in\tPattern 25\tAlpha\t0002\t" +
+        Sessions() +
+        "/Other.ses\n"
+        "Version 2\tBeta\tfirst 2026-03-02 09:30\tlast 2026-03-02 09:30\t1 file\n"
+        "  in\t2026-03-02 09:30\t0001\t" +
+        Sessions() + "/H2.ses\n";
+    EXPECT_EQ(run.Out, expected);
+
+    run = Cli({"library", "history", "pattern", "25", "--json"});
+    EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QJsonObject h = Json(run);
+    EXPECT_EQ(h["label"].toString(), "Pattern 25");
+    EXPECT_EQ(h["serials"].toArray(), (QJsonArray{"", "0001", "0002"}));
+    const QJsonArray versions = h["versions"].toArray();
+    // Every ZYRN: the factory pattern of A.ses and B.ses (saved today), A (newest on 0002), B.
+    ASSERT_EQ(versions.size(), 3);
+    EXPECT_EQ(versions[0]["files"].toArray().size(), 2);
+    EXPECT_GT(versions[0]["alsoInTotal"].toInt(), 0) << "the same factory pattern in other slots";
+    const QJsonObject alpha = versions[1].toObject();
+    EXPECT_EQ(alpha["name"].toString(), "Alpha");
+    EXPECT_EQ(alpha["firstSeen"].toString(), "2026-03-01T09:30:00");
+    EXPECT_EQ(alpha["lastSeen"].toString(), "2026-03-04T09:30:00");
+    EXPECT_EQ(alpha["files"].toArray().size(), 3);
+    EXPECT_EQ(alpha["files"].toArray().at(0).toObject()["serial"].toString(), "0002");
+    EXPECT_TRUE(alpha["lines"].toArray().at(0).toString().startsWith("<Patt25-"));
+    EXPECT_EQ(alpha["alsoInTotal"].toInt(), 0);
+    EXPECT_EQ(versions[2]["name"].toString(), "Beta");
+
+    // Nothing of that ZYRN: the status of a search that finds nothing.
+    run = Cli({"library", "history", "pattern", "25", "--serial", "0009"});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "The library holds no Pattern 25 of the ZYRN 0009.\n");
 }
 
 // Marks and tags from the command line belong to the element's content, shown by search --json;

@@ -270,6 +270,20 @@ TEST_F(Library, ADamagedOrOlderIndexIsRebuilt) {
              db = QSqlDatabase();
              QSqlDatabase::removeDatabase("spoil");
          }},
+        // Files without their ZYRN's serial number and date.
+        {"layout 2",
+         [](const QString &path) {
+             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "spoil");
+             db.setDatabaseName(path);
+             ASSERT_TRUE(db.open());
+             for (const char *sql : {"DROP VIEW element_rows", "DROP INDEX elements_by_slot",
+                                     "ALTER TABLE files DROP COLUMN serial",
+                                     "ALTER TABLE files DROP COLUMN seen", "PRAGMA user_version=2"})
+                 EXPECT_TRUE(QSqlQuery(db).exec(sql)) << sql;
+             db.close();
+             db = QSqlDatabase();
+             QSqlDatabase::removeDatabase("spoil");
+         }},
     };
     Write(Sessions + "/A.ses", WithPattern(4, "Keeper", 3));
     for (const TCase &c : cases) {

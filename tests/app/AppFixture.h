@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ protected:
         env.ForumUrl = QStringLiteral("https://forum.invalid/");
         env.QtSettingsFile = QtSettingsFile();
         env.LibraryFolder = LibraryFolder();
-        {
+        // A window without its data folder ends at start-up: it is left without the file.
+        if (QFileInfo(DataFolder()).isDir()) {
             QSettings settings(QtSettingsFile(), QSettings::IniFormat);
             settings.setValue(QLatin1String(BACKUP_WHEN_CHANGED_KEY), BackupWhenChanged);
         }

@@ -36,6 +36,7 @@ const TCommandDef COMMANDS[] = {
     {TCommand::Compare, "aCompare", "Co&mpare with ZYRN", QKeySequence::UnknownKey, {}},
     {TCommand::CompareFile, "aCompareFile", "Compare with &File...", QKeySequence::UnknownKey, {}},
     {TCommand::Connect, "aConnect", "C&onnect", QKeySequence::UnknownKey, {}},
+    {TCommand::StopBackup, "aStopBackup", "S&top the Backup", QKeySequence::UnknownKey, {}},
     {TCommand::Help, "aHelp", "&Help", QKeySequence::UnknownKey, {}},
 };
 static_assert(std::size(COMMANDS) == COMMAND_COUNT, "one row per command");
@@ -103,6 +104,7 @@ void TCommandActions::FollowCommands() {
     Action(TCommand::Fetch)->setEnabled(idle && ready);
     Action(TCommand::Compare)->setEnabled(idle && ready);
     Action(TCommand::Connect)->setEnabled(idle);
+    Action(TCommand::StopBackup)->setEnabled(Commands.BackingUp());
     Action(TCommand::Send)->setEnabled(Commands.SessionSendAllowed());
     for (const TCommandDef &def : COMMANDS) {
         QAction *action = Action(def.Command);
@@ -168,6 +170,9 @@ void TCommandActions::Run(TCommand command) {
             else
                 Commands.ChoosePort(Settings.ComPort());
             break;
+        case TCommand::StopBackup:
+            Commands.CancelBackup();
+            return;
         case TCommand::Help:
             emit HelpWanted();
             return;

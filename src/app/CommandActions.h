@@ -25,6 +25,7 @@ enum class TCommand {
     Compare,
     CompareFile,
     Connect,
+    StopBackup, // stops the backup the window makes in the background
     Help
 };
 constexpr int COMMAND_COUNT = static_cast<int>(TCommand::Help) + 1;

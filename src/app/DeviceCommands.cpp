@@ -1,5 +1,6 @@
 #include "DeviceCommands.h"
 
+#include "BackupOnConnect.h"
 #include "CompareDialog.h"
 #include "DevicePresence.h"
 #include "Dialogs.h"
@@ -50,6 +51,11 @@ TDeviceCommands::TDeviceCommands(QWidget &window, TWorkspace &workspace, TSettin
     });
     connect(Presence.get(), &TDevicePresence::Found, this,
             [this](const QString &port) { Guarded(Dialogs, [&] { FoundByItself(port); }); });
+    // Before the presence: a ZYRN it identifies is due for its backup.
+    Backups = std::make_unique<TDeviceBackup>(*link, workspace, settings);
+    connect(Backups.get(), &TDeviceBackup::FileWritten, this, &TDeviceCommands::FileWritten);
+    connect(
+        link, &TZyrnLink::ZyrnIdentified, this, [this] { StartDueBackup(); }, Qt::QueuedConnection);
     connect(&settings, &TSettings::Changed, this, [this](TSetting which) {
         if (which == TSetting::ComPort || which == TSetting::FindAnyPort)
             Presence->Reconsider();
@@ -91,6 +97,9 @@ TDeviceCommands::~TDeviceCommands() {
 
 void TDeviceCommands::UpdateBusy() {
     const bool busy = Busy();
+    if (!busy && Backups->Due())
+        QMetaObject::invokeMethod(
+            this, [this] { StartDueBackup(); }, Qt::QueuedConnection);
     if (busy == BusyShown)
         return;
     BusyShown = busy;
@@ -111,12 +120,13 @@ QString TDeviceCommands::ProgressText(const QString &status) const {
 }
 
 void TDeviceCommands::Run(std::unique_ptr<TLinkJob> owned, const QString &title,
-                          std::function<void()> after) {
+                          std::function<void()> after, bool heldStatus) {
     TLinkJob *job = owned.release();
     Running = job;
     // What the run says belongs to the working session as the run leaves it (a fetch's result
     // to the fetched session).
-    Workspace.HoldStatus();
+    if (heldStatus)
+        Workspace.HoldStatus();
     if (!title.isEmpty()) {
         // Inside the window and modal to it: nothing else starts while the run goes on, and the
         // window keeps painting.
@@ -150,7 +160,7 @@ void TDeviceCommands::Run(std::unique_ptr<TLinkJob> owned, const QString &title,
             });
         dialog->show();
     }
-    connect(job, &TLinkJob::Finished, this, [this, job, After = std::move(after)] {
+    connect(job, &TLinkJob::Finished, this, [this, job, heldStatus, After = std::move(after)] {
         if (Progress) {
             QProgressDialog *dialog = Progress;
             Progress = nullptr;
@@ -159,13 +169,40 @@ void TDeviceCommands::Run(std::unique_ptr<TLinkJob> owned, const QString &title,
         }
         Running = nullptr;
         job->deleteLater();
+        ++Concluding;
         if (After)
             Guarded(Dialogs, After);
-        Workspace.ReleaseStatus();
+        --Concluding;
+        if (heldStatus)
+            Workspace.ReleaseStatus();
         UpdateBusy();
     });
     UpdateBusy();
     job->Start();
+}
+
+void TDeviceCommands::StartDueBackup() {
+    // Not while a run goes on or what follows one does (it may start another or ask whether to
+    // go on with a send): the backup comes once the link is free for it.
+    if (Busy() || Concluding > 0 || !Backups->Due())
+        return;
+    std::unique_ptr<TFetchJob> job = Backups->Begin();
+    if (!job)
+        return;
+    TFetchJob *read = job.get();
+    BackupRun = read;
+    Run(
+        std::move(job), QString(),
+        [this, read] {
+            BackupRun = nullptr;
+            Backups->End(*read);
+        },
+        false);
+}
+
+void TDeviceCommands::CancelBackup() {
+    if (BackupRun)
+        BackupRun->Cancel();
 }
 
 QString TDeviceCommands::DeviceAbsence() const {
@@ -375,6 +412,8 @@ void TDeviceCommands::RestoreDone(const TRestoreJob &restore, const TRestoreRequ
     const TRestoreResult &result = restore.Result();
     if (result.Busy)
         return;
+    if (result.Snapshot && result.Snapshot->Saved)
+        emit FileWritten(result.Snapshot->File);
     ShowNotes(result.Notes);
     if (result.DeviceLost)
         KeepForResume(result, request, session);

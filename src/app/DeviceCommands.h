@@ -17,6 +17,7 @@ class TFetchJob;
 class TLinkJob;
 class TRestoreJob;
 class TDevicePresence;
+class TDeviceBackup;
 class TSessionFiles;
 class TSession;
 class TSettings;
@@ -77,6 +78,12 @@ public:
     void bStorePresetsClick();
     void bStoreClick(TElementKind kind);
 
+    // A backup of the ZYRN reads its session in the background (see TDeviceBackup).
+    bool BackingUp() const { return BackupRun != nullptr; }
+    // Stops that backup after the element in flight: nothing is written.
+    void CancelBackup();
+    TDeviceBackup &Backup() { return *Backups; }
+
     // The dialog of the run in progress; none between runs.
     QProgressDialog *ProgressDialog() const { return Progress; }
 
@@ -86,11 +93,18 @@ signals:
     void SessionSendAllowedChanged(bool allowed);
     // DeviceReady or DeviceAbsence may read otherwise: a ZYRN came or went, or is looked for.
     void DeviceStateChanged();
+    // A session file was written by a device command (a snapshot before a send, a backup).
+    void FileWritten(const QString &path);
 
 private:
     // Runs Job; with a title, in a progress dialog with its Cancel button. Once it is over,
-    // after runs (it shows the run's notes first).
-    void Run(std::unique_ptr<TLinkJob> owned, const QString &title, std::function<void()> after);
+    // after runs (it shows the run's notes first). What a run says belongs to the working session
+    // as the run leaves it; a run in the background (heldStatus false) changes no session, and
+    // what it says belongs to the session as it is when said.
+    void Run(std::unique_ptr<TLinkJob> owned, const QString &title, std::function<void()> after,
+             bool heldStatus = true);
+    // Starts the backup a ZYRN identified waits for, once nothing else runs.
+    void StartDueBackup();
     // oneMessage: the notes are shown together, in one message box.
     void Identify(bool announce, std::function<void(const TIdentifyResult &)> after,
                   bool oneMessage = false);
@@ -127,6 +141,9 @@ private:
     IDialogs &Dialogs;
     std::unique_ptr<TZyrnLink> ZyrnLink;
     std::unique_ptr<TDevicePresence> Presence;
+    std::unique_ptr<TDeviceBackup> Backups;
+    TLinkJob *BackupRun = nullptr; // the backup's read while it runs
+    int Concluding = 0;            // what follows a run is running (it may ask a question)
     struct TResume;
     std::unique_ptr<TResume> Resume;    // a restore cut off, until it is offered
     std::unique_ptr<TSession> Resuming; // the session a resumed restore sends

@@ -107,6 +107,11 @@ TfMain::TfMain(IDialogs &dialogs, const TAppEnvironment &environment, QWidget *p
     connect(Library, &TLibraryPage::HistoryWanted, this, &TfMain::ShowElementHistory);
     connect(&FileCommands, &TSessionFiles::Problem, this,
             [this](const QString &text) { this->Dialogs.Message(text); });
+    // What the program writes is in the library at once, without a scan.
+    connect(&FileCommands, &TSessionFiles::FileWritten, Store.get(),
+            &TLibraryController::IndexFile);
+    connect(&DeviceCommands, &TDeviceCommands::FileWritten, Store.get(),
+            &TLibraryController::IndexFile);
     connect(&AppSettings, &TSettings::Changed, this, [this](TSetting which) {
         if (which == TSetting::HintsOff)
             ShowHints = !AppSettings.Box(TSetting::HintsOff);
@@ -159,6 +164,7 @@ QMenuBar *TfMain::BuildMenuBar() {
     QMenu *zyrn = bar->addMenu(QStringLiteral("&ZYRN"));
     zyrn->addActions({action(TCommand::Fetch), action(TCommand::Send), action(TCommand::Compare),
                       action(TCommand::CompareFile)});
+    zyrn->addAction(action(TCommand::StopBackup));
     zyrn->addSeparator();
     zyrn->addAction(action(TCommand::Connect));
     bar->addMenu(QStringLiteral("&Help"))->addAction(action(TCommand::Help));

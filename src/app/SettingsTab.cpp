@@ -115,6 +115,15 @@ TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TDeviceCo
                        "the chosen port."));
     cbFindAnyPort->setChecked(settings.FindOnAnyPort());
     port->addWidget(cbFindAnyPort);
+    cbBackupWhenChanged =
+        Named(new QCheckBox(QStringLiteral("Back up the ZYRN when it has changed"), this),
+              "cbBackupWhenChanged");
+    cbBackupWhenChanged->setToolTip(
+        QStringLiteral("Each time a ZYRN is connected, read its session in the background and "
+                       "keep it in \"Backups\"\nof the data folder when it differs from its "
+                       "last backup."));
+    cbBackupWhenChanged->setChecked(settings.BackupWhenChanged());
+    port->addWidget(cbBackupWhenChanged);
     layout->addLayout(port, 1);
 
     for (const auto &[which, box] : Boxes)
@@ -127,6 +136,9 @@ TSettingsTab::TSettingsTab(TSettings &settings, TWorkspace &workspace, TDeviceCo
     OnClick(list, dialogs, [&commands] { commands.bListSerialPortClick(); });
     connect(cbFindAnyPort, &QCheckBox::toggled, this,
             [this](bool on) { Guarded(this->Dialogs, [&] { Settings.SetFindOnAnyPort(on); }); });
+    connect(cbBackupWhenChanged, &QCheckBox::toggled, this, [this](bool on) {
+        Guarded(this->Dialogs, [&] { Settings.SetBackupWhenChanged(on); });
+    });
     connect(lbListSerialPort, &QListWidget::itemClicked, this,
             [this] { Guarded(this->Dialogs, [this] { lbListSerialPortClick(); }); });
     for (QCheckBox *box : {cbSnapshotBeforeSend, cbSendChangedOnly, cbVerifyAfterSend})
@@ -247,6 +259,11 @@ void TSettingsTab::ShowSetting(TSetting setting) {
     case TSetting::FindAnyPort: {
         const QSignalBlocker quiet(cbFindAnyPort);
         cbFindAnyPort->setChecked(Settings.FindOnAnyPort());
+        break;
+    }
+    case TSetting::BackupWhenChanged: {
+        const QSignalBlocker quiet(cbBackupWhenChanged);
+        cbBackupWhenChanged->setChecked(Settings.BackupWhenChanged());
         break;
     }
     case TSetting::MouseWheelDivisor:

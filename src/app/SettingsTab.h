@@ -60,6 +60,7 @@ private:
     QLabel *lSerialPort = nullptr;
     QListWidget *lbListSerialPort = nullptr;
     QCheckBox *cbFindAnyPort = nullptr;
+    QCheckBox *cbBackupWhenChanged = nullptr;
     std::array<QLabel *, 6> FileInfoLabels{};
     QCheckBox *cbSnapshotBeforeSend = nullptr;
     QCheckBox *cbSendChangedOnly = nullptr;

@@ -3,10 +3,12 @@
 #include "CliOutput.h"
 #include "ConfigFile.h"
 #include "ConvertError.h"
+#include "DeviceBackup.h"
 #include "ElementViews.h"
 #include "ErrorGuard.h"
 #include "FetchJob.h"
 #include "Identity.h"
+#include "LibraryScan.h"
 #include "Manual.h"
 #include "PortAccess.h"
 #include "PortList.h"
@@ -123,6 +125,15 @@ void TCliCommands::Say(const QString &text) {
 }
 void TCliCommands::Print(const QString &text) {
     WriteLine(Out, text);
+}
+
+void TCliCommands::IndexWritten(const QString &path) {
+    if (LibraryFolder.isEmpty())
+        return;
+    // The file is written whatever the library says: the next scan finds it.
+    const QString problem = IndexWrittenFile(LibraryFolder, path);
+    if (!problem.isEmpty())
+        Say(QStringLiteral("%1 is not in the library yet: %2").arg(path, problem));
 }
 
 QString TCliCommands::DefaultDocumentsFolder() {
@@ -273,9 +284,42 @@ int TCliCommands::Fetch(const TPortOptions &options, const QString &fileArg) {
         return ExitCode(TCliOutcome::WriteFailed);
     }
     Print(QStringLiteral("Saved %1").arg(file));
+    IndexWritten(QFileInfo(file).absoluteFilePath());
     if (existed)
         Print(QStringLiteral("Previous file kept as %1").arg(BackupFileName(file)));
     return ExitCode(TCliOutcome::Done);
+}
+
+int TCliCommands::Backup(const TPortOptions &options, const QString &folder) {
+    TDevice device(Verbose ? Err : nullptr);
+    Device = &device;
+    TZyrnLink &link = device.Link;
+    const int opened = OpenDevice(link, options);
+    if (opened != CliExit::Ok)
+        return opened;
+    const QString version = link.DeviceVersion();
+    const QString serial = link.DeviceSerial();
+    TFetchJob read(link, TSession(), BackupReadOptions());
+    device.Run(read);
+    const TBackupResult result = BackUpWhenChanged(read.ReadBack(), read.Session(), folder, version,
+                                                   serial, QDateTime::currentDateTime());
+    Say(result.Text());
+    switch (result.Status) {
+    case TBackupStatus::Written:
+        Print(result.File);
+        IndexWritten(result.File);
+        return ExitCode(TCliOutcome::Done);
+    case TBackupStatus::Unchanged:
+        Print(QStringLiteral("unchanged"));
+        return ExitCode(TCliOutcome::Done);
+    case TBackupStatus::Failed:
+        return ExitCode(TCliOutcome::WriteFailed);
+    case TBackupStatus::CutShort:
+        break;
+    }
+    if (read.ReadBack().Status == TRunStatus::NotConnected)
+        return ExitCode(TCliOutcome::Lost);
+    return ExitCode(TCliOutcome::Incomplete);
 }
 
 int TCliCommands::LoadForSend(const QString &file, TSession &session) {
@@ -356,6 +400,7 @@ int TCliCommands::Sent(const TRestoreResult &outcome, const TRestoreRequest &req
             return ExitCode(TCliOutcome::NoSnapshot);
         }
         Print(QStringLiteral("Snapshot of the ZYRN's session saved: %1").arg(snapshot.File));
+        IndexWritten(snapshot.File);
         for (const QString &removed : std::as_const(snapshot.Removed))
             if (Verbose)
                 Say(QStringLiteral("Old snapshot removed: %1").arg(removed));

@@ -55,6 +55,9 @@ public:
 
     // Status lines and progress of device runs go to Err as well.
     bool Verbose = false;
+    // The folder of the library's database: the session files the commands write (a fetched
+    // session, a snapshot, a backup) are indexed there at once. Empty: not indexed.
+    QString LibraryFolder;
 
     // Lists the serial ports, one path per line.
     int Ports();
@@ -66,6 +69,10 @@ public:
     // A stored send is preceded by a snapshot and followed by a verification as safety says.
     int Send(const TPortOptions &options, const QString &file, bool bufferOnly,
              const TSendSafety &safety = {});
+    // Reads the ZYRN's session and keeps it as a new backup in Folder when it differs from the
+    // newest backup of its serial number there (or there is none). Prints the backup's path, or
+    // "unchanged"; the message on Err says how many elements changed since when.
+    int Backup(const TPortOptions &options, const QString &folder);
     // Compares two sessions element by element and prints per element whether it is equal,
     // renamed or different, and the values that differ. Either may be DEVICE_SOURCE, the
     // session of the ZYRN on the port. Ok when they are equal, Failed when not.
@@ -90,6 +97,8 @@ private:
     // The messages a run collected, to Err.
     void SayNotes(const TLinkNotes &notes);
     void Print(const QString &text); // to Out
+    // Puts a file just written into the library; a failure is only told.
+    void IndexWritten(const QString &path);
     // Opens the port and checks that a ZYRN answers. A loss of the device on the way is
     // Failed, as in every device command.
     int OpenDevice(TZyrnLink &link, const TPortOptions &options);

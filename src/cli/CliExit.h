@@ -22,7 +22,7 @@ enum class TCliOutcome {
     Done,
     Refused,           // send: the ZYRN refused an element, verified or not
     SendStopped,       // send: the send stopped before its end
-    Incomplete,        // fetch: the ZYRN did not send its whole session
+    Incomplete,        // fetch, backup: the ZYRN did not send its whole session
     Lost,              // the ZYRN went away, in any command and any step of it
     NoSerial,          // identify: the ZYRN did not send its serial number
     Differ,            // diff: the sessions differ
@@ -59,7 +59,8 @@ inline constexpr TExitRow EXIT_TABLE[] = {
      "holds the element after all)"},
     {TCliOutcome::SendStopped, CliExit::Failed,
      "send: the send stopped before its end (nothing is verified then)"},
-    {TCliOutcome::Incomplete, CliExit::Failed, "fetch: the ZYRN sent an incomplete session"},
+    {TCliOutcome::Incomplete, CliExit::Failed,
+     "fetch, backup: the ZYRN sent an incomplete session (nothing is written)"},
     {TCliOutcome::NoSerial, CliExit::Failed, "identify: the ZYRN did not send its serial number"},
     {TCliOutcome::Differ, CliExit::Failed, "diff: the sessions differ"},
     {TCliOutcome::NothingFound, CliExit::Failed, "library search: nothing found"},

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "Backups.h"
 #include "CliCommands.h"
 #include "CliLibrary.h"
 #include "CliOutput.h"
@@ -32,12 +33,14 @@ const TCommandInfo *FindCommand(const QString &name) {
     static const TCommandInfo COMMANDS[] = {
         {"ports", 0, {}},
         {"identify", 0, PORT_OPTIONS},
-        {"fetch", 1, PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check")}},
+        {"fetch", 1,
+         PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check"), QStringLiteral("library")}},
         {"send", 1,
-         PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check"), QStringLiteral("buffer"),
-                                      QStringLiteral("break-on-error"),
+         PORT_OPTIONS + QSet<QString>{QStringLiteral("range-check"), QStringLiteral("library"),
+                                      QStringLiteral("buffer"), QStringLiteral("break-on-error"),
                                       QStringLiteral("no-snapshot"), QStringLiteral("no-verify"),
                                       QStringLiteral("changed-only"), QStringLiteral("all")}},
+        {"backup", 0, PORT_OPTIONS + QSet<QString>{QStringLiteral("library")}},
         {"diff", 2, PORT_OPTIONS},
         {"check", 1, {QStringLiteral("strict")}},
         {"init",
@@ -159,6 +162,15 @@ Commands:
     --break-on-error    Stop a store run at the first refused pattern, rhythm or sequence.
     --no-snapshot       Send without a snapshot of the ZYRN's session (and so every element).
     --no-verify         Do not read the session back after the send.
+  backup                Read the ZYRN's session and keep it as a backup in "Backups" of the
+                        data folder (without one: of the Documents folder named by --documents
+                        or $ZYRN_DOCUMENTS, else of the working directory), named with the
+                        date, the time and the ZYRN's serial number, when it differs from the
+                        newest backup of that serial number there or there is none. Prints the
+                        backup's path, or "unchanged"; standard error says how many elements
+                        changed since when. Nothing is written when the ZYRN does not send its
+                        whole session. Backups are never removed: each is one session file of
+                        about 20 KB, one per change of the ZYRN.
   diff A B              Compare two sessions element by element: each is a session file or
                         "device:", the session of the ZYRN on the port. Prints per element
                         "equal", "renamed" or "different", and for a different element the
@@ -180,7 +192,7 @@ Commands:
     -p, --port PATH     A new Config.xml records PATH as its "ComPort"; an existing one is
                         never changed.
   library scan [DIR...] Bring the library up to date: every session file (".ses") under
-                        "Sessions" and "Snapshots" of the data folder, under the folders added
+                        "Sessions", "Snapshots" and "Backups" of the data folder, under the folders added
                         in the librarian's Library page and under each DIR, which is added to
                         those folders. Only new and changed files are read; files that are gone
                         leave the library (those of a folder that is missing or can not be read
@@ -217,13 +229,16 @@ Commands:
                         60000). After that the command says the library is busy and changes
                         nothing (exit status 9).
     --library DIR       The folder of the library's database. Default: $ZYRN_LIBRARY, else the
-                        librarian's application data folder.
+                        librarian's application data folder. fetch, send and backup put the
+                        session files they write (the fetched file, the snapshot, the backup)
+                        into that library at once; when it can not be opened, standard error
+                        says so and the command goes on.
 
 Options:
-  -p, --port PATH       Serial device of the ZYRN (identify, fetch, send). Default: the
-                        "ComPort" of Config.xml in the data folder.
+  -p, --port PATH       Serial device of the ZYRN (identify, fetch, send, backup, diff).
+                        Default: the "ComPort" of Config.xml in the data folder.
   --documents DIR       Documents folder holding "ZYRN_Files". Default: $ZYRN_DOCUMENTS, else
-                        the system's Documents folder. Snapshots and "ERROR.LOG" of a send go
+                        the system's Documents folder. Backups, snapshots and "ERROR.LOG" go
                         into its "ZYRN_Files" when that exists, else into the folder named
                         by --documents, else into the working directory.
   --reply-timeout MS    The least wait for the first byte of a reply (default 1000). The wait
@@ -304,9 +319,10 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
                                   ? parser.value(QStringLiteral("documents"))
                                   : TCliCommands::DefaultDocumentsFolder();
     const QString dataFolder = TCliCommands::DataFolderOf(documents);
-    // Where a command's own files go (snapshots, "ERROR.LOG"): the data folder; a Documents
-    // folder named without a data folder in it gets them itself, since the user said where files
-    // go and a half data folder would stop the librarian's start; else the working directory.
+    // Where a command's own files go (snapshots, backups, "ERROR.LOG"): the data folder; a
+    // Documents folder named without a data folder in it gets them itself, since the user said
+    // where files go and a half data folder would stop the librarian's start; else the working
+    // directory.
     const bool documentsNamed =
         parser.isSet(QStringLiteral("documents")) || !qEnvironmentVariableIsEmpty("ZYRN_DOCUMENTS");
     const QString filesFolder = QFileInfo(dataFolder).isDir() ? dataFolder
@@ -334,13 +350,14 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
         port.Port.isEmpty())
         port.Port = ConfiguredPort(dataFolder);
 
+    const QString libraryFolder =
+        parser.isSet(QStringLiteral("library"))     ? parser.value(QStringLiteral("library"))
+        : qEnvironmentVariableIsSet("ZYRN_LIBRARY") ? qEnvironmentVariable("ZYRN_LIBRARY")
+                                                    : DefaultLibraryFolder();
     if (command == QLatin1String("library")) {
         TLibraryCliOptions library;
         library.DataFolder = dataFolder;
-        library.DatabaseFolder =
-            parser.isSet(QStringLiteral("library"))     ? parser.value(QStringLiteral("library"))
-            : qEnvironmentVariableIsSet("ZYRN_LIBRARY") ? qEnvironmentVariable("ZYRN_LIBRARY")
-                                                        : DefaultLibraryFolder();
+        library.DatabaseFolder = libraryFolder;
         library.Kind = parser.value(QStringLiteral("kind"));
         library.Json = parser.isSet(QStringLiteral("json"));
         library.Verbose = parser.isSet(QStringLiteral("verbose"));
@@ -357,6 +374,7 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
     TConsoleDialogs dialogs(true, err);
     TCliCommands commands(dialogs, out, err);
     commands.Verbose = parser.isSet(QStringLiteral("verbose"));
+    commands.LibraryFolder = libraryFolder;
     const QString file = positional.value(1);
 
     if (command == QLatin1String("ports"))
@@ -391,6 +409,8 @@ int RunCli(const QStringList &args, FILE *out, FILE *err) {
             port.ErrorLogDir = filesFolder;
         return commands.Send(port, file, parser.isSet(QStringLiteral("buffer")), safety);
     }
+    if (command == QLatin1String("backup"))
+        return commands.Backup(port, BackupFolderOf(filesFolder));
     if (command == QLatin1String("diff")) {
         if (file == QLatin1String(DEVICE_SOURCE) &&
             positional.value(2) == QLatin1String(DEVICE_SOURCE))

@@ -50,6 +50,14 @@ the Setup page, where you also set how many snapshots are kept.</li>
 <li><b>Compare with ZYRN</b> shows, element by element, where the session in the program and
 the session in the ZYRN differ.</li>
 </ul>
+<p>Each time a ZYRN is connected, the program reads its session in the background and keeps it
+in the folder "Backups" of "ZYRN_Files" when it differs from that ZYRN's last backup (named
+with the date, the time and its serial number); the status line says "Backed up the ZYRN: 3
+elements changed since ..." or "The ZYRN has not changed since its backup of ...". The session
+in the program is not touched, and "Stop the Backup" in the ZYRN menu ends it without writing
+anything.
+Backups are never removed: each is a session file of about 20 KB. "Back up the ZYRN when it has
+changed" on the Setup page switches this off.</p>
 <p>The page shows the name of the loaded file and a status line. Elements that the ZYRN does
 not accept are listed in the file "ERROR.LOG".</p>
 
@@ -187,7 +195,8 @@ its name, open its folder</td></tr>
 
 <h2>Command line</h2>
 <p><tt>zyrn-cli</tt> does backups without the window: <tt>ports</tt>, <tt>identify</tt>,
-<tt>fetch</tt>, <tt>send</tt>, <tt>check</tt> and <tt>init</tt>. Run
+<tt>fetch</tt>, <tt>send</tt>, <tt>backup</tt>, <tt>diff</tt>, <tt>check</tt>,
+<tt>init</tt> and <tt>library</tt>. Run
 <tt>zyrn-cli --help</tt> for details.</p>
 )html";
 

@@ -26,16 +26,26 @@ void TSettings::UseQtSettings(std::unique_ptr<QSettings> store) {
     Assign(TSetting::Restore, RestoreValues, ReadRestoreSettings(*QtSettings));
     Assign(TSetting::FindAnyPort, AnyPort,
            QtSettings->value(QLatin1String(FIND_ANY_PORT_KEY), false).toBool());
+    Assign(TSetting::BackupWhenChanged, BackupOnChange,
+           QtSettings->value(QLatin1String(BACKUP_WHEN_CHANGED_KEY), true).toBool());
 }
 
-bool TSettings::SetFindOnAnyPort(bool on) {
-    if (!Assign(TSetting::FindAnyPort, AnyPort, on))
+bool TSettings::StoreQtFlag(TSetting which, bool &field, bool on, const char *key) {
+    if (!Assign(which, field, on))
         return false;
     if (QtSettings) {
-        QtSettings->setValue(QLatin1String(FIND_ANY_PORT_KEY), on);
+        QtSettings->setValue(QLatin1String(key), on);
         QtSettings->sync();
     }
     return true;
+}
+
+bool TSettings::SetFindOnAnyPort(bool on) {
+    return StoreQtFlag(TSetting::FindAnyPort, AnyPort, on, FIND_ANY_PORT_KEY);
+}
+
+bool TSettings::SetBackupWhenChanged(bool on) {
+    return StoreQtFlag(TSetting::BackupWhenChanged, BackupOnChange, on, BACKUP_WHEN_CHANGED_KEY);
 }
 
 namespace {

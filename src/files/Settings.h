@@ -29,14 +29,17 @@ enum class TSetting {
     MouseWheelDivisor,
     SleepTimeGet,
     SleepTimeSend,
-    DeviceIdentity, // the version and serial texts of the device last identified
-    DataFolder,     // where "Config.xml" lives; set at start-up
-    Restore,        // the snapshot before and the verification after a whole-session send
-    FindAnyPort     // "Find the ZYRN on any port", not only on ComPort
+    DeviceIdentity,   // the version and serial texts of the device last identified
+    DataFolder,       // where "Config.xml" lives; set at start-up
+    Restore,          // the snapshot before and the verification after a whole-session send
+    FindAnyPort,      // "Find the ZYRN on any port", not only on ComPort
+    BackupWhenChanged // "Back up the ZYRN when it has changed"
 };
 
 // Key of "Find the ZYRN on any port" in the Qt settings.
 inline constexpr char FIND_ANY_PORT_KEY[] = "Link/FindOnAnyPort";
+// Key of "Back up the ZYRN when it has changed" in the Qt settings.
+inline constexpr char BACKUP_WHEN_CHANGED_KEY[] = "Backup/WhenChanged";
 
 // The settings of the program: the one owner of the values "Config.xml" carries. Reading goes
 // through ApplyConfigValues, writing through CreateXMLConfig. Every change of a value emits
@@ -92,6 +95,11 @@ public:
     // is asked who it is, not only the chosen one. Kept in the Qt settings like Restore.
     bool FindOnAnyPort() const { return AnyPort; }
     bool SetFindOnAnyPort(bool on);
+    // "Back up the ZYRN when it has changed": each time a ZYRN is identified its session is
+    // read and kept as a backup when it differs from its newest one. On unless turned off; kept
+    // in the Qt settings like Restore.
+    bool BackupWhenChanged() const { return BackupOnChange; }
+    bool SetBackupWhenChanged(bool on);
 
     // Values that are not read from the file; changing them writes nothing.
     void SetDataFolder(const QString &dataFolder);
@@ -112,6 +120,8 @@ signals:
 private:
     template <class T> bool Assign(TSetting which, T &field, const T &value);
     bool Store(bool changed);
+    // Sets a flag kept in the Qt settings under key.
+    bool StoreQtFlag(TSetting which, bool &field, bool on, const char *key);
     // Applies every stored setting of next, emitting Changed for each that differs.
     void AssignStored(const TConfigSettings &next);
     bool *BoxField(TSetting which);
@@ -119,6 +129,7 @@ private:
     TConfigSettings Current;
     TRestoreSettings RestoreValues;
     bool AnyPort = false;
+    bool BackupOnChange = true;
     std::unique_ptr<QSettings> QtSettings;
     QString Folder;
     int WheelPosition = 120;

@@ -45,31 +45,6 @@ void MakeFolder(const QString &folder) {
     }
 }
 
-struct TSnapshotFile {
-    QString Path;
-    QString Stamp;
-    int Copy = 1;
-    qint64 Size = 0;
-};
-
-std::vector<TSnapshotFile> SnapshotFiles(const QString &folder) {
-    std::vector<TSnapshotFile> files;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo &info : entries) {
-        const QRegularExpressionMatch m = SnapshotPattern().match(info.fileName());
-        if (!m.hasMatch())
-            continue;
-        const QString copy = m.captured(3);
-        files.push_back({info.absoluteFilePath(), m.captured(1), copy.isEmpty() ? 1 : copy.toInt(),
-                         info.size()});
-    }
-    // By the time in the name, then by copy number: the order they were taken in.
-    std::stable_sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
-        return a.Stamp != b.Stamp ? a.Stamp < b.Stamp : a.Copy < b.Copy;
-    });
-    return files;
-}
-
 } // namespace
 
 QString SnapshotFolderOf(const QString &dataFolder) {
@@ -138,17 +113,39 @@ QString WriteSnapshot(const QString &folder, const QByteArray &document, const Q
     Fail(QStringLiteral("Every snapshot name for this second is taken in %1").arg(folder));
 }
 
+std::vector<TDatedSessionFile> DatedSessionFiles(const QString &folder) {
+    std::vector<TDatedSessionFile> files;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        const QRegularExpressionMatch m = SnapshotPattern().match(info.fileName());
+        if (!m.hasMatch())
+            continue;
+        const QDateTime when =
+            QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+        if (!when.isValid())
+            continue;
+        const QString copy = m.captured(3);
+        files.push_back({info.absoluteFilePath(), when, m.captured(2),
+                         copy.isEmpty() ? 1 : copy.toInt(), info.size()});
+    }
+    // The order they were written in.
+    std::stable_sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
+        return a.When != b.When ? a.When < b.When : a.Copy < b.Copy;
+    });
+    return files;
+}
+
 QStringList ListSnapshots(const QString &folder) {
     QStringList paths;
-    for (const TSnapshotFile &f : SnapshotFiles(folder))
+    for (const TDatedSessionFile &f : DatedSessionFiles(folder))
         paths << f.Path;
     return paths;
 }
 
 QStringList PruneSnapshots(const QString &folder, const TSnapshotLimits &limits) {
-    std::vector<TSnapshotFile> files = SnapshotFiles(folder);
+    const std::vector<TDatedSessionFile> files = DatedSessionFiles(folder);
     qint64 bytes = 0;
-    for (const TSnapshotFile &f : files)
+    for (const TDatedSessionFile &f : files)
         bytes += f.Size;
     QStringList removed;
     std::size_t first = 0; // the oldest still kept
@@ -158,7 +155,7 @@ QStringList PruneSnapshots(const QString &folder, const TSnapshotLimits &limits)
                (limits.KeepBytes > 0 && bytes > limits.KeepBytes);
     };
     while (files.size() - first > 1 && over()) {
-        const TSnapshotFile &oldest = files[first++];
+        const TDatedSessionFile &oldest = files[first++];
         if (QFile::remove(oldest.Path)) {
             removed << oldest.Path;
             bytes -= oldest.Size;

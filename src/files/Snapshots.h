@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // Snapshots: session files of the device's session, taken before a whole-session send
 // overwrites it, kept in a folder of their own ("Snapshots" in the data folder). A snapshot's
@@ -40,6 +41,20 @@ std::optional<TSnapshotName> SnapshotNameOf(const QString &fileName);
 // ("Can not write \"<path>\": No space left on device") when nothing could be written.
 QString WriteSnapshot(const QString &folder, const QByteArray &document, const QDateTime &when,
                       const QString &deviceSerial);
+
+// A session file named by the time it was written and the device's serial number, as snapshots
+// and backups are.
+struct TDatedSessionFile {
+    QString Path;
+    QDateTime When; // the date and time in its name, local time
+    QString Serial; // the serial part of its name (SnapshotSerialText)
+    int Copy = 1;
+    qint64 Size = 0;
+};
+
+// The files of Folder named as above (anything else is left out), oldest first: by the time in
+// the name, then by copy number.
+std::vector<TDatedSessionFile> DatedSessionFiles(const QString &folder);
 
 // How many snapshots are kept. Zero means no limit of that kind.
 struct TSnapshotLimits {

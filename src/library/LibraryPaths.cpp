@@ -1,5 +1,6 @@
 #include "LibraryPaths.h"
 
+#include "Backups.h"
 #include "RestoreSettings.h"
 #include "Snapshots.h"
 
@@ -22,10 +23,11 @@ QString DefaultLibraryFolder() {
 QStringList LibraryFolders(const QString &dataFolder, const QStringList &userFolders) {
     QStringList folders;
     // The data folder's own folders count while they are there (there are no snapshots before
-    // the first whole-session send); a folder the user added counts also while it is away.
+    // the first whole-session send, no backups before the first ZYRN); a folder the user added
+    // counts also while it is away.
     if (!dataFolder.isEmpty())
-        for (const QString &own :
-             {dataFolder + QStringLiteral("Sessions"), SnapshotFolderOf(dataFolder)})
+        for (const QString &own : {dataFolder + QStringLiteral("Sessions"),
+                                   SnapshotFolderOf(dataFolder), BackupFolderOf(dataFolder)})
             if (QFileInfo(own).isDir())
                 folders << QDir::cleanPath(own);
     for (const QString &folder : userFolders)

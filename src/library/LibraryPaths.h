@@ -10,6 +10,6 @@
 // never the Documents folder. The window and zyrn-cli share it.
 QString DefaultLibraryFolder();
 
-// The folders a scan covers: "Sessions" and "Snapshots" of DataFolder (ending in "/") when they
-// exist, then the folders the user added.
+// The folders a scan covers: "Sessions", "Snapshots" and "Backups" of DataFolder (ending in "/")
+// when they exist, then the folders the user added.
 QStringList LibraryFolders(const QString &dataFolder, const QStringList &userFolders);

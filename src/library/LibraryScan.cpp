@@ -384,3 +384,12 @@ TScanReport IndexSessionFile(TLibraryDatabase &db, const QString &path) {
         report.Elements = index.ElementCount();
     });
 }
+
+QString IndexWrittenFile(const QString &databaseFolder, const QString &path) {
+    try {
+        TLibraryDatabase db(databaseFolder, TLibraryOptions{LIBRARY_WAIT_MS, false});
+        return IndexSessionFile(db, path).Error;
+    } catch (const std::exception &e) {
+        return QString::fromStdString(e.what());
+    }
+}

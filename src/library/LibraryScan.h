@@ -67,3 +67,8 @@ TScanReport ScanLibrary(TLibraryDatabase &db, const QStringList &folders,
 // when it was read, Unreadable 1 when it could not be (its reason is in the index), both 0 when
 // there is no such file (then it leaves the index). Never throws.
 TScanReport IndexSessionFile(TLibraryDatabase &db, const QString &path);
+
+// IndexSessionFile with a database of its own in databaseFolder (the index only), for a program
+// that has just written path and has no library open. Returns why the file is not in the index
+// (the database can not be opened, is busy, ...); empty when it is. Never throws.
+QString IndexWrittenFile(const QString &databaseFolder, const QString &path);

@@ -130,6 +130,7 @@ void TSessionFiles::SaveTo(const QString &file) {
         if (saved.Why() == TSaveFailure::Write)
             return;
     } else if (*saved == TSaveResult::Written) {
+        emit FileWritten(file);
         Workspace.SetFetchedUnsaved(false);
         Workspace.SetSessionFileName(file);
         SilentFileLoad(file);

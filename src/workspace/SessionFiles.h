@@ -61,6 +61,8 @@ signals:
     // A command could not do what was asked (a file that can not be read, a missing default
     // session); nothing has changed. The window shows text in a message box.
     void Problem(const QString &text);
+    // The working session was written to the session file path (a save, an automatic save).
+    void FileWritten(const QString &path);
 
 private:
     // What the status line says after a successful read: the elements completed with factory

@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +31,9 @@ protected:
     QString DocsPath = Documents.path();
     // How often the window looks at the serial ports (0: never), for windows made from now on.
     int PortWatchMs = 0;
+    // "Back up the ZYRN when it has changed" for windows made from now on: off, so that a test
+    // of another command does not meet a backup running in the background.
+    bool BackupWhenChanged = false;
 
     QString DataFolder() const { return DocsPath + QStringLiteral("/ZYRN_Files/"); }
     QString ConfigPath() const { return DataFolder() + QStringLiteral("Config.xml"); }
@@ -70,6 +75,11 @@ protected:
         env.ForumUrl = QStringLiteral("https://forum.invalid/");
         env.QtSettingsFile = QtSettingsFile();
         env.LibraryFolder = LibraryFolder();
+        // A window without its data folder ends at start-up: it is left without the file.
+        if (QFileInfo(DataFolder()).isDir()) {
+            QSettings settings(QtSettingsFile(), QSettings::IniFormat);
+            settings.setValue(QLatin1String(BACKUP_WHEN_CHANGED_KEY), BackupWhenChanged);
+        }
         env.PortWatchMs = PortWatchMs;
         Window = std::make_unique<TfMain>(Dialogs, env);
         return *Window;

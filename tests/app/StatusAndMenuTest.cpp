@@ -145,7 +145,8 @@ TEST_F(Manners, TheMenusHoldEveryCommandAndTheirKeysRunThem) {
     }
     EXPECT_EQ(menus, (QStringList{
                          "&File: aOpen aSave aSaveAs - aClearSession - aQuit", "&Edit: aUndo aRedo",
-                         "&ZYRN: aFetch aSend aCompare aCompareFile - aConnect", "&Help: aHelp"}));
+                         "&ZYRN: aFetch aSend aCompare aCompareFile aStopBackup - aConnect",
+                         "&Help: aHelp"}));
 
     const struct {
         const char *Action;

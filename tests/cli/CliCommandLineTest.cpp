@@ -35,7 +35,7 @@ TEST_P(CliUsageErrors, ExitWithStatus2) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliUsageErrors,
     ::testing::Values(
-        TUsage{"NoCommand", {}}, TUsage{"UnknownCommand", {"backup"}},
+        TUsage{"NoCommand", {}}, TUsage{"UnknownCommand", {"archive"}},
         TUsage{"FetchWithoutFile", {"fetch", "-p", "/dev/null"}},
         TUsage{"CheckWithTwoFiles", {"check", "a.ses", "b.ses"}},
         TUsage{"OptionOfAnotherCommand", {"fetch", "a.ses", "--buffer"}},

@@ -22,6 +22,7 @@ TSimProcess::TSimProcess(const QStringList &args) : Process(std::make_unique<QPr
         return;
     }
     Process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    SetInChild(*Process, EndWithParentInChild);
     Process->start(Binary(), args);
     if (!Process->waitForStarted(5000)) {
         Problem = Process->errorString();

@@ -64,6 +64,9 @@ bool SendSignal(qint64 processId, TProcessSignal signal);
 bool SetInChild(QProcess &process, const std::function<void()> &inChild);
 // In a child (SetInChild): no file it writes may grow beyond limit bytes.
 void LimitFileSizeInChild(qint64 limit);
+// In a child (SetInChild): it is killed when the test process ends, also by a crash, so that a
+// helper process (the simulator) never outlives its test holding the test runner's output open.
+void EndWithParentInChild();
 
 // The user and group numbers of a user of the system, by name.
 struct TUserIds {

@@ -11,6 +11,9 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +120,12 @@ bool SetInChild(QProcess &process, const std::function<void()> &inChild) {
 void LimitFileSizeInChild(qint64 limit) {
     const rlimit limited{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
     ::setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+void EndWithParentInChild() {
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
 }
 
 std::optional<TUserIds> UserIdsOf(const char *name) {

@@ -48,6 +48,8 @@ bool SetInChild(QProcess &, const std::function<void()> &) {
 
 void LimitFileSizeInChild(qint64) {}
 
+void EndWithParentInChild() {}
+
 std::optional<TUserIds> UserIdsOf(const char *) {
     return std::nullopt;
 }

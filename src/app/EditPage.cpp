@@ -136,7 +136,12 @@ void TEditPage::BuildKindTabs() {
     }
     // The key for the history of the slot of the shown tab (the focused slot, else the selected).
     aElementHistory = Named(new QAction(QStringLiteral("&History..."), this), "aElementHistory");
+#ifdef Q_OS_MACOS
+    // Command+H hides the application there: the Control key itself.
+    aElementHistory->setShortcut(QKeySequence(Qt::META | Qt::Key_H));
+#else
     aElementHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+#endif
     aElementHistory->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(aElementHistory);
     connect(aElementHistory, &QAction::triggered, this, [this] {

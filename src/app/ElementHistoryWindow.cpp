@@ -265,9 +265,12 @@ void TfElementHistory::ShowSelected() {
     };
     QTreeWidgetItem *current = tvHistory->currentItem();
     const int currentRow = current ? tvHistory->indexOfTopLevelItem(current) : -1;
-    lHistoryPlaces->setText(currentRow > WORKING_ROW && currentRow <= count
-                                ? HistoryPlacesText(Shown.Versions[std::size_t(currentRow - 1)])
-                                : QString());
+    // A few places on the line, every place (up to the library's limit) in its tooltip: the
+    // line keeps its height on a small screen.
+    const bool placed = currentRow > WORKING_ROW && currentRow <= count;
+    const THistoryVersion *chosen = placed ? &Shown.Versions[std::size_t(currentRow - 1)] : nullptr;
+    lHistoryPlaces->setText(chosen ? HistoryPlacesText(*chosen, 3) : QString());
+    lHistoryPlaces->setToolTip(chosen ? HistoryPlacesText(*chosen, HISTORY_PLACES) : QString());
     if (count == 0 || rows.isEmpty())
         return;
     // One row: against the working session (the working row alone: against the newest).

@@ -2,6 +2,7 @@
 // backup and written when it changed) against a plain fetch of the same device, both against the
 // simulator over a real serial port.
 
+#include "BenchSim.h"
 #include "DeviceBackup.h"
 #include "FetchJob.h"
 #include "Identity.h"
@@ -14,8 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,13 +22,6 @@
 #include <memory>
 
 namespace {
-
-void RunToEnd(TLinkJob &job) {
-    QEventLoop loop;
-    QObject::connect(&job, &TLinkJob::Finished, &loop, &QEventLoop::quit);
-    job.Start();
-    loop.exec();
-}
 
 double Elapsed(const QElapsedTimer &timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -41,22 +33,9 @@ double Elapsed(const QElapsedTimer &timer) {
 bool Run(const QString &sim, int latency, int rounds) {
     QTemporaryDir dir;
     const QString port = dir.filePath(QStringLiteral("zyrn-sim-bench"));
-    QProcess process;
-    struct TStop {
-        QProcess &P;
-        ~TStop() {
-            P.terminate();
-            P.waitForFinished(3000);
-        }
-    } stop{process};
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(sim, {"--latency", QString::number(latency), "--link", port, "--pace"});
-    if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "zyrn-sim did not start: %s\n", qPrintable(process.errorString()));
+    const TBenchSim simulator(sim, port, {"--latency", QString::number(latency), "--pace"});
+    if (!simulator.Started())
         return false;
-    }
-    process.readLine();
-    qputenv("ZYRN_PORT_DIRS", port.toLocal8Bit());
 
     TZyrnLink link(std::make_unique<TQtSerialTransport>());
     link.Settings().ComPort = port;

@@ -2,6 +2,7 @@
 // them with the least time the link allows and with the fixed pauses of the old exchange; then
 // restores that send only the elements that differ, against the whole send.
 
+#include "BenchSim.h"
 #include "ElementKind.h"
 #include "FetchJob.h"
 #include "Identity.h"
@@ -16,9 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -30,14 +29,6 @@
 namespace {
 
 constexpr double BYTE_MS = 10.0 * 1000.0 / 57600.0; // 57600 baud, 8N1: ten bits a byte
-
-// Runs job on the event loop until it is over.
-void RunToEnd(TLinkJob &job) {
-    QEventLoop loop;
-    QObject::connect(&job, &TLinkJob::Finished, &loop, &QEventLoop::quit);
-    job.Start();
-    loop.exec();
-}
 
 struct TFigures {
     double Ms = 0;
@@ -204,26 +195,12 @@ bool Run(const QString &sim, int latency, bool paced, int rounds) {
     QTemporaryDir dir;
     const QString port = dir.filePath(QStringLiteral("zyrn-sim-bench"));
     const QString commandLog = dir.filePath(QStringLiteral("commands.log"));
-    QStringList args{"--latency", QString::number(latency), "--link",
-                     port,        "--command-log",          commandLog};
+    QStringList args{"--latency", QString::number(latency), "--command-log", commandLog};
     if (paced)
         args << QStringLiteral("--pace");
-    QProcess process;
-    struct TStop {
-        QProcess &P;
-        ~TStop() {
-            P.terminate();
-            P.waitForFinished(3000);
-        }
-    } stop{process};
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(sim, args);
-    if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "zyrn-sim did not start: %s\n", qPrintable(process.errorString()));
+    const TBenchSim simulator(sim, port, args);
+    if (!simulator.Started())
         return false;
-    }
-    process.readLine();
-    qputenv("ZYRN_PORT_DIRS", port.toLocal8Bit());
 
     TZyrnLink link(std::make_unique<TQtSerialTransport>());
     TLinkSettings &s = link.Settings(); // the settings a user has: reply timeout and pauses

@@ -159,8 +159,8 @@ void TfElementHistory::Take(quint64 ticket, const TElementHistory &history) {
     const bool fellBack = FallBack && history.Versions.empty() && !history.Serials.isEmpty();
     FallBack = false;
     if (fellBack) {
-        Note = QStringLiteral("No file of the ZYRN %1 holds it: every ZYRN's files. ")
-                   .arg(Query.Serial);
+        Note = QStringLiteral("No file of the %1 holds it: every ZYRN's files. ")
+                   .arg(HistoryZyrn(Query.Serial));
         Query.Serial.clear();
         Ask();
         return;
@@ -168,21 +168,7 @@ void TfElementHistory::Take(quint64 ticket, const TElementHistory &history) {
     Shown = history;
     FillSerials();
     FillRows();
-    QString info;
-    if (!history.Error.isEmpty())
-        info = history.Error;
-    else if (history.Versions.empty())
-        info = QStringLiteral("The library holds no %1 yet%2. Files are read on the Library "
-                              "page.")
-                   .arg(ElementLabel(Query.Kind, Query.Slot),
-                        Query.Serial.isEmpty() ? QString()
-                                               : QStringLiteral(" of the ZYRN ") + Query.Serial);
-    else
-        info = QStringLiteral("%1 %2, newest first.")
-                   .arg(history.Versions.size())
-                   .arg(history.Versions.size() == 1 ? QStringLiteral("version")
-                                                     : QStringLiteral("versions"));
-    lHistoryInfo->setText(Note + info);
+    lHistoryInfo->setText(Note + HistoryInfoText(history));
     emit HistoryListed();
 }
 
@@ -195,7 +181,7 @@ void TfElementHistory::FillSerials() {
         serials << Query.Serial;
     for (const QString &serial : std::as_const(serials))
         if (!serial.isEmpty())
-            cbHistorySerial->addItem(QStringLiteral("ZYRN ") + serial, serial);
+            cbHistorySerial->addItem(HistoryZyrn(serial), serial);
     cbHistorySerial->setCurrentIndex(std::max(0, cbHistorySerial->findData(Query.Serial)));
 }
 
@@ -223,22 +209,8 @@ void TfElementHistory::FillRows() {
                                .arg(ElementLabel(Query.Kind, Query.Slot)));
         const int count = int(Shown.Versions.size());
         for (int i = 0; i < count; ++i) {
-            const THistoryVersion &v = Shown.Versions[std::size_t(i)];
-            const QString newest =
-                v.Files.empty() ? QString() : QFileInfo(v.Files.front().File).fileName();
-            auto *item = new QTreeWidgetItem(
-                tvHistory,
-                {QString::number(count - i), v.Name, HistoryDate(v.FirstSeen),
-                 HistoryDate(v.LastSeen),
-                 v.Files.size() == 1
-                     ? newest
-                     : QStringLiteral("%1 files, newest %2").arg(v.Files.size()).arg(newest),
-                 v.AlsoInTotal == 0 ? QString()
-                                    : QStringLiteral("%1 %2")
-                                          .arg(v.AlsoInTotal)
-                                          .arg(v.AlsoInTotal == 1 ? QStringLiteral("place")
-                                                                  : QStringLiteral("places"))});
-            item->setToolTip(5, HistoryPlacesText(v));
+            auto *item = new QTreeWidgetItem(tvHistory, HistoryRowTexts(Shown, std::size_t(i)));
+            item->setToolTip(5, HistoryPlacesText(Shown.Versions[std::size_t(i)]));
         }
         if (sameList && current >= 0) {
             for (int row : std::as_const(chosen))

@@ -1,10 +1,7 @@
 #include "Backups.h"
 
 QString BackupFolderOf(const QString &dataFolder) {
-    QString folder = dataFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QLatin1String(BACKUP_FOLDER_NAME);
+    return FolderInData(dataFolder, BACKUP_FOLDER_NAME);
 }
 
 std::optional<TDatedSessionFile> NewestBackupOf(const QString &folder,

@@ -47,11 +47,15 @@ void MakeFolder(const QString &folder) {
 
 } // namespace
 
-QString SnapshotFolderOf(const QString &dataFolder) {
+QString FolderInData(const QString &dataFolder, const char *name) {
     QString folder = dataFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + QLatin1String(SNAPSHOT_FOLDER_NAME);
+    return folder + QLatin1String(name);
+}
+
+QString SnapshotFolderOf(const QString &dataFolder) {
+    return FolderInData(dataFolder, SNAPSHOT_FOLDER_NAME);
 }
 
 QString SnapshotSerialText(const QString &deviceSerial) {
@@ -92,7 +96,8 @@ std::optional<TSnapshotName> SnapshotNameOf(const QString &fileName) {
         QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     if (!taken.isValid())
         return std::nullopt;
-    return TSnapshotName{taken, m.captured(2)};
+    const QString copy = m.captured(3);
+    return TSnapshotName{taken, m.captured(2), copy.isEmpty() ? 1 : copy.toInt()};
 }
 
 QString WriteSnapshot(const QString &folder, const QByteArray &document, const QDateTime &when,
@@ -116,18 +121,10 @@ QString WriteSnapshot(const QString &folder, const QByteArray &document, const Q
 std::vector<TDatedSessionFile> DatedSessionFiles(const QString &folder) {
     std::vector<TDatedSessionFile> files;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo &info : entries) {
-        const QRegularExpressionMatch m = SnapshotPattern().match(info.fileName());
-        if (!m.hasMatch())
-            continue;
-        const QDateTime when =
-            QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-        if (!when.isValid())
-            continue;
-        const QString copy = m.captured(3);
-        files.push_back({info.absoluteFilePath(), when, m.captured(2),
-                         copy.isEmpty() ? 1 : copy.toInt(), info.size()});
-    }
+    for (const QFileInfo &info : entries)
+        if (const std::optional<TSnapshotName> name = SnapshotNameOf(info.fileName()))
+            files.push_back(
+                {info.absoluteFilePath(), name->Taken, name->Serial, name->Copy, info.size()});
     // The order they were written in.
     std::stable_sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
         return a.When != b.When ? a.When < b.When : a.Copy < b.Copy;

@@ -15,6 +15,8 @@
 
 inline constexpr char SNAPSHOT_FOLDER_NAME[] = "Snapshots";
 
+// DataFolder (ending in "/") + name: a folder of the data folder.
+QString FolderInData(const QString &dataFolder, const char *name);
 // DataFolder (ending in "/") + "Snapshots".
 QString SnapshotFolderOf(const QString &dataFolder);
 
@@ -32,6 +34,7 @@ QString SnapshotFileName(const QDateTime &when, const QString &deviceSerial, int
 struct TSnapshotName {
     QDateTime Taken;
     QString Serial;
+    int Copy = 1; // "_2" before ".ses": 2
 };
 std::optional<TSnapshotName> SnapshotNameOf(const QString &fileName);
 

@@ -198,12 +198,51 @@ TElementVersion HistoryVersion(const TElementHistory &history, std::size_t index
     return version;
 }
 
+QString HistoryCount(qsizetype count, const QString &one, const QString &many) {
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+QString HistoryZyrn(const QString &serial) {
+    return serial.startsWith(QLatin1String("ZYRN"), Qt::CaseInsensitive)
+               ? serial
+               : QStringLiteral("ZYRN ") + serial;
+}
+
+QStringList HistoryRowTexts(const TElementHistory &history, std::size_t index) {
+    const THistoryVersion &v = history.Versions.at(index);
+    const QString newest = v.Files.empty() ? QString() : QFileInfo(v.Files.front().File).fileName();
+    return {QString::number(history.Versions.size() - index),
+            v.Name,
+            HistoryDate(v.FirstSeen),
+            HistoryDate(v.LastSeen),
+            v.Files.size() == 1
+                ? newest
+                : QStringLiteral("%1 files, newest %2").arg(v.Files.size()).arg(newest),
+            v.AlsoInTotal == 0
+                ? QString()
+                : HistoryCount(v.AlsoInTotal, QStringLiteral("place"), QStringLiteral("places"))};
+}
+
+QString HistoryInfoText(const TElementHistory &history) {
+    if (!history.Error.isEmpty())
+        return history.Error;
+    if (history.Versions.empty())
+        return QStringLiteral("The library holds no %1 yet%2. Files are read on the Library page.")
+            .arg(ElementLabel(history.Query.Kind, history.Query.Slot),
+                 history.Query.Serial.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" of the ") + HistoryZyrn(history.Query.Serial));
+    return HistoryCount(qsizetype(history.Versions.size()), QStringLiteral("version"),
+                        QStringLiteral("versions")) +
+           QStringLiteral(", newest first.");
+}
+
 namespace {
 
 QString FileText(const THistoryPlace &p) {
     QString text = QFileInfo(p.File).fileName() + QStringLiteral(" (") + HistoryDate(p.Seen);
     if (!p.Serial.isEmpty())
-        text += QStringLiteral(", ZYRN ") + p.Serial;
+        text += QStringLiteral(", ") + HistoryZyrn(p.Serial);
     return text + QLatin1Char(')');
 }
 
@@ -224,9 +263,8 @@ QString HistoryPlacesText(const THistoryVersion &version, int most) {
         files << FileText(p);
     }
     const int fileCount = int(version.Files.size());
-    QString text = QStringLiteral("In %1 %2: ")
-                       .arg(fileCount)
-                       .arg(fileCount == 1 ? QStringLiteral("file") : QStringLiteral("files")) +
+    QString text = QStringLiteral("In %1: ").arg(
+                       HistoryCount(fileCount, QStringLiteral("file"), QStringLiteral("files"))) +
                    Listed(files, fileCount);
     if (version.AlsoInTotal == 0)
         return text + QStringLiteral(" Nowhere else.");

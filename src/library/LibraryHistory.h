@@ -72,6 +72,19 @@ QString HistoryDate(qint64 ms);
 // back: "Version 3 of Pattern 25, Thursday.ses (2026-03-05 12:00)".
 TElementVersion HistoryVersion(const TElementHistory &history, std::size_t index);
 
+// "1 file", "3 files": count with one or many.
+QString HistoryCount(qsizetype count, const QString &one, const QString &many);
+// The ZYRN of serial as the history names it: "ZYRN 0001"; a serial that already names it
+// ("ZYRN-0042") as it is.
+QString HistoryZyrn(const QString &serial);
+// The columns of version index's row (0: the newest) in the list of versions: its number (the
+// oldest 1), name, first and last seen, its files ("2 files, newest Thursday.ses") and how many
+// places elsewhere hold it ("3 places"; empty for none).
+QStringList HistoryRowTexts(const TElementHistory &history, std::size_t index);
+// The line under the list: the library's error, "The library holds no Pattern 25 yet of the
+// ZYRN 0001. Files are read on the Library page." or "3 versions, newest first.".
+QString HistoryInfoText(const TElementHistory &history);
+
 // The files of version and where else it is, as text (also for screen readers): "In 2 files:
 // Thursday.ses (2026-03-05 12:00, ZYRN 0001), ... Also in: Pattern 28 “Copy” in Thursday.ses,
 // ..."; at most most of each, the rest counted.

@@ -119,6 +119,38 @@ TEST_F(History, DistinctContentsNewestFirstWithTheirDatesFilesAndOtherPlaces) {
     EXPECT_EQ(older.AlsoInTotal, 0);
 }
 
+// What the list shows of a history: its rows, the line under it, the ZYRN named once.
+TEST(HistoryTexts, RowsInfoLineAndZyrnNames) {
+    TElementHistory h;
+    h.Query = {TElementKind::Pattern, 4, QStringLiteral("0001")};
+    EXPECT_EQ(HistoryInfoText(h), "The library holds no Pattern 25 yet of the ZYRN 0001. Files "
+                                  "are read on the Library page.");
+    h.Versions.resize(2);
+    h.Versions[0].Name = QStringLiteral("Walking Bass");
+    h.Versions[0].FirstSeen = Ms(Day(2, 9));
+    h.Versions[0].LastSeen = Ms(Day(5, 9));
+    h.Versions[0].Files = {THistoryPlace{TElementKind::Pattern, 4, "/s/Thursday.ses", "0001",
+                                         Ms(Day(5, 9)), "Walking Bass"},
+                           THistoryPlace{TElementKind::Pattern, 4, "/s/Monday.ses", "0001",
+                                         Ms(Day(2, 9)), "Walking Bass"}};
+    h.Versions[0].AlsoInTotal = 1;
+    h.Versions[1].Name = QStringLiteral("Acid Line");
+    h.Versions[1].Files = {THistoryPlace{TElementKind::Pattern, 4, "/s/Tuesday.ses", "ZYRN-0042",
+                                         Ms(Day(3, 9)), "Acid Line"}};
+    EXPECT_EQ(HistoryRowTexts(h, 0),
+              (QStringList{"2", "Walking Bass", "2026-03-02 09:00", "2026-03-05 09:00",
+                           "2 files, newest Thursday.ses", "1 place"}));
+    EXPECT_EQ(HistoryRowTexts(h, 1)[0], "1");
+    EXPECT_EQ(HistoryRowTexts(h, 1)[4], "Tuesday.ses");
+    EXPECT_EQ(HistoryRowTexts(h, 1)[5], "");
+    EXPECT_EQ(HistoryInfoText(h), "2 versions, newest first.");
+    EXPECT_EQ(HistoryPlacesText(h.Versions[1]),
+              "In 1 file: Tuesday.ses (2026-03-03 09:00, ZYRN-0042). Nowhere else.");
+    EXPECT_EQ(HistoryZyrn("0001"), "ZYRN 0001");
+    h.Error = QStringLiteral("The library is busy.");
+    EXPECT_EQ(HistoryInfoText(h), "The library is busy.");
+}
+
 // Two ZYRNs are kept apart; without a serial every file counts, of any ZYRN or none.
 TEST_F(History, SerialNumbersKeepZyrnsApart) {
     Save("One-1.ses", WithPattern(0, "One", 1), "0001", Day(2));
